@@ -18,27 +18,82 @@ function(qrx_warnings target)
   target_compile_options(${target} PRIVATE ${QRX_WARNINGS})
 endfunction()
 
-# Sources of a folder: every .cpp/.h/.ui/.qrc directly in it (not tests/ or
-# benchmarks/), so that adding a class needs no CMake edit.
+# Sources of a library folder: every .cpp/.c/.h/.ui/.qrc below it, sub-folders
+# included, except tests (*_test.cpp, tests/) and benchmarks (*_bench.cpp,
+# benchmarks/), so that adding a class or a sub-folder needs no CMake edit.
 function(qrx_glob_sources out dir)
-  file(GLOB found CONFIGURE_DEPENDS
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+  list(FILTER found EXCLUDE REGEX "(/tests/|/benchmarks/|_test\\.cpp$|_bench\\.cpp$)")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# A Qt area library of QRX: qrx_add_area(kvl_core DIRS . logging LIBS ...)
+# Tests and benchmarks of a folder: every *_test.cpp / *_bench.cpp below it.
+function(qrx_glob_tests out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+function(qrx_glob_benchmarks out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# A Qt area library of QRX with its test program (<name>_tests, offscreen)
+# and its benchmark program (<name>_benchmarks):
+#   qrx_add_area(kvl_core LIBS ... [TEST_LIBS ...])
 function(qrx_add_area name)
-  cmake_parse_arguments(A "" "" "DIRS;LIBS" ${ARGN})
-  set(srcs)
-  foreach(d IN LISTS A_DIRS)
-    qrx_glob_sources(s ${CMAKE_CURRENT_SOURCE_DIR}/${d})
-    list(APPEND srcs ${s})
-  endforeach()
+  cmake_parse_arguments(A "" "" "LIBS;TEST_LIBS" ${ARGN})
+  qrx_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT srcs)
+    return()
+  endif()
   add_library(${name} STATIC ${srcs})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   qrx_warnings(${name})
+  qrx_glob_tests(tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(tests)
+    qrx_add_gtest(${name}_tests QT SOURCES ${tests} LIBS ${name} qrx_testsupport ${A_TEST_LIBS})
+  endif()
+  qrx_glob_benchmarks(benches ${CMAKE_CURRENT_SOURCE_DIR})
+  if(benches)
+    qrx_add_benchmark(${name}_benchmarks SOURCES ${benches} LIBS ${name})
+  endif()
+endfunction()
+
+# A device library deliverable (lib<Name>.so in build/bin, hidden symbols,
+# exports marked in its chief header), or with STATIC a static library of
+# our own. Its sources are also an object library <Name>_objects, which its
+# test program (<Name>_tests) links so tests reach the internals.
+#   qrx_add_device_library(ZqUSBMng64 LIBS ... [TEST_LIBS ...])
+function(qrx_add_device_library name)
+  cmake_parse_arguments(D "STATIC" "" "LIBS;TEST_LIBS" ${ARGN})
+  qrx_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(${name}_objects OBJECT ${srcs})
+  set_target_properties(${name}_objects PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name}_objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_objects PUBLIC ${D_LIBS})
+  qrx_warnings(${name}_objects)
+  if(D_STATIC)
+    add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
+  else()
+    add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${D_LIBS})
+  qrx_glob_tests(tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(tests)
+    qrx_add_gtest(${name}_tests SOURCES ${tests} LIBS ${name}_objects qrx_testsupport ${D_TEST_LIBS})
+  endif()
+  qrx_glob_benchmarks(benches ${CMAKE_CURRENT_SOURCE_DIR})
+  if(benches)
+    qrx_add_benchmark(${name}_benchmarks SOURCES ${benches} LIBS ${name}_objects ${D_TEST_LIBS})
+  endif()
 endfunction()
 
 # A GoogleTest program registered with ctest, one ctest entry per test.
@@ -85,13 +140,3 @@ function(qrx_add_benchmark name)
   qrx_warnings(${name})
 endfunction()
 
-# A shared library deliverable of its own (lib<Name>.so in build/bin), found
-# beside the program.
-function(qrx_add_shared_library name)
-  cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} SHARED ${L_SOURCES})
-  set_target_properties(${name} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${name} PRIVATE ${L_LIBS})
-  qrx_warnings(${name})
-endfunction()
