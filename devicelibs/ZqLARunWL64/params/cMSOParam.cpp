@@ -8,11 +8,13 @@ namespace {
 
 constexpr int kRawThreshold = 100000;
 
-// Calibration of the analog front ends before a probe record arrives.
-constexpr float kMode1Gain = 0.7876f;
-constexpr float kMode1Offset = 27453.0f;
-constexpr float kMode0Gain = 0.32507935f;
-constexpr float kMode0Offset = 8192.0f;
+// Calibration of the analog front ends before a probe record arrives, as
+// f32 bit patterns: mode 1 gain 0.7876 and offset 27453.0, mode 0 gain
+// 0.32507935 and offset 8192.0.
+constexpr uint32_t kMode1GainBits = 0x3F49A027u;
+constexpr uint32_t kMode1OffsetBits = 0x46D67A00u;
+constexpr uint32_t kMode0GainBits = 0x3EA670CDu;
+constexpr uint32_t kMode0OffsetBits = 0x46000000u;
 
 std::size_t ThresholdCodeOffset(int index) {
   return index == 0 ? MsoAnalog::kThresholdCode0 : MsoAnalog::kThresholdCode1;
@@ -33,9 +35,9 @@ void cMSOParam::Reset() {
   reserved_ = 0;
   for (int g = 0; g < kThresholdGroups; ++g) {
     if (mode_ == 1) {
-      SetCalibrationEntry(g, kMode1Offset, kMode1Gain);
+      SetCalibrationEntry(g, kMode1OffsetBits, kMode1GainBits);
     } else {
-      SetCalibrationEntry(g, kMode0Offset, kMode0Gain);
+      SetCalibrationEntry(g, kMode0OffsetBits, kMode0GainBits);
     }
   }
   calibration_.SetU8(ProbeCalibration::kMarker, ProbeCalibration::kValid);

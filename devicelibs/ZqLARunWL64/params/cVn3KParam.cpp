@@ -10,10 +10,11 @@ namespace zqparams {
 
 namespace {
 
-// Factory calibration of an uncalibrated probe (the f32 values the device
-// firmware was characterised with).
-constexpr float kDefaultOffset = -7.176614f;
-constexpr float kDefaultGain = 0.05365714f;
+// Calibration of an uncalibrated probe, as exact f32 bit patterns (about
+// -7.176614 and 0.05365714): the codes must match the device's own tables
+// to the last bit.
+constexpr uint32_t kDefaultOffsetBits = 0xC0E5A6D3u;
+constexpr uint32_t kDefaultGainBits = 0x3D5BC798u;
 
 // Thresholds above this many millivolts carry a raw DAC code in their low
 // part instead of a voltage.
@@ -24,20 +25,17 @@ uint32_t DeskewField(uint8_t delay) { return static_cast<uint32_t>(16 - delay) &
 
 }  // namespace
 
-cVn3KParam::cVn3KParam() {
-  for (int g = 0; g < ProbeCalibration::kGroups; ++g) SetCalibrationEntry(g, kDefaultOffset, kDefaultGain);
-  calibration_.SetU8(ProbeCalibration::kMarker, ProbeCalibration::kValid);
-}
+cVn3KParam::cVn3KParam() { cVn3KParam::Reset(); }
 
-void cVn3KParam::SetCalibrationEntry(int group, float offset, float gain) {
-  calibration_.SetF32(ProbeCalibration::Offset(group), offset);
-  calibration_.SetF32(ProbeCalibration::Gain(group), gain);
+void cVn3KParam::SetCalibrationEntry(int group, uint32_t offsetBits, uint32_t gainBits) {
+  calibration_.SetU32(ProbeCalibration::Offset(group), offsetBits);
+  calibration_.SetU32(ProbeCalibration::Gain(group), gainBits);
 }
 
 void cVn3KParam::Reset() {
   block_.Clear();
   calibration_.Clear();
-  for (int g = 0; g < ProbeCalibration::kGroups; ++g) SetCalibrationEntry(g, kDefaultOffset, kDefaultGain);
+  for (int g = 0; g < ProbeCalibration::kGroups; ++g) SetCalibrationEntry(g, kDefaultOffsetBits, kDefaultGainBits);
   calibration_.SetU8(ProbeCalibration::kMarker, ProbeCalibration::kValid);
 }
 

@@ -67,7 +67,7 @@ class cVn3KParam : public cParamBlockCommon<VnParamBlock> {
 
   // Whether the encoder takes a calibration record with this marker.
   virtual bool AcceptsCalibrationMarker(uint8_t marker) const;
-  void SetCalibrationEntry(int group, float offset, float gain);
+  void SetCalibrationEntry(int group, uint32_t offsetBits, uint32_t gainBits);
 
   ProbeCalibrationRecord calibration_{};
 };
