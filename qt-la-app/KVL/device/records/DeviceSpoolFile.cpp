@@ -2,10 +2,12 @@
 
 #include "records/CaptureDataSource.h"
 
+#include "WorkDirectories.h"
+
 #include <QDir>
 
 DeviceSpoolFile::DeviceSpoolFile(const QString& tempDirectory)
-    : file_(QDir(tempDirectory.isEmpty() ? QDir::tempPath() : tempDirectory).filePath(QStringLiteral("ZqSpoolXXXXXX.tmp"))) {
+    : file_(QDir(tempDirectory.isEmpty() ? GetWorkTempDirectory() : tempDirectory).filePath(QStringLiteral("ZqSpoolXXXXXX.tmp"))) {
   file_.setAutoRemove(true);
 }
 

@@ -10,6 +10,7 @@ class CaptureDataSource;
 // in memory. The file is removed when the spool goes.
 class DeviceSpoolFile {
  public:
+  // The file goes into tempDirectory (empty: the program's work temp folder).
   explicit DeviceSpoolFile(const QString& tempDirectory);
 
   // Reads the device's data through the source until it reports no more,

@@ -1,5 +1,7 @@
 #include "records/StateFile.h"
 
+#include "WorkDirectories.h"
+
 #include <QDateTime>
 #include <QDir>
 
@@ -11,7 +13,7 @@ QString StateFile::FileName() {
 bool StateFile::Open(const QString& workingDirectory) {
   Close();
   ok_ = true;
-  file_.setFileName(QDir(workingDirectory).filePath(FileName()));
+  file_.setFileName(QDir(workingDirectory.isEmpty() ? GetWorkingDirectory() : workingDirectory).filePath(FileName()));
   return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 

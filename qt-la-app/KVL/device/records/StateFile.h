@@ -8,7 +8,8 @@
 // one after another with no header. Only written; nothing reads it back.
 class StateFile {
  public:
-  // Creates (or truncates) the file named after the current local time.
+  // Creates (or truncates) the file named after the current local time in
+  // the given folder (empty: the working directory).
   bool Open(const QString& workingDirectory);
   bool IsOpen() const { return file_.isOpen(); }
   void Write(const uchar* bytes, qint64 n);

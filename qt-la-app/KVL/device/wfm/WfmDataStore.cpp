@@ -1,12 +1,14 @@
 #include "wfm/WfmDataStore.h"
 
+#include "lists/zQListRAM.h"
+
 #include <QWriteLocker>
 
 #include <cstring>
 
 void WfmDataStore::Create() {
-  timeStamps = std::make_unique<TimeList>();
-  samples = std::make_unique<SampleList>();
+  timeStamps = std::make_unique<zQListRAM<quint64>>();
+  samples = std::make_unique<zQListRAM<uchar>>();
 }
 
 quint64 WfmDataStore::AppendSample(quint64 timeStamp, const uchar* bytes, int n) {

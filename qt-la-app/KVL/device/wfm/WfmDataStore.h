@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wfm/WfmStandInList.h"
+#include "lists/zQListBase.h"
 
 #include <QReadWriteLock>
 #include <QtGlobal>
@@ -19,8 +19,8 @@
 // appends and RemoveItemFromHead, and the reader holds it for reading.
 class WfmDataStore {
  public:
-  using TimeList = WfmStandInList<quint64>;
-  using SampleList = WfmStandInList<uchar>;
+  using TimeList = zQListBase<quint64>;
+  using SampleList = zQListBase<uchar>;
   static constexpr quint64 kNoTimeStamp = ~quint64(0);
   static constexpr int kBlockElements = 32768;
 
@@ -29,7 +29,8 @@ class WfmDataStore {
   WfmDataStore(const WfmDataStore&) = delete;
   WfmDataStore& operator=(const WfmDataStore&) = delete;
 
-  // Replaces both lists by new, empty in-memory lists.
+  // Replaces both lists by new, empty in-memory lists (zQListRAM). An owner
+  // that wants file-backed lists assigns its own to the two fields instead.
   void Create();
   // Appends one record unless its time stamp does not advance past the
   // last one; pads a short record with zero bytes and keeps only the first
