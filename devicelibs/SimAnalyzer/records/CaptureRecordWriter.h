@@ -30,6 +30,15 @@ class CaptureRecordWriter {
   void AppendEndUnit();
   void FinishTimeStamps(bool endUnit);
   const TimeStampFormat& Format() const { return format_; }
+
+  // A whole sample-by-sample capture in time-stamp records: samples are
+  // taken format.slices at a time, group g lying at tick g + 1 (a record
+  // needs a non-zero delta to count); a group is written when it differs
+  // from the last sample written, holds the trigger sample, or its delta
+  // would not fit otherwise. The last group is always written, then the
+  // end unit. triggerSample: index of the trigger sample, or -1.
+  bool WriteSampleCapture(const TimeStampFormat& format, const SampleWord* samples, size_t count,
+                          int64_t triggerSample);
   int64_t RecordsWritten() const { return records_; }
 
   bool AppendCompactState128(uint32_t delta, int count, const SampleWord samples[2], bool trigger,

@@ -222,6 +222,22 @@ TEST(CaptureRecordWriterTest, BusRecord) {
   EXPECT_EQ(out, Words({0x42, 0xEEEEEEEE, 0x11112222, 0x33334444}));
 }
 
+TEST(CaptureRecordWriterTest, SampleCaptureWritesChangesTriggerAndLastGroup) {
+  Bytes out;
+  CaptureRecordWriter w(out);
+  const SampleWord s[5] = {{5, 0}, {5, 0}, {5, 0}, {7, 0}, {7, 0}};
+  ASSERT_TRUE(w.WriteSampleCapture(Format(1, 32, 0, -1), s, 5, 3));
+  EXPECT_EQ(out, Words({1, 5, 0x10000003, 7, 1, 7, 0, 0}));
+}
+
+TEST(CaptureRecordWriterTest, SampleCaptureSplitsGapsLongerThanOneDelta) {
+  Bytes out;
+  CaptureRecordWriter w(out);
+  std::vector<SampleWord> s(20000, SampleWord{0xBEEF, 0});
+  ASSERT_TRUE(w.WriteSampleCapture(Format(1, 16, 0, 14), s.data(), s.size(), -1));
+  EXPECT_EQ(out, Words({0x0001BEEF, 0x3FFFBEEF, 0x0E20BEEF, 0}));
+}
+
 TEST(CaptureRecordWriterTest, SlicesPerRecordFollowTheTriggerClock) {
   struct Row {
     uint64_t rate;
