@@ -146,7 +146,7 @@ bool XRNTrWaveConverter_PA::NextRecord(quint32* header, quint64* value) {
     const quint64 need = recordBytes - quint64(assembled_);
     if (remaining < need) {
       // Still not a whole record: keep what came, for the next input.
-      std::memcpy(assembly_.data() + assembled_, input_ + readPosition_, remaining);
+      if (remaining > 0) std::memcpy(assembly_.data() + assembled_, input_ + readPosition_, remaining);
       assembled_ += int(remaining);
       readPosition_ = inputSize_;
       return false;
