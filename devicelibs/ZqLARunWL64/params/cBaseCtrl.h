@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "params/ByteView.h"
-#include "params/ParamHolderAccess.h"
 #include "params/PacketLink.h"
+#include "params/ParamHolderAccess.h"
 
 namespace zqparams {
 

@@ -79,7 +79,8 @@ bool cMsoCtrl::FillCmdBlock(uint8_t type, uint8_t* block, int32_t length) {
   if (type == 0) {
     WriteNoDivider(target);
     target.SetU32Bits(VnBlock::kFanWord, 0xFFFFu, 0xA93u | fan);
-    target.SetU8(CommandHeader::kModeFlags, static_cast<uint8_t>(target.U8(CommandHeader::kModeFlags) | 0x13));
+    target.SetU8(CommandHeader::kModeFlags,
+                 static_cast<uint8_t>(target.U8(CommandHeader::kModeFlags) | 0x13));
     target.SetU32(VnBlock::kPassCount, (target.U32(VnBlock::kPassCount) | 0x00FFFFFFu) & 0x7FFFFFFFu);
     target.SetU32Bit(VnBlock::kTrigOutWord, 30, false);
     target.SetBit(CommandHeader::kOptionFlags, 0, false);
@@ -268,8 +269,8 @@ bool cMsoCtrl::RequestData(uint32_t count, bool setBit7, bool send) {
   if (family_ == 9) {
     // Without DDR the device sends its whole memory: 2^32 bytes divided by
     // the depth exponent in the settings, in 32-byte words.
-    const uint32_t words = DdrFlag() != 0 ? count
-                                          : static_cast<uint32_t>((uint64_t{1} << 32 >> (settings_.U16(2) & 31)) / 32);
+    const uint32_t words =
+        DdrFlag() != 0 ? count : static_cast<uint32_t>((uint64_t{1} << 32 >> (settings_.U16(2) & 31)) / 32);
     return SendReadRequest(0x10001u, words);
   }
   if (setBit7) SetRegisterBit(0 | (7u << 16));

@@ -20,7 +20,8 @@ bool cVnCtrl::FillCmdBlock(uint8_t type, uint8_t* block, int32_t length) {
   if (type == 0) {
     WriteNoDivider(target);
     target.SetU32Bits(VnBlock::kFanWord, 0xFFFFu, 0xA93u | (static_cast<uint32_t>(fan & 0xF) << 12));
-    target.SetU8(CommandHeader::kModeFlags, static_cast<uint8_t>(target.U8(CommandHeader::kModeFlags) | 0x13));
+    target.SetU8(CommandHeader::kModeFlags,
+                 static_cast<uint8_t>(target.U8(CommandHeader::kModeFlags) | 0x13));
     target.SetU32(VnBlock::kPassCount, target.U32(VnBlock::kPassCount) | 0x00FFFFFFu);
     target.SetBit(CommandHeader::kOptionFlags, 0, true);
     WriteOptionBits(target);

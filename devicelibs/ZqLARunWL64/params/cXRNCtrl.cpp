@@ -26,7 +26,9 @@ bool cXRNCtrl::HasClockFlag(uint32_t modelCode) {
   return (modelCode >= 225 && modelCode <= 227) || (modelCode >= 275 && modelCode <= 278);
 }
 
-bool cXRNCtrl::HasPortFlag(uint32_t modelCode) { return modelCode != 200 && modelCode != 201 && modelCode != 203; }
+bool cXRNCtrl::HasPortFlag(uint32_t modelCode) {
+  return modelCode != 200 && modelCode != 201 && modelCode != 203;
+}
 
 // The DAC sits behind an inverting stage: 4.8 V at code 0, -1.66 V per volt
 // of code range, 12.890625 mV per step. A DAC of polarity 0 works on the
@@ -47,7 +49,8 @@ bool cXRNCtrl::FillThresholdBlock(uint8_t* block, int32_t length) {
   }
   ByteView thresholds(encoder->GetThresholdBlock(), XrnThresholdBlock::kSize);
   for (int entry = 0; entry < 2; ++entry) {
-    for (int word = 0; word < 4; ++word) thresholds.SetU32(XrnThreshold::WordOffset(entry, word), kDacTemplate[entry][word]);
+    for (int word = 0; word < 4; ++word)
+      thresholds.SetU32(XrnThreshold::WordOffset(entry, word), kDacTemplate[entry][word]);
     const uint8_t code = DacCode(encoder->GetThreshold(entry), encoder->GetThresholdPolarity(entry));
     const std::size_t high = XrnThreshold::WordOffset(entry, 2);
     const std::size_t low = XrnThreshold::WordOffset(entry, 3);
@@ -69,7 +72,8 @@ bool cXRNCtrl::FillCmdBlock(uint8_t type, uint8_t* block, int32_t length) {
   cParamBase* encoder = Encoder();
   const bool clockFlag = HasClockFlag(ModelCode());
   const bool portFlag = HasPortFlag(ModelCode());
-  const uint16_t probeBits = static_cast<uint16_t>((encoder != nullptr ? encoder->GetProbeMask() & 0xF : 0) << 12);
+  const uint16_t probeBits =
+      static_cast<uint16_t>((encoder != nullptr ? encoder->GetProbeMask() & 0xF : 0) << 12);
   if (type == 0) {
     WriteNoDivider(target);
     target.SetU32(XrnBlock::kPassCount, (target.U32(XrnBlock::kPassCount) & ~0x01000000u) | 0x00FFFFFFu |
@@ -77,7 +81,8 @@ bool cXRNCtrl::FillCmdBlock(uint8_t type, uint8_t* block, int32_t length) {
     target.SetBit(XrnBlock::kGtxBits, 4, portFlag);
     target.SetBit(CommandHeader::kOptionFlags, 0, true);
     WriteOptionBits(target);
-    target.SetU8(CommandHeader::kModeFlags, static_cast<uint8_t>(target.U8(CommandHeader::kModeFlags) | 0x13));
+    target.SetU8(CommandHeader::kModeFlags,
+                 static_cast<uint8_t>(target.U8(CommandHeader::kModeFlags) | 0x13));
     target.SetU16(XrnBlock::kProbeWord, static_cast<uint16_t>(0x0A93 | probeBits));
   } else if (type == 1) {
     CopyEncoderBlock(target);

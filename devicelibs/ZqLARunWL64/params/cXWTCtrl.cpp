@@ -12,7 +12,8 @@ bool cXWTCtrl::FillCmdBlock(uint8_t type, uint8_t* block, int32_t length) {
   if (type == 0) {
     WriteNoDivider(target);
     target.SetBit(CommandHeader::kOptionFlags, 0, true);
-    target.SetU8(CommandHeader::kModeFlags, static_cast<uint8_t>(target.U8(CommandHeader::kModeFlags) | 0x13));
+    target.SetU8(CommandHeader::kModeFlags,
+                 static_cast<uint8_t>(target.U8(CommandHeader::kModeFlags) | 0x13));
     target.SetU16(XwtBlock::kLaThreshold, 0x8C9E);  // LA and I2C threshold codes of the template
     target.SetU16(XwtBlock::kChannelMask, 0xFFFF);
     target.SetU32(XwtBlock::kPassCount, 0xFFFFFFFFu);

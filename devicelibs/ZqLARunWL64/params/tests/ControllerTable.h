@@ -25,8 +25,7 @@ struct FillRow {
   std::vector<blockexpect::Patch> bytes;
 };
 
-using ControllerMaker =
-    std::function<std::unique_ptr<zqparams::cBaseCtrl>(zqparams::ParamHolderAccess*)>;
+using ControllerMaker = std::function<std::unique_ptr<zqparams::cBaseCtrl>(zqparams::ParamHolderAccess*)>;
 
 inline void RunFillTable(int family, const ControllerMaker& make, const std::vector<FillRow>& rows,
                          const std::function<void(FakeHolder&)>& models = nullptr) {
@@ -40,7 +39,8 @@ inline void RunFillTable(int family, const ControllerMaker& make, const std::vec
 
     std::vector<uint8_t> buffer(static_cast<std::size_t>(row.bufferSize), 0);
     uint8_t* target = row.bufferSize > 0 ? buffer.data() : encoder.GetBlock();
-    const std::size_t size = row.bufferSize > 0 ? buffer.size() : static_cast<std::size_t>(encoder.GetBlockSize());
+    const std::size_t size =
+        row.bufferSize > 0 ? buffer.size() : static_cast<std::size_t>(encoder.GetBlockSize());
     const std::vector<uint8_t> before(target, target + size);
 
     EXPECT_EQ(ctrl->FillCmdBlock(row.type, row.bufferSize > 0 ? buffer.data() : nullptr, row.bufferSize),

@@ -45,11 +45,13 @@ class FakeLink : public zqparams::PacketLink {
     tca.push_back({std::vector<uint8_t>(data, data + (length > 0 ? length : 0)), length, port, value, write});
     return true;
   }
-  bool WriteToCtrlEndPoint(uint32_t, uint8_t request, uint16_t, uint16_t, uint8_t* data, int32_t length) override {
+  bool WriteToCtrlEndPoint(uint32_t, uint8_t request, uint16_t, uint16_t, uint8_t* data,
+                           int32_t length) override {
     control.push_back({request, std::vector<uint8_t>(data, data + length)});
     return true;
   }
-  bool ReadFromCtrlEndPoint(uint32_t, uint8_t request, uint16_t, uint16_t, uint8_t* data, int32_t* length) override {
+  bool ReadFromCtrlEndPoint(uint32_t, uint8_t request, uint16_t, uint16_t, uint8_t* data,
+                            int32_t* length) override {
     control.push_back({request, {}});
     for (int32_t i = 0; i < *length; ++i) data[i] = static_cast<uint8_t>(0xE0 + i);
     return true;

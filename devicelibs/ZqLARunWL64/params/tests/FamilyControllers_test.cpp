@@ -31,8 +31,16 @@ ControllerMaker Maker() {
 TEST(cVnCtrl, FillsCommandBlocks) {
   static uint16_t flags = 0x0089;
   const std::vector<FillRow> rows = {
-      {"type 0 template", nullptr, 0, 1024, true,
-       {{16, kMagic}, {20, Bytes({0})}, {40, kNoDivider}, {46, Bytes({0x13, 0x01})}, {112, Le32(0x00FFFFFF)},
+      {"type 0 template",
+       nullptr,
+       0,
+       1024,
+       true,
+       {{16, kMagic},
+        {20, Bytes({0})},
+        {40, kNoDivider},
+        {46, Bytes({0x13, 0x01})},
+        {112, Le32(0x00FFFFFF)},
         {120, Le32(0xFA93)}}},
       {"type 0 ignores the sample rate",
        [](cParamBase& e, cBaseCtrl& c) {
@@ -40,8 +48,13 @@ TEST(cVnCtrl, FillsCommandBlocks) {
          c.SetAutoRefFlag(1);
          c.SetFanControl(2);
        },
-       0, 0, true,
-       {{16, kMagic}, {40, kNoDivider}, {46, Bytes({0x13, 0x11})}, {112, Le32(0x00FFFFFF)},
+       0,
+       0,
+       true,
+       {{16, kMagic},
+        {40, kNoDivider},
+        {46, Bytes({0x13, 0x11})},
+        {112, Le32(0x00FFFFFF)},
         {120, Le32(0x2A93)}}},
       {"type 1 for a model of memory figure 256",
        [](cParamBase& e, cBaseCtrl& c) {
@@ -52,20 +65,38 @@ TEST(cVnCtrl, FillsCommandBlocks) {
          e.SetDDRField(5);  // the memory-depth count takes its place
          c.SetAutoRefFlag(1);
        },
-       1, 1024, true,
-       {{16, kMagic}, {20, Bytes({1})}, {24, Le32(7)}, {47, Bytes({0x10})}, {48, Le32(0xFF)},
-        {120, Le32(0xF000)}, {136, Bytes({2})}, {152, Le32(0x02000001)}}},
+       1,
+       1024,
+       true,
+       {{16, kMagic},
+        {20, Bytes({1})},
+        {24, Le32(7)},
+        {47, Bytes({0x10})},
+        {48, Le32(0xFF)},
+        {120, Le32(0xF000)},
+        {136, Bytes({2})},
+        {152, Le32(0x02000001)}}},
       {"type 1 for a model missing from the table",
-       [](cParamBase& e, cBaseCtrl&) { e.SetModelCode(999); }, 1, 1024, true,
+       [](cParamBase& e, cBaseCtrl&) { e.SetModelCode(999); },
+       1,
+       1024,
+       true,
        {{16, kMagic}, {20, Bytes({1})}, {120, Le32(0xF000)}, {152, Le32(0x00000001)}}},
       {"type 1 in place",
        [](cParamBase& e, cBaseCtrl& c) {
          e.SetModelCode(314);
          c.SetFanControl(3);
        },
-       1, 0, true, {{16, kMagic}, {20, Bytes({1})}, {120, Le32(0x3000)}, {136, Bytes({10})}, {152, Le32(0x0A000001)}}},
-      {"type 3 carries the control flags", [](cParamBase&, cBaseCtrl& c) { c.SetControlFlagWord(&flags); }, 3, 1024,
-       true, {{16, kMagic}, {20, Bytes({3, 0x89, 0x00})}}},
+       1,
+       0,
+       true,
+       {{16, kMagic}, {20, Bytes({1})}, {120, Le32(0x3000)}, {136, Bytes({10})}, {152, Le32(0x0A000001)}}},
+      {"type 3 carries the control flags",
+       [](cParamBase&, cBaseCtrl& c) { c.SetControlFlagWord(&flags); },
+       3,
+       1024,
+       true,
+       {{16, kMagic}, {20, Bytes({3, 0x89, 0x00})}}},
       {"type 5 is the header only", nullptr, 5, 1024, true, {{16, kMagic}, {20, Bytes({5})}}},
       {"a settings block needs 172 bytes", nullptr, 1, 171, false, {}},
       {"a control word needs the header", nullptr, 3, 47, false, {}},
@@ -147,24 +178,36 @@ TEST(cXRNCtrl, DacCodes) {
     int32_t polarity;
     int code;
   };
-  for (const Case& c : {Case{100250, 1, 250}, Case{100000 + 256 + 7, 0, 7}, Case{1650, 1, 147}, Case{1650, 0, 110},
-                        Case{0, 1, 224}, Case{4800, 1, 0}}) {
+  for (const Case& c : {Case{100250, 1, 250}, Case{100000 + 256 + 7, 0, 7}, Case{1650, 1, 147},
+                        Case{1650, 0, 110}, Case{0, 1, 224}, Case{4800, 1, 0}}) {
     EXPECT_EQ(zqparams::cXRNCtrl::DacCode(c.mV, c.polarity), c.code) << c.mV << " " << c.polarity;
   }
 }
 
 TEST(cXWTCtrl, FillsCommandBlocks) {
   const std::vector<FillRow> rows = {
-      {"type 0 template", nullptr, 0, 1024, true,
-       {{16, kMagic}, {20, Bytes({0})}, {40, kNoDivider}, {46, Bytes({0x13, 0x01})}, {48, Le16(0xFFFF)},
-        {56, Le32(0xFFFFFFFF)}, {72, Le16(0x8C9E)}}},
+      {"type 0 template",
+       nullptr,
+       0,
+       1024,
+       true,
+       {{16, kMagic},
+        {20, Bytes({0})},
+        {40, kNoDivider},
+        {46, Bytes({0x13, 0x01})},
+        {48, Le16(0xFFFF)},
+        {56, Le32(0xFFFFFFFF)},
+        {72, Le16(0x8C9E)}}},
       {"type 1 copies the block",
        [](cParamBase& e, cBaseCtrl& c) {
          e.SetChMask(0x00FF);
          e.SetAuxB(1, 9);
          c.SetAutoRefFlag(1);  // not an XWT option
        },
-       1, 1024, true, {{16, kMagic}, {20, Bytes({1})}, {36, Le32(9)}, {48, Le16(0x00FF)}}},
+       1,
+       1024,
+       true,
+       {{16, kMagic}, {20, Bytes({1})}, {36, Le32(9)}, {48, Le16(0x00FF)}}},
       {"type 14 has its own magic", nullptr, 14, 1024, true, {{16, Le32(0xE89D6B69)}, {20, Bytes({14})}}},
       {"type 5 is the header only", nullptr, 5, 48, true, {{16, kMagic}, {20, Bytes({5})}}},
       {"a settings block needs 108 bytes", nullptr, 1, 107, false, {}},

@@ -42,9 +42,9 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words, std::size_t si
 TEST(cMsoCtrlTrigger, Family4ProgramsTheRegisterFile) {
   Rig rig(4);
   auto& e = *rig.holder.Encoder();
-  e.SetSampleRate(100000000);   // register 4: divider 0
-  e.SetDSOSampleRate(10000000); // register 5: 200 MHz / (10 MHz * width 2) - 2
-  e.SetChMask(0x01030005);      // analog 0 and 2; group 0: two channels; group 1: one
+  e.SetSampleRate(100000000);    // register 4: divider 0
+  e.SetDSOSampleRate(10000000);  // register 5: 200 MHz / (10 MHz * width 2) - 2
+  e.SetChMask(0x01030005);       // analog 0 and 2; group 0: two channels; group 1: one
   e.SetTrigPosA(0x7FFF);
   e.SetTrigPosB(0x3FFF);
   rig.ctrl.SetWorkMode(0x1100);  // group 0 input on; group 1 complement
@@ -84,7 +84,8 @@ TEST(cMsoCtrlTrigger, Family4ChannelGroupWidths) {
       {0x00000001, 1, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 18},
       {0x000A0000, 2, 2, 0, {1, 3, 0, 2, 4, 5, 6, 7}, 8},
       {0x00070000, 4, 4, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 3},
-      {0x1F0F0000, 8, 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}, 0x80000000},  // 25 MHz * 8 is the register clock: no divider
+      {0x1F0F0000, 8, 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}, 0x80000000},  // 25 MHz * 8 is the register clock: no
+                                                                    // divider
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.channelWord));
@@ -130,9 +131,9 @@ TEST(cMsoCtrlTrigger, RefusedImagesChangeNothing) {
 TEST(cMsoCtrlTrigger, Family9RewritesTheSettingsRecord) {
   Rig rig(9);
   auto& e = *rig.holder.Encoder();
-  e.SetSampleRate(500000000);    // k = 2; above the scope clock: period 0
-  e.SetDSOSampleRate(100000000); // scope period 250 / 100 - 1 = 1
-  e.SetChMask(0x00030100);       // analog channel 8, logic groups 0 and 1
+  e.SetSampleRate(500000000);     // k = 2; above the scope clock: period 0
+  e.SetDSOSampleRate(100000000);  // scope period 250 / 100 - 1 = 1
+  e.SetChMask(0x00030100);        // analog channel 8, logic groups 0 and 1
   e.SetAuxA(0, 0xA0);
   rig.ctrl.SetWorkMode(1);
   rig.link.answers.push_back(Words({0x3000}, 128));  // probe present
@@ -141,7 +142,7 @@ TEST(cMsoCtrlTrigger, Family9RewritesTheSettingsRecord) {
   const auto put32 = [&](std::size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(v >> (8 * i));
   };
-  put32(0, 0);       // mode 0
+  put32(0, 0);  // mode 0
   put32(4, 1);
   put32(8, 5);
   put32(12, 0xBEEF);
@@ -166,18 +167,18 @@ TEST(cMsoCtrlTrigger, Family9RewritesTheSettingsRecord) {
     std::memcpy(defaults.data(), record.Data(), 1216);
   }
   ASSERT_TRUE(rig.ctrl.ApplyTriggerImage(image.data(), 84));
-  const std::vector<uint8_t> expected = blockexpect::Patched(
-      defaults, {{0, Le32(0x34032C10)},
-                 {4, Le32(1)},
-                 {8, Bytes({0x7A, 0x40, 0x0B, 0x80, 0x3C, 0xC0, 0x4D, 0x00})},
-                 {16, Le32(0x04030201)},
-                 {28, Le32(0xCAFE)},
-                 {32, Le32(0x30000005)},
-                 {48, Le16(0xBEEF)},
-                 {56, Bytes({0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44})},
-                 {64, Le32(2)},
-                 {72, Le32(0x00FFFFFF)},
-                 {136, Le32(0xA0)}});
+  const std::vector<uint8_t> expected =
+      blockexpect::Patched(defaults, {{0, Le32(0x34032C10)},
+                                      {4, Le32(1)},
+                                      {8, Bytes({0x7A, 0x40, 0x0B, 0x80, 0x3C, 0xC0, 0x4D, 0x00})},
+                                      {16, Le32(0x04030201)},
+                                      {28, Le32(0xCAFE)},
+                                      {32, Le32(0x30000005)},
+                                      {48, Le16(0xBEEF)},
+                                      {56, Bytes({0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44})},
+                                      {64, Le32(2)},
+                                      {72, Le32(0x00FFFFFF)},
+                                      {136, Le32(0xA0)}});
   EXPECT_EQ(blockexpect::Differences(expected, rig.ctrl.Settings().Data(), 1216), "");
 
   // Mode-1 codes of the default 1600 mV: 28713 (0x7029).
@@ -199,14 +200,36 @@ TEST(cMsoCtrlTrigger, Family9ModesAndDdr) {
   };
   // Rates: 100 MHz logic (period 1.5 -> 1) and 50 MHz scope (period 4).
   const std::vector<Row> rows = {
-      {"mode 0x20000 without analog channels", 0x20000, 0, 0x00010000,
-       {{0, Le32(0x14002400)}, {4, Le32(4)}, {32, Le32(0x00004004)}, {64, Le32(0x80000001)},
-        {72, Le32(0x00FFFFFF)}, {132, Le32(4)}}},
-      {"mode 0x10000 analog only with DDR", 0x10000, 1, 0x00000003,
-       {{0, Le32(0x04012000)}, {4, Le32(1)}, {32, Le32(0xE0008000)}, {64, Le32(1)}, {72, Le32(0x00FFFFFF)},
-        {116, Le32(3)}, {132, Le32(1)}}},
-      {"mode 2", 2, 0, 0x00000100,
-       {{0, Le32(0x04002400)}, {4, Le32(1)}, {32, Le32(0x00028000)}, {64, Le32(0)}, {72, Le32(0x00FFFFFF)},
+      {"mode 0x20000 without analog channels",
+       0x20000,
+       0,
+       0x00010000,
+       {{0, Le32(0x14002400)},
+        {4, Le32(4)},
+        {32, Le32(0x00004004)},
+        {64, Le32(0x80000001)},
+        {72, Le32(0x00FFFFFF)},
+        {132, Le32(4)}}},
+      {"mode 0x10000 analog only with DDR",
+       0x10000,
+       1,
+       0x00000003,
+       {{0, Le32(0x04012000)},
+        {4, Le32(1)},
+        {32, Le32(0xE0008000)},
+        {64, Le32(1)},
+        {72, Le32(0x00FFFFFF)},
+        {116, Le32(3)},
+        {132, Le32(1)}}},
+      {"mode 2",
+       2,
+       0,
+       0x00000100,
+       {{0, Le32(0x04002400)},
+        {4, Le32(1)},
+        {32, Le32(0x00028000)},
+        {64, Le32(0)},
+        {72, Le32(0x00FFFFFF)},
         {132, Le32(1)}}},
   };
   for (const Row& row : rows) {
@@ -227,7 +250,9 @@ TEST(cMsoCtrlTrigger, Family9ModesAndDdr) {
     std::vector<blockexpect::Patch> patches = {{8, Bytes({0x10, 0, 0x10, 0, 0x10, 0, 0x10, 0})},
                                                {56, Bytes({0, 0, 0, 0, 0, 0, 0, 0})}};
     patches.insert(patches.end(), row.record.begin(), row.record.end());
-    EXPECT_EQ(blockexpect::Differences(blockexpect::Patched(before, patches), rig.ctrl.Settings().Data(), 1216), "");
+    EXPECT_EQ(
+        blockexpect::Differences(blockexpect::Patched(before, patches), rig.ctrl.Settings().Data(), 1216),
+        "");
     EXPECT_TRUE(rig.link.tca.empty());
   }
 }

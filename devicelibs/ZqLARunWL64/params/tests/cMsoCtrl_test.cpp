@@ -23,7 +23,8 @@ namespace {
 const std::vector<uint8_t> kMagic = Le32(0x17629496);
 
 ControllerMaker MsoMaker(int family) {
-  return [family](zqparams::ParamHolderAccess* holder) { return std::make_unique<cMsoCtrl>(holder, 0, family); };
+  return
+      [family](zqparams::ParamHolderAccess* holder) { return std::make_unique<cMsoCtrl>(holder, 0, family); };
 }
 
 cMsoCtrl& Mso(cBaseCtrl& c) { return static_cast<cMsoCtrl&>(c); }
@@ -55,11 +56,26 @@ TEST(cMsoCtrl, FillsCommandBlocks) {
          e.SetPassCnt(0);
          c.SetAutoRefFlag(1);
        },
-       0, 0, true,
-       {{16, kMagic}, {20, Bytes({0})}, {40, Repeat(0xFF, 6)}, {46, Bytes({0x13, 0x10})}, {108, Le32(0xBFFFFFFF)},
-        {112, Le32(0x00FFFFFF)}, {120, Le32(0xFA93)}}},
-      {"type 0 clears the external pin", [](cParamBase& e, cBaseCtrl&) { e.EnableExtPin(1); }, 0, 1024, true,
-       {{16, kMagic}, {40, Repeat(0xFF, 6)}, {46, Bytes({0x13})}, {112, Le32(0x00FFFFFF)}, {120, Le32(0xFA93)}}},
+       0,
+       0,
+       true,
+       {{16, kMagic},
+        {20, Bytes({0})},
+        {40, Repeat(0xFF, 6)},
+        {46, Bytes({0x13, 0x10})},
+        {108, Le32(0xBFFFFFFF)},
+        {112, Le32(0x00FFFFFF)},
+        {120, Le32(0xFA93)}}},
+      {"type 0 clears the external pin",
+       [](cParamBase& e, cBaseCtrl&) { e.EnableExtPin(1); },
+       0,
+       1024,
+       true,
+       {{16, kMagic},
+        {40, Repeat(0xFF, 6)},
+        {46, Bytes({0x13})},
+        {112, Le32(0x00FFFFFF)},
+        {120, Le32(0xFA93)}}},
       {"type 1 with work mode bit 8",
        [](cParamBase& e, cBaseCtrl& c) {
          e.SetModelCode(403);
@@ -68,10 +84,21 @@ TEST(cMsoCtrl, FillsCommandBlocks) {
          Mso(c).SetWorkMode(0x100);
          c.SetFanControl(5);
        },
-       1, 1024, true,
-       {{16, kMagic}, {20, Bytes({1})}, {32, Le32(0xB0)}, {48, Le32(0x0F)}, {108, Le32(0x40000000)},
-        {120, Le32(0x5000)}, {152, Le32(1)}}},
-      {"type 1 with work mode bit 9", [](cParamBase&, cBaseCtrl& c) { Mso(c).SetWorkMode(0x200); }, 1, 1024, true,
+       1,
+       1024,
+       true,
+       {{16, kMagic},
+        {20, Bytes({1})},
+        {32, Le32(0xB0)},
+        {48, Le32(0x0F)},
+        {108, Le32(0x40000000)},
+        {120, Le32(0x5000)},
+        {152, Le32(1)}}},
+      {"type 1 with work mode bit 9",
+       [](cParamBase&, cBaseCtrl& c) { Mso(c).SetWorkMode(0x200); },
+       1,
+       1024,
+       true,
        {{16, kMagic}, {20, Bytes({1})}, {112, Le32(0x80000000)}, {120, Le32(0xF000)}, {152, Le32(1)}}},
       {"type 1 with work mode bit 0 in place",
        [](cParamBase& e, cBaseCtrl& c) {
@@ -79,11 +106,22 @@ TEST(cMsoCtrl, FillsCommandBlocks) {
          Mso(c).SetWorkMode(0x1);
          c.SetAutoRefFlag(1);
        },
-       1, 0, true,
-       {{16, kMagic}, {20, Bytes({1})}, {47, Bytes({0x10})}, {108, Le32(0x40000000)}, {112, Le32(0x80000002)},
-        {120, Le32(0xF000)}, {152, Le32(1)}}},
-      {"type 3 carries the control flags", [](cParamBase&, cBaseCtrl& c) { c.SetControlFlagWord(&flags); }, 3, 1024,
-       true, {{16, kMagic}, {20, Bytes({3, 0x88, 0x00})}}},
+       1,
+       0,
+       true,
+       {{16, kMagic},
+        {20, Bytes({1})},
+        {47, Bytes({0x10})},
+        {108, Le32(0x40000000)},
+        {112, Le32(0x80000002)},
+        {120, Le32(0xF000)},
+        {152, Le32(1)}}},
+      {"type 3 carries the control flags",
+       [](cParamBase&, cBaseCtrl& c) { c.SetControlFlagWord(&flags); },
+       3,
+       1024,
+       true,
+       {{16, kMagic}, {20, Bytes({3, 0x88, 0x00})}}},
       {"type 6", nullptr, 6, 1024, true, {{16, kMagic}, {20, Bytes({6, 0x14, 0x00})}}},
       {"type 9", nullptr, 9, 1024, true, {{16, kMagic}, {20, Bytes({9, 0x80, 0x80})}}},
       {"type 13 is the header only", nullptr, 13, 1024, true, {{16, kMagic}, {20, Bytes({13})}}},
@@ -102,42 +140,93 @@ TEST(cMsoCtrl, CommandsSendTheirMessages) {
     std::vector<uint8_t> loadCodes = {};  // codes of the vendor load requests, in order
   };
   const std::vector<Row> rows = {
-      {"register write under a mask", 4,
-       [](Rig& r) { r.ctrl.WriteRegister(3, 0xFF, 0xFFFF); return r.ctrl.WriteRegister(3, 0xF00, 0x1234); }, true,
+      {"register write under a mask",
+       4,
+       [](Rig& r) {
+         r.ctrl.WriteRegister(3, 0xFF, 0xFFFF);
+         return r.ctrl.WriteRegister(3, 0xF00, 0x1234);
+       },
+       true,
        {RegisterWrite(3, 0xFF), RegisterWrite(3, 0x2FF)}},
       {"register 32 does not exist", 4, [](Rig& r) { return r.ctrl.WriteRegister(32, ~0u, 1); }, false, {}},
-      {"set and clear a bit", 4,
-       [](Rig& r) { r.ctrl.SetRegisterBit(5 | (3u << 16)); return r.ctrl.ClearRegisterBit(5 | (3u << 16)); }, true,
+      {"set and clear a bit",
+       4,
+       [](Rig& r) {
+         r.ctrl.SetRegisterBit(5 | (3u << 16));
+         return r.ctrl.ClearRegisterBit(5 | (3u << 16));
+       },
+       true,
        {RegisterWrite(5, 8), RegisterWrite(5, 0)}},
-      {"threshold register group 1 keeps 14 bits", 4,
-       [](Rig& r) { r.ctrl.SetThresholdRegister(0, 0x12); return r.ctrl.SetThresholdRegister(1, 0x1FFFF); }, true,
+      {"threshold register group 1 keeps 14 bits",
+       4,
+       [](Rig& r) {
+         r.ctrl.SetThresholdRegister(0, 0x12);
+         return r.ctrl.SetThresholdRegister(1, 0x1FFFF);
+       },
+       true,
        {RegisterWrite(12, 0x12), RegisterWrite(12, 0x3FFF0012)}},
-      {"force trigger, family 4", 4, [](Rig& r) { r.ctrl.ForceTrigger(true); return r.ctrl.ForceTrigger(false); },
-       true, {EngineControl(2), EngineControl(4)}},
-      {"force trigger, family 9", 9, [](Rig& r) { return r.ctrl.ForceTrigger(true); }, true, {EngineControl(16)}},
-      {"stream start, family 4", 4, [](Rig& r) { return r.ctrl.StartStream(); }, true,
+      {"force trigger, family 4",
+       4,
+       [](Rig& r) {
+         r.ctrl.ForceTrigger(true);
+         return r.ctrl.ForceTrigger(false);
+       },
+       true,
+       {EngineControl(2), EngineControl(4)}},
+      {"force trigger, family 9",
+       9,
+       [](Rig& r) { return r.ctrl.ForceTrigger(true); },
+       true,
+       {EngineControl(16)}},
+      {"stream start, family 4",
+       4,
+       [](Rig& r) { return r.ctrl.StartStream(); },
+       true,
        {RegisterWrite(0, 0x80), ReadRequest(0x30000, 8192)}},
-      {"stop request, family 4", 4, [](Rig& r) { r.ctrl.StartStream(); return r.ctrl.StopRequest(); }, true,
-       {RegisterWrite(0, 0x80), ReadRequest(0x30000, 8192), RegisterWrite(0, 0)}, {136}},
+      {"stop request, family 4",
+       4,
+       [](Rig& r) {
+         r.ctrl.StartStream();
+         return r.ctrl.StopRequest();
+       },
+       true,
+       {RegisterWrite(0, 0x80), ReadRequest(0x30000, 8192), RegisterWrite(0, 0)},
+       {136}},
       {"stop request, family 9", 9, [](Rig& r) { return r.ctrl.StopRequest(); }, true, {EngineControl(8)}},
       {"stream stop, family 9", 9, [](Rig& r) { return r.ctrl.StopStream(); }, true, {EngineControl(8)}},
-      {"data request, family 4", 4, [](Rig& r) { return r.ctrl.RequestData(100, true, true); }, true,
+      {"data request, family 4",
+       4,
+       [](Rig& r) { return r.ctrl.RequestData(100, true, true); },
+       true,
        {RegisterWrite(0, 0x80), ReadRequest(0x30000, 8192)}},
-      {"data request, family 4, nothing to send", 4, [](Rig& r) { return r.ctrl.RequestData(100, false, false); },
-       true, {}},
+      {"data request, family 4, nothing to send",
+       4,
+       [](Rig& r) { return r.ctrl.RequestData(100, false, false); },
+       true,
+       {}},
       // The default settings give depth exponent 14: 2^32 >> 14 bytes.
-      {"data request, family 9, whole memory", 9, [](Rig& r) { return r.ctrl.RequestData(100, false, true); }, true,
+      {"data request, family 9, whole memory",
+       9,
+       [](Rig& r) { return r.ctrl.RequestData(100, false, true); },
+       true,
        {ReadRequest(0x10001, 8192)}},
-      {"data request, family 9, DDR", 9,
-       [](Rig& r) { r.ctrl.SetDdrFlag(1); return r.ctrl.RequestData(100, false, true); }, true,
+      {"data request, family 9, DDR",
+       9,
+       [](Rig& r) {
+         r.ctrl.SetDdrFlag(1);
+         return r.ctrl.RequestData(100, false, true);
+       },
+       true,
        {ReadRequest(0x10001, 100)}},
-      {"LA mode, family 4, on a model with bit 28 and flag bit 6", 4,
+      {"LA mode, family 4, on a model with bit 28 and flag bit 6",
+       4,
        [](Rig& r) {
          r.ctrl.SetModelCode(431);
          r.ctrl.WriteRegister(7, ~0u, 7);
          return r.ctrl.InitLAMode() && r.ctrl.Register(7) == 0 && r.ctrl.LaModeMarker() == 0x0101;
        },
-       true, {RegisterWrite(7, 7), RegisterWrite(0, 0x30000000)}},
+       true,
+       {RegisterWrite(7, 7), RegisterWrite(0, 0x30000000)}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -159,7 +248,8 @@ TEST(cMsoCtrl, StreamStartOnFamily9SendsTheSettingsImageFirst) {
   ASSERT_EQ(rig.link.writes.size(), 2u);
   const std::vector<uint8_t>& image = rig.link.writes[0];
   ASSERT_EQ(image.size(), 1224u);
-  EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 8), Bytes({0x06, 0x12, 0x42, 0x57, 0, 0, 0x30, 0x01}));
+  EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 8),
+            Bytes({0x06, 0x12, 0x42, 0x57, 0, 0, 0x30, 0x01}));
   EXPECT_EQ(std::vector<uint8_t>(image.begin() + 8, image.end()),
             std::vector<uint8_t>(rig.ctrl.Settings().Data(), rig.ctrl.Settings().Data() + 1216));
   EXPECT_EQ(rig.link.writes[1], EngineControl(4));
@@ -169,11 +259,19 @@ TEST(cMsoCtrl, SettingsRecordDefaults) {
   FakeHolder holder(9);
   cMsoCtrl ctrl(&holder, 0, 9);
   std::vector<uint8_t> expected = blockexpect::Patched(
-      std::vector<uint8_t>(1216, 0),
-      {{0, Le32(0xF00E0000)}, {8, Bytes({0, 0x40, 0, 0x40, 0, 0x40, 0, 0x40})}, {32, Le32(0x20000000)},
-       {44, Le32(0x03000000)}, {48, Repeat(0, 16)}, {64, Le32(1)}, {76, Le32(10000000)}, {108, Le32(4999)},
-       {116, Le32(15)}, {120, Bytes({0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE})}, {128, Le32(0x65006500)}});
-  for (std::size_t at = 48; at < 64; at += 4) expected = blockexpect::Patched(expected, {{at, Le32(0x80008000)}});
+      std::vector<uint8_t>(1216, 0), {{0, Le32(0xF00E0000)},
+                                      {8, Bytes({0, 0x40, 0, 0x40, 0, 0x40, 0, 0x40})},
+                                      {32, Le32(0x20000000)},
+                                      {44, Le32(0x03000000)},
+                                      {48, Repeat(0, 16)},
+                                      {64, Le32(1)},
+                                      {76, Le32(10000000)},
+                                      {108, Le32(4999)},
+                                      {116, Le32(15)},
+                                      {120, Bytes({0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE})},
+                                      {128, Le32(0x65006500)}});
+  for (std::size_t at = 48; at < 64; at += 4)
+    expected = blockexpect::Patched(expected, {{at, Le32(0x80008000)}});
   EXPECT_EQ(blockexpect::Differences(expected, ctrl.Settings().Data(), 1216), "");
 }
 
@@ -233,8 +331,9 @@ TEST(cMsoCtrl, OfflineStatusAndCalibrationAreFabricated) {
   EXPECT_EQ(raw, Repeat(0x11, 32));
   std::vector<uint8_t> status32(160, 0);
   ASSERT_TRUE(ctrl.ReadStatus32(status32.data()));
-  EXPECT_EQ(blockexpect::Differences(blockexpect::Patched(Repeat(0, 160), {{2, Le16(0x2686)}, {8, Le32(0x40000000)}}),
-                                     status32.data(), 160),
+  EXPECT_EQ(blockexpect::Differences(
+                blockexpect::Patched(Repeat(0, 160), {{2, Le16(0x2686)}, {8, Le32(0x40000000)}}),
+                status32.data(), 160),
             "");
 
   std::vector<uint8_t> calibration(65536, 0xEE);
@@ -254,8 +353,9 @@ TEST(cMsoCtrl, OfflineStatusAndCalibrationAreFabricated) {
         patches.push_back({base + 4 * 254, Le32(1000)});
       }
     }
-    EXPECT_EQ(blockexpect::Differences(blockexpect::Patched(Repeat(0, 65536), patches), calibration.data(), 65536),
-              "")
+    EXPECT_EQ(
+        blockexpect::Differences(blockexpect::Patched(Repeat(0, 65536), patches), calibration.data(), 65536),
+        "")
         << row.model;
   }
 }
