@@ -157,8 +157,38 @@ bool TimeStampRecordParser::Configure(int slices, int sampleBits, int extensionW
       }
     }
   }
+  BuildFlatTables();
   configured_ = true;
   return true;
+}
+
+void TimeStampRecordParser::BuildFlatTables() {
+  fits64_ = true;
+  for (int l = 0; l < 2; ++l) {
+    flat_[l].clear();
+    flatStart_[l].assign(size_t(slicesPerRecord_ + 1), 0);
+    if (l == 1 && !paired_) continue;
+    for (int s = 0; s < slicesPerRecord_; ++s) {
+      flatStart_[l][size_t(s)] = int(flat_[l].size());
+      for (const ExtractEntry& e : layouts_[l].slices[size_t(s)]) {
+        const int take = __builtin_popcountll(e.mask);
+        if (e.destinationBit + take > 64) fits64_ = false;
+        flat_[l].push_back(FlatEntry{quint16(e.byteOffset), quint8(e.shift), quint8(e.destinationBit),
+                                     quint32(e.mask)});
+      }
+    }
+    flatStart_[l][size_t(slicesPerRecord_)] = int(flat_[l].size());
+  }
+  // The store keeps at most 64 bits in this path.
+  if (extraBits_ + roundedSampleBits_ > 64) fits64_ = false;
+}
+
+quint64 TimeStampRecordParser::BuildSample64(int layout, int slice, const uchar* unit) const {
+  const FlatEntry* e = flat_[layout].data() + flatStart_[layout][size_t(slice)];
+  const FlatEntry* end = flat_[layout].data() + flatStart_[layout][size_t(slice) + 1];
+  quint64 v = 0;
+  for (; e != end; ++e) v |= quint64((LoadLE32(unit + e->byteOffset) >> e->shift) & e->mask) << e->destinationBit;
+  return v;
 }
 
 quint32 TimeStampRecordParser::HeaderValue(const TrWaveBufferSet& layout, const uchar* unit) const {
@@ -241,10 +271,59 @@ bool TimeStampRecordParser::WalkUnits(const uchar* data, quint64 n, int unitByte
   return true;
 }
 
+void TimeStampRecordParser::ConvertTimingRecords64(uchar* buffer, quint64 size, CaptureDataSource& source,
+                                                   WfmDataStore& store) {
+  const int layouts = paired_ ? 2 : 1;
+  const int unitBytes = layouts_[0].recordBytes;
+  const int storeBytes = std::min<int>(store.recordBytes, 8);
+  quint64 t = 0;
+  bool first = true;
+  bool appended = false;
+  quint64 last = 0;
+
+  auto onUnit = [&](const uchar* unit) {
+    for (int l = 0; l < layouts; ++l) {
+      const TrWaveBufferSet& layout = layouts_[l];
+      const quint32 delta = HeaderValue(layout, unit) & deltaMask_;
+      if (delta == 0) {
+        if (first) continue;
+        if (AllZero(unit, unitBytes)) return false;
+      }
+      t += delta;
+      const quint64 base = t * tickPs_;
+      for (int i = 0; i < slicesPerRecord_; ++i) {
+        const quint64 v = BuildSample64(l, i, unit);
+        if (first || v != last) {
+          store.AppendSample(base + sliceOffsets_[size_t(i)], reinterpret_cast<const uchar*>(&v), storeBytes);
+          last = v;
+          first = false;
+          appended = true;
+        }
+      }
+      if (!triggerFound_ && CarriesTrigger(layout, unit)) {
+        triggerFound_ = true;
+        triggerTime_ = base;
+      }
+    }
+    return true;
+  };
+
+  quint64 n = 0;
+  bool more = false;
+  while (ReadChunk(source, buffer, size, &n, &more)) {
+    if (!WalkUnits(buffer, n, unitBytes, onUnit) || !more) break;
+  }
+  if (appended) store.AppendSample(t * tickPs_, reinterpret_cast<const uchar*>(&last), storeBytes);
+}
+
 void TimeStampRecordParser::ConvertTimingRecords(uchar* buffer, quint64 size, CaptureDataSource& source,
                                                  WfmDataStore& store) {
   PrepareStore(store, extraBits_ + roundedSampleBits_);
   if (!configured_ || !buffer || size == 0) return;
+  if (fits64_) {
+    ConvertTimingRecords64(buffer, size, source, store);
+    return;
+  }
   const int layouts = paired_ ? 2 : 1;
   const int unitBytes = layouts_[0].recordBytes;
   quint64 t = 0;

@@ -81,8 +81,19 @@ class TimeStampRecordParser {
     bool operator!=(const Sample& o) const { return !(*this == o); }
   };
   struct DeviceRuns;
+  // One extraction piece in a flat table: the common case of samples that
+  // fit 64 bits is assembled in a single word.
+  struct FlatEntry {
+    quint16 byteOffset;
+    quint8 shift;
+    quint8 destinationBit;
+    quint32 mask;
+  };
 
   void BuildSample(const TrWaveBufferSet& layout, int slice, const uchar* unit, Sample* out) const;
+  quint64 BuildSample64(int layout, int slice, const uchar* unit) const;
+  void BuildFlatTables();
+  void ConvertTimingRecords64(uchar* buffer, quint64 size, CaptureDataSource& source, WfmDataStore& store);
   quint32 HeaderValue(const TrWaveBufferSet& layout, const uchar* unit) const;
   bool CarriesTrigger(const TrWaveBufferSet& layout, const uchar* unit) const;
   void PrepareStore(WfmDataStore& store, int bits);
@@ -110,6 +121,9 @@ class TimeStampRecordParser {
   quint32 stateTriggerMask_ = 0;
   int extraBits_ = 0;
   std::vector<quint64> sliceOffsets_;
+  std::vector<FlatEntry> flat_[2];
+  std::vector<int> flatStart_[2];  // slices + 1 indexes into flat_
+  bool fits64_ = false;
 
   std::vector<uchar> carry_;
   quint64 carryFill_ = 0;
