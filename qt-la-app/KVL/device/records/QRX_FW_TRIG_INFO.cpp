@@ -31,8 +31,3 @@ int MonitorStreamSkipBytes(const uchar* firstRead, qint64 size) {
   if (markerAt(512)) return 1536;
   return 0;
 }
-
-void RegisterFwTrigInfoMetaType() {
-  qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO");
-  qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO&");
-}

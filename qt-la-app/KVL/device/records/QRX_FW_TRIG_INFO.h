@@ -6,7 +6,8 @@
 #include <cstddef>
 
 // The firmware's trigger information about its capture memory, as the
-// device library hands it over: a 1024-byte little-endian byte image. Only
+// device library hands it over (main registers it for queued signals under
+// "QRX_FW_TRIG_INFO" and "QRX_FW_TRIG_INFO&"): a 1024-byte little-endian byte image. Only
 // the fields below have a meaning to the program; every other byte is
 // carried unchanged.
 struct QRX_FW_TRIG_INFO {
@@ -70,9 +71,5 @@ static_assert(offsetof(QRX_FW_TRIG_INFO, bytes) == 0, "no header before the imag
 // begins with a copy of this block (1024 bytes when the marker is at byte
 // 0, 1536 when it is at byte 512), else nothing.
 int MonitorStreamSkipBytes(const uchar* firstRead, qint64 size);
-
-// Registers the block for queued signals under "QRX_FW_TRIG_INFO" and
-// "QRX_FW_TRIG_INFO&"; main calls it once.
-void RegisterFwTrigInfoMetaType();
 
 Q_DECLARE_METATYPE(QRX_FW_TRIG_INFO)

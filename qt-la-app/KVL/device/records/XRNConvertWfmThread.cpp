@@ -104,7 +104,7 @@ void XRNConvertWfmThread::run() {
 
 void XRNConvertWfmThread::RunTimeStamps() {
   const quint64 rate = settings_.sampleRate;
-  const quint64 slices = std::max<quint64>(1, rate / TriggerClockRate(rate));
+  const quint64 slices = std::max<quint64>(1, rate / records::TriggerClockRate(rate));
   TimeStampRecordParser parser;
   parser.SetWorkingDirectory(settings_.workingDirectory);
   parser.SetTempDirectory(settings_.tempDirectory);

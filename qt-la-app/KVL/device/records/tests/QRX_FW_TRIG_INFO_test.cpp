@@ -91,7 +91,7 @@ TEST(FwTrigInfoTest, FailedReadsAreRefusedFourTimesThenAccepted) {
 }
 
 TEST(FwTrigInfoTest, TravelsByValueThroughQueuedSignals) {
-  RegisterFwTrigInfoMetaType();
+  qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO");
   EXPECT_NE(QMetaType::type("QRX_FW_TRIG_INFO"), 0);
   QRX_FW_TRIG_INFO b = Block(true);
   b.SetStoredUnits(9);
