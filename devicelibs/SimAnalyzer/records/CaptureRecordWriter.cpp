@@ -213,8 +213,8 @@ bool CaptureRecordWriter::AppendLaneRecord(uint32_t delta, const uint8_t lanes[k
   return true;
 }
 
-bool CaptureRecordWriter::AppendBusRecord(int recordBits, int extWords, uint32_t delta, const uint64_t* slices,
-                                          int sliceCount, const uint32_t* extension) {
+bool CaptureRecordWriter::AppendBusRecord(int recordBits, int extWords, uint32_t delta,
+                                          const uint64_t* slices, int sliceCount, const uint32_t* extension) {
   if (recordBits <= 0 || recordBits % 64 != 0 || extWords < 0 || extWords > 2 || sliceCount < 1 ||
       sliceCount > kMaxSlices || delta > 0xFFFFFFu) {
     return false;

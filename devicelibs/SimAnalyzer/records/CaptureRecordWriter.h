@@ -60,8 +60,8 @@ class CaptureRecordWriter {
   // (delta in bits 0-23), extWords words, then the payload: sliceCount
   // samples of (recordBits - 32 x (extWords + 1)) / sliceCount bits (at most
   // 64), packed from the top of the first payload word; unused bits are 0.
-  bool AppendBusRecord(int recordBits, int extWords, uint32_t delta, const uint64_t* slices,
-                       int sliceCount, const uint32_t* extension = nullptr);
+  bool AppendBusRecord(int recordBits, int extWords, uint32_t delta, const uint64_t* slices, int sliceCount,
+                       const uint32_t* extension = nullptr);
 
   void AppendWord(uint32_t word);
 
@@ -69,7 +69,10 @@ class CaptureRecordWriter {
   // Packs bits most significant first into 32-bit words.
   class BitPacker {
    public:
-    void Reset(size_t words) { words_.assign(words, 0); pos_ = 0; }
+    void Reset(size_t words) {
+      words_.assign(words, 0);
+      pos_ = 0;
+    }
     void Put(uint64_t value, int bits);
     void PutWide(const SampleWord& value, int bits);
     void Skip(int bits) { pos_ += size_t(bits); }

@@ -135,8 +135,8 @@ TEST(CaptureRecordWriterTest, EndUnitIsOneUnitOfZeroBytes) {
 TEST(CaptureRecordWriterTest, RefusesWhatTheFormatCannotHold) {
   Bytes out;
   CaptureRecordWriter w(out);
-  const TimeStampFormat bad[] = {Format(0, 32, 0, -1), Format(41, 32, 0, -1), Format(1, 0, 0, -1),
-                                 Format(1, 129, 0, -1), Format(1, 32, 3, -1), Format(1, 3, 0, 3),
+  const TimeStampFormat bad[] = {Format(0, 32, 0, -1),  Format(41, 32, 0, -1), Format(1, 0, 0, -1),
+                                 Format(1, 129, 0, -1), Format(1, 32, 3, -1),  Format(1, 3, 0, 3),
                                  Format(1, 32, 0, 31)};
   for (const TimeStampFormat& f : bad) EXPECT_FALSE(w.BeginTimeStamps(f));
   const SampleWord s{};

@@ -7,11 +7,13 @@
 #include <QDir>
 
 DeviceSpoolFile::DeviceSpoolFile(const QString& tempDirectory)
-    : file_(QDir(tempDirectory.isEmpty() ? GetWorkTempDirectory() : tempDirectory).filePath(QStringLiteral("ZqSpoolXXXXXX.tmp"))) {
+    : file_(QDir(tempDirectory.isEmpty() ? GetWorkTempDirectory() : tempDirectory)
+                .filePath(QStringLiteral("ZqSpoolXXXXXX.tmp"))) {
   file_.setAutoRemove(true);
 }
 
-bool DeviceSpoolFile::FillFromDevice(CaptureDataSource& source, int device, uchar* buffer, quint64 bufferSize) {
+bool DeviceSpoolFile::FillFromDevice(CaptureDataSource& source, int device, uchar* buffer,
+                                     quint64 bufferSize) {
   size_ = 0;
   position_ = 0;
   valid_ = false;

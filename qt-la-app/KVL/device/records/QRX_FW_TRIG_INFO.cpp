@@ -23,8 +23,8 @@ void QRX_FW_TRIG_INFO::UseSecondHalfIfNeeded() {
 int MonitorStreamSkipBytes(const uchar* firstRead, qint64 size) {
   auto markerAt = [&](qint64 o) {
     if (!firstRead || size < o + 4) return false;
-    const quint32 w = quint32(firstRead[o]) | quint32(firstRead[o + 1]) << 8 | quint32(firstRead[o + 2]) << 16 |
-                      quint32(firstRead[o + 3]) << 24;
+    const quint32 w = quint32(firstRead[o]) | quint32(firstRead[o + 1]) << 8 |
+                      quint32(firstRead[o + 2]) << 16 | quint32(firstRead[o + 3]) << 24;
     return w == QRX_FW_TRIG_INFO::kMarker;
   };
   if (markerAt(0)) return 1024;

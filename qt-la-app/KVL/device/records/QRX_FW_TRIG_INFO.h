@@ -15,11 +15,11 @@ struct QRX_FW_TRIG_INFO {
   static constexpr quint32 kMarker = 0x96946217u;
   static constexpr int kMarkerWords = 8;
   static constexpr int kMarkerOffset = 0;
-  static constexpr int kStoredUnitsOffset = 40;  // u32, units of 64 bytes
-  static constexpr int kWriteBlockOffset = 44;   // u16
-  static constexpr int kReadBlockOffset = 46;    // u16
-  static constexpr int kStatusFlagsOffset = 48;  // u32
-  static constexpr int kTriggerFlagsOffset = 56; // u32
+  static constexpr int kStoredUnitsOffset = 40;   // u32, units of 64 bytes
+  static constexpr int kWriteBlockOffset = 44;    // u16
+  static constexpr int kReadBlockOffset = 46;     // u16
+  static constexpr int kStatusFlagsOffset = 48;   // u32
+  static constexpr int kTriggerFlagsOffset = 56;  // u32
   static constexpr quint32 kStatusMemoryFull = 0x1u;
   static constexpr quint32 kStatusSecond = 0x2u;
   static constexpr quint32 kTriggerSeen = 0x40000u;
@@ -52,7 +52,8 @@ struct QRX_FW_TRIG_INFO {
   void UseSecondHalfIfNeeded();
 
   quint32 Get32(int o) const {
-    return quint32(bytes[o]) | quint32(bytes[o + 1]) << 8 | quint32(bytes[o + 2]) << 16 | quint32(bytes[o + 3]) << 24;
+    return quint32(bytes[o]) | quint32(bytes[o + 1]) << 8 | quint32(bytes[o + 2]) << 16 |
+           quint32(bytes[o + 3]) << 24;
   }
   quint16 Get16(int o) const { return quint16(bytes[o] | bytes[o + 1] << 8); }
   void Set32(int o, quint32 v) {

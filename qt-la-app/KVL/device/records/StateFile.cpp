@@ -13,7 +13,8 @@ QString StateFile::FileName() {
 bool StateFile::Open(const QString& workingDirectory) {
   Close();
   ok_ = true;
-  file_.setFileName(QDir(workingDirectory.isEmpty() ? GetWorkingDirectory() : workingDirectory).filePath(FileName()));
+  file_.setFileName(
+      QDir(workingDirectory.isEmpty() ? GetWorkingDirectory() : workingDirectory).filePath(FileName()));
   return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 

@@ -173,8 +173,8 @@ void TimeStampRecordParser::BuildFlatTables() {
       for (const ExtractEntry& e : layouts_[l].slices[size_t(s)]) {
         const int take = __builtin_popcountll(e.mask);
         if (e.destinationBit + take > 64) fits64_ = false;
-        flat_[l].push_back(FlatEntry{quint16(e.byteOffset), quint8(e.shift), quint8(e.destinationBit),
-                                     quint32(e.mask)});
+        flat_[l].push_back(
+            FlatEntry{quint16(e.byteOffset), quint8(e.shift), quint8(e.destinationBit), quint32(e.mask)});
       }
     }
     flatStart_[l][size_t(slicesPerRecord_)] = int(flat_[l].size());
@@ -187,7 +187,8 @@ quint64 TimeStampRecordParser::BuildSample64(int layout, int slice, const uchar*
   const FlatEntry* e = flat_[layout].data() + flatStart_[layout][size_t(slice)];
   const FlatEntry* end = flat_[layout].data() + flatStart_[layout][size_t(slice) + 1];
   quint64 v = 0;
-  for (; e != end; ++e) v |= quint64((LoadLE32(unit + e->byteOffset) >> e->shift) & e->mask) << e->destinationBit;
+  for (; e != end; ++e)
+    v |= quint64((LoadLE32(unit + e->byteOffset) >> e->shift) & e->mask) << e->destinationBit;
   return v;
 }
 

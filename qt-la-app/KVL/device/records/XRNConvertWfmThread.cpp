@@ -75,7 +75,11 @@ class SampleRuns {
 
 XRNConvertWfmThread::XRNConvertWfmThread(WfmDataStore& store, CaptureDataSource& source, uchar* buffer,
                                          quint64 bufferSize, const Settings& settings, QObject* parent)
-    : QThread(parent), store_(store), source_(source), buffer_(buffer), bufferSize_(bufferSize),
+    : QThread(parent),
+      store_(store),
+      source_(source),
+      buffer_(buffer),
+      bufferSize_(bufferSize),
       settings_(settings) {}
 
 XRNConvertWfmThread::~XRNConvertWfmThread() = default;
@@ -109,8 +113,8 @@ void XRNConvertWfmThread::RunTimeStamps() {
   parser.SetWorkingDirectory(settings_.workingDirectory);
   parser.SetTempDirectory(settings_.tempDirectory);
   parser.SetAbortFlag(&exitRequested_);
-  parser.Configure(int(std::min<quint64>(slices, 1000)), settings_.sampleBits, settings_.extensionWords, 0, rate,
-                   settings_.highRateShift, settings_.noGap, settings_.lengthCode);
+  parser.Configure(int(std::min<quint64>(slices, 1000)), settings_.sampleBits, settings_.extensionWords, 0,
+                   rate, settings_.highRateShift, settings_.noGap, settings_.lengthCode);
   if (settings_.deviceCount >= 2) {
     parser.MergeDeviceRecords(settings_.deviceCount, buffer_, bufferSize_, source_, store_);
   } else if (!settings_.stateClock) {
@@ -156,9 +160,8 @@ void XRNConvertWfmThread::RunSamples() {
 
 void XRNConvertWfmThread::ReportFromSamples() {
   if (store_.Count() == 0) return;
-  const quint64 pos =
-      store_.TimeStampAt(0) +
-      Period() * quint64(qint64(settings_.triggerFineOffset) + qint64(settings_.triggerIndex));
+  const quint64 pos = store_.TimeStampAt(0) + Period() * quint64(qint64(settings_.triggerFineOffset) +
+                                                                 qint64(settings_.triggerIndex));
   if (store_.lastTimeStamp < pos) {
     emit UpdateTrigPos(0, false);
   } else {

@@ -26,21 +26,21 @@ class XRNConvertWfmThread : public QThread {
 
  public:
   struct Settings {
-    quint64 sampleRate = 0;         // Hz
-    int sampleBits = 32;            // channel width of the capture
-    int lengthCode = -1;            // time-stamp record length code
+    quint64 sampleRate = 0;  // Hz
+    int sampleBits = 32;     // channel width of the capture
+    int lengthCode = -1;     // time-stamp record length code
     bool timeStampStorage = false;
-    int extensionWords = 0;         // of a time-stamp record, by device family
-    bool highRateShift = false;     // rate of at least 2 GHz with the high-rate setting
-    bool stateClock = false;        // external clock capture
+    int extensionWords = 0;      // of a time-stamp record, by device family
+    bool highRateShift = false;  // rate of at least 2 GHz with the high-rate setting
+    bool stateClock = false;     // external clock capture
     bool writeStateFile = false;
-    bool noGap = false;             // the sample layout has no 4-bit gap above bit 31
+    bool noGap = false;                // the sample layout has no 4-bit gap above bit 31
     bool compactStateRecords = false;  // devices whose state records hold two samples
-    qint32 triggerIndex = 0;        // first device's trigger sample index
-    qint32 triggerFineOffset = 0;   // in samples
-    int deviceCount = 1;            // 1 to 8
-    QString workingDirectory;       // State files; empty: the program's
-    QString tempDirectory;          // spool files; empty: the program's
+    qint32 triggerIndex = 0;           // first device's trigger sample index
+    qint32 triggerFineOffset = 0;      // in samples
+    int deviceCount = 1;               // 1 to 8
+    QString workingDirectory;          // State files; empty: the program's
+    QString tempDirectory;             // spool files; empty: the program's
   };
 
   XRNConvertWfmThread(WfmDataStore& store, CaptureDataSource& source, uchar* buffer, quint64 bufferSize,

@@ -198,9 +198,7 @@ void XRNTrWaveConverter_PA::WriteOutput(const uchar* data, int length) {
   if (output_ && data && length > 0) output_->writeRawData(reinterpret_cast<const char*>(data), length);
 }
 
-int XRNTrWaveConverter_PA::StoreSampleBits() const {
-  return std::min(extraBits_ + roundedSliceBits_, 64);
-}
+int XRNTrWaveConverter_PA::StoreSampleBits() const { return std::min(extraBits_ + roundedSliceBits_, 64); }
 
 void XRNTrWaveConverter_PA::SetStoreWidth(WfmDataStore& store) const {
   if (!store.timeStamps) store.Create();
@@ -321,7 +319,8 @@ bool ReadFixedRecord(zQDataStream& input, uchar* record) {
 
 }  // namespace
 
-bool XRNTrWaveConverter_PA::ConvertStream40x4(WfmDataStore& store, zQDataStream& input, quint64* triggerTime) {
+bool XRNTrWaveConverter_PA::ConvertStream40x4(WfmDataStore& store, zQDataStream& input,
+                                              quint64* triggerTime) {
   // The tables are always built here: the conversion needs them whether or
   // not this converter writes an output stream.
   SetFixedLayout40x4(output_, true);
@@ -340,7 +339,8 @@ bool XRNTrWaveConverter_PA::ConvertStream40x4(WfmDataStore& store, zQDataStream&
   return true;
 }
 
-bool XRNTrWaveConverter_PA::ConvertNibbleStream(WfmDataStore& store, zQDataStream& input, quint64* triggerTime) {
+bool XRNTrWaveConverter_PA::ConvertNibbleStream(WfmDataStore& store, zQDataStream& input,
+                                                quint64* triggerTime) {
   if (!store.timeStamps) store.Create();
   store.Clear();
   store.SetSampleBits(16);
@@ -348,7 +348,8 @@ bool XRNTrWaveConverter_PA::ConvertNibbleStream(WfmDataStore& store, zQDataStrea
   uchar record[32];
   quint64 values[40];
   while (ReadFixedRecord(input, record)) {
-    for (int i = 0; i < 40; ++i) values[i] = (LoadLE32(record + 12 + 4 * (i / 8)) >> (28 - 4 * (i % 8))) & 0xF;
+    for (int i = 0; i < 40; ++i)
+      values[i] = (LoadLE32(record + 12 + 4 * (i / 8)) >> (28 - 4 * (i % 8))) & 0xF;
     walk.Record(store, record, values, 40);
   }
   walk.Close(store);
@@ -391,7 +392,8 @@ bool XRNTrWaveConverter_PA::ConvertLanes(WfmDataStore& store, zQDataStream* inpu
   return true;
 }
 
-bool XRNTrWaveConverter_PA::ConvertLaneStream(WfmDataStore& store, zQDataStream& input, quint64* triggerTime) {
+bool XRNTrWaveConverter_PA::ConvertLaneStream(WfmDataStore& store, zQDataStream& input,
+                                              quint64* triggerTime) {
   return ConvertLanes(store, &input, nullptr, 0, triggerTime);
 }
 

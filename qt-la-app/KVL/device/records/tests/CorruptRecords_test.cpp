@@ -31,7 +31,7 @@ void ExpectWellFormed(const WfmDataStore& store) {
 TEST(CorruptRecordsTest, ParserConversionsSurviveRandomAndTruncatedData) {
   std::mt19937 rng(11);
   TempDir dir;
-  const int configs[][4] = {{1, 16, 0, -1}, {4, 32, 1, -1}, {8, 64, 2, -1}, {20, 16, 0, 14},
+  const int configs[][4] = {{1, 16, 0, -1},  {4, 32, 1, -1}, {8, 64, 2, -1}, {20, 16, 0, 14},
                             {1, 128, 0, 32}, {2, 48, 0, -1}, {3, 32, 0, 30}};
   for (const auto& c : configs) {
     for (int round = 0; round < 6; ++round) {

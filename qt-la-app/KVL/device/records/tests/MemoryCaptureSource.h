@@ -11,7 +11,9 @@
 class MemoryCaptureSource : public CaptureDataSource {
  public:
   MemoryCaptureSource() = default;
-  MemoryCaptureSource(std::vector<uint8_t> data, size_t chunk) : chunk_(chunk) { devices_.push_back(std::move(data)); }
+  MemoryCaptureSource(std::vector<uint8_t> data, size_t chunk) : chunk_(chunk) {
+    devices_.push_back(std::move(data));
+  }
 
   void AddDevice(std::vector<uint8_t> data, quint32 triggerIndex = 0xFFFFFFFFu) {
     devices_.push_back(std::move(data));
@@ -36,7 +38,8 @@ class MemoryCaptureSource : public CaptureDataSource {
     return pos < d.size();
   }
   quint32 DeviceTriggerIndex(int device) override {
-    return device >= 0 && size_t(device) < triggerIndexes_.size() ? triggerIndexes_[size_t(device)] : 0xFFFFFFFFu;
+    return device >= 0 && size_t(device) < triggerIndexes_.size() ? triggerIndexes_[size_t(device)]
+                                                                  : 0xFFFFFFFFu;
   }
   void ComputeChannelActivity() override { ++activityComputed; }
   void ReportCaptureDone() override { ++captureDoneReported; }

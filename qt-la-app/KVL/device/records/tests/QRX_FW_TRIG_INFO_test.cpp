@@ -54,8 +54,11 @@ TEST(FwTrigInfoTest, FillOfTheMemoryRing) {
     quint16 write, read;
     int blocks, percent;
   };
-  const Row rows[] = {{true, 100, 0, 65536, 0},      {true, 32768, 0, 65536, 50}, {true, 0, 32768, 65536, 50},
-                      {true, 10, 20, 32768, 99},     {false, 32768, 0, 65536, 0}};
+  const Row rows[] = {{true, 100, 0, 65536, 0},
+                      {true, 32768, 0, 65536, 50},
+                      {true, 0, 32768, 65536, 50},
+                      {true, 10, 20, 32768, 99},
+                      {false, 32768, 0, 65536, 0}};
   for (const Row& r : rows) {
     QRX_FW_TRIG_INFO b = Block(r.marker);
     b.SetWriteBlock(r.write);

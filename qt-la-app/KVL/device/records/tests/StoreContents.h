@@ -41,6 +41,7 @@ inline StoreRecord Rec(quint64 time, uint64_t value, int width, uint64_t high = 
   StoreRecord r;
   r.time = time;
   r.bytes.resize(size_t(width));
-  for (int k = 0; k < width; ++k) r.bytes[size_t(k)] = uint8_t(k < 8 ? value >> (8 * k) : high >> (8 * (k - 8)));
+  for (int k = 0; k < width; ++k)
+    r.bytes[size_t(k)] = uint8_t(k < 8 ? value >> (8 * k) : high >> (8 * (k - 8)));
   return r;
 }

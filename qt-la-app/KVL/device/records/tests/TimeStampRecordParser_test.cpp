@@ -151,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TimeStampRecordParserTest, RefusesImpossibleSettingsAndThenStoresNothing) {
   TimeStampRecordParser parser;
-  const ParserSetup bad[] = {{0, 32, 0, 1000000, false, false, -1},  {41, 8, 0, 1000000, false, false, -1},
-                             {1, 0, 0, 1000000, false, false, -1},   {1, 129, 0, 1000000, false, false, -1},
-                             {1, 32, 3, 1000000, false, false, -1},  {1, 32, 0, 0, false, false, -1},
-                             {1, 3, 0, 1000000, false, false, 3},    {1, 32, 0, 1000000, false, false, 31}};
+  const ParserSetup bad[] = {{0, 32, 0, 1000000, false, false, -1}, {41, 8, 0, 1000000, false, false, -1},
+                             {1, 0, 0, 1000000, false, false, -1},  {1, 129, 0, 1000000, false, false, -1},
+                             {1, 32, 3, 1000000, false, false, -1}, {1, 32, 0, 0, false, false, -1},
+                             {1, 3, 0, 1000000, false, false, 3},   {1, 32, 0, 1000000, false, false, 31}};
   for (const ParserSetup& s : bad) {
     EXPECT_FALSE(parser.Configure(s.slices, s.sampleBits, s.ext, 0, s.rate, s.shift, s.noGap, s.code));
   }
@@ -268,15 +268,15 @@ TEST_F(StateRecordTest, CompactRecords48) {
   store.Create();
   // two samples | valid but no sample, still marks the trigger | not valid | end.
   MemoryCaptureSource source(Words({0x82000001, 0x12345678, 0x9ABCDEF0, 0x12345678,  //
-                                    0xC0000002, 1, 2, 3,                               //
-                                    0x02000001, 4, 5, 6,                               //
-                                    0x81000001, 0x00000000, 0x00010000, 0,             //
-                                    0, 0, 0, 0, 0x81000001, 7, 7, 7}),
+                                    0xC0000002, 1,          2,          3,           //
+                                    0x02000001, 4,          5,          6,           //
+                                    0x81000001, 0x00000000, 0x00010000, 0,           //
+                                    0,          0,          0,          0,          0x81000001, 7, 7, 7}),
                              9);
   parser.ConvertStateRecords48(buffer.data(), buffer.size(), source, store, true);
-  EXPECT_EQ(StoreContents(store), (std::vector<StoreRecord>{Rec(10000, 0x123456789ABCull, 8),
-                                                            Rec(20000, 0xDEF012345678ull, 8),
-                                                            Rec(50000, 0x000000000001ull, 8)}));
+  EXPECT_EQ(StoreContents(store),
+            (std::vector<StoreRecord>{Rec(10000, 0x123456789ABCull, 8), Rec(20000, 0xDEF012345678ull, 8),
+                                      Rec(50000, 0x000000000001ull, 8)}));
   quint64 t = 0;
   ASSERT_TRUE(parser.GetTriggerTime(&t));
   EXPECT_EQ(t, 30000u);
@@ -308,13 +308,13 @@ class CascadeTest : public ::testing::Test {
     parser.SetTempDirectory(dir.path());
     store.Create();
   }
-  static Bytes Device0() {
-    return Words({1, 0xA, 0x1000000A, 0xB, 10, 0xC, 10, 0xC, 0, 0});
-  }
+  static Bytes Device0() { return Words({1, 0xA, 0x1000000A, 0xB, 10, 0xC, 10, 0xC, 0, 0}); }
   static Bytes Device1(bool trigger) {
     return Words({2, 0x1, (trigger ? 0x10000000u : 0u) | 6, 0x2, 4, 0x3, 20, 0x3, 0, 0});
   }
-  static StoreRecord Pair(quint64 t, uint32_t d0, uint32_t d1) { return Rec(t, (uint64_t(d1) << 32) | d0, 8); }
+  static StoreRecord Pair(quint64 t, uint32_t d0, uint32_t d1) {
+    return Rec(t, (uint64_t(d1) << 32) | d0, 8);
+  }
 
   TempDir dir;
   TimeStampRecordParser parser;

@@ -126,7 +126,8 @@ TEST_P(SimulatedCaptureTest, TimeStampCaptureBecomesTheStoreWithItsTrigger) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, SimulatedCaptureTest,
                          ::testing::Values(SimCase{100000000, 16, 0, false}, SimCase{1000000000, 32, 1, true},
-                                           SimCase{2000000000, 16, 2, true}, SimCase{500000000, 8, 0, false}));
+                                           SimCase{2000000000, 16, 2, true},
+                                           SimCase{500000000, 8, 0, false}));
 
 // Hands out its data and asks the thread to stop after the first chunk.
 class StoppingSource : public MemoryCaptureSource {
@@ -215,26 +216,53 @@ Bytes Samples64(std::initializer_list<uint64_t> values) {
   return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, SampleStorageTest,
-    ::testing::Values(
-        // Constant samples: the first, and a closing one a period after the
-        // last once that lies at least 1,000,000 ps on.
-        SampleCase{"constant128_long", 128, false, false, Constant128(2000),
-                   {Rec(0, 0x0000000300000004ull, 16, 0x0000000100000002ull),
-                    Rec(2000000, 0x0000000300000004ull, 16, 0x0000000100000002ull)}},
-        SampleCase{"constant128_short", 128, false, false, Constant128(500),
-                   {Rec(0, 0x0000000300000004ull, 16, 0x0000000100000002ull)}},
-        // Without the no-gap layout device word 0 lands at bits 36-63.
-        SampleCase{"gap64", 64, false, false, Samples64({0x123456789ABCDEF0ull}), {Rec(0, 0x234567809ABCDEF0ull, 8)}},
-        SampleCase{"nogap64", 64, true, false, Samples64({0x123456789ABCDEF0ull, 0x123456789ABCDEF0ull, 1}),
-                   {Rec(0, 0x123456789ABCDEF0ull, 8), Rec(2000, 1, 8)}},
-        // A state capture keeps every sample, equal or not.
-        SampleCase{"state64", 64, true, true, Samples64({5, 5, 5}), {Rec(0, 5, 8), Rec(1000, 5, 8), Rec(2000, 5, 8)}},
-        // Narrow 8-bit samples: four per word, most significant byte first.
-        SampleCase{"narrow8", 8, false, false, Bytes{0x04, 0x03, 0x02, 0x01},
-                   {Rec(0, 1, 4), Rec(1000, 2, 4), Rec(2000, 3, 4), Rec(3000, 4, 4)}}),
-    [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Widths, SampleStorageTest,
+                         ::testing::Values(
+                             // Constant samples: the first, and a closing one a period after the
+                             // last once that lies at least 1,000,000 ps on.
+                             SampleCase{"constant128_long",
+                                        128,
+                                        false,
+                                        false,
+                                        Constant128(2000),
+                                        {Rec(0, 0x0000000300000004ull, 16, 0x0000000100000002ull),
+                                         Rec(2000000, 0x0000000300000004ull, 16, 0x0000000100000002ull)}},
+                             SampleCase{"constant128_short",
+                                        128,
+                                        false,
+                                        false,
+                                        Constant128(500),
+                                        {Rec(0, 0x0000000300000004ull, 16, 0x0000000100000002ull)}},
+                             // Without the no-gap layout device word 0 lands at bits 36-63.
+                             SampleCase{"gap64",
+                                        64,
+                                        false,
+                                        false,
+                                        Samples64({0x123456789ABCDEF0ull}),
+                                        {Rec(0, 0x234567809ABCDEF0ull, 8)}},
+                             SampleCase{"nogap64",
+                                        64,
+                                        true,
+                                        false,
+                                        Samples64({0x123456789ABCDEF0ull, 0x123456789ABCDEF0ull, 1}),
+                                        {Rec(0, 0x123456789ABCDEF0ull, 8), Rec(2000, 1, 8)}},
+                             // A state capture keeps every sample, equal or not.
+                             SampleCase{"state64",
+                                        64,
+                                        true,
+                                        true,
+                                        Samples64({5, 5, 5}),
+                                        {Rec(0, 5, 8), Rec(1000, 5, 8), Rec(2000, 5, 8)}},
+                             // Narrow 8-bit samples: four per word, most significant byte first.
+                             SampleCase{"narrow8",
+                                        8,
+                                        false,
+                                        false,
+                                        Bytes{0x04, 0x03, 0x02, 0x01},
+                                        {Rec(0, 1, 4), Rec(1000, 2, 4), Rec(2000, 3, 4), Rec(3000, 4, 4)}}),
+                         [](const ::testing::TestParamInfo<SampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ConvertThreadTest, TriggerFromSamples) {
   Bytes data;

@@ -48,15 +48,33 @@ TEST_P(RecordLayoutTest, BuildsTheHandComputedTables) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RecordLayoutTest,
     ::testing::Values(
-        LayoutCase{"four16", 4, 128, 1, 0, false, 0,
+        LayoutCase{"four16",
+                   4,
+                   128,
+                   1,
+                   0,
+                   false,
+                   0,
                    {{{0, 16, 0, 0xFFFF}}, {{0, 0, 0, 0xFFFF}}, {{4, 16, 0, 0xFFFF}}, {{4, 0, 0, 0xFFFF}}}},
         // A 48-bit slice: its top 16 bits go to bit 36, bits 32-35 stay empty.
-        LayoutCase{"wide48", 2, 128, 0, 0, false, 0,
+        LayoutCase{"wide48",
+                   2,
+                   128,
+                   0,
+                   0,
+                   false,
+                   0,
                    {{{0, 16, 36, 0xFFFF}, {0, 0, 16, 0xFFFF}, {4, 16, 0, 0xFFFF}}}},
         // Eight slices with the shift flag: every slice four bits up.
         LayoutCase{"shift8", 8, 64, 0, 0, true, 0, {{{0, 28, 4, 0xF}}, {{0, 24, 4, 0xF}}}},
         // Lane layout: 5-bit slices from the low byte of word 1 on.
-        LayoutCase{"lanes", 40, 256, 0, 0, false, 24,
+        LayoutCase{"lanes",
+                   40,
+                   256,
+                   0,
+                   0,
+                   false,
+                   24,
                    {{{4, 3, 0, 0x1F}}, {{4, 0, 2, 0x7}, {8, 30, 0, 0x3}}, {{8, 25, 0, 0x1F}}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
@@ -165,7 +183,9 @@ TEST(XRNTrWaveConverterTest, AllZeroFirstInputStartsAtZero) {
   EXPECT_EQ(n, 2);
 }
 
-QByteArray Stream(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size())); }
+QByteArray Stream(const Bytes& b) {
+  return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
 
 TEST(FixedRecordTest, Stream40x4) {
   Bytes raw;
@@ -184,7 +204,8 @@ TEST(FixedRecordTest, Stream40x4) {
   in.Close();
   // Tick 3200 ps, slices 80 ps apart; the closing sample at 6400 is not
   // past the last change and is dropped.
-  EXPECT_EQ(StoreContents(store), (std::vector<StoreRecord>{Rec(3200, 3, 8), Rec(6800, 7, 8), Rec(6880, 3, 8)}));
+  EXPECT_EQ(StoreContents(store),
+            (std::vector<StoreRecord>{Rec(3200, 3, 8), Rec(6800, 7, 8), Rec(6880, 3, 8)}));
   EXPECT_EQ(trigger, 3200u);
 }
 
@@ -219,8 +240,8 @@ TEST(FixedRecordTest, NibbleStreamCountsDeltaZeroAsOneTick) {
   WfmDataStore store;
   ASSERT_TRUE(XRNTrWaveConverter_PA::ConvertNibbleStream(store, in, nullptr));
   in.Close();
-  EXPECT_EQ(StoreContents(store),
-            (std::vector<StoreRecord>{Rec(4000, 0xA, 2), Rec(4100, 0, 2), Rec(8000, 0xB, 2), Rec(8100, 0, 2)}));
+  EXPECT_EQ(StoreContents(store), (std::vector<StoreRecord>{Rec(4000, 0xA, 2), Rec(4100, 0, 2),
+                                                            Rec(8000, 0xB, 2), Rec(8100, 0, 2)}));
 }
 
 TEST(FixedRecordTest, LaneStatesForceTheirLanesLow) {
