@@ -1,0 +1,147 @@
+#include "KVLMainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QThread>
+#include <QThreadPool>
+
+#include "DeviceApi.h"
+#include "DeviceLibrary.h"
+#include "PAInitDlg.h"
+#include "Version.h"
+#include "ZqApplication.h"
+#include "cDeviceManager.h"
+#include "cStartupThread.h"
+#include "logging/cSystemLog.h"
+#include "ui_KVLMainWindow.h"
+
+namespace {
+const int kLogLevel = 3;
+void log(const char* text, int line) { WriteSystemLog(kLogLevel, text, line); }
+}  // namespace
+
+KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::KVLMainWindow>()) {
+  ui_->setupUi(this);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  ui_->lbLAModeStyleCarrier->hide();
+  ui_->lbPAModeStyleCarrier->hide();
+
+  log("Initializing main window", __LINE__);
+  setAccessibleName("KVLMainWindow");
+  QThreadPool::globalInstance()->setMaxThreadCount(16);
+
+  // Exit goes through closeEvent like closing the window, so the save prompt
+  // and the stored page list are never skipped.
+  connect(ui_->actionExit, &QAction::triggered, this, &QWidget::close);
+
+  deviceManager_ = std::make_unique<cDeviceManager>();
+  pageFileVersion = 12;
+
+  threadPool_ = new QThreadPool(this);
+  setAcceptDrops(true);
+
+  UpdateWindowTitle();
+  log("Main window created", __LINE__);
+
+  if (start) {
+    remoteStart_ = *start;
+    hasRemoteStart_ = true;
+  }
+  if (auto* app = qobject_cast<ZqApplication*>(QCoreApplication::instance())) {
+    app->ConfigTypeTable().table = JsonConfigTypeTable;
+    app->ConfigTypeTable().count = JsonConfigTypeCount;
+  }
+}
+
+KVLMainWindow::~KVLMainWindow() = default;
+
+QMdiArea* KVLMainWindow::mdiArea() const { return ui_->mdiArea; }
+
+void KVLMainWindow::UpdateWindowTitle() {
+  QString product;
+  switch (DeviceFamily) {
+    case 1:
+      product = "Telvo Sylvanter";
+      break;
+    case 2:
+      product = "Telvo Logic Analyzer";
+      break;
+    default:
+      product = "Telvo Sylvanter/Logic Analyzer Series";
+      break;
+  }
+  QString version = QCoreApplication::applicationVersion();
+  if (version.isEmpty()) version = QRX_VERSION_TEXT;
+  if (deviceManager_ && deviceManager_->DemoMode)
+    setWindowTitle(product + "     (Ver:" + version + ", " + tr("Demo mode") + ")");
+  else
+    setWindowTitle(product + "     (Ver:" + version + ")");
+  QCoreApplication::setApplicationName(product);
+}
+
+void KVLMainWindow::Start() {
+  log("Starting application", __LINE__);
+  WindowShown = false;
+
+  splash_ = std::make_unique<PAInitDlg>();
+  splash_->setWindowTitle("QRX Startup");
+
+  deviceManager_->QueryDevicesForPage();
+  log("Checking for stacked devices", __LINE__);
+
+  auto* thread = new QThread;
+  auto* worker = new cStartupThread(this, StartupDelayMs);
+  worker->moveToThread(thread);
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  connect(worker, &cStartupThread::finished, thread, &QThread::quit);
+  connect(worker, &cStartupThread::finished, worker, &QObject::deleteLater);
+  connect(worker, &cStartupThread::finished, splash_.get(), &QWidget::close);
+  connect(worker, &cStartupThread::sig_OnStartupBuild, this, &KVLMainWindow::OnStartupBuild);
+  connect(worker, &cStartupThread::sig_ShowStartupText, this, &KVLMainWindow::OnShowStartupText);
+  connect(thread, &QThread::started, worker, &cStartupThread::process);
+  thread->start(QThread::InheritPriority);
+
+  splash_->exec();
+
+  UpdateWindowTitle();
+  log("Startup complete", __LINE__);
+}
+
+void KVLMainWindow::OnShowStartupText(const QString& text) {
+  if (splash_) splash_->ShowStartupText(text);
+}
+
+void KVLMainWindow::OnStartupBuild() {
+  StartupBuilding = true;
+  OpenedPageCount = 0;
+  if (StartupFile.isEmpty()) {
+    OnShowStartupText("Load System Environment...");
+  } else {
+    // Pages are opened by page management; until it takes the file, the
+    // window starts without a page.
+    OnShowStartupText("Load File...");
+    DeviceApi::paEnableDL_FW(false);
+  }
+  DeviceApi::paEnableDL_FW(true);
+
+  showNormal();
+  WindowShown = true;
+  if (OpenedPageCount > 0) showMaximized();
+  StartupBuilding = false;
+}
+
+void KVLMainWindow::closeEvent(QCloseEvent* event) {
+  Closing = true;
+  ui_->mdiArea->closeAllSubWindows();
+  if (!ui_->mdiArea->subWindowList().isEmpty()) {
+    // A page refused to close (its save prompt was cancelled).
+    event->ignore();
+    Closing = false;
+    return;
+  }
+  event->accept();
+  emit exited();
+}

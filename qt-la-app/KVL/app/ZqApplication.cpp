@@ -1,0 +1,24 @@
+#include "ZqApplication.h"
+
+#include "ZqApplicationPrivate.h"
+
+namespace {
+const char kInstanceName[] = "Telvo_QRX";
+}
+
+ZqApplicationPrivate::ZqApplicationPrivate(ZqApplication* owner_) : owner(owner_) {
+  marker = std::make_unique<QSharedMemory>(kInstanceName);
+  if (!marker->create(1, QSharedMemory::ReadOnly)) marker.reset();
+  configTypes = std::make_unique<JsonConfigTypeSet>();
+  configTypes->table = JsonConfigTypeTable;
+  configTypes->count = JsonConfigTypeCount;
+}
+
+ZqApplication::ZqApplication(int& argc, char** argv)
+    : QApplication(argc, argv), d_(new ZqApplicationPrivate(this)) {}
+
+ZqApplication::~ZqApplication() { delete d_; }
+
+JsonConfigTypeSet& ZqApplication::ConfigTypeTable() { return *d_->configTypes; }
+
+bool ZqApplication::HoldsMarker() const { return d_->marker != nullptr; }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QApplication>
+
+#include "JsonConfigTypeTable.h"
+
+class ZqApplicationPrivate;
+
+// The program's application object. Every start runs as an instance of its
+// own; while an instance runs it holds the one-byte shared-memory marker
+// "Telvo_QRX". It owns the objects that live exactly as long as the process.
+class ZqApplication : public QApplication {
+  Q_OBJECT
+ public:
+  ZqApplication(int& argc, char** argv);
+  ~ZqApplication() override;
+
+  JsonConfigTypeSet& ConfigTypeTable();
+  // Whether this instance created the marker (false when another instance
+  // holds it).
+  bool HoldsMarker() const;
+
+ private:
+  ZqApplicationPrivate* d_;
+};

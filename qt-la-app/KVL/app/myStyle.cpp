@@ -1,0 +1,11 @@
+#include "myStyle.h"
+
+#include <QStyleFactory>
+
+myStyle::myStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+int myStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                       QStyleHintReturn* returnData) const {
+  if (hint == SH_ComboBox_Popup) return 0;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

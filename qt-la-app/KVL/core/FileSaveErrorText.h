@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Translated text of a file-save error code (shown under "File Save Error!").
+QString FileSaveErrorText(int code);

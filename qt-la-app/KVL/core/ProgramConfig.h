@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The program configuration EnvConfig.zqr, read from the process's current
+// folder (not from the user's folders), makes four machine-wide choices: the
+// document folder under which every user settings file lies, the start-up
+// log file, the analyzer fan mode and the writability probe of a folder.
+
+// Document folder without a trailing separator; empty when no usable folder
+// exists. Read afresh on every call.
+QString GetDocumentFolder();
+
+// Path of a user settings file: the document folder + "/Telvo/QRX/" + name;
+// empty when there is no document folder.
+QString SettingsFilePath(const QString& name);
+
+// Start-up log path (the file is emptied here), or empty when there is none.
+QString GetSystemLogFile();
+
+// 15 for automatic fan control, else 0 to 10 (tenths of full speed).
+int GetFanControlMode();
+
+// Whether a file can be created in the folder: folderText + "Test.zqr" is
+// created (or emptied) and left in place.
+bool IsDirectoryWritable(const QString& folderText);

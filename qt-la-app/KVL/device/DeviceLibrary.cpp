@@ -1,0 +1,97 @@
+#include "DeviceLibrary.h"
+
+#include <zqplatform/Process.h>
+#include <QLibrary>
+#include <QMessageBox>
+#include <memory>
+
+#include "DeviceApi.h"
+#include "ViewerMode.h"
+#include "logging/cSystemLog.h"
+
+uint64_t MainWindowNativeHandle = 0;
+int DeviceFamily = 1;
+
+namespace {
+
+const char kPrimaryLibrary[] = "libZqLARunWL64.so";
+const char kFallbackLibrary[] = "libZqLARunW64.so";
+const int kLogLevel = 2;
+
+std::unique_ptr<QLibrary> library;
+int realDeviceCount = 0;
+QString libraryFolder;
+
+void log(const char* text, int line) { WriteSystemLog(kLogLevel, text, line); }
+
+// The start-up device pass: every slot free, the viewer-mode setting, the
+// window handle, the device count. The library keeps all devices
+// disconnected until a page connects one.
+void prepareDevices() {
+  if (DeviceApi::table.paInit) DeviceApi::table.paInit();
+  if (DeviceApi::table.paViewerMode) DeviceApi::table.paViewerMode(IsViewerMode() ? 1 : 0);
+  if (DeviceApi::table.paInitExt) DeviceApi::table.paInitExt(MainWindowNativeHandle);
+  QueryDeviceCount();
+}
+
+}  // namespace
+
+QString DeviceLibraryFolder() {
+  if (!libraryFolder.isEmpty()) return libraryFolder;
+  return QString::fromStdString(zqplatform::executableDirectory());
+}
+
+void SetDeviceLibraryFolder(const QString& folder) { libraryFolder = folder; }
+
+bool InitDeviceLibrary() {
+  log("Loading device driver library", __LINE__);
+  if (library) return true;
+  const QString folder = DeviceLibraryFolder() + '/';
+  auto candidate = std::make_unique<QLibrary>(folder + kPrimaryLibrary);
+  bool primary = candidate->load();
+  if (!primary) {
+    candidate = std::make_unique<QLibrary>(folder + kFallbackLibrary);
+    if (!candidate->load()) {
+      QMessageBox::critical(nullptr, "QRX",
+                            QString("The Program can't start because %1 is missing from your computer. Try "
+                                    "reinstalling the program to fix this problem.")
+                                .arg(kFallbackLibrary));
+      return false;
+    }
+  }
+  library = std::move(candidate);
+  log("Device driver library loaded", __LINE__);
+  DeviceApi::Bind(*library, primary);
+  if (DeviceApi::table.paSetSystemLogCallback) DeviceApi::table.paSetSystemLogCallback(&DeviceLogCallback);
+  if (DeviceApi::table.Init) DeviceApi::table.Init(1);
+  log("Preparing device manager", __LINE__);
+  prepareDevices();
+  return true;
+}
+
+void CloseDeviceLibrary() {
+  if (DeviceApi::table.paClose) DeviceApi::table.paClose();
+  if (DeviceApi::table.Close) DeviceApi::table.Close();
+  // The library may call its log callback from its own threads until it is
+  // closed; it must not keep a pointer into a library image we unload.
+  if (DeviceApi::table.paSetSystemLogCallback) DeviceApi::table.paSetSystemLogCallback(nullptr);
+  DeviceApi::Clear();
+  if (library) {
+    library->unload();
+    library.reset();
+  }
+  realDeviceCount = 0;
+}
+
+int QueryDeviceCount() {
+  realDeviceCount = 0;
+  if (!IsViewerMode() && DeviceApi::table.paDevQueryCnt)
+    realDeviceCount = qMax(0, DeviceApi::table.paDevQueryCnt());
+  return realDeviceCount;
+}
+
+int RealDeviceCount() { return realDeviceCount; }
+
+void DeviceLogCallback(uint32_t level, const char* text, uint32_t line) {
+  if (text) WriteSystemLog(static_cast<int>(level), QByteArray(text), static_cast<int>(line));
+}

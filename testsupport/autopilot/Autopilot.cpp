@@ -1,0 +1,86 @@
+// Test autopilot for the QRX program, loaded with LD_PRELOAD into a QRX
+// started by a test. It plays the person in front of the screen: every modal
+// message box is noted in the file named by QRX_AUTOPILOT_REPORT and
+// answered with its default button (or closed), and once the main window is
+// shown it is noted and, after QRX_AUTOPILOT_CLOSE_MS (default 300 ms),
+// closed through File > Exit when QRX_AUTOPILOT_EXIT is set, else through the
+// window's close button.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+void report(const QString& line) {
+  const QByteArray path = qgetenv("QRX_AUTOPILOT_REPORT");
+  if (path.isEmpty()) return;
+  QFile f(QString::fromLocal8Bit(path));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(line.toUtf8() + "\n");
+}
+
+void answerModal(QWidget* modal) {
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    report("message-box " + QString::number(box->icon()) + " " + box->windowTitle() + " | " + box->text());
+    QAbstractButton* button = box->defaultButton();
+    if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+    if (button)
+      button->click();
+    else
+      box->close();
+    return;
+  }
+  // Other modal dialogs (the start-up splash) end by themselves.
+}
+
+void tick() {
+  static bool windowNoted = false;
+  static bool closeRequested = false;
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    answerModal(modal);
+    return;
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<QMainWindow*>(top);
+    if (!window || window->accessibleName() != "KVLMainWindow" || !window->isVisible()) continue;
+    if (!windowNoted) {
+      windowNoted = true;
+      report("main-window " + window->windowTitle());
+    }
+    if (!closeRequested) {
+      closeRequested = true;
+      const int delay = qEnvironmentVariableIsSet("QRX_AUTOPILOT_CLOSE_MS")
+                            ? qEnvironmentVariableIntValue("QRX_AUTOPILOT_CLOSE_MS")
+                            : 300;
+      QTimer::singleShot(delay, window, [window] {
+        if (qEnvironmentVariableIsSet("QRX_AUTOPILOT_EXIT")) {
+          if (auto* exit = window->findChild<QAction*>("actionExit")) {
+            report("trigger File > Exit");
+            exit->trigger();
+            return;
+          }
+        }
+        report("close main window");
+        window->close();
+      });
+    }
+  }
+}
+
+void start() {
+  QTimer::singleShot(0, [] {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, &tick);
+    timer->start(50);
+  });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(start)

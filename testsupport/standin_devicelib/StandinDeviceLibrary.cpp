@@ -1,0 +1,72 @@
+// A stand-in for the device run library, for tests of the program's binding
+// and start-up: it exports the entries the start-up uses, answers like a
+// library with no analyzer attached (or QRX_STANDIN_DEVICES devices), and
+// notes every call in the file named by QRX_STANDIN_JOURNAL.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+using SystemLogCallback = void (*)(uint32_t level, const char* text, uint32_t line);
+
+namespace {
+
+SystemLogCallback logCallback = nullptr;
+
+void journal(const std::string& line) {
+  const char* path = std::getenv("QRX_STANDIN_JOURNAL");
+  if (!path || !*path) return;
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+STANDIN_EXPORT void paSetSystemLogCallback(SystemLogCallback callback) {
+  logCallback = callback;
+  journal(callback ? "paSetSystemLogCallback set" : "paSetSystemLogCallback cleared");
+}
+
+STANDIN_EXPORT bool Init(int32_t familyType) {
+  journal("Init " + std::to_string(familyType));
+  if (logCallback) logCallback(6, "Stand-in device library initialised", __LINE__);
+  return true;
+}
+
+STANDIN_EXPORT bool Close() {
+  journal("Close");
+  return true;
+}
+
+STANDIN_EXPORT intptr_t paInit() {
+  journal("paInit");
+  return 0;
+}
+
+STANDIN_EXPORT intptr_t paInitExt(uint64_t windowHandle) {
+  journal(std::string("paInitExt ") + (windowHandle != 0 ? "handle" : "null"));
+  return 0;
+}
+
+STANDIN_EXPORT intptr_t paClose() {
+  journal("paClose");
+  return 1;
+}
+
+STANDIN_EXPORT void paViewerMode(int32_t flag) { journal("paViewerMode " + std::to_string(flag)); }
+
+STANDIN_EXPORT int32_t paDevQueryCnt() {
+  const char* count = std::getenv("QRX_STANDIN_DEVICES");
+  const int32_t n = count ? std::atoi(count) : 0;
+  journal("paDevQueryCnt " + std::to_string(n));
+  return n;
+}
+
+STANDIN_EXPORT bool paEnableDL_FW(bool enable) {
+  journal(std::string("paEnableDL_FW ") + (enable ? "1" : "0"));
+  return true;
+}
