@@ -3,12 +3,14 @@
 #include <QDataStream>
 #include <cstring>
 
+#include "pagefile/zQDataStream.h"
+
 LaTrigRecordTable::LaTrigRecordTable() : m_records(new LaTrigRecord[kTypeCount])
 {
     std::memset(m_records.get(), 0, sizeof(LaTrigRecord) * kTypeCount);
 }
 
-bool LaTrigRecordTable::ReadFrom(QDataStream& in)
+template <class Stream> bool LaTrigRecordTable::ReadFromStream(Stream& in)
 {
     std::memset(m_records.get(), 0, sizeof(LaTrigRecord) * kTypeCount);
     qint32 n = 0;
@@ -27,13 +29,38 @@ bool LaTrigRecordTable::ReadFrom(QDataStream& in)
     return true;
 }
 
-void LaTrigRecordTable::WriteTo(QDataStream& out) const
+template <class Stream> void LaTrigRecordTable::WriteToStream(Stream& out) const
 {
     out << qint32(kTypeCount);
     out.writeRawData(reinterpret_cast<const char*>(m_records.get()), LaTrigRecord::kSize * kTypeCount);
 }
 
+bool LaTrigRecordTable::ReadFrom(QDataStream& in)
+{
+    return ReadFromStream(in);
+}
+
+bool LaTrigRecordTable::ReadFrom(zQDataStream& in)
+{
+    return ReadFromStream(in);
+}
+
+void LaTrigRecordTable::WriteTo(QDataStream& out) const
+{
+    WriteToStream(out);
+}
+
+void LaTrigRecordTable::WriteTo(zQDataStream& out) const
+{
+    WriteToStream(out);
+}
+
 void LaTrigRecordTable::WriteEmpty(QDataStream& out)
+{
+    out << qint32(0);
+}
+
+void LaTrigRecordTable::WriteEmpty(zQDataStream& out)
 {
     out << qint32(0);
 }

@@ -7,6 +7,7 @@
 #include "LaTrigRecord.h"
 
 class QDataStream;
+class zQDataStream;
 
 class LaTrigRecordTable
 {
@@ -23,8 +24,11 @@ public:
     // the table are read and dropped. Returns false when the stream ended
     // before the last record; the records read completely are kept.
     bool ReadFrom(QDataStream& in);
+    bool ReadFrom(zQDataStream& in);
     void WriteTo(QDataStream& out) const;
+    void WriteTo(zQDataStream& out) const;
     static void WriteEmpty(QDataStream& out);
+    static void WriteEmpty(zQDataStream& out);
 
     // Makes entry index current; the current record keeps its sample rate
     // and the capture-owned flag bits 1 to 3. Returns false for a bad index.
@@ -32,5 +36,8 @@ public:
     bool SetRecord(int index, const LaTrigRecord& record);
 
 private:
+    template <class Stream> bool ReadFromStream(Stream& in);
+    template <class Stream> void WriteToStream(Stream& out) const;
+
     std::unique_ptr<LaTrigRecord[]> m_records;
 };

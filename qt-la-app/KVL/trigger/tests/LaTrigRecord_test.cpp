@@ -3,6 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "pagefile/zQDataStream.h"
 #include "record/LaTrigRecord.h"
 #include "record/LaTrigRecordTable.h"
 
@@ -159,4 +160,28 @@ TEST(LaTrigRecordTable, DamagedStreamsFailWithoutOverrunning)
         }
         EXPECT_EQ(0, table.at(2).bytes[7]) << c.name << ": partial record not taken";
     }
+}
+
+TEST(LaTrigRecordTable, PageStreamRoundTrip)
+{
+    LaTrigRecordTable table;
+    for (int i = 0; i < LaTrigRecordTable::kTypeCount; ++i)
+        table.SetRecord(i, Filled(uint8_t(3 * i)));
+    QByteArray bytes;
+    {
+        zQDataStream out(&bytes, QIODevice::WriteOnly);
+        out.SetCompressed(true);
+        table.WriteTo(out);
+        LaTrigRecordTable::WriteEmpty(out);
+        ASSERT_TRUE(out.Close());
+    }
+    zQDataStream in(&bytes, QIODevice::ReadOnly);
+    in.SetCompressed(true);
+    LaTrigRecordTable back;
+    ASSERT_TRUE(back.ReadFrom(in));
+    for (int i = 0; i < LaTrigRecordTable::kTypeCount; ++i)
+        ASSERT_EQ(0, std::memcmp(back.at(i).bytes, table.at(i).bytes, 2288)) << i;
+    ASSERT_TRUE(back.ReadFrom(in));
+    EXPECT_EQ(0, back.at(7).bytes[3]) << "the empty form";
+    in.Close();
 }
