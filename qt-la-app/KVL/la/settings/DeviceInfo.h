@@ -15,6 +15,7 @@ constexpr uint32_t kFwInfoMarker = 0x96946217u;
 QString ProbeTypeName(int code);
 // The program's probe type of a device probe code; -1 = none.
 int ProbeTypeOfDeviceCode(int deviceCode);
-bool ReadProbeTypes(QList<int>* types, int slot, int connectionMode, ProbeInfoBlock* block, DeviceInfoAccess& device);
+bool ReadProbeTypes(QList<int>* types, int slot, int connectionMode, ProbeInfoBlock* block,
+                    DeviceInfoAccess& device);
 QString DeviceInfoText(int slot, int connectionMode, const uint8_t* fwInfo, DeviceInfoAccess& device);
 bool CheckProbes(ProbeCheckRecord* record, DeviceInfoAccess& device);

@@ -4,23 +4,22 @@
 // locked column (the clock input's own cell in an edge kind) gets no editor.
 #include <QStyledItemDelegate>
 
-class LaStateSetItemDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    explicit LaStateSetItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+class LaStateSetItemDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit LaStateSetItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
-    int lockedColumn() const { return m_lockedColumn; }
-    void setLockedColumn(int column) { m_lockedColumn = column; }
+  int lockedColumn() const { return m_lockedColumn; }
+  void setLockedColumn(int column) { m_lockedColumn = column; }
 
-public slots:
-    void on_ComboBoxIndexChanged(int);
+ public slots:
+  void on_ComboBoxIndexChanged(int);
 
-private:
-    int m_lockedColumn = -1;
+ private:
+  int m_lockedColumn = -1;
 };

@@ -7,19 +7,18 @@
 class QDoubleSpinBox;
 class QLabel;
 
-class LaThresholdManual : public QDialog
-{
-    Q_OBJECT
-public:
-    LaThresholdManual(const ManualThresholdRequest& request, QWidget* parent);
+class LaThresholdManual : public QDialog {
+  Q_OBJECT
+ public:
+  LaThresholdManual(const ManualThresholdRequest& request, QWidget* parent);
 
-    double GetValue(int row) const;
+  double GetValue(int row) const;
 
-public slots:
-    void on_bnOK_clicked();
-    void on_bnCancel_clicked();
+ public slots:
+  void on_bnOK_clicked();
+  void on_bnCancel_clicked();
 
-private:
-    QLabel* m_labels[4];
-    QDoubleSpinBox* m_spins[4];
+ private:
+  QLabel* m_labels[4];
+  QDoubleSpinBox* m_spins[4];
 };

@@ -4,17 +4,16 @@
 #include <QDialog>
 #include <QPixmap>
 
-class StateSaveFormatExplainDlg : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit StateSaveFormatExplainDlg(QWidget* parent);
+class StateSaveFormatExplainDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit StateSaveFormatExplainDlg(QWidget* parent);
 
-    static QPixmap ExplainPixmap(int channelCount);
-    // The first 80 bytes of the example file: sample k (from 1) holds k in
-    // its first byte.
-    static QByteArray ExampleBytes(int channelCount);
+  static QPixmap ExplainPixmap(int channelCount);
+  // The first 80 bytes of the example file: sample k (from 1) holds k in
+  // its first byte.
+  static QByteArray ExampleBytes(int channelCount);
 
-public slots:
-    void on_bnOK_clicked();
+ public slots:
+  void on_bnOK_clicked();
 };

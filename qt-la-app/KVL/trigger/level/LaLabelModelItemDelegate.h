@@ -7,26 +7,25 @@ class QAction;
 class QTableView;
 class LaLabelModel;
 
-class LaLabelModelItemDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    LaLabelModelItemDelegate(LaLabelModel* model, QTableView* view, QObject* parent);
+class LaLabelModelItemDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  LaLabelModelItemDelegate(LaLabelModel* model, QTableView* view, QObject* parent);
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-signals:
-    void sig_ItemDataChanged(QVariant data);
+ signals:
+  void sig_ItemDataChanged(QVariant data);
 
-public slots:
-    void on_MenuClicked(QAction* action);
-    void on_EditFinished();
+ public slots:
+  void on_MenuClicked(QAction* action);
+  void on_EditFinished();
 
-private:
-    LaLabelModel* m_model;
-    QTableView* m_view;
+ private:
+  LaLabelModel* m_model;
+  QTableView* m_view;
 };

@@ -5,17 +5,16 @@
 
 #include "ChannelTrigState.h"
 
-class LaTrigButton : public QPushButton
-{
-public:
-    explicit LaTrigButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+class LaTrigButton : public QPushButton {
+ public:
+  explicit LaTrigButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
-    int state() const { return m_state; }
-    void setState(int s) { m_state = s; }
+  int state() const { return m_state; }
+  void setState(int s) { m_state = s; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
-private:
-    int m_state = ChTrigAny;
+ private:
+  int m_state = ChTrigAny;
 };

@@ -19,55 +19,54 @@ class LaLabelModel;
 class LaLabelModelItemDelegate;
 class ZqHorTabWidget;
 
-class LaTrigSingle : public VirtualMultiTrig_UI
-{
-    Q_OBJECT
-public:
-    static constexpr int kMaxPassCount = 0xFFFFF;
+class LaTrigSingle : public VirtualMultiTrig_UI {
+  Q_OBJECT
+ public:
+  static constexpr int kMaxPassCount = 0xFFFFF;
 
-    LaTrigSingle(LaTrigRecord* record, int channelCount, bool highRate, QWidget* parent);
-    ~LaTrigSingle() override;
+  LaTrigSingle(LaTrigRecord* record, int channelCount, bool highRate, QWidget* parent);
+  ~LaTrigSingle() override;
 
-    void LoadTrigBlock(const LaTrigBlock* block) override;
-    LaTrigBlock* GetTrigBlock(LaTrigBlock* out) override;
-    void SetLabelSource(const TrigLabelSource* source) override;
-    void LoadPageSettings(TrigPageSettings* settings) override;
+  void LoadTrigBlock(const LaTrigBlock* block) override;
+  LaTrigBlock* GetTrigBlock(LaTrigBlock* out) override;
+  void SetLabelSource(const TrigLabelSource* source) override;
+  void LoadPageSettings(TrigPageSettings* settings) override;
 
-    LaChannelTrigger* podWidget(int pod) const { return m_pods[size_t(pod)]; }
-    ZqHorTabWidget* podTabs() const { return m_podTabs; }
-    LaLabelModel* labelModel() const { return m_labelModel; }
+  LaChannelTrigger* podWidget(int pod) const { return m_pods[size_t(pod)]; }
+  ZqHorTabWidget* podTabs() const { return m_podTabs; }
+  LaLabelModel* labelModel() const { return m_labelModel; }
 
-public slots:
-    void on_bnOK_clicked();
-    void on_bnCancel_clicked();
-    void on_bnDefault_clicked();
-    void on_tbSelectType_currentChanged(int index);
-    void on_tbLabelSetting_clicked(const QModelIndex& index);
-    void on_SelEdgeTrig();
+ public slots:
+  void on_bnOK_clicked();
+  void on_bnCancel_clicked();
+  void on_bnDefault_clicked();
+  void on_tbSelectType_currentChanged(int index);
+  void on_tbLabelSetting_clicked(const QModelIndex& index);
+  void on_SelEdgeTrig();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
-private:
-    void BuildForm();
-    void FitSinglePod();
+ private:
+  void BuildForm();
+  void FitSinglePod();
 
-    std::array<LaChannelTrigger*, 4> m_pods{};
-    ZqHorTabWidget* m_podTabs = nullptr;
-    LaLabelModel* m_labelModel = nullptr;
-    LaLabelModelItemDelegate* m_labelDelegate = nullptr;
-    bool m_highRateAtConstruction;
-    bool m_loading = false;
+  std::array<LaChannelTrigger*, 4> m_pods{};
+  ZqHorTabWidget* m_podTabs = nullptr;
+  LaLabelModel* m_labelModel = nullptr;
+  LaLabelModelItemDelegate* m_labelDelegate = nullptr;
+  bool m_highRateAtConstruction;
+  bool m_loading = false;
 
-    QTabWidget* m_tbSelectType = nullptr;
-    QWidget* m_tbChannel = nullptr;
-    QVBoxLayout* m_hlChannel = nullptr;
-    QTableView* m_tbLabelSetting = nullptr;
-    QLabel* m_lbTrigDelay = nullptr;
-    QLineEdit* m_edTrigDelay = nullptr;
-    QComboBox* m_cbTrigDelayUnit = nullptr;
-    QLabel* m_lbPassCount = nullptr;
-    QSpinBox* m_spPassCount = nullptr;
+  QTabWidget* m_tbSelectType = nullptr;
+  QWidget* m_tbChannel = nullptr;
+  QVBoxLayout* m_hlChannel = nullptr;
+  QTableView* m_tbLabelSetting = nullptr;
+  QLabel* m_lbTrigDelay = nullptr;
+  QLineEdit* m_edTrigDelay = nullptr;
+  QComboBox* m_cbTrigDelayUnit = nullptr;
+  QLabel* m_lbPassCount = nullptr;
+  QSpinBox* m_spPassCount = nullptr;
 };

@@ -6,19 +6,17 @@
 #include <QString>
 #include <QVector>
 
-struct TrigLabel
-{
-    QString name;
-    int kind = -1;           // 0 one channel, 1 bus, 2 decoder label, others not offered
-    QVector<int> channels;   // bit 0 of the label first; a decoder label's channel map
+struct TrigLabel {
+  QString name;
+  int kind = -1;          // 0 one channel, 1 bus, 2 decoder label, others not offered
+  QVector<int> channels;  // bit 0 of the label first; a decoder label's channel map
 };
 
-class TrigLabelSource
-{
-public:
-    virtual ~TrigLabelSource() = default;
-    virtual int TrigLabelCount() const = 0;
-    virtual TrigLabel TrigLabelAt(int index) const = 0;
-    // Channels per device of a device stack; 0 for a single device.
-    virtual int TrigChannelLimit() const = 0;
+class TrigLabelSource {
+ public:
+  virtual ~TrigLabelSource() = default;
+  virtual int TrigLabelCount() const = 0;
+  virtual TrigLabel TrigLabelAt(int index) const = 0;
+  // Channels per device of a device stack; 0 for a single device.
+  virtual int TrigChannelLimit() const = 0;
 };

@@ -7,16 +7,15 @@
 #include <QImage>
 #include <QPixmap>
 
-class TrigSprite
-{
-public:
-    static constexpr int kCellWidth = 12;
-    static constexpr int kCellHeight = 16;
+class TrigSprite {
+ public:
+  static constexpr int kCellWidth = 12;
+  static constexpr int kCellHeight = 16;
 
-    static const QImage& Sheet();
-    // A cell of a row, masked so that white is transparent.
-    static QPixmap MaskedCell(int column, int row);
+  static const QImage& Sheet();
+  // A cell of a row, masked so that white is transparent.
+  static QPixmap MaskedCell(int column, int row);
 
-private:
-    static QImage Draw();
+ private:
+  static QImage Draw();
 };
