@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
 
 #include "level/LaChannelTrigger.h"
 #include "level/LaTrigButton.h"
@@ -190,4 +191,40 @@ TEST(ZqHorTabWidget, TabsSelectByStripRow) {
   EXPECT_EQ(QColor(200, 229, 255).rgb(), shot.pixel(3, 45)) << "strip colour under tab 1";
   EXPECT_EQ(QColor(227, 242, 255).rgb(), shot.pixel(3, 15)) << "selected cell in the page colour";
   EXPECT_EQ(QColor(185, 185, 185).rgb(), shot.pixel(s, 100)) << "strip line below the tabs";
+}
+
+TEST(LaTrigButton, GlyphShowsOverTheButtonBackground) {
+  QWidget parent;
+  parent.resize(405, 410);
+  LaChannelTrigger w(8, 0, true, &parent);
+  w.resize(405, 410);
+  parent.show();
+  auto inkIn = [](LaTrigButton* b) {
+    const QImage img = b->grab().toImage();
+    const int right = b->width() - 1;
+    const int textRight = (2 * right + 2) / 3;
+    const QRect glyph((b->width() + textRight) / 2 - 5, (b->height() - 1) / 2 - 8, 12, 16);
+    int red = 0, grey = 0, black = 0;
+    for (int y = glyph.top(); y <= glyph.bottom(); ++y) {
+      for (int x = glyph.left(); x <= glyph.right(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+          ++red;
+        else if (c == QColor(Qt::gray))
+          ++grey;
+        else if (c == QColor(Qt::black))
+          ++black;
+      }
+    }
+    return std::array<int, 3>{red, grey, black};
+  };
+  w.setButtonState(5, ChTrigHigh);
+  const auto high = inkIn(w.button(5));
+  EXPECT_GT(high[0], 5) << "red digit 1";
+  const auto any = inkIn(w.button(6));
+  EXPECT_EQ(0, any[0]);
+  EXPECT_GT(any[2], 5) << "black X";
+  const auto disabled = inkIn(w.button(0));
+  EXPECT_EQ(0, disabled[0]);
+  EXPECT_GT(disabled[1], 5) << "grey disabled glyph";
 }

@@ -24,6 +24,11 @@ std::vector<std::pair<int, int>> NonZero(const std::vector<uint8_t>& v) {
 
 using Pairs = std::vector<std::pair<int, int>>;
 
+TrigCmdBlob& ScratchBlob() {
+  static TrigCmdBlob blob;
+  return blob;
+}
+
 }  // namespace
 
 TEST(PackClauseCommon, WorkedExamples) {
@@ -189,4 +194,26 @@ TEST(TrigCmdBlob, SequentialClause) {
   InitSequentialClause(c, 1);
   EXPECT_EQ(0x0200, LeBytes::Get16(c + 5));
   EXPECT_EQ(0, c[11]);
+}
+
+TEST(TrigCmdBlob, LengthOfEveryProtocolId) {
+  const struct {
+    int id;
+    int length;
+  } cases[] = {
+      {9, 307},   {27, 307}, {28, 307}, {32, 307}, {17, 532}, {18, 476},  {19, 679}, {21, 516},
+      {22, 584},  {24, 216}, {30, 464}, {35, 348}, {36, 216}, {37, 1656}, {39, 528}, {40, 592},
+      {46, 1008}, {47, 408}, {48, 564}, {49, 504}, {50, 504}, {52, 592},  {54, 700}, {55, 700},
+  };
+  for (const auto& c : cases) {
+    TrigCmdBlob blob;
+    EXPECT_EQ(c.length,
+              BuildProtocolTrigBlob(&blob, c.id, nullptr, 0, nullptr, nullptr, 0, false, nullptr, false))
+        << c.id;
+    EXPECT_EQ(c.length, blob.length());
+    EXPECT_EQ(255, blob.at(8)) << c.id << ": unfilled channel bytes are not connected";
+  }
+  for (int id : {0, 2, 8, 10, 53, 56, -1})
+    EXPECT_EQ(
+        0, BuildProtocolTrigBlob(&ScratchBlob(), id, nullptr, 0, nullptr, nullptr, 0, false, nullptr, false));
 }
