@@ -1,0 +1,152 @@
+#include "CaptureEngine.h"
+
+#include <algorithm>
+
+namespace simanalyzer {
+namespace {
+
+// Level changes of one channel: sample index from which the level holds.
+class Track {
+ public:
+  explicit Track(bool idle) : idle_(idle) {}
+  void set(uint64_t at, bool level) { edges_.push_back({at, level}); }
+  bool idle() const { return idle_; }
+  const std::vector<std::pair<uint64_t, bool>>& edges() const { return edges_; }
+
+ private:
+  bool idle_;
+  std::vector<std::pair<uint64_t, bool>> edges_;
+};
+
+uint32_t nextRandom(uint32_t& state) {
+  state = state * 1664525u + 1013904223u;
+  return state >> 8;
+}
+
+// Samples per period of a bus clock, at least 2 so both halves show.
+uint64_t samplesPer(uint64_t rate, uint64_t busHz) { return std::max<uint64_t>(2, rate / busHz); }
+
+void i2cTraffic(SampleTruth& t, Track& scl, Track& sda, uint32_t& rng) {
+  const uint64_t bit = samplesPer(t.settings.sampleRateHz, 100000);
+  const uint64_t q = std::max<uint64_t>(1, bit / 4);
+  t.i2cAddress = 0x50;
+  uint64_t at = bit * 2;
+  while (at + bit * 40 < t.settings.sampleCount) {
+    // Start: SDA falls while SCL is high.
+    sda.set(at, false);
+    at += q;
+    scl.set(at, false);
+    auto sendBit = [&](bool b) {
+      sda.set(at + q, b);
+      scl.set(at + 2 * q, true);
+      scl.set(at + 4 * q, false);
+      at += bit;
+    };
+    auto sendByte = [&](uint8_t byte) {
+      for (int i = 7; i >= 0; --i)
+        sendBit((byte >> i) & 1);
+      sendBit(false);  // acknowledge from the target
+    };
+    sendByte(static_cast<uint8_t>(t.i2cAddress << 1));
+    const int count = 1 + static_cast<int>(nextRandom(rng) % 3);
+    for (int i = 0; i < count; ++i) {
+      const uint8_t data = static_cast<uint8_t>(nextRandom(rng));
+      sendByte(data);
+      t.i2cBytes.push_back(data);
+    }
+    // Stop: SDA rises while SCL is high.
+    sda.set(at + q, false);
+    scl.set(at + 2 * q, true);
+    sda.set(at + 3 * q, true);
+    at += bit * 6;
+  }
+}
+
+void spiTraffic(SampleTruth& t, Track& clock, Track& mosi, Track& miso, Track& select, uint32_t& rng) {
+  const uint64_t bit = samplesPer(t.settings.sampleRateHz, 1000000);
+  const uint64_t half = std::max<uint64_t>(1, bit / 2);
+  uint64_t at = bit * 3;
+  while (at + bit * 40 < t.settings.sampleCount) {
+    select.set(at, false);
+    at += half;
+    for (int n = 0; n < 2; ++n) {
+      const uint8_t out = static_cast<uint8_t>(nextRandom(rng));
+      const uint8_t in = static_cast<uint8_t>(nextRandom(rng));
+      for (int i = 7; i >= 0; --i) {
+        mosi.set(at, (out >> i) & 1);
+        miso.set(at, (in >> i) & 1);
+        clock.set(at + half, true);
+        clock.set(at + bit, false);
+        at += bit;
+      }
+      t.spiMosi.push_back(out);
+      t.spiMiso.push_back(in);
+    }
+    select.set(at + half, true);
+    at += bit * 8;
+  }
+}
+
+void uartTraffic(SampleTruth& t, Track& tx, uint32_t& rng) {
+  t.uartBaud = 115200;
+  const uint64_t bit = samplesPer(t.settings.sampleRateHz, t.uartBaud);
+  uint64_t at = bit * 5;
+  while (at + bit * 12 < t.settings.sampleCount) {
+    const uint8_t byte = static_cast<uint8_t>('A' + nextRandom(rng) % 26);
+    tx.set(at, false);
+    for (int i = 0; i < 8; ++i)
+      tx.set(at + bit * (1 + i), (byte >> i) & 1);
+    tx.set(at + bit * 9, true);
+    t.uartBytes.push_back(byte);
+    at += bit * 12;
+  }
+}
+
+void render(const Track& track, int channel, std::vector<uint32_t>& samples) {
+  const uint32_t bit = 1u << channel;
+  bool level = track.idle();
+  uint64_t from = 0;
+  auto fill = [&](uint64_t to) {
+    to = std::min<uint64_t>(to, samples.size());
+    if (level)
+      for (uint64_t i = from; i < to; ++i)
+        samples[i] |= bit;
+    from = std::max(from, to);
+  };
+  for (const auto& [at, newLevel] : track.edges()) {
+    fill(at);
+    level = newLevel;
+  }
+  fill(samples.size());
+}
+
+}  // namespace
+
+SampleTruth CaptureEngine::capture(const CaptureSettings& settings, uint32_t seed) {
+  SampleTruth truth;
+  truth.settings = settings;
+  if (truth.settings.sampleRateHz == 0)
+    truth.settings.sampleRateHz = 100000000;
+  truth.samples.assign(settings.sampleCount, 0);
+  uint32_t rng = seed;
+  Track scl(true), sda(true), clock(false), mosi(false), miso(false), select(true), tx(true);
+  i2cTraffic(truth, scl, sda, rng);
+  spiTraffic(truth, clock, mosi, miso, select, rng);
+  uartTraffic(truth, tx, rng);
+  render(scl, kI2cScl, truth.samples);
+  render(sda, kI2cSda, truth.samples);
+  render(clock, kSpiClock, truth.samples);
+  render(mosi, kSpiMosi, truth.samples);
+  render(miso, kSpiMiso, truth.samples);
+  render(select, kSpiSelect, truth.samples);
+  render(tx, kUartTx, truth.samples);
+  const int width = settings.channelWidth == 8 || settings.channelWidth == 32 ? settings.channelWidth : 16;
+  const uint32_t widthMask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+  for (uint64_t i = 0; i < truth.samples.size(); ++i) {
+    const uint32_t counter = static_cast<uint32_t>(i) << kCounterFirst;
+    truth.samples[i] = (truth.samples[i] | counter) & settings.channelMask & widthMask;
+  }
+  return truth;
+}
+
+}  // namespace simanalyzer

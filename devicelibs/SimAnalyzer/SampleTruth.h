@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The sample-level truth of one simulated capture: the level of every
+// channel at every sample, and the traffic that was put on the wires. Tests
+// compare what reaches the host with this copy.
+namespace simanalyzer {
+
+struct CaptureSettings {
+  uint64_t sampleRateHz = 100000000;  // the rate the settings encode
+  uint32_t channelMask = 0xFFFF;      // channels the capture keeps
+  int channelWidth = 16;              // 8, 16 or 32 channels per sample
+  uint64_t sampleCount = 1u << 20;
+};
+
+// Channels the engine drives (the rest stay low, apart from the counter).
+enum SimChannel : int {
+  kI2cScl = 0,
+  kI2cSda = 1,
+  kSpiClock = 2,
+  kSpiMosi = 3,
+  kSpiMiso = 4,
+  kSpiSelect = 5,
+  kUartTx = 6,
+  kCounterFirst = 8,  // channels 8.. count samples (bit 0 toggles every sample)
+};
+
+struct SampleTruth {
+  CaptureSettings settings;
+  std::vector<uint32_t> samples;  // bit c = level of channel c, after the channel mask
+  uint8_t i2cAddress = 0;         // 7-bit address of the I2C writes
+  std::vector<uint8_t> i2cBytes;  // data bytes written over I2C (all acknowledged)
+  std::vector<uint8_t> spiMosi;
+  std::vector<uint8_t> spiMiso;
+  std::vector<uint8_t> uartBytes;
+  uint32_t uartBaud = 0;
+};
+
+}  // namespace simanalyzer

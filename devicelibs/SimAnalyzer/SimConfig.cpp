@@ -1,0 +1,60 @@
+#include "SimConfig.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace simanalyzer {
+namespace {
+
+int envInt(const char* name, int fallback, int low, int high) {
+  const char* text = std::getenv(name);
+  if (!text || !*text)
+    return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != 0 || value < low || value > high)
+    return fallback;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+int SimConfig::requestedCount() { return envInt("ZQ_SIMULATED_ANALYZERS", 0, 0, 32); }
+
+std::vector<SimFaultSetting> SimConfig::parseFaults(const std::string& text) {
+  std::vector<SimFaultSetting> result;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (item.empty())
+      continue;
+    SimFaultSetting setting;
+    const auto at = item.find('@');
+    setting.knob = item.substr(0, at);
+    if (at != std::string::npos)
+      setting.index = std::atoi(item.c_str() + at + 1);
+    result.push_back(setting);
+  }
+  return result;
+}
+
+SimConfig SimConfig::fromEnvironment() {
+  SimConfig config;
+  const int count = requestedCount();
+  const int model = envInt("ZQ_SIM_MODEL", 222, 1, 0x7FFFFFFF);
+  const int memory = envInt("ZQ_SIM_MEMORY", 1, 0, 3);
+  const int bootLoaders = envInt("ZQ_SIM_BOOTLOADER", 0, 0, 32);
+  for (int i = 0; i < count; ++i) {
+    SimDeviceOptions options;
+    options.index = i;
+    options.modelCode = model;
+    options.memoryKind = memory;
+    options.startsAsBootLoader = i < bootLoaders;
+    config.devices.push_back(options);
+  }
+  if (const char* faults = std::getenv("ZQ_SIM_FAULTS"))
+    config.faults = parseFaults(faults);
+  return config;
+}
+
+}  // namespace simanalyzer

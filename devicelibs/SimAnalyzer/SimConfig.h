@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "SimDeviceOptions.h"
+
+// The simulated analyzers a process sees, from its environment:
+//   ZQ_SIMULATED_ANALYZERS  number of analyzers (unset or 0: none)
+//   ZQ_SIM_MODEL            model code of every analyzer (default 222)
+//   ZQ_SIM_MEMORY           boot memory kind 0..3 (default 1)
+//   ZQ_SIM_BOOTLOADER       how many of them (the first ones) start as the
+//                           USB controller's boot loader (default 0)
+//   ZQ_SIM_FAULTS           comma-separated knobs, each optionally "@<index>"
+//                           (otherwise for all): unplug, stall, short,
+//                           garbage, fpga-fail
+namespace simanalyzer {
+
+struct SimFaultSetting {
+  std::string knob;
+  int index = -1;  // -1: every analyzer
+};
+
+struct SimConfig {
+  std::vector<SimDeviceOptions> devices;
+  std::vector<SimFaultSetting> faults;
+
+  static int requestedCount();  // ZQ_SIMULATED_ANALYZERS, 0 when unset or invalid
+  static SimConfig fromEnvironment();
+  static std::vector<SimFaultSetting> parseFaults(const std::string& text);
+};
+
+}  // namespace simanalyzer

@@ -1,0 +1,80 @@
+#include "SimInstrumentBulk.h"
+
+#include "CaptureEngine.h"
+#include "CaptureFormatter.h"
+#include "SimDevice.h"
+
+namespace simanalyzer {
+namespace {
+
+uint32_t get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<uint8_t> SimInstrumentBulk::infoBlock(bool complete, uint64_t dataBytes) {
+  std::vector<uint8_t> block(1024, 0);
+  for (int i = 0; i < 8; ++i)
+    put32(&block[4 * i], kInfoBlockMagic);
+  put32(&block[48], complete ? 1 : 0);
+  put32(&block[52], static_cast<uint32_t>(dataBytes));
+  put32(&block[56], static_cast<uint32_t>(dataBytes >> 32));
+  return block;
+}
+
+void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t size) {
+  ReceivedBlock block;
+  block.bytes.assign(data, data + size);
+  if (size == 32 && get32(data) == kControlMessageMagic) {
+    block.control = true;
+    block.controlCode = get32(data + 4);
+    block.controlValue = get32(data + 8);
+  } else if (size >= 24 && get32(data + 16) == kCommandBlockMagic) {
+    block.type = data[20];
+  }
+  const bool start = block.type == kControlWordType;
+  CaptureSettings settings;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    blocks_.push_back(std::move(block));
+    settings = settings_;
+  }
+  if (!start)
+    return;
+  SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
+  const std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
+  const std::vector<uint8_t> info = infoBlock(true, bytes.size());
+  device.queueIn(info.data(), info.size());
+  device.queueIn(bytes.data(), bytes.size());
+  std::lock_guard<std::mutex> lock(mutex_);
+  last_ = std::move(truth);
+  ++captures_;
+}
+
+void SimInstrumentBulk::setCaptureSettings(const CaptureSettings& settings) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  settings_ = settings;
+}
+
+std::vector<ReceivedBlock> SimInstrumentBulk::blocks() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return blocks_;
+}
+
+SampleTruth SimInstrumentBulk::lastCapture() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return last_;
+}
+
+int SimInstrumentBulk::captures() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return captures_;
+}
+
+}  // namespace simanalyzer

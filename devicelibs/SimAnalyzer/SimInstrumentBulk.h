@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "SampleTruth.h"
+#include "SimBulkHandler.h"
+
+// The data-pipe side of the non-packet analyzers: it keeps every block the
+// host writes (settings, trigger images, thresholds, control words and the
+// 32-byte engine control messages) for tests to inspect, and answers a
+// capture start with the 1024-byte firmware-information block (marked
+// complete) followed by the capture's sample data.
+namespace simanalyzer {
+
+struct ReceivedBlock {
+  std::vector<uint8_t> bytes;
+  int type = -1;         // command type at byte 20 of a command block, -1 otherwise
+  bool control = false;  // a 32-byte engine control message
+  uint32_t controlCode = 0;
+  uint32_t controlValue = 0;
+};
+
+class SimInstrumentBulk : public SimBulkHandler {
+ public:
+  static constexpr uint32_t kCommandBlockMagic = 0x17629496;
+  static constexpr uint32_t kControlMessageMagic = 0x29993275;
+  static constexpr uint32_t kInfoBlockMagic = 0x96946217;
+  static constexpr int kControlWordType = 3;
+
+  void onBulkOut(SimDevice& device, const uint8_t* data, size_t size) override;
+
+  void setCaptureSettings(const CaptureSettings& settings);
+  std::vector<ReceivedBlock> blocks() const;
+  SampleTruth lastCapture() const;
+  int captures() const;
+
+  // The 1024-byte information block sent ahead of a capture's data.
+  static std::vector<uint8_t> infoBlock(bool complete, uint64_t dataBytes);
+
+ private:
+  mutable std::mutex mutex_;
+  CaptureSettings settings_;
+  std::vector<ReceivedBlock> blocks_;
+  SampleTruth last_;
+  int captures_ = 0;
+};
+
+}  // namespace simanalyzer

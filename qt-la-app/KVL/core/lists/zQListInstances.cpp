@@ -1,0 +1,14 @@
+// The element types the program keeps in each list kind, instantiated once
+// here so that every member compiles for them.
+#include "zQListMapFile.h"
+#include "zQListRAM.h"
+
+template class zQListRAM<uchar>;
+template class zQListRAM<signed char>;
+template class zQListRAM<char>;
+template class zQListRAM<int>;
+template class zQListRAM<qint64>;
+template class zQListRAM<quint64>;
+
+template class zQListMapFile<uchar>;
+template class zQListMapFile<quint64>;

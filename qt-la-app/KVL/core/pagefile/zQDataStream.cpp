@@ -1,0 +1,141 @@
+#include "zQDataStream.h"
+
+#include <QtEndian>
+
+zQDataStream::zQDataStream(QByteArray* array, QIODevice::OpenMode mode)
+    : outer_(new QDataStream(array, mode)) {
+  current_ = outer_;
+}
+
+zQDataStream::zQDataStream(QIODevice* device) : outer_(new QDataStream(device)) { current_ = outer_; }
+
+zQDataStream::~zQDataStream() {
+  // Close() normally released them; a stream destroyed without it must not leak.
+  delete inner_;
+  delete outer_;
+}
+
+void zQDataStream::NewInnerStream() {
+  delete inner_;
+  inner_ = new QDataStream(&block_, QIODevice::ReadWrite);
+}
+
+void zQDataStream::SetCompressed(bool on) {
+  if (on == compressed_ || !outer_) return;
+  compressed_ = on;
+  if (on) {
+    NewInnerStream();
+    current_ = inner_;
+  } else {
+    // Nothing pending is dropped: a block still open is stored first.
+    if (writePending_ && !block_.isEmpty()) {
+      *outer_ << CompressBlock(block_, -1);
+      NoteStatus();
+    }
+    block_.clear();
+    writePending_ = false;
+    delete inner_;
+    inner_ = nullptr;
+    current_ = outer_;
+  }
+}
+
+void zQDataStream::NoteStatus() {
+  if (status_ != QDataStream::Ok) return;
+  if (current_ && current_->status() != QDataStream::Ok)
+    status_ = current_->status();
+  else if (outer_ && outer_->status() != QDataStream::Ok)
+    status_ = outer_->status();
+}
+
+QDataStream::Status zQDataStream::status() const { return status_; }
+
+void zQDataStream::FlushWriteBlock() {
+  if (!compressed_) return;
+  if (block_.size() > kBlockLimit) {
+    *outer_ << CompressBlock(block_, -1);
+    block_.clear();
+    NewInnerStream();
+    current_ = inner_;
+    NoteStatus();
+  }
+  writePending_ = true;
+}
+
+void zQDataStream::FillReadBlock() {
+  if (!compressed_) return;
+  if (inner_->atEnd()) {
+    block_.clear();
+    NewInnerStream();
+    current_ = inner_;
+    QByteArray stored;
+    *outer_ >> stored;
+    if (outer_->status() == QDataStream::Ok && !stored.isEmpty()) {
+      block_ = UncompressBlock(stored);
+      // Reassigning the array under the inner stream's buffer: start over.
+      NewInnerStream();
+      current_ = inner_;
+      if (block_.isEmpty() && status_ == QDataStream::Ok) status_ = QDataStream::ReadCorruptData;
+    }
+  }
+  writePending_ = false;
+}
+
+bool zQDataStream::Close() {
+  if (!outer_) return status_ == QDataStream::Ok;
+  if (writePending_ && compressed_ && !block_.isEmpty()) {
+    *outer_ << CompressBlock(block_, -1);
+    NoteStatus();
+  }
+  if (outer_->device() && (outer_->device()->openMode() & QIODevice::WriteOnly)) {
+    // A write the device refused shows only in its error state.
+    if (outer_->status() == QDataStream::WriteFailed && status_ == QDataStream::Ok)
+      status_ = QDataStream::WriteFailed;
+  }
+  delete inner_;
+  inner_ = nullptr;
+  delete outer_;
+  outer_ = nullptr;
+  current_ = nullptr;
+  block_.clear();
+  writePending_ = false;
+  return status_ != QDataStream::WriteFailed;
+}
+
+bool zQDataStream::atEnd() const {
+  if (!outer_) return true;
+  return current_->atEnd() && outer_->atEnd();
+}
+
+int zQDataStream::readRawData(char* buffer, int length) {
+  FillReadBlock();
+  const int n = current_->readRawData(buffer, length);
+  NoteStatus();
+  return n;
+}
+
+int zQDataStream::writeRawData(const char* buffer, int length) {
+  const int n = current_->writeRawData(buffer, length);
+  NoteStatus();
+  FlushWriteBlock();
+  return n;
+}
+
+zQDataStream& zQDataStream::writeBytes(const char* buffer, uint length) {
+  current_->writeBytes(buffer, length);
+  NoteStatus();
+  FlushWriteBlock();
+  return *this;
+}
+
+QByteArray zQDataStream::CompressBlock(const QByteArray& data, int level) { return qCompress(data, level); }
+
+QByteArray zQDataStream::UncompressBlock(const QByteArray& data) {
+  if (data.size() < 4) return QByteArray();
+  // zlib cannot expand by more than about 1032:1; a larger stored size is
+  // damage, and believing it would allocate gigabytes for nothing.
+  const quint64 expected = qFromBigEndian<quint32>(data.constData());
+  const quint64 possible = quint64(data.size() - 4) * 1032u + 64u;
+  if (expected > possible) return QByteArray();
+  return qUncompress(data);
+}

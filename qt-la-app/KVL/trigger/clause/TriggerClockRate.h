@@ -1,0 +1,12 @@
+#pragma once
+// Clock of the device's trigger engine for a sample rate. Timer tick counts
+// and the time steps shown by the trigger pages derive from it.
+#include <cstdint>
+
+uint64_t TriggerClockRate(uint64_t sampleRate);
+
+// Whole trigger-clock periods in a time in ns (rounded down), and the
+// shortest time in ns that holds that many periods; the two are each
+// other's inverse, so a decoded time encodes to the same count again.
+uint64_t NsToTriggerTicks(uint64_t ns, uint64_t sampleRate);
+uint64_t TriggerTicksToNs(uint64_t ticks, uint64_t sampleRate);

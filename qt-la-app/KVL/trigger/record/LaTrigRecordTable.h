@@ -1,0 +1,36 @@
+#pragma once
+// One trigger record per trigger type, so that every type keeps its own
+// settings while the user switches between them. Travels with the page
+// stream as an i32 count followed by that many raw 2288-byte records.
+#include <memory>
+
+#include "LaTrigRecord.h"
+
+class QDataStream;
+
+class LaTrigRecordTable
+{
+public:
+    static constexpr int kTypeCount = 53;
+
+    LaTrigRecordTable();
+
+    int count() const { return kTypeCount; }
+    LaTrigRecord* records() { return m_records.get(); }
+    const LaTrigRecord& at(int index) const { return m_records[index]; }
+
+    // Zeroes the table, then reads the count and the records; records past
+    // the table are read and dropped. Returns false when the stream ended
+    // before the last record; the records read completely are kept.
+    bool ReadFrom(QDataStream& in);
+    void WriteTo(QDataStream& out) const;
+    static void WriteEmpty(QDataStream& out);
+
+    // Makes entry index current; the current record keeps its sample rate
+    // and the capture-owned flag bits 1 to 3. Returns false for a bad index.
+    bool GetRecord(int index, LaTrigRecord* current) const;
+    bool SetRecord(int index, const LaTrigRecord& record);
+
+private:
+    std::unique_ptr<LaTrigRecord[]> m_records;
+};
