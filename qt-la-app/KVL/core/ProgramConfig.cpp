@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <atomic>
 
+#include "PathUtil.h"
 #include "cEnvFile.h"
 
 namespace {
@@ -58,13 +59,13 @@ QString GetDocumentFolder() {
            "normally");
   }
   if (result.isEmpty()) return result;
-  return QDir::cleanPath(QDir::fromNativeSeparators(result));
+  return NormalizePath(result);
 }
 
 QString SettingsFilePath(const QString& name) {
   const QString folder = GetDocumentFolder();
   if (folder.isEmpty()) return QString();
-  return QDir::cleanPath(folder + "/Telvo/QRX/" + name);
+  return NormalizePath(folder + "/Telvo/QRX/" + name);
 }
 
 QString GetSystemLogFile() {
