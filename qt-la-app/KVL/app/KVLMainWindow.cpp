@@ -2,8 +2,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QThread>
 #include <QThreadPool>
 
@@ -127,10 +129,20 @@ void KVLMainWindow::OnStartupBuild() {
   }
   DeviceApi::paEnableDL_FW(true);
 
+  if (autoGeometry) placeOnScreen();
   showNormal();
   WindowShown = true;
   if (OpenedPageCount > 0) showMaximized();
   StartupBuilding = false;
+}
+
+void KVLMainWindow::placeOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  const QSize size(qMin(width(), available.width() * 9 / 10), qMin(height(), available.height() * 9 / 10));
+  resize(size);
+  move(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void KVLMainWindow::closeEvent(QCloseEvent* event) {

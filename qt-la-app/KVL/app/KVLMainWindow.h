@@ -66,6 +66,9 @@ class KVLMainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // First normal showing: the form's size, kept within the screen, centred.
+  void placeOnScreen();
+
   std::unique_ptr<Ui::KVLMainWindow> ui_;
   std::unique_ptr<PAInitDlg> splash_;
   std::unique_ptr<cDeviceManager> deviceManager_;
