@@ -1,14 +1,8 @@
 #include "ProgramFolder.h"
 
-#include <QDir>
 #include <QFile>
 
-ProgramFolder::ProgramFolder() : previous_(QDir::currentPath()) {
-  QDir::setCurrent(dir_.path());
-  writeConfig(entry("DocumentFolder", documents().toUtf8()));
-}
-
-ProgramFolder::~ProgramFolder() { QDir::setCurrent(previous_); }
+ProgramFolder::ProgramFolder() { writeConfig(entry("DocumentFolder", documents().toUtf8())); }
 
 QByteArray ProgramFolder::entry(const QByteArray& key, const QByteArray& value) {
   return "[" + key + "]\r\n" + value + ";\r\n";

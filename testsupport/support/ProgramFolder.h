@@ -5,14 +5,12 @@
 
 #include "TempDir.h"
 
-// A private program setting for one test: a temporary folder that becomes
-// the current folder (where the program looks for EnvConfig.zqr), with an
+// A private program setting for one test: a temporary folder with an
 // EnvConfig.zqr that points the document folder at "docs" inside it. The
-// previous current folder is restored at the end.
+// test points the program's configuration folder at path().
 class ProgramFolder {
  public:
   ProgramFolder();
-  ~ProgramFolder();
   ProgramFolder(const ProgramFolder&) = delete;
   ProgramFolder& operator=(const ProgramFolder&) = delete;
 
@@ -28,5 +26,4 @@ class ProgramFolder {
 
  private:
   TempDir dir_;
-  QString previous_;
 };

@@ -1,5 +1,6 @@
 #include "ProgramConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,12 @@
 
 namespace {
 
-const char kConfigFile[] = "EnvConfig.zqr";
+QString& configFolderOverride() {
+  static QString folder;
+  return folder;
+}
+
+QString configFile() { return ProgramConfigFolder() + "/EnvConfig.zqr"; }
 
 // The "not reachable" warning about a configured folder shows once per run.
 std::atomic<bool> DocumentFolderWarningPending{true};
@@ -31,11 +37,18 @@ QString userDocumentsFolder() {
 
 }  // namespace
 
+QString ProgramConfigFolder() {
+  if (!configFolderOverride().isEmpty()) return configFolderOverride();
+  return QCoreApplication::applicationDirPath();
+}
+
+void SetProgramConfigFolder(const QString& folder) { configFolderOverride() = folder; }
+
 QString GetDocumentFolder() {
   QString result;
-  if (QFileInfo::exists(kConfigFile)) {
+  if (QFileInfo::exists(configFile())) {
     cEnvFile config;
-    config.Open(kConfigFile);
+    config.Open(configFile());
     QString configured;
     if (config.ReadString("DocumentFolder", configured, QString()) == 0) {
       while (!configured.isEmpty() && (configured.endsWith('/') || configured.endsWith('\\')))
@@ -69,9 +82,9 @@ QString SettingsFilePath(const QString& name) {
 }
 
 QString GetSystemLogFile() {
-  if (!QFileInfo::exists(kConfigFile)) return QString();
+  if (!QFileInfo::exists(configFile())) return QString();
   cEnvFile config;
-  config.Open(kConfigFile);
+  config.Open(configFile());
   QString path;
   if (config.ReadString("SystemLogFile", path, QString()) != 0 || path.isEmpty()) return QString();
   QFile probe(path);
@@ -81,9 +94,9 @@ QString GetSystemLogFile() {
 
 int GetFanControlMode() {
   const int automatic = 15;
-  if (!QFileInfo::exists(kConfigFile)) return automatic;
+  if (!QFileInfo::exists(configFile())) return automatic;
   cEnvFile config;
-  config.Open(kConfigFile);
+  config.Open(configFile());
   QString value;
   if (config.ReadString("FanCtrl", value, QString()) != 0) return automatic;
   if (value.compare("AUTO", Qt::CaseInsensitive) == 0) return automatic;

@@ -30,7 +30,7 @@ class QrxRun {
     if (withDeviceLibrary) {
       EXPECT_TRUE(QFile::copy(QRX_STANDIN_DEVICELIB_FILE, bin() + "/libZqLARunWL64.so"));
     }
-    QFile config(work() + "/EnvConfig.zqr");
+    QFile config(bin() + "/EnvConfig.zqr");
     EXPECT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("[SystemLogFile]\r\n" + logFile().toUtf8() + ";\r\n");
   }
@@ -187,6 +187,27 @@ TEST(QrxProgramTest, CommandLineFileIsTakenInsteadOfTheLastSession) {
   EXPECT_TRUE(log.contains("Opening file specified on the command line"));
   EXPECT_TRUE(log.contains("Command-line file loaded"));
   EXPECT_FALSE(log.contains("Checking whether to reopen the last session"));
+}
+
+// A configuration file in the folder the program is started from is not the
+// program's: it must neither redirect the settings nor name a file to empty.
+TEST(QrxProgramTest, ConfigurationInTheStartFolderIsIgnored) {
+  QrxRun qrx(false);
+  const QString victim = qrx.work() + "/precious.txt";
+  {
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+    QFile planted(qrx.work() + "/EnvConfig.zqr");
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("[SystemLogFile]\r\n" + victim.toUtf8() + ";\r\n[DocumentFolder]\r\n" +
+                  qrx.work().toUtf8() + "/elsewhere;\r\n");
+  }
+  EXPECT_EQ(qrx.run(), 0);
+  EXPECT_EQ(QrxRun::readFile(victim), "keep me");
+  EXPECT_FALSE(QFileInfo::exists(qrx.work() + "/elsewhere"));
+  EXPECT_TRUE(QFileInfo::exists(qrx.home() + "/Documents/Telvo/QRX"));
+  EXPECT_EQ(qrx.logLines().value(0), "Application started");
 }
 
 // A second instance starting up cleans the temporary folders, but must not

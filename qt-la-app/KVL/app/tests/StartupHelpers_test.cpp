@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ConfiguredFolder.h"
 #include "EnvSettings.h"
 #include "JsonConfigTypeTable.h"
-#include "ProgramFolder.h"
 #include "StaleTempFiles.h"
 #include "StartupFileChoice.h"
 #include "WorkDirectories.h"
@@ -36,7 +36,7 @@ class StartupFileChoiceTest : public ::testing::Test {
     last.WriteInt("ENV_PAGE_COUNT", count);
     last.WriteString("ENV_PAGE_0", firstPage);
   }
-  ProgramFolder folder;
+  ConfiguredFolder folder;
 };
 
 TEST_F(StartupFileChoiceTest, LastRunIsReopenedOnlyWhenAskedAndItsFileExists) {

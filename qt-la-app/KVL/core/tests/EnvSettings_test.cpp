@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "ConfiguredFolder.h"
 #include "EnvSettingTable.h"
 #include "EnvSettings.h"
-#include "ProgramFolder.h"
 #include "WorkDirectories.h"
 #include "cEnvFile.h"
 
@@ -33,7 +33,7 @@ class EnvSettingsTest : public ::testing::Test {
     f.close();
     LoadEnvSettingCache();
   }
-  ProgramFolder folder;
+  ConfiguredFolder folder;
 };
 
 TEST_F(EnvSettingsTest, EmptyFileGivesEveryDefault) {

@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ConfiguredFolder.h"
+#include "ModalDriver.h"
 #include "ProgramConfig.h"
-#include "ProgramFolder.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(ProgramConfigTest, FanControlModes) {
       {"auto", 15}, {"AUTO", 15}, {"70%", 7},  {" 50 %", 5}, {"0", 0}, {"100", 10},
       {"55", 15},   {"110", 15},  {"-10", 15}, {"fast", 15}, {"", 15},
   };
-  ProgramFolder folder;
+  ConfiguredFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     folder.writeConfig(ProgramFolder::entry("FanCtrl", c.value));
@@ -30,7 +31,7 @@ TEST(ProgramConfigTest, FanControlModes) {
 }
 
 TEST(ProgramConfigTest, ConfiguredDocumentFolderDropsTrailingSeparators) {
-  ProgramFolder folder;
+  ConfiguredFolder folder;
   const QString configured = folder.file("my docs");
   folder.writeConfig(ProgramFolder::entry("DocumentFolder", (configured + "//").toUtf8()));
   EXPECT_EQ(GetDocumentFolder(), configured);
@@ -41,7 +42,7 @@ TEST(ProgramConfigTest, ConfiguredDocumentFolderDropsTrailingSeparators) {
 }
 
 TEST(ProgramConfigTest, SeparatorsOnlyOrNoConfigUseTheUserDocuments) {
-  ProgramFolder folder;
+  ConfiguredFolder folder;
   const QByteArray home = qgetenv("HOME");
   qputenv("HOME", folder.file("home").toUtf8());
   QDir().mkpath(folder.file("home"));
@@ -54,8 +55,34 @@ TEST(ProgramConfigTest, SeparatorsOnlyOrNoConfigUseTheUserDocuments) {
   EXPECT_EQ(withoutConfig, folder.file("home/Documents"));
 }
 
+// A configured folder that cannot be made (here: below a plain file) warns
+// once per run, then falls back to the user's documents in silence.
+TEST(ProgramConfigTest, UnreachableConfiguredFolderWarnsOnce) {
+  ConfiguredFolder folder;
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", folder.file("home").toUtf8());
+  QDir().mkpath(folder.file("home"));
+  QFile blocker(folder.file("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  folder.writeConfig(ProgramFolder::entry("DocumentFolder", (folder.file("blocker") + "/docs").toUtf8()));
+  QStringList warnings;
+  auto noteAndClose = [&warnings](QWidget* modal) {
+    warnings << modal->windowTitle();
+    modal->close();
+  };
+  WhenModalShown(noteAndClose);
+  const QString first = GetDocumentFolder();
+  WhenModalShown(noteAndClose, 20);
+  const QString second = GetDocumentFolder();
+  QTest::qWait(400);  // let the unused watcher run out while warnings still lives
+  qputenv("HOME", home);
+  EXPECT_EQ(warnings, QStringList{"Config File Read Failed!"});
+  EXPECT_EQ(first, folder.file("home/Documents"));
+  EXPECT_EQ(second, first);
+}
+
 TEST(ProgramConfigTest, SystemLogFileIsEmptiedAndMissingFolderMeansNoLog) {
-  ProgramFolder folder;
+  ConfiguredFolder folder;
   const QString log = folder.file("start.log");
   {
     QFile f(log);
@@ -75,7 +102,7 @@ TEST(ProgramConfigTest, SystemLogFileIsEmptiedAndMissingFolderMeansNoLog) {
 }
 
 TEST(ProgramConfigTest, DirectoryWritableProbe) {
-  ProgramFolder folder;
+  ConfiguredFolder folder;
   EXPECT_TRUE(IsDirectoryWritable(folder.path() + "/"));
   EXPECT_TRUE(QFileInfo::exists(folder.file("Test.zqr")));
   // Without the trailing separator the probe names a file beside the folder.

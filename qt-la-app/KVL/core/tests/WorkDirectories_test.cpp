@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include "ConfiguredFolder.h"
 #include "EnvSettings.h"
-#include "ProgramFolder.h"
 #include "WorkDirectories.h"
 
 namespace {
@@ -20,7 +20,7 @@ void touch(const QString& path) {
 // The clean-up at start must never reach the files of another instance that
 // still runs, while the leftovers of ended instances go.
 TEST(WorkDirectoriesTest, StartupCleanUpSparesLiveInstances) {
-  ProgramFolder folder;
+  ConfiguredFolder folder;
   LoadEnvSettingCache();
   QProcess other;  // stands for a second running instance
   other.start("sleep", {"30"});
