@@ -44,6 +44,8 @@ QString ProgramConfigFolder() {
 
 void SetProgramConfigFolder(const QString& folder) { configFolderOverride() = folder; }
 
+void ResetDocumentFolderWarning() { DocumentFolderWarningPending = true; }
+
 QString GetDocumentFolder() {
   QString result;
   if (QFileInfo::exists(configFile())) {

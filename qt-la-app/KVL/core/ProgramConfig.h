@@ -18,6 +18,10 @@ void SetProgramConfigFolder(const QString& folder);
 // exists. Read afresh on every call.
 QString GetDocumentFolder();
 
+// Puts the once-per-run warning about an unreachable configured folder back
+// to its state at program start.
+void ResetDocumentFolderWarning();
+
 // Path of a user settings file: the document folder + "/Telvo/QRX/" + name;
 // empty when there is no document folder.
 QString SettingsFilePath(const QString& name);

@@ -65,6 +65,7 @@ TEST(ProgramConfigTest, UnreachableConfiguredFolderWarnsOnce) {
   QFile blocker(folder.file("blocker"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   folder.writeConfig(ProgramFolder::entry("DocumentFolder", (folder.file("blocker") + "/docs").toUtf8()));
+  ResetDocumentFolderWarning();
   QStringList warnings;
   auto noteAndClose = [&warnings](QWidget* modal) {
     warnings << modal->windowTitle();
