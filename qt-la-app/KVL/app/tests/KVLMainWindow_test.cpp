@@ -2,14 +2,19 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 
+#include "ConfiguredFolder.h"
 #include "DeviceLibrary.h"
+#include "EnvSettings.h"
 #include "KVLMainWindow.h"
 #include "PAInitDlg.h"
+#include "WorkDirectories.h"
 #include "cDeviceManager.h"
+#include "cEnvFile.h"
 
 namespace {
 
@@ -37,6 +42,35 @@ TEST(KVLMainWindowTest, StartShowsTheWindowInDemoModeWithoutDevices) {
   EXPECT_EQ(window.windowTitle(), "Telvo Sylvanter     (Ver:" + QCoreApplication::applicationVersion() +
                                       (QCoreApplication::applicationVersion().isEmpty() ? "2.2.8" : "") +
                                       ", Demo mode)");
+}
+
+TEST(KVLMainWindowTest, RestoreClearsTheCrashMarkAfterAStart) {
+  ConfiguredFolder folder;
+  LoadEnvSettingCache();
+  cEnvFile last;
+  ASSERT_EQ(last.Open(GetWorkingDirectory() + "LastEnvironment.zqr"), 0);
+  last.WriteInt("ENV_PAGE_COUNT", 3);
+  for (int i = 0; i < 3; ++i) {
+    const QString page = folder.file(QString("p%1.KWF").arg(i));
+    QFile(page).open(QIODevice::WriteOnly);
+    last.WriteString(QString("ENV_PAGE_%1").arg(i), page);
+  }
+  last.WriteInt("Bad_File", 1);  // the previous run ended while loading page 1
+
+  KVLMainWindow window(nullptr);
+  window.StartupDelayMs = 0;
+  window.StartupFile = folder.file("p0.KWF");
+  window.RestorePending = true;
+  window.Start();
+
+  int mark = 0;
+  EXPECT_EQ(last.ReadInt("Bad_File", mark, 5), 0);
+  EXPECT_EQ(mark, -1);
+  EXPECT_FALSE(window.RestorePending);
+  EXPECT_TRUE(window.WindowShown);
+  EXPECT_EQ(window.splash()->StartupText(), "Load File...");
+  QFile::remove(EnvSettingsFilePath());
+  LoadEnvSettingCache();
 }
 
 TEST(KVLMainWindowTest, TitleNamesTheProductFamily) {
