@@ -56,6 +56,9 @@ class QrxRun {
     env.insert("LD_PRELOAD", QRX_AUTOPILOT_FILE);
     env.insert("QRX_AUTOPILOT_REPORT", reportFile());
     env.insert("QRX_STANDIN_JOURNAL", journalFile());
+    // A sanitizer build of QRX must accept the preloaded autopilot ahead of
+    // its runtime.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0:detect_leaks=0");
     for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it) env.insert(it.key(), it.value());
     process_.setProcessEnvironment(env);
     process_.setWorkingDirectory(work());
