@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "params/LittleEndianAccess.h"
 
@@ -20,5 +21,7 @@ struct ByteImage : LittleEndianAccess<ByteImage<N>> {
   uint8_t* Data() { return bytes; }
   const uint8_t* Data() const { return bytes; }
 };
+static_assert(std::is_trivially_copyable<ByteImage<3>>::value && sizeof(ByteImage<3>) == 3,
+              "a byte image is its bytes and nothing else");
 
 }  // namespace zqparams

@@ -9,11 +9,11 @@ namespace zqparams {
 // owns. The parameter blocks begin with the same layout, so a settings block
 // is the parameter block with its header filled in.
 struct CommandHeader {
-  static constexpr std::size_t kMagic = 16;      // u32
-  static constexpr std::size_t kType = 20;       // u8
-  static constexpr std::size_t kFlagWord = 21;   // u16, type-specific
-  static constexpr std::size_t kAuxA = 24;       // u32 A0, A1
-  static constexpr std::size_t kAuxB = 32;       // u32 B0, B1
+  static constexpr std::size_t kMagic = 16;        // u32
+  static constexpr std::size_t kType = 20;         // u8
+  static constexpr std::size_t kFlagWord = 21;     // u16, type-specific
+  static constexpr std::size_t kAuxA = 24;         // u32 A0, A1
+  static constexpr std::size_t kAuxB = 32;         // u32 B0, B1
   static constexpr std::size_t kDividerLow = 40;   // u32, divider bits 0..31
   static constexpr std::size_t kDividerHigh = 44;  // u16, divider bits 32..47
   static constexpr std::size_t kModeFlags = 46;    // u8

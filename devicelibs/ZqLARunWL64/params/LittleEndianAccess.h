@@ -15,9 +15,7 @@ template <typename Derived>
 class LittleEndianAccess {
  public:
   uint8_t U8(std::size_t at) const { return Bytes()[at]; }
-  uint16_t U16(std::size_t at) const {
-    return static_cast<uint16_t>(Bytes()[at] | (Bytes()[at + 1] << 8));
-  }
+  uint16_t U16(std::size_t at) const { return static_cast<uint16_t>(Bytes()[at] | (Bytes()[at + 1] << 8)); }
   uint32_t U32(std::size_t at) const {
     return static_cast<uint32_t>(U16(at)) | (static_cast<uint32_t>(U16(at + 2)) << 16);
   }
@@ -68,9 +66,7 @@ class LittleEndianAccess {
   void SetU32Bits(std::size_t at, uint32_t mask, uint32_t value) {
     SetU32(at, (U32(at) & ~mask) | (value & mask));
   }
-  void SetU32Bit(std::size_t at, int bit, bool on) {
-    SetU32Bits(at, 1u << bit, on ? (1u << bit) : 0u);
-  }
+  void SetU32Bit(std::size_t at, int bit, bool on) { SetU32Bits(at, 1u << bit, on ? (1u << bit) : 0u); }
   bool U32Bit(std::size_t at, int bit) const { return (U32(at) >> bit) & 1u; }
 
   // A `width`-bit field of the bit string that starts at byte `at`, counted

@@ -98,7 +98,9 @@ int cMSOParam::ProbeCompensation(int mV) {
   return 162 + (2500 - mV) / 100;
 }
 
-void cMSOParam::SetThresholdCompensated(int index, int mV) { SetThreshold(index, mV + ProbeCompensation(mV)); }
+void cMSOParam::SetThresholdCompensated(int index, int mV) {
+  SetThreshold(index, mV + ProbeCompensation(mV));
+}
 
 void cMSOParam::SetGlitchFilter(const uint8_t* maskBytes, int byteCount, int value) {
   cVn3KParam::SetGlitchFilter(maskBytes, byteCount, value);

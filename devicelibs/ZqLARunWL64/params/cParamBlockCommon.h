@@ -21,9 +21,7 @@ class cParamBlockCommon : public cParamBase {
   }
   void EnableExtPin(int on) override { block_.SetBit(CommandHeader::kOptionFlags, kExtPinBit, on != 0); }
   void SetTrigIn(int on) override { block_.SetBit(CommandHeader::kModeFlags, kTrigInBit, on != 0); }
-  void SetStateMode(int on) override {
-    block_.SetBit(CommandHeader::kModeFlags, kStateModeOffBit, on == 0);
-  }
+  void SetStateMode(int on) override { block_.SetBit(CommandHeader::kModeFlags, kStateModeOffBit, on == 0); }
   int GetBlockSize() override { return static_cast<int>(Block::kSize); }
   uint8_t* GetBlock() override { return block_.Data(); }
   uint32_t GetAuxB(int i) override { return IsAuxIndex(i) ? block_.U32(AuxB(i)) : 0; }

@@ -35,7 +35,8 @@ void cVn3KParam::SetCalibrationEntry(int group, uint32_t offsetBits, uint32_t ga
 void cVn3KParam::Reset() {
   block_.Clear();
   calibration_.Clear();
-  for (int g = 0; g < ProbeCalibration::kGroups; ++g) SetCalibrationEntry(g, kDefaultOffsetBits, kDefaultGainBits);
+  for (int g = 0; g < ProbeCalibration::kGroups; ++g)
+    SetCalibrationEntry(g, kDefaultOffsetBits, kDefaultGainBits);
   calibration_.SetU8(ProbeCalibration::kMarker, ProbeCalibration::kValid);
 }
 
@@ -65,7 +66,8 @@ void cVn3KParam::SetStateModeBits(int mode) { WriteStateModeBits(mode); }
 void cVn3KParam::SetStateModeEx(const uint8_t* record, int length) {
   if (record == nullptr || length <= 0) return;
   const int usable = length < 36 ? length : 36;
-  for (int i = 0; i < 3 && i < usable; ++i) block_.SetU8(VnBlock::kStateBytes + static_cast<std::size_t>(i), record[i]);
+  for (int i = 0; i < 3 && i < usable; ++i)
+    block_.SetU8(VnBlock::kStateBytes + static_cast<std::size_t>(i), record[i]);
   for (int i = 0; i < 4; ++i) {
     const int from = 4 + 8 * i;
     if (from + 2 > usable) break;
@@ -83,8 +85,12 @@ int cVn3KParam::SetDDRDelay(int value) {
   return kDdrDelayMask;
 }
 
-void cVn3KParam::SetDDRField(int value) { block_.SetU8Bits(VnBlock::kDdrField, 0x1F, static_cast<uint8_t>(value)); }
-void cVn3KParam::SetChWidth(int value) { block_.SetU8Bits(VnBlock::kChannelWidth, 0x07, static_cast<uint8_t>(value)); }
+void cVn3KParam::SetDDRField(int value) {
+  block_.SetU8Bits(VnBlock::kDdrField, 0x1F, static_cast<uint8_t>(value));
+}
+void cVn3KParam::SetChWidth(int value) {
+  block_.SetU8Bits(VnBlock::kChannelWidth, 0x07, static_cast<uint8_t>(value));
+}
 
 // In DDR mode the trigger positions have no meaning and are cleared.
 void cVn3KParam::EnableDDR(int on) {
@@ -137,18 +143,21 @@ void cVn3KParam::SetThreshold(int index, int mV) {
 }
 
 void cVn3KParam::ClearPattern() {
-  block_.Zero(VnBlock::kPatternStart, VnBlock::kDeskewTable + VnBlock::kDeskewTableSize - VnBlock::kPatternStart);
+  block_.Zero(VnBlock::kPatternStart,
+              VnBlock::kDeskewTable + VnBlock::kDeskewTableSize - VnBlock::kPatternStart);
 }
 
-void cVn3KParam::SetDeskewClock(uint32_t value) { block_.SetU32Bits(VnBlock::kClockWord, 0x00000FFFu, value); }
+void cVn3KParam::SetDeskewClock(uint32_t value) {
+  block_.SetU32Bits(VnBlock::kClockWord, 0x00000FFFu, value);
+}
 
 void cVn3KParam::SetTuningWordC(uint32_t value) {
   block_.SetU32Bits(VnBlock::kClockWord, 0x0003F000u, (value & 0x3Fu) << 12);
 }
 
 void cVn3KParam::SetGlitchFilter(const uint8_t* maskBytes, int byteCount, int value) {
-  WriteGlitchFilterTable(block_, VnBlock::kGlitchTable, VnBlock::kGlitchTableSize, kGlitchChannels, 0, maskBytes,
-                         byteCount, value);
+  WriteGlitchFilterTable(block_, VnBlock::kGlitchTable, VnBlock::kGlitchTableSize, kGlitchChannels, 0,
+                         maskBytes, byteCount, value);
 }
 
 void cVn3KParam::SetSchmittEnable(int on) { block_.SetU32Bit(VnBlock::kTrigOutWord, kSchmittBit, on != 0); }
@@ -179,7 +188,8 @@ bool cVn3KParam::AcceptsCalibrationMarker(uint8_t marker) const { return marker 
 uint8_t cVn3KParam::SetProbeCalibration(int, const uint8_t* record64) {
   if (record64 == nullptr) return 0;
   const uint8_t marker = record64[ProbeCalibration::kMarker];
-  if (AcceptsCalibrationMarker(marker)) std::memcpy(calibration_.Data(), record64, ProbeCalibrationRecord::kSize);
+  if (AcceptsCalibrationMarker(marker))
+    std::memcpy(calibration_.Data(), record64, ProbeCalibrationRecord::kSize);
   return marker;
 }
 

@@ -65,21 +65,29 @@ void cXRNParam::SetVoltDetect(int on) {
   block_.SetU8Bits(CommandHeader::kOptionFlags, 0x0C, on != 0 ? 0x0C : 0x00);
 }
 void cXRNParam::SetFreqOut(int on) { block_.SetBit(CommandHeader::kOptionFlags, 1, on != 0); }
-void cXRNParam::SetGTXByte(uint32_t value) { block_.SetU16(XrnBlock::kGtxByte, static_cast<uint16_t>(value & 0xFF)); }
-void cXRNParam::SetGTXWord(uint32_t value) { block_.SetU16(XrnBlock::kGtxWord, static_cast<uint16_t>(value)); }
+void cXRNParam::SetGTXByte(uint32_t value) {
+  block_.SetU16(XrnBlock::kGtxByte, static_cast<uint16_t>(value & 0xFF));
+}
+void cXRNParam::SetGTXWord(uint32_t value) {
+  block_.SetU16(XrnBlock::kGtxWord, static_cast<uint16_t>(value));
+}
 void cXRNParam::SetGTXDword(uint32_t value) { block_.SetU32(XrnBlock::kGtxDword, value); }
 void cXRNParam::SetGTXBit7(int on) { block_.SetBit(XrnBlock::kGtxBits, 7, on != 0); }
 void cXRNParam::SetGTXBit2(int on) { block_.SetBit(XrnBlock::kGtxBits, 2, on != 0); }
 void cXRNParam::SetGTXBit1(int on) { block_.SetBit(XrnBlock::kGtxBits, 1, on != 0); }
 void cXRNParam::SetGTXBit0(int on) { block_.SetBit(XrnBlock::kGtxBits, 0, on != 0); }
-void cXRNParam::SetGTXMode(int mode) { block_.SetU8Bits(XrnBlock::kGtxMode, 0x03, static_cast<uint8_t>(mode)); }
+void cXRNParam::SetGTXMode(int mode) {
+  block_.SetU8Bits(XrnBlock::kGtxMode, 0x03, static_cast<uint8_t>(mode));
+}
 void cXRNParam::SetGTXValue(uint32_t value) { block_.SetU32(XrnBlock::kGtxValue, value); }
 
 int cXRNParam::SetDDRDelay(int value) {
   block_.SetU16Bits(XrnBlock::kDdrDelay, kDdrDelayMask, static_cast<uint16_t>(value));
   return kDdrDelayMask;
 }
-void cXRNParam::SetDDRField(int value) { block_.SetU8Bits(XrnBlock::kDdrField, 0x1F, static_cast<uint8_t>(value)); }
+void cXRNParam::SetDDRField(int value) {
+  block_.SetU8Bits(XrnBlock::kDdrField, 0x1F, static_cast<uint8_t>(value));
+}
 void cXRNParam::SetChWidth(int value) {
   block_.SetU8Bits(XrnBlock::kChannelWidth, 0x07, static_cast<uint8_t>(value));
 }
@@ -105,9 +113,7 @@ void cXRNParam::SetThresholdEntryByte(int entry, int word, uint8_t value) {
   if (IsEntry(entry) && IsWord(word)) thresholdBlock_.SetU8(XrnThreshold::WordOffset(entry, word), value);
 }
 
-int cXRNParam::GetThreshold(int index) {
-  return index >= 0 && index < kThresholds ? thresholdMv_[index] : 0;
-}
+int cXRNParam::GetThreshold(int index) { return index >= 0 && index < kThresholds ? thresholdMv_[index] : 0; }
 
 // A threshold set for one group applies to that group on every later port
 // (indexes index, index + 4, ...), so setting port 0 sets all four probes.
@@ -129,7 +135,8 @@ void cXRNParam::ClearPattern() {
 }
 
 void cXRNParam::SetPatternWord(int i, uint32_t value) {
-  if (i >= 0 && i < kPatternWords) block_.SetU32(XrnBlock::kPatternFields + 4 * static_cast<std::size_t>(i), value);
+  if (i >= 0 && i < kPatternWords)
+    block_.SetU32(XrnBlock::kPatternFields + 4 * static_cast<std::size_t>(i), value);
 }
 
 void cXRNParam::SetPatternFlags(int i, uint32_t value) {
@@ -139,21 +146,27 @@ void cXRNParam::SetPatternFlags(int i, uint32_t value) {
 }
 
 uint32_t cXRNParam::GetPatternWord(int i) {
-  return i >= 0 && i < kPatternWords ? block_.U32(XrnBlock::kPatternFields + 4 * static_cast<std::size_t>(i)) : 0;
+  return i >= 0 && i < kPatternWords ? block_.U32(XrnBlock::kPatternFields + 4 * static_cast<std::size_t>(i))
+                                     : 0;
 }
 
 uint32_t cXRNParam::GetPatternFlags(int i) {
-  return i >= 0 && i < kPatternFlagWords ? block_.U32(XrnBlock::kPatternFlags + 4 * static_cast<std::size_t>(i))
-                                         : 0;
+  return i >= 0 && i < kPatternFlagWords
+             ? block_.U32(XrnBlock::kPatternFlags + 4 * static_cast<std::size_t>(i))
+             : 0;
 }
 
 void cXRNParam::SetTuningWordA(uint32_t value) { block_.SetU32(XrnBlock::kTuningWordA, value & 0xFFFFu); }
-void cXRNParam::SetTuningWordB(uint32_t value) { block_.SetU16(XrnBlock::kTuningWordB, static_cast<uint16_t>(value)); }
-void cXRNParam::SetTuningWordC(uint32_t value) { block_.SetU16(XrnBlock::kTuningWordC, static_cast<uint16_t>(value)); }
+void cXRNParam::SetTuningWordB(uint32_t value) {
+  block_.SetU16(XrnBlock::kTuningWordB, static_cast<uint16_t>(value));
+}
+void cXRNParam::SetTuningWordC(uint32_t value) {
+  block_.SetU16(XrnBlock::kTuningWordC, static_cast<uint16_t>(value));
+}
 
 void cXRNParam::SetGlitchFilter(const uint8_t* maskBytes, int byteCount, int value) {
-  WriteGlitchFilterTable(block_, XrnBlock::kGlitchTable, XrnBlock::kGlitchTableSize, kGlitchChannels, 0, maskBytes,
-                         byteCount, value);
+  WriteGlitchFilterTable(block_, XrnBlock::kGlitchTable, XrnBlock::kGlitchTableSize, kGlitchChannels, 0,
+                         maskBytes, byteCount, value);
 }
 
 void cXRNParam::SetSchmittEnable(int on) { block_.SetU32Bit(XrnBlock::kTrigOutWord, kSchmittBit, on != 0); }
@@ -170,13 +183,13 @@ void cXRNParam::SetChannelDeskew(const uint8_t* delays, int count) {
   if (delays == nullptr) return;
   block_.Zero(XrnBlock::kPatternFields, XrnBlock::kPatternFieldsSize);
   for (int c = 0; c < count && c < kDeskewChannels; ++c) {
-    block_.SetBitField(XrnBlock::kPatternFields, kPatternFieldBits * static_cast<std::size_t>(c), kPatternFieldBits,
-                       DeskewField(delays[c]));
+    block_.SetBitField(XrnBlock::kPatternFields, kPatternFieldBits * static_cast<std::size_t>(c),
+                       kPatternFieldBits, DeskewField(delays[c]));
   }
   for (int j = 0; j < kClockFields; ++j) {
     const uint32_t field = count > 16 ? DeskewField(delays[128 + j]) : 16u;
-    block_.SetBitField(XrnBlock::kClockFields, kPatternFieldBits * static_cast<std::size_t>(j), kPatternFieldBits,
-                       field);
+    block_.SetBitField(XrnBlock::kClockFields, kPatternFieldBits * static_cast<std::size_t>(j),
+                       kPatternFieldBits, field);
   }
 }
 

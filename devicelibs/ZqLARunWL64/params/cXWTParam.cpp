@@ -14,7 +14,9 @@ void cXWTParam::SetI2CThresholdCode(int value) {
   SetThresholdCode(1, value);
 }
 
-void cXWTParam::SetChMask(uint32_t mask) { block_.SetU16(XwtBlock::kChannelMask, static_cast<uint16_t>(mask)); }
+void cXWTParam::SetChMask(uint32_t mask) {
+  block_.SetU16(XwtBlock::kChannelMask, static_cast<uint16_t>(mask));
+}
 
 void cXWTParam::SelectExtPin(int sel) {
   block_.SetU8Bits(CommandHeader::kOptionFlags, 0xC0, static_cast<uint8_t>(sel << 6));
@@ -32,8 +34,8 @@ void cXWTParam::SetStateModeBits(int mode) {
 // last channel's nibble would be the threshold code after the table and is
 // not written.
 void cXWTParam::SetGlitchFilter(const uint8_t* maskBytes, int byteCount, int value) {
-  WriteGlitchFilterTable(block_, XwtBlock::kGlitchTable, XwtBlock::kGlitchTableSize, kGlitchChannels, 1, maskBytes,
-                         byteCount, value);
+  WriteGlitchFilterTable(block_, XwtBlock::kGlitchTable, XwtBlock::kGlitchTableSize, kGlitchChannels, 1,
+                         maskBytes, byteCount, value);
 }
 
 void cXWTParam::SelectI2CPort(int on) { block_.SetBit(CommandHeader::kOptionFlags, 4, on != 0); }

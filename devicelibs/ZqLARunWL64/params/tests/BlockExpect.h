@@ -19,13 +19,17 @@ struct Patch {
 };
 
 inline std::vector<uint8_t> Le16(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-inline std::vector<uint8_t> Le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+inline std::vector<uint8_t> Le32(uint32_t v) {
+  return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
 inline std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
   std::vector<uint8_t> out;
   for (int b : list) out.push_back(static_cast<uint8_t>(b));
   return out;
 }
-inline std::vector<uint8_t> Repeat(uint8_t value, std::size_t count) { return std::vector<uint8_t>(count, value); }
+inline std::vector<uint8_t> Repeat(uint8_t value, std::size_t count) {
+  return std::vector<uint8_t>(count, value);
+}
 
 inline std::vector<uint8_t> Patched(std::vector<uint8_t> base, const std::vector<Patch>& patches) {
   for (const Patch& p : patches) {
@@ -35,7 +39,8 @@ inline std::vector<uint8_t> Patched(std::vector<uint8_t> base, const std::vector
 }
 
 // The differing bytes as "offset: expected/actual" lines, empty when equal.
-inline std::string Differences(const std::vector<uint8_t>& expected, const uint8_t* actual, std::size_t size) {
+inline std::string Differences(const std::vector<uint8_t>& expected, const uint8_t* actual,
+                               std::size_t size) {
   std::string out;
   if (expected.size() != size) return "size differs";
   for (std::size_t i = 0; i < size; ++i) {

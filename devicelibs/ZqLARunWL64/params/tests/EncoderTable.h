@@ -44,11 +44,13 @@ inline void RunEncoderTable(int family, const std::vector<EncoderRow>& rows) {
     EXPECT_EQ(row.apply(*e), row.result);
 
     const std::vector<uint8_t> blockAfter = blockexpect::Patched(blockBefore, row.block);
-    EXPECT_EQ(blockexpect::Differences(blockAfter, e->GetBlock(), static_cast<std::size_t>(e->GetBlockSize())), "")
+    EXPECT_EQ(
+        blockexpect::Differences(blockAfter, e->GetBlock(), static_cast<std::size_t>(e->GetBlockSize())), "")
         << "parameter block";
     const auto actualSecond = SecondBlock(*e);
     const std::vector<uint8_t> secondAfter = blockexpect::Patched(secondBefore, row.second);
-    EXPECT_EQ(blockexpect::Differences(secondAfter, actualSecond.first, static_cast<std::size_t>(actualSecond.second)),
+    EXPECT_EQ(blockexpect::Differences(secondAfter, actualSecond.first,
+                                       static_cast<std::size_t>(actualSecond.second)),
               "")
         << "second block";
   }
