@@ -223,3 +223,34 @@ TEST(LaTrigSingle, OffScreenPageGivesItsBlockWithoutOk) {
   page.GetTrigBlock(&out);
   EXPECT_EQ(0, std::memcmp(stored.bytes, out.bytes, LaTrigBlock::kSize));
 }
+
+TEST(LaLabelModel, EditsThroughTheTableAndHighRateShift) {
+  Page p(64);
+  p.page->show();
+  p.tabs()->setCurrentIndex(1);
+  auto* view = p.page->findChild<QTableView*>("tbLabelSetting");
+  LaLabelModel* model = p.page->labelModel();
+  const QRect cell = view->visualRect(model->index(0, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  auto* menu = view->findChild<QMenu*>();
+  ASSERT_NE(nullptr, menu) << "a one-channel label edits through the state menu";
+  menu->actions().at(ChTrigFalling)->trigger();
+  EXPECT_TRUE(model->block().maskBit(LaTrigBlock::FallingEdgeMask, 0, 0));
+  EXPECT_EQ("Label", model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  EXPECT_FALSE(model->headerData(3, Qt::Horizontal, Qt::DisplayRole).isValid());
+  EXPECT_FALSE(model->headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
+  ASSERT_TRUE(model->setData(model->index(2, 2), ChTrigRising, Qt::EditRole));
+  EXPECT_FALSE(model->block().maskBit(LaTrigBlock::FallingEdgeMask, 0, 0)) << "one edge per level";
+
+  FixedLabels labels;
+  labels.labels = {{"LOW", 0, {2}}, {"HIGH", 0, {6}}};
+  LaTrigBlock block;
+  block.Reset();
+  LaLabelModel high(&labels, &block, 0, true, nullptr);
+  EXPECT_FALSE(high.setData(high.index(0, 2), ChTrigHigh, Qt::EditRole)) << "channel 2 has no high-rate bit";
+  EXPECT_TRUE(high.setData(high.index(1, 2), ChTrigHigh, Qt::EditRole));
+  EXPECT_TRUE(high.block().maskBit(LaTrigBlock::LevelValueMask, 0, 2)) << "channel 6 is bit 2";
+  EXPECT_EQ("A0,A3,A9", LaLabelModel::ChannelText({9, 3, 0}).toStdString());
+  EXPECT_EQ("A0:A3", LaLabelModel::ChannelText({3, 2, 1, 0}).toStdString());
+  EXPECT_EQ("B1", LaLabelModel::ChannelText({33}).toStdString());
+}
