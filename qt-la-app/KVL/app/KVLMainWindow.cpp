@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QThread>
 #include <QThreadPool>
 
@@ -11,8 +14,10 @@
 #include "DeviceLibrary.h"
 #include "PAInitDlg.h"
 #include "Version.h"
+#include "WorkDirectories.h"
 #include "ZqApplication.h"
 #include "cDeviceManager.h"
+#include "cEnvFile.h"
 #include "cStartupThread.h"
 #include "logging/cSystemLog.h"
 #include "ui_KVLMainWindow.h"
@@ -116,21 +121,82 @@ void KVLMainWindow::OnShowStartupText(const QString& text) {
 
 void KVLMainWindow::OnStartupBuild() {
   StartupBuilding = true;
-  OpenedPageCount = 0;
+  QMdiSubWindow* toActivate = nullptr;
   if (StartupFile.isEmpty()) {
     OnShowStartupText("Load System Environment...");
   } else {
-    // Pages are opened by page management; until it takes the file, the
-    // window starts without a page.
     OnShowStartupText("Load File...");
     DeviceApi::paEnableDL_FW(false);
+    if (RestorePending) {
+      toActivate = RestoreLastPages();
+    } else {
+      toActivate = OpenStartupPage(StartupFile, 0);
+      if (toActivate) {
+        toActivate->showMaximized();
+        OpenedPageCount = 1;
+      }
+    }
   }
   DeviceApi::paEnableDL_FW(true);
 
+  if (autoGeometry) placeOnScreen();
   showNormal();
   WindowShown = true;
-  if (OpenedPageCount > 0) showMaximized();
+  if (OpenedPageCount > 0) {
+    if (toActivate) ui_->mdiArea->setActiveSubWindow(toActivate);
+    showMaximized();
+  } else {
+    OpenedPageCount = 0;
+  }
   StartupBuilding = false;
+}
+
+QMdiSubWindow* KVLMainWindow::RestoreLastPages() {
+  OpenedPageCount = 0;
+  cEnvFile last;
+  last.Open(GetWorkingDirectory() + "LastEnvironment.zqr");
+  int count = 0;
+  int crashedAt = -1;
+  last.ReadInt("ENV_PAGE_COUNT", count, 0);
+  last.ReadInt("Bad_File", crashedAt, -1);
+  // The file is outside input: never more pages than the window can hold.
+  count = qBound(0, count, MaxPages);
+  QMdiSubWindow* lastAttempt = nullptr;
+  int attempts = 0;
+  for (int i = 0; i < count; ++i) {
+    QString path;
+    last.ReadString(QString("ENV_PAGE_%1").arg(i), path, QString());
+    // Marked before loading: if loading this page ends the program, the next
+    // start knows which page it was.
+    last.WriteInt("Bad_File", i);
+    // The page whose loading ended the previous run is not loaded again
+    // unasked.
+    if (i == crashedAt) continue;
+    if (!QFileInfo(path).isFile()) continue;
+    lastAttempt = OpenStartupPage(path, attempts++);
+    if (lastAttempt) {
+      ++OpenedPageCount;
+      lastAttempt->showMaximized();
+    }
+  }
+  RestorePending = false;
+  last.WriteInt("Bad_File", -1);
+  return lastAttempt;
+}
+
+QMdiSubWindow* KVLMainWindow::OpenStartupPage(const QString& /*path*/, int /*attempt*/) {
+  // Page files are opened by page management, which does not exist yet;
+  // until then the window starts with the start page only.
+  return nullptr;
+}
+
+void KVLMainWindow::placeOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  const QSize size(qMin(width(), available.width() * 9 / 10), qMin(height(), available.height() * 9 / 10));
+  resize(size);
+  move(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void KVLMainWindow::closeEvent(QCloseEvent* event) {

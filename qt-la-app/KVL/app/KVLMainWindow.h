@@ -8,6 +8,7 @@
 #include "RemoteServerStart.h"
 
 class QMdiArea;
+class QMdiSubWindow;
 class QThreadPool;
 class PAInitDlg;
 class cDeviceManager;
@@ -33,6 +34,12 @@ class KVLMainWindow : public QMainWindow {
   void Start();
 
   void UpdateWindowTitle();
+
+  // Opens a page file at start as a page of the page area; null when no
+  // page results. attempt counts the files tried so far.
+  QMdiSubWindow* OpenStartupPage(const QString& path, int attempt);
+
+  static constexpr int MaxPages = 32;
 
   cDeviceManager* deviceManager() const { return deviceManager_.get(); }
   QThreadPool* threadPool() const { return threadPool_; }
@@ -66,6 +73,12 @@ class KVLMainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // First normal showing: the form's size, kept within the screen, centred.
+  void placeOnScreen();
+  // Reopens the pages listed in LastEnvironment.zqr with its crash guard;
+  // returns the result of the last load attempt.
+  QMdiSubWindow* RestoreLastPages();
+
   std::unique_ptr<Ui::KVLMainWindow> ui_;
   std::unique_ptr<PAInitDlg> splash_;
   std::unique_ptr<cDeviceManager> deviceManager_;

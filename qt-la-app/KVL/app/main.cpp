@@ -82,7 +82,9 @@ int main(int argc, char* argv[]) {
   log("Preparing main window", __LINE__);
   app->setWheelScrollLines(1);
   app->setStyle(new myStyle);
-  window->setWindowIcon(QIcon(":/icon/res/XRN_AP.png"));
+  const QIcon icon(":/icon/res/XRN_AP.png");
+  app->setWindowIcon(icon);  // the splash shows it too
+  window->setWindowIcon(icon);
   window->hide();
 
   if (!IsViewerMode()) {

@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include "EnvSettingTable.h"
+#include "PathUtil.h"
 #include "ProgramConfig.h"
 #include "WorkDirectories.h"
 #include "cEnvFile.h"
@@ -38,8 +39,7 @@ QVariant readEntry(const cEnvFile& file, int index, bool forCache) {
       file.ReadString(row.key, folder, fallback);
       if (!forCache) return folder;
       if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = fallback;
-      const QString cleaned = QDir::cleanPath(QDir::fromNativeSeparators(folder));
-      return folder.endsWith('/') && !cleaned.endsWith('/') ? cleaned + '/' : cleaned;
+      return NormalizePath(folder);
     }
     default: {
       int value = 0;

@@ -13,7 +13,8 @@ bool EndsWithSeparator(const QString& path) {
 
 QString NormalizePath(const QString& path) {
   if (path.isEmpty()) return path;
-  QString cleaned = QDir::toNativeSeparators(QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+  QString cleaned =
+      QDir::toNativeSeparators(QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))));
   if (EndsWithSeparator(path) && !cleaned.endsWith(QDir::separator())) cleaned += QDir::separator();
   return cleaned;
 }

@@ -1,5 +1,6 @@
 #include "ProgramConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,11 +8,17 @@
 #include <QStandardPaths>
 #include <atomic>
 
+#include "PathUtil.h"
 #include "cEnvFile.h"
 
 namespace {
 
-const char kConfigFile[] = "EnvConfig.zqr";
+QString& configFolderOverride() {
+  static QString folder;
+  return folder;
+}
+
+QString configFile() { return ProgramConfigFolder() + "/EnvConfig.zqr"; }
 
 // The "not reachable" warning about a configured folder shows once per run.
 std::atomic<bool> DocumentFolderWarningPending{true};
@@ -30,11 +37,20 @@ QString userDocumentsFolder() {
 
 }  // namespace
 
+QString ProgramConfigFolder() {
+  if (!configFolderOverride().isEmpty()) return configFolderOverride();
+  return QCoreApplication::applicationDirPath();
+}
+
+void SetProgramConfigFolder(const QString& folder) { configFolderOverride() = folder; }
+
+void ResetDocumentFolderWarning() { DocumentFolderWarningPending = true; }
+
 QString GetDocumentFolder() {
   QString result;
-  if (QFileInfo::exists(kConfigFile)) {
+  if (QFileInfo::exists(configFile())) {
     cEnvFile config;
-    config.Open(kConfigFile);
+    config.Open(configFile());
     QString configured;
     if (config.ReadString("DocumentFolder", configured, QString()) == 0) {
       while (!configured.isEmpty() && (configured.endsWith('/') || configured.endsWith('\\')))
@@ -58,19 +74,19 @@ QString GetDocumentFolder() {
            "normally");
   }
   if (result.isEmpty()) return result;
-  return QDir::cleanPath(QDir::fromNativeSeparators(result));
+  return NormalizePath(result);
 }
 
 QString SettingsFilePath(const QString& name) {
   const QString folder = GetDocumentFolder();
   if (folder.isEmpty()) return QString();
-  return QDir::cleanPath(folder + "/Telvo/QRX/" + name);
+  return NormalizePath(folder + "/Telvo/QRX/" + name);
 }
 
 QString GetSystemLogFile() {
-  if (!QFileInfo::exists(kConfigFile)) return QString();
+  if (!QFileInfo::exists(configFile())) return QString();
   cEnvFile config;
-  config.Open(kConfigFile);
+  config.Open(configFile());
   QString path;
   if (config.ReadString("SystemLogFile", path, QString()) != 0 || path.isEmpty()) return QString();
   QFile probe(path);
@@ -80,9 +96,9 @@ QString GetSystemLogFile() {
 
 int GetFanControlMode() {
   const int automatic = 15;
-  if (!QFileInfo::exists(kConfigFile)) return automatic;
+  if (!QFileInfo::exists(configFile())) return automatic;
   cEnvFile config;
-  config.Open(kConfigFile);
+  config.Open(configFile());
   QString value;
   if (config.ReadString("FanCtrl", value, QString()) != 0) return automatic;
   if (value.compare("AUTO", Qt::CaseInsensitive) == 0) return automatic;

@@ -2,14 +2,25 @@
 
 #include <QString>
 
-// The program configuration EnvConfig.zqr, read from the process's current
-// folder (not from the user's folders), makes four machine-wide choices: the
-// document folder under which every user settings file lies, the start-up
-// log file, the analyzer fan mode and the writability probe of a folder.
+// The program configuration EnvConfig.zqr makes four machine-wide choices:
+// the document folder under which every user settings file lies, the
+// start-up log file, the analyzer fan mode and the writability probe of a
+// folder. It lies beside the program, like the program's libraries: a copy
+// in whatever folder the program was started from could otherwise redirect
+// the settings and have the start-up log empty any file the user may write.
+
+// Folder of EnvConfig.zqr: the program's folder unless a test points it
+// elsewhere.
+QString ProgramConfigFolder();
+void SetProgramConfigFolder(const QString& folder);
 
 // Document folder without a trailing separator; empty when no usable folder
 // exists. Read afresh on every call.
 QString GetDocumentFolder();
+
+// Puts the once-per-run warning about an unreachable configured folder back
+// to its state at program start.
+void ResetDocumentFolderWarning();
 
 // Path of a user settings file: the document folder + "/Telvo/QRX/" + name;
 // empty when there is no document folder.

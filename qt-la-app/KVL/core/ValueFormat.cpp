@@ -128,11 +128,13 @@ QString FormatBitRate(double bitsPerSecond, int decimals) {
 QString FormatByteSize(qint64 bytes) { return FormatScaled(static_cast<double>(bytes), kSize); }
 
 QString FormatSizeMbit(qint64 value) {
-  return TrimZeros(QString::asprintf("%0.3f", static_cast<double>(value) / 1024 / 1024)) + QStringLiteral("Mb");
+  return TrimZeros(QString::asprintf("%0.3f", static_cast<double>(value) / 1024 / 1024)) +
+         QStringLiteral("Mb");
 }
 
 QString FormatSizeMByte(qint64 value) {
-  return TrimZeros(QString::asprintf("%0.3f", static_cast<double>(value) / 1024 / 1024)) + QStringLiteral("MB");
+  return TrimZeros(QString::asprintf("%0.3f", static_cast<double>(value) / 1024 / 1024)) +
+         QStringLiteral("MB");
 }
 
 QString FormatPercent(double ratio) {
@@ -222,7 +224,8 @@ QString FormatCharValue(int flags, quint64 value, int radixKind, int bitCount) {
     case 4: {
       const unsigned byte = static_cast<unsigned>(value & 0xFF);
       if (byte & 0x80)
-        return QStringLiteral("<%1h>").arg(QString::number(byte, 16).rightJustified(hexDigits, QLatin1Char('0')));
+        return QStringLiteral("<%1h>").arg(
+            QString::number(byte, 16).rightJustified(hexDigits, QLatin1Char('0')));
       if (byte < 32) return QLatin1String(kControlNames[byte]);
       if (byte == 32) return QStringLiteral("<Space>");
       if (byte == 127) return QStringLiteral("<DEL>");

@@ -1,14 +1,14 @@
 #include "WorkDirectories.h"
 
+#include <zqplatform/ProcessLiveness.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 
 #include "EnvSettingTable.h"
 #include "EnvSettings.h"
+#include "PathUtil.h"
 #include "ProgramConfig.h"
 
 namespace {
@@ -17,31 +17,12 @@ namespace {
 QString fallbackRoot() { return QDir::tempPath() + "/Telvo/QRX/"; }
 
 QString withTrailingSlash(const QString& path) {
-  const QString cleaned = QDir::cleanPath(QDir::fromNativeSeparators(path));
-  return cleaned.endsWith('/') ? cleaned : cleaned + '/';
+  return NormalizePath(path.endsWith('/') || path.endsWith('\\') ? path : path + '/');
 }
 
 qint64 ownProcessId() {
   static const qint64 pid = QCoreApplication::applicationPid();
   return pid;
-}
-
-bool processAlive(qint64 pid) {
-  if (pid <= 0) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-bool emptyFolder(const QString& folder) {
-  bool ok = true;
-  QDir dir(folder);
-  for (const QFileInfo& entry :
-       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    if (entry.isDir() && !entry.isSymLink())
-      ok = QDir(entry.absoluteFilePath()).removeRecursively() && ok;
-    else
-      ok = QFile::remove(entry.absoluteFilePath()) && ok;
-  }
-  return ok;
 }
 
 }  // namespace
@@ -86,8 +67,8 @@ bool CleanWorkTempDirectory() {
     const qint64 owner = entry.fileName().toLongLong(&isNumber);
     if (entry.isDir() && !entry.isSymLink() && isNumber) {
       if (entry.fileName() == ownName)
-        ok = emptyFolder(entry.absoluteFilePath()) && ok;
-      else if (!processAlive(owner))
+        ok = ClearDirectory(entry.absoluteFilePath()) && ok;
+      else if (!zqplatform::isProcessAlive(owner))
         ok = QDir(entry.absoluteFilePath()).removeRecursively() && ok;
     } else if (entry.isDir() && !entry.isSymLink()) {
       ok = QDir(entry.absoluteFilePath()).removeRecursively() && ok;

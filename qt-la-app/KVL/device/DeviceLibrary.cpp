@@ -72,8 +72,8 @@ bool InitDeviceLibrary() {
 void CloseDeviceLibrary() {
   if (DeviceApi::table.paClose) DeviceApi::table.paClose();
   if (DeviceApi::table.Close) DeviceApi::table.Close();
-  // The library may call its log callback from its own threads until it is
-  // closed; it must not keep a pointer into a library image we unload.
+  // A library that stays loaded elsewhere in the process must not keep
+  // calling into the log of a program that is shutting down.
   if (DeviceApi::table.paSetSystemLogCallback) DeviceApi::table.paSetSystemLogCallback(nullptr);
   DeviceApi::Clear();
   if (library) {

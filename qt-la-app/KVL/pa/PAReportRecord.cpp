@@ -15,9 +15,9 @@ enum CellImageType : quint8 {
   kUInt64 = 4,
   kDouble = 5,
   kBool = 6,
-  kText = 7,       // int32 length, UTF-8 bytes
-  kBytes = 8,      // int32 length, bytes
-  kOther = 9,      // int32 length, QDataStream form of the QVariant
+  kText = 7,   // int32 length, UTF-8 bytes
+  kBytes = 8,  // int32 length, bytes
+  kOther = 9,  // int32 length, QDataStream form of the QVariant
   kEnd = 0xFF,
 };
 

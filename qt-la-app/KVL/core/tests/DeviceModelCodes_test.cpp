@@ -10,11 +10,11 @@ TEST(DeviceModelCodes, ClassifiesModelCodes) {
     int family;
     bool listReport;
   } cases[] = {
-      {99, -1, false},  {100, 0, false}, {121, 0, false}, {143, 0, false}, {144, -1, false},
-      {200, 1, true},   {202, 1, false}, {227, 1, true},  {228, -1, false}, {270, 2, true},
-      {274, 2, false},  {295, 2, true},  {296, -1, false}, {303, 3, true},  {306, -1, false},
-      {313, 3, true},   {323, 3, true},  {333, 3, true},  {405, 4, false},  {406, 4, true},
-      {443, 4, true},   {444, -1, false}, {554, -1, true}, {553, 4, false}, {600, 11, false},
+      {99, -1, false},  {100, 0, false},  {121, 0, false},  {143, 0, false},  {144, -1, false},
+      {200, 1, true},   {202, 1, false},  {227, 1, true},   {228, -1, false}, {270, 2, true},
+      {274, 2, false},  {295, 2, true},   {296, -1, false}, {303, 3, true},   {306, -1, false},
+      {313, 3, true},   {323, 3, true},   {333, 3, true},   {405, 4, false},  {406, 4, true},
+      {443, 4, true},   {444, -1, false}, {554, -1, true},  {553, 4, false},  {600, 11, false},
       {601, -1, false},
   };
   for (const auto& c : cases) {

@@ -16,7 +16,8 @@ TEST(PathUtil, NormalisesSplitsAndElidesLinuxPaths) {
   } cases[] = {
       {"dots, doubles, trailing separator", NormalizePath("/a//b/../c/"), "/a/c/"},
       {"single dot", NormalizePath("/a/./b"), "/a/b"},
-      {"backslash form", NormalizePath("\\home\\u\\Telvo\\QRX\\SystemEnv.zqr"), "/home/u/Telvo/QRX/SystemEnv.zqr"},
+      {"backslash form", NormalizePath("\\home\\u\\Telvo\\QRX\\SystemEnv.zqr"),
+       "/home/u/Telvo/QRX/SystemEnv.zqr"},
       {"mixed separators", NormalizePath("/home/u\\Temp/"), "/home/u/Temp/"},
       {"empty", NormalizePath(""), ""},
       {"root", NormalizePath("/"), "/"},
@@ -65,7 +66,8 @@ TEST(PathUtil, ClearDirectoryEmptiesTheFolderButKeepsIt) {
 
   EXPECT_TRUE(ClearDirectory(root + "/"));
   EXPECT_TRUE(QDir(root).exists());
-  EXPECT_TRUE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty());
+  EXPECT_TRUE(
+      QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty());
   EXPECT_TRUE(QFile::exists(tmp.file("outside/keep.txt")));
 
   EXPECT_TRUE(ClearDirectory(root));  // empty folder

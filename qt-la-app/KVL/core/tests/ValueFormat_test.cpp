@@ -163,9 +163,9 @@ struct ParseCase {
 
 TEST_P(ValueTextLocale, ParsesTimeTexts) {
   const ParseCase cases[] = {
-      {"5 ms", true, 5e9},      {"1.5 US", true, 1.5e6}, {"200", true, 200},      {"  3   ns ", true, 3000},
-      {"2s", true, 2e12},       {"abc", false, 0},       {"1,5 us", false, 0},    {"", false, 0},
-      {"-4ps", true, -4},       {"1e3 ns", true, 1e6},
+      {"5 ms", true, 5e9}, {"1.5 US", true, 1.5e6}, {"200", true, 200},   {"  3   ns ", true, 3000},
+      {"2s", true, 2e12},  {"abc", false, 0},       {"1,5 us", false, 0}, {"", false, 0},
+      {"-4ps", true, -4},  {"1e3 ns", true, 1e6},
   };
   for (const ParseCase& c : cases) {
     double ps = -1;
@@ -182,9 +182,18 @@ TEST_P(ValueTextLocale, ParsesScaledAndSizeTexts) {
     qint64 scaled;
     qint64 bits;
   } cases[] = {
-      {"2.5m", 2500000, 0},     {"3 k", 3000, 0},        {"1.5G", 1500000000, 0},  {"42", 42, 0},
-      {"2KB", 2000, 16000},     {"2Kb", 2000, 2000},     {"3MB", 3000000, 24000000}, {"1GB", 1000000000, 8000000000LL},
-      {"7B", 7, 0},             {"7b", 7, 0},            {"x", 0, 0},              {"  -2.9", -2, 0},
+      {"2.5m", 2500000, 0},
+      {"3 k", 3000, 0},
+      {"1.5G", 1500000000, 0},
+      {"42", 42, 0},
+      {"2KB", 2000, 16000},
+      {"2Kb", 2000, 2000},
+      {"3MB", 3000000, 24000000},
+      {"1GB", 1000000000, 8000000000LL},
+      {"7B", 7, 0},
+      {"7b", 7, 0},
+      {"x", 0, 0},
+      {"  -2.9", -2, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseScaledNumber(QString::fromLatin1(c.text)), c.scaled) << c.text;

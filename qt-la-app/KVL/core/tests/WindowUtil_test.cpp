@@ -68,7 +68,8 @@ TEST(WindowUtil, ClearLayoutDeletesRowsButNotDirectWidgets) {
 
   AddDiskSpaceBars(layout, &parent, QFont("Arial", 9));
   for (int i = 0; i < layout->count(); ++i) {
-    EXPECT_TRUE(qobject_cast<QLabel*>(layout->itemAt(i)->layout()->itemAt(0)->widget())->text().startsWith("Disk "));
+    EXPECT_TRUE(
+        qobject_cast<QLabel*>(layout->itemAt(i)->layout()->itemAt(0)->widget())->text().startsWith("Disk "));
   }
   AddDiskSpaceBars(nullptr, &parent, QFont());
 }
