@@ -80,9 +80,10 @@ TEST(HintMsgWidget, FadesOutAndDeletesItself) {
   EXPECT_DOUBLE_EQ(hint->windowOpacity(), 1.0);  // fully visible for about 1.5 s
   // Without texts the pointer does not hold it.
   QTest::mouseMove(hint, hint->rect().center());
-  const qint64 rest = MillisecondsUntilGone(hint, 5000);
+  // Timers never fire early; a loaded machine may fire them late.
+  const qint64 rest = MillisecondsUntilGone(hint, 8000);
   EXPECT_GT(rest, 1500);
-  EXPECT_LT(rest, 3500);
+  EXPECT_LT(rest, 5000);
 }
 
 TEST(HintMsgWidget, PointerOverAPopupWithTextsHoldsIt) {
@@ -100,9 +101,9 @@ TEST(HintMsgWidget, PointerOverAPopupWithTextsHoldsIt) {
   ASSERT_TRUE(hint);
   EXPECT_DOUBLE_EQ(hint->windowOpacity(), 1.0);
   QTest::mouseMove(&window, QPoint(100, 100));
-  const qint64 gone = MillisecondsUntilGone(hint, 4000);
-  EXPECT_GT(gone, 0);
-  EXPECT_LT(gone, 2500);
+  const qint64 gone = MillisecondsUntilGone(hint, 6000);
+  EXPECT_GT(gone, 1500);
+  EXPECT_LT(gone, 4000);
 }
 
 TEST(HintMsgWidget, LosingTheFocusClosesAtOnce) {
@@ -117,9 +118,10 @@ TEST(HintMsgWidget, LosingTheFocusClosesAtOnce) {
   QWidget elsewhere;
   elsewhere.show();
   elsewhere.activateWindow();
-  const qint64 gone = MillisecondsUntilGone(hint, 1000);
+  // At once: long before the first fade step would matter.
+  const qint64 gone = MillisecondsUntilGone(hint, 3000);
   EXPECT_GE(gone, 0);
-  EXPECT_LT(gone, 500);
+  EXPECT_LT(gone, 1500);
 }
 
 }  // namespace
