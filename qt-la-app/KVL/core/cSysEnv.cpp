@@ -5,7 +5,9 @@
 
 namespace {
 
-QString PageKey(const char* name, int index) { return QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(index); }
+QString PageKey(const char* name, int index) {
+  return QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(index);
+}
 
 QString RecentKey(int n) { return QStringLiteral("Recent Files#%1").arg(n); }
 

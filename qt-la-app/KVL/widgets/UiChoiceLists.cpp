@@ -15,9 +15,9 @@ const char* const ClauseItemTitles[4] = {"Event", "Event", "Counter Setting", "T
 
 const char* const SignButtonTexts[2] = {"+\n-", "-\n+"};
 
-const char* const ChipEnableCombinations[17] = {
-    " ",   "1",   "2",   "1,2",   "3",   "1,3",   "2,3",   "1,2,3", "4",
-    "1,4", "2,4", "1,2,4", "3,4", "1,3,4", "2,3,4", "1,2,3,4", " "};
+const char* const ChipEnableCombinations[17] = {" ",   "1",     "2",     "1,2",     "3",   "1,3",
+                                                "2,3", "1,2,3", "4",     "1,4",     "2,4", "1,2,4",
+                                                "3,4", "1,3,4", "2,3,4", "1,2,3,4", " "};
 
 const char* const TimeUnitSuffixes[2] = {" ms", " us"};
 

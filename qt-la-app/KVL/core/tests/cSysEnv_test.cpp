@@ -133,7 +133,8 @@ TEST_F(SystemEnvFiles, LoadReadsPagesOnlyUnderACount) {
 
   // A count beyond the arrays is cut to them, never written past.
   QByteArray many = "[MDI Count]\r\n40;\r\n";
-  for (int i = 0; i < 40; ++i) many += QByteArray("[MDI_SN ") + QByteArray::number(i) + "]\r\nS" + QByteArray::number(i) + ";\r\n";
+  for (int i = 0; i < 40; ++i)
+    many += QByteArray("[MDI_SN ") + QByteArray::number(i) + "]\r\nS" + QByteArray::number(i) + ";\r\n";
   WriteAll(systemEnv_, many);
   ASSERT_TRUE(env.LoadSystemEnv());
   EXPECT_EQ(env.OpenedPageCount, cSysEnv::kMaxPages);
@@ -183,8 +184,9 @@ TEST_F(SystemEnvFiles, LastRunListsOnlyTheCurrentTab) {
 TEST_F(SystemEnvFiles, ReopeningSkipsMissingFilesAndGuardsCrashes) {
   const QString present = tmp_.file("present.KWF");
   WriteAll(present, "x");
-  WriteAll(LastEnvironmentFile::Path(), "[ENV_PAGE_COUNT]\r\n3;\r\n[ENV_PAGE_0]\r\n/missing/a.KWF;\r\n[ENV_PAGE_1]\r\n" +
-                                            present.toUtf8() + ";\r\n[ENV_PAGE_2]\r\n/missing/c.KWF;\r\n");
+  WriteAll(LastEnvironmentFile::Path(),
+           "[ENV_PAGE_COUNT]\r\n3;\r\n[ENV_PAGE_0]\r\n/missing/a.KWF;\r\n[ENV_PAGE_1]\r\n" +
+               present.toUtf8() + ";\r\n[ENV_PAGE_2]\r\n/missing/c.KWF;\r\n");
   int next = 0;
   EXPECT_EQ(LastEnvironmentFile::TakeNextPage(&next), present);
   EXPECT_EQ(next, 2);

@@ -36,7 +36,8 @@ void TypeAndAnswer(const QString& text, Seen* seen, bool cancel = false, bool cl
     seen->okEnabled = ok->isEnabled();
     seen->style = edit->styleSheet();
     seen->finalText = edit->text();
-    QTest::mouseClick(!cancel && ok->isEnabled() ? ok : modal->findChild<QPushButton*>("bnCancel"), Qt::LeftButton);
+    QTest::mouseClick(!cancel && ok->isEnabled() ? ok : modal->findChild<QPushButton*>("bnCancel"),
+                      Qt::LeftButton);
   });
 }
 
@@ -49,26 +50,21 @@ TEST(ZqInputDialog, VoltageTextsBecomeMicrovolts) {
     bool accepted;
     qint64 microvolts;
   } cases[] = {
-      {"2.5V", mv, 1000 * volt, true, 2500000},
-      {"500mv", mv, 1000 * volt, true, 500000},
-      {"500mV", mv, 1000 * volt, true, 500000},
-      {"1kV", mv, 1000 * volt, true, 1000000000},
+      {"2.5V", mv, 1000 * volt, true, 2500000}, {"500mv", mv, 1000 * volt, true, 500000},
+      {"500mV", mv, 1000 * volt, true, 500000}, {"1kV", mv, 1000 * volt, true, 1000000000},
       {"1500", mv, 1000 * volt, true, 1500},  // a bare number is microvolts
-      {"250uV", 0, 1000 * volt, true, 250},
-      {"0.5mV", mv, 1000 * volt, false, 0},   // below the minimum
-      {"1MV", mv, 1000 * volt, false, 0},     // megavolts: 10^12 uV
-      {"1 Mv", mv, 1000 * volt, false, 0},
-      {"1MV", 0, 2000000000000LL, true, 1000000000000LL},
-      {"2.5 V ", 0, 1000 * volt, true, 2},    // a trailing blank defeats the unit
-      {"-1.5V", -2 * volt, 0, true, -1500000},
-      {"abc", 1, 1000, false, 0},
+      {"250uV", 0, 1000 * volt, true, 250},     {"0.5mV", mv, 1000 * volt, false, 0},  // below the minimum
+      {"1MV", mv, 1000 * volt, false, 0},                                              // megavolts: 10^12 uV
+      {"1 Mv", mv, 1000 * volt, false, 0},      {"1MV", 0, 2000000000000LL, true, 1000000000000LL},
+      {"2.5 V ", 0, 1000 * volt, true, 2},  // a trailing blank defeats the unit
+      {"-1.5V", -2 * volt, 0, true, -1500000},  {"abc", 1, 1000, false, 0},
   };
   for (const auto& c : cases) {
     Seen seen;
     TypeAndAnswer(QString::fromLatin1(c.text), &seen);
     bool ok = false;
-    const qint64 result = ZqInputDialog::GetInt(nullptr, "VOLT Div", "Voltage", QPixmap(), 1234567, c.minimum,
-                                                c.maximum, &ok);
+    const qint64 result =
+        ZqInputDialog::GetInt(nullptr, "VOLT Div", "Voltage", QPixmap(), 1234567, c.minimum, c.maximum, &ok);
     EXPECT_EQ(seen.startText, "1.235V") << c.text;
     EXPECT_EQ(seen.okEnabled, c.accepted) << c.text;
     EXPECT_EQ(seen.style, c.accepted ? QString() : QString("color: rgb(255, 0, 0);")) << c.text;

@@ -43,7 +43,7 @@ TEST(ZqSpinBox, PlainModeTakesChannelNumbers) {
   ZqSpinBox box;
   box.setRange(0, 31);
   EXPECT_EQ(box.PodCount, 1);
-  const Case cases[] = {{"7", true, 7},   {" 7 ", true, 7},  {"07", true, 7},  {"31", true, 31},
+  const Case cases[] = {{"7", true, 7},   {" 7 ", true, 7}, {"07", true, 7}, {"31", true, 31},
                         {"32", false, 0}, {"-1", false, 0}, {"x", false, 0}, {"", false, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(Check(box, c.text) == QValidator::Acceptable, c.acceptable) << c.text;
@@ -68,9 +68,9 @@ TEST(ZqSpinBox, PodModeTakesPodLetterAndChannel) {
   PodCount pods(4);
   ZqSpinBox box;
   box.setRange(0, 127);
-  const Case cases[] = {{"a5", true, 5},    {"A 5", true, 5},   {"A5", true, 5},   {"C31", true, 95},
-                        {"D31", true, 127}, {"B", true, 32},    {"B3x", true, 35}, {"E0", false, 0},
-                        {"A32", false, 0},  {"", false, 0},     {"5", false, 0}};
+  const Case cases[] = {{"a5", true, 5},    {"A 5", true, 5}, {"A5", true, 5},   {"C31", true, 95},
+                        {"D31", true, 127}, {"B", true, 32},  {"B3x", true, 35}, {"E0", false, 0},
+                        {"A32", false, 0},  {"", false, 0},   {"5", false, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(Check(box, c.text) == QValidator::Acceptable, c.acceptable) << c.text;
     if (c.acceptable) {

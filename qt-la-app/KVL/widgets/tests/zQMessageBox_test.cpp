@@ -33,7 +33,8 @@ struct Question {
   QString text;
 };
 
-int Ask(QWidget* parent, const Question& q, QAbstractButton** clicked = nullptr, QPushButton** yesOut = nullptr) {
+int Ask(QWidget* parent, const Question& q, QAbstractButton** clicked = nullptr,
+        QPushButton** yesOut = nullptr) {
   zQMessageBox box(parent);
   box.SetIcon(QMessageBox::Question);
   box.setWindowTitle(q.title);
