@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -60,7 +61,7 @@ QString FormatTime(double x, unsigned d, bool trim, const QString& gap) {
       SaturatingCast<qint64>(std::fabs(x - static_cast<double>(i)) * static_cast<double>(scale) + 0.5);
   if (f >= scale) {
     f = 0;
-    i += x < 0 ? -1 : 1;
+    if (i > std::numeric_limits<qint64>::min() && i < std::numeric_limits<qint64>::max()) i += x < 0 ? -1 : 1;
   }
   if (x == static_cast<double>(i)) return QString::number(i) + unitText;
   QString decimals = QString::number(f).rightJustified(static_cast<int>(d), QLatin1Char('0'));
@@ -80,7 +81,7 @@ QString FormatRate(double x, int d, const UnitTable& table, const char* tooSmall
   if (d <= 0 || x == static_cast<double>(i)) return QString::number(i) + unitText;
   const double scale = static_cast<double>(PowerOfTen(static_cast<unsigned>(qMin(d, 18))));
   const double c = (x - static_cast<double>(i)) * scale;
-  if (scale < c + 0.5) return QString::number(i + 1) + unitText;
+  if (scale < c + 0.5 && i < std::numeric_limits<qint64>::max()) return QString::number(i + 1) + unitText;
   if (c == 0) return QString::number(i) + unitText;
   const QString decimals =
       QString::number(SaturatingCast<qint64>(c + 0.5)).rightJustified(qMin(d, 18), QLatin1Char('0'));
@@ -159,7 +160,9 @@ QString FormatVoltageScaled(double microvolts, int step) {
     const double half = static_cast<double>(s / 2);
     const qint64 q = microvolts >= 0 ? SaturatingCast<qint64>((half + microvolts) / static_cast<double>(s))
                                      : SaturatingCast<qint64>((microvolts - half) / static_cast<double>(s));
-    microvolts = static_cast<double>(s * q);
+    // The product in floating point: exact for every real voltage, and no
+    // integer overflow for a saturated multiple.
+    microvolts = static_cast<double>(s) * static_cast<double>(q);
   }
   return FormatScaled(microvolts, kVoltage);
 }
