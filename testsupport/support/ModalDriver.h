@@ -27,8 +27,9 @@ inline void WhenModalShown(std::function<void(QWidget*)> action, std::shared_ptr
   });
 }
 
-inline void WhenModalShown(std::function<void(QWidget*)> action) {
-  WhenModalShown(std::move(action), std::make_shared<bool>(true));
+// attemptsLeft: how many 10 ms polls to wait for the dialog (200 = 2 s).
+inline void WhenModalShown(std::function<void(QWidget*)> action, int attemptsLeft = 200) {
+  WhenModalShown(std::move(action), std::make_shared<bool>(true), attemptsLeft);
 }
 
 // For code that must not show a dialog: a dialog that appears anyway is

@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include "LastEnvironmentFile.h"
+#include "ProgramConfig.h"
+#include "ProgramFolder.h"
 #include "ProgramVersion.h"
 #include "TempDir.h"
 #include "WorkDirectories.h"
@@ -24,29 +26,19 @@ void WriteAll(const QString& path, const QByteArray& text) {
   f.write(text);
 }
 
-// A private document folder: the program configuration in the current
-// folder names it, and HOME points into the same temporary folder.
+// A private document folder named by a private program configuration.
 class SystemEnvFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldCurrent_ = QDir::currentPath();
-    oldHome_ = qgetenv("HOME");
-    qputenv("HOME", tmp_.path().toUtf8());
-    docs_ = tmp_.file("docs");
-    ASSERT_TRUE(QDir().mkpath(docs_));
-    ASSERT_TRUE(QDir::setCurrent(tmp_.path()));
-    WriteAll(tmp_.file("EnvConfig.zqr"), "[DocumentFolder]\r\n" + docs_.toUtf8() + ";\r\n");
-    systemEnv_ = docs_ + "/Telvo/QRX/SystemEnv.zqr";
+    oldConfigFolder_ = ProgramConfigFolder();
+    SetProgramConfigFolder(program_.path());
+    systemEnv_ = program_.settings() + "/SystemEnv.zqr";
   }
-  void TearDown() override {
-    QDir::setCurrent(oldCurrent_);
-    qputenv("HOME", oldHome_);
-  }
+  void TearDown() override { SetProgramConfigFolder(oldConfigFolder_); }
 
+  ProgramFolder program_;
   TempDir tmp_;
-  QString oldCurrent_;
-  QByteArray oldHome_;
-  QString docs_;
+  QString oldConfigFolder_;
   QString systemEnv_;
 };
 
