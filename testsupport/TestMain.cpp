@@ -2,7 +2,10 @@
 
 #include <clocale>
 
+#include "PrivateHome.h"
+
 int main(int argc, char** argv) {
+  PrivateHome home;
   std::setlocale(LC_ALL, "C");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
