@@ -117,7 +117,9 @@ int SimDevice::control(uint8_t requestType, uint8_t request, uint16_t value, uin
     return zqplatform::kUsbStall;
   std::lock_guard<std::mutex> lock(mutex_);
   const uint32_t address = static_cast<uint32_t>(index) << 16 | value;
-  if (bootLoader_ && request != 0xA0)
+  // Only the boot loader serves controller RAM; the instrument firmware
+  // serves everything else.
+  if (bootLoader_ != (request == 0xA0))
     return zqplatform::kUsbStall;
   if (requestType & 0x80)
     return controlIn(request, address, data, length, transferred);

@@ -38,6 +38,8 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   } else if (size >= 24 && get32(data + 16) == kCommandBlockMagic) {
     block.type = data[20];
   }
+  if (block.type == 1)
+    applySettingsBlock(data, size);
   const bool start = block.type == kControlWordType;
   CaptureSettings settings;
   {
@@ -60,6 +62,24 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
 void SimInstrumentBulk::setCaptureSettings(const CaptureSettings& settings) {
   std::lock_guard<std::mutex> lock(mutex_);
   settings_ = settings;
+}
+
+CaptureSettings SimInstrumentBulk::captureSettings() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return settings_;
+}
+
+void SimInstrumentBulk::applySettingsBlock(const uint8_t* block, size_t size) {
+  if (size < 52)
+    return;
+  const uint64_t value = get32(block + 40) | static_cast<uint64_t>(block[44] | block[45] << 8) << 32;
+  const uint64_t divider = value >> 16;
+  const uint32_t mask = get32(block + 48);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (divider < 0xFFFFFFFFull)
+    settings_.sampleRateHz = 200000000ull / (divider + 2);
+  if (mask != 0)
+    settings_.channelMask = mask;
 }
 
 std::vector<ReceivedBlock> SimInstrumentBulk::blocks() const {
