@@ -4,7 +4,7 @@
 #include "records/DeviceSpoolFile.h"
 #include "records/StateFile.h"
 #include "records/TimeStampRecordParser.h"
-#include "records/TriggerClockRate.h"
+#include "TriggerClockRate.h"
 #include "wfm/WfmDataStore.h"
 
 #include <algorithm>
@@ -108,7 +108,7 @@ void XRNConvertWfmThread::run() {
 
 void XRNConvertWfmThread::RunTimeStamps() {
   const quint64 rate = settings_.sampleRate;
-  const quint64 slices = std::max<quint64>(1, rate / records::TriggerClockRate(rate));
+  const quint64 slices = std::max<quint64>(1, rate / TriggerClockRate(rate));
   TimeStampRecordParser parser;
   parser.SetWorkingDirectory(settings_.workingDirectory);
   parser.SetTempDirectory(settings_.tempDirectory);

@@ -1,7 +1,7 @@
 #include "records/XRNTrWaveConverter_PA.h"
 
 #include "pagefile/zQDataStream.h"
-#include "records/TriggerClockRate.h"
+#include "TriggerClockRate.h"
 #include "wfm/WfmDataStore.h"
 
 #include <algorithm>
@@ -217,7 +217,7 @@ quint64 XRNTrWaveConverter_PA::SliceValue(int slice, const uchar* base, int limi
 
 bool XRNTrWaveConverter_PA::ConvertBlock(WfmDataStore& store, zQDataStream& input, quint64 sampleRate) {
   SetStoreWidth(store);
-  const quint64 tick = kPsPerSecond / records::TriggerClockRate(sampleRate);
+  const quint64 tick = kPsPerSecond / TriggerClockRate(sampleRate);
   std::vector<uchar> payload(size_t(std::max(payloadBytes_, 0)));
   quint64 t = 0;
   bool first = true;
@@ -252,7 +252,7 @@ bool XRNTrWaveConverter_PA::ConvertRange(const uchar* data, quint64 size, WfmDat
   const quint64 recordBytes = quint64(layout_.recordBytes);
   if (!data || recordBytes == 0 || size < recordBytes) return false;
   SetStoreWidth(store);
-  const quint64 tick = kPsPerSecond / records::TriggerClockRate(sampleRate);
+  const quint64 tick = kPsPerSecond / TriggerClockRate(sampleRate);
   quint64 t = 0;
   bool first = true;
   bool appended = false;

@@ -5,7 +5,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "clause/TriggerClockRate.h"
+#include "TriggerClockRate.h"
 #include "clause/cClauseTrig_Virtual.h"
 #include "clause/cCnterObjDlg.h"
 #include "clause/cCounterObj.h"

@@ -3,7 +3,7 @@
 #include "MemoryCaptureSource.h"
 #include "StoreContents.h"
 #include "TempDir.h"
-#include "records/TriggerClockRate.h"
+#include "TriggerClockRate.h"
 #include "wfm/WfmDataStore.h"
 
 #include <QDir>
@@ -206,7 +206,7 @@ TEST(TimeStampRecordParserTest, TriggerClockRateTable) {
                       {9000000000ull, 250000000},
                       {10000000000ull, 333000000},
                       {12500000000ull, 333000000}};
-  for (const Row& r : rows) EXPECT_EQ(records::TriggerClockRate(r.rate), r.clock) << r.rate;
+  for (const Row& r : rows) EXPECT_EQ(TriggerClockRate(r.rate), r.clock) << r.rate;
 }
 
 class StateRecordTest : public ::testing::Test {
