@@ -30,7 +30,8 @@ class LibusbHandle : public zqplatform::UsbDeviceHandle {
 
   int controlTransfer(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
                       uint16_t length, uint32_t timeoutMs, int* transferred) override {
-    const int result = libusb_control_transfer(handle_, requestType, request, value, index, data, length, timeoutMs);
+    const int result =
+        libusb_control_transfer(handle_, requestType, request, value, index, data, length, timeoutMs ? timeoutMs : 1);
     *transferred = result < 0 ? 0 : result;
     return result < 0 ? LibusbTransport::statusFromLibusb(result) : zqplatform::kUsbOk;
   }
@@ -56,7 +57,8 @@ class LibusbHandle : public zqplatform::UsbDeviceHandle {
     *transferred = 0;
     if (!endpoint)
       return zqplatform::kUsbNotSupported;
-    const int result = libusb_bulk_transfer(handle_, endpoint, data, length, transferred, timeoutMs);
+    // libusb reads a time-out of 0 as "wait for ever"; ours means "do not wait".
+    const int result = libusb_bulk_transfer(handle_, endpoint, data, length, transferred, timeoutMs ? timeoutMs : 1);
     return LibusbTransport::statusFromLibusb(result);
   }
 
