@@ -158,6 +158,33 @@ TEST_F(SharedTable, SlotOfAReusedProcessIdIsFreed) {
   EXPECT_TRUE(ConnectDev(indexOfPath("sim:0"), true)) << "the device is free again";
 }
 
+TEST_F(SharedTable, DamagedTableIsReadWithoutHarm) {
+  ASSERT_TRUE(InitUSBMng());
+  ASSERT_EQ(GetDeviceCnt(), 2);
+  uint32_t seed = 12345;
+  for (int round = 0; round < 20; ++round) {
+    {
+      // Another program scribbles over the table.
+      zqusb::SharedMemorySegment segment(zqusb::UsbManager::kSharedKey);
+      ASSERT_TRUE(segment.attach(false));
+      ASSERT_TRUE(segment.lock());
+      for (size_t i = 0; i < segment.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 24) < 64)
+          segment.data()[i] = static_cast<uint8_t>(seed >> 16);
+      }
+      zqusb::writeI32(segment.data() + 136, round % 2 ? 1000 : -7);        // device count
+      zqusb::writeI32(segment.data() + 10124, round % 2 ? -3 : 0x7FFFFFFF);  // slot high-water
+      segment.unlock();
+    }
+    std::vector<uint8_t> image(20368);
+    EXPECT_GE(GetDeviceInfo(image.data()), 0);
+    EXPECT_GE(GetDeviceCnt(), 2);
+    EXPECT_GE(GetDeviceInfo(nullptr), 0);
+  }
+  EXPECT_TRUE(ConnectDev(indexOfPath("sim:0"), true));
+}
+
 TEST_F(SharedTable, OlderTableLayoutIsMigrated) {
   zqusb::SharedMemorySegment old(zqusb::UsbManager::kSharedKeyV1);
   ASSERT_TRUE(old.create(20368));
