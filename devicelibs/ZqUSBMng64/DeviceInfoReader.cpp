@@ -63,11 +63,12 @@ bool DeviceInfoReader::read() {
     return false;
   if (raw.marker() == DeviceInfoBlock::kScrambledMarker)
     raw.unscramble();
-  // Memory that never held a block (erased or foreign) is not information.
-  if (raw.magic() != DeviceInfoBlock::kMagic)
+  // Memory that never held a block (erased or foreign) is not information,
+  // unless a valid copy record can still tell the device's identity.
+  const bool repaired = raw.repairFromCopies();
+  if (raw.magic() != DeviceInfoBlock::kMagic && !repaired)
     return false;
   block_ = raw;
-  block_.repairFromCopies();
   return true;
 }
 

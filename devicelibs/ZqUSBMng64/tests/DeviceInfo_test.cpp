@@ -119,6 +119,26 @@ TEST_F(DeviceInfo, ReadBackThroughEveryMemoryKindWithRepair) {
   }
 }
 
+TEST_F(DeviceInfo, ErasedMemoryIsNoInformationButCopiesStillIdentify) {
+  std::vector<simanalyzer::SimDeviceOptions> devices(2);
+  devices[0].scrambledInfo = false;
+  devices[1].scrambledInfo = false;
+  simanalyzer::SimTransport& sim = bus(devices);
+  // sim:0: the whole block erased; sim:1: main fields lost, copy record 1 intact.
+  sim.device(0).writeBootMemory(infoAddress(1), std::vector<uint8_t>(256, 0xFF));
+  std::vector<uint8_t> damaged = sim.device(1).readBootMemory(infoAddress(1), 256);
+  std::fill(damaged.begin(), damaged.begin() + 124 + 32, 0xFF);
+  sim.device(1).writeBootMemory(infoAddress(1), damaged);
+  ASSERT_TRUE(InitUSBMng());
+  ASSERT_EQ(GetDeviceCnt(), 1) << "an analyzer without information is not listed";
+  ASSERT_EQ(indexOfPath("sim:1"), 0);
+  ASSERT_TRUE(ConnectDev(0, true));
+  EXPECT_EQ(GetTestCode(0, 24, nullptr), 222);
+  char serial[32] = {};
+  ASSERT_EQ(GetTestCode(0, 25, serial), 1);
+  EXPECT_EQ(std::string(serial), "SIM222-1") << "the copy carries the first 16 identity bytes";
+}
+
 TEST_F(DeviceInfo, TestCodeWritesReachTheDeviceInItsFormat) {
   std::vector<simanalyzer::SimDeviceOptions> devices(2);
   devices[0].memoryKind = 1;
