@@ -12,8 +12,7 @@ namespace {
 
 std::string ownModuleFolder() {
   Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&ownModuleFolder), &info) == 0 || !info.dli_fname)
-    return {};
+  if (::dladdr(reinterpret_cast<void*>(&ownModuleFolder), &info) == 0 || !info.dli_fname) return {};
   std::string path = info.dli_fname;
   const auto slash = path.rfind('/');
   return slash == std::string::npos || path[0] != '/' ? std::string() : path.substr(0, slash);
@@ -27,24 +26,19 @@ UsbBackend& UsbBackend::instance() {
 }
 
 bool UsbBackend::tryLoad(const std::string& path) {
-  if (path.empty() || path[0] != '/' || path.size() >= 4096)
-    return false;
+  if (path.empty() || path[0] != '/' || path.size() >= 4096) return false;
   LogLine("ZqPktDevice: trying to load %s", path.c_str());
   handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_)
-    LogLine("ZqPktDevice: loaded backend from %s", path.c_str());
+  if (handle_) LogLine("ZqPktDevice: loaded backend from %s", path.c_str());
   return handle_ != nullptr;
 }
 
 int UsbBackend::load() {
-  if (handle_)
-    return 0;
+  if (handle_) return 0;
   const std::string folders[2] = {zqplatform::executableDirectory(), ownModuleFolder()};
   for (const std::string& folder : folders) {
-    if (folder.empty())
-      continue;
-    if (tryLoad(folder + "/" + kLibraryName) || tryLoad(folder + "/lib/" + kLibraryName))
-      break;
+    if (folder.empty()) continue;
+    if (tryLoad(folder + "/" + kLibraryName) || tryLoad(folder + "/lib/" + kLibraryName)) break;
   }
   if (!handle_) {
     LogLine("ZqPktDevice: could not load backend library %s", kLibraryName);
@@ -104,8 +98,7 @@ bool UsbBackend::bind() {
 
 void UsbBackend::unload() {
   functions_ = UsbFunctions{};
-  if (handle_)
-    ::dlclose(handle_);
+  if (handle_) ::dlclose(handle_);
   handle_ = nullptr;
 }
 

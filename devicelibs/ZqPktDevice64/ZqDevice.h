@@ -31,8 +31,8 @@ class ZqDevice {
   virtual bool WriteData(const void* data, size_t length) = 0;
   virtual bool ReadData(void* buffer, size_t* length) = 0;
   virtual void ClearLeakData() = 0;
-  virtual int32_t SendPktCmd(uint32_t commandId, const void* commandData, size_t commandSize, uint32_t* status,
-                             void* responseData, size_t* responseSize, int32_t timeoutMs);
+  virtual int32_t SendPktCmd(uint32_t commandId, const void* commandData, size_t commandSize,
+                             uint32_t* status, void* responseData, size_t* responseSize, int32_t timeoutMs);
   virtual bool IsPktResponsePending(int32_t serial);
   virtual int32_t WaitForPktResponse(const int32_t* serials, size_t count, int32_t timeoutMs);
   virtual bool CancelPktResponse(int32_t serial);

@@ -27,11 +27,12 @@ ZQPKT_EXPORT int32_t GetTestCode(int32_t device, int32_t code, void* data);
 ZQPKT_EXPORT bool SetTestCode(int32_t device, int32_t code, void* data);
 ZQPKT_EXPORT int GetUSBType(int32_t device);
 ZQPKT_EXPORT bool WriteCmd(int32_t device, int32_t command, int32_t value);
-ZQPKT_EXPORT bool RW_TCA(int32_t device, void* data, int32_t length, uint8_t port, int32_t value, int32_t write);
-ZQPKT_EXPORT bool WriteToCtrlEndPoint(int32_t device, uint8_t request, uint16_t value, uint16_t index, void* data,
-                                      int32_t length);
-ZQPKT_EXPORT bool ReadFromCtrlEndPoint(int32_t device, uint8_t request, uint16_t value, uint16_t index, void* data,
-                                       int32_t* length);
+ZQPKT_EXPORT bool RW_TCA(int32_t device, void* data, int32_t length, uint8_t port, int32_t value,
+                         int32_t write);
+ZQPKT_EXPORT bool WriteToCtrlEndPoint(int32_t device, uint8_t request, uint16_t value, uint16_t index,
+                                      void* data, int32_t length);
+ZQPKT_EXPORT bool ReadFromCtrlEndPoint(int32_t device, uint8_t request, uint16_t value, uint16_t index,
+                                       void* data, int32_t* length);
 ZQPKT_EXPORT bool SetFPGAMasterEnd(int32_t device);
 ZQPKT_EXPORT void SetSystemLogCallback(ZqPktLogCallback callback);
 ZQPKT_EXPORT bool WriteData(int32_t device, const void* data, int32_t length);
@@ -42,9 +43,11 @@ ZQPKT_EXPORT bool WriteEeprom(int32_t device, int32_t address, const void* data,
 ZQPKT_EXPORT void ClearLeakData(int32_t device);
 ZQPKT_EXPORT void SetWaitTimeOut(int32_t device, int32_t milliseconds);
 ZQPKT_EXPORT bool LoadFpgaFw(int32_t device, const void* image, int32_t size);
-ZQPKT_EXPORT int32_t SendPktCmd(int32_t device, uint32_t commandId, const void* commandData, size_t commandDataSize,
-                                uint32_t* status, void* responseData, size_t* responseDataSize, int32_t timeoutMs);
-ZQPKT_EXPORT int32_t WaitForPktResponse(int32_t device, const int32_t* serials, size_t count, int32_t timeoutMs);
+ZQPKT_EXPORT int32_t SendPktCmd(int32_t device, uint32_t commandId, const void* commandData,
+                                size_t commandDataSize, uint32_t* status, void* responseData,
+                                size_t* responseDataSize, int32_t timeoutMs);
+ZQPKT_EXPORT int32_t WaitForPktResponse(int32_t device, const int32_t* serials, size_t count,
+                                        int32_t timeoutMs);
 ZQPKT_EXPORT bool IsPktResponsePending(int32_t device, int32_t serial);
 ZQPKT_EXPORT bool CancelPktResponse(int32_t device, int32_t serial);
 ZQPKT_EXPORT int32_t DequeueEvent(int32_t device, uint32_t topics[3], void* payload, uint32_t* payloadLength,

@@ -29,8 +29,7 @@ std::shared_ptr<ZqDevice> lookup(int32_t number) {
 // listed but is not a USB device, or -2 when it is not listed.
 int32_t usbIndexOf(int32_t number) {
   const std::shared_ptr<ZqDevice> device = lookup(number);
-  if (!device)
-    return -2;
+  if (!device) return -2;
   const auto* usbDevice = dynamic_cast<const ZqUSBDevice*>(device.get());
   if (!usbDevice) {
     LogLine("ZqUSBLegacyEntry: device %d is not a USB device", number);
@@ -40,8 +39,7 @@ int32_t usbIndexOf(int32_t number) {
 }
 
 bool initImpl() {
-  if (!usb().loaded() && usb().load() != 0)
-    return false;
+  if (!usb().loaded() && usb().load() != 0) return false;
   DeviceList& list = DeviceList::instance();
   std::lock_guard<std::mutex> lock(list.mutex());
   list.reset(static_cast<uint32_t>(std::time(nullptr)) & 0xFFFF);
@@ -49,8 +47,7 @@ bool initImpl() {
 }
 
 bool deinitImpl() {
-  if (!usb().loaded())
-    return true;
+  if (!usb().loaded()) return true;
   DeviceList& list = DeviceList::instance();
   {
     // No device thread may be inside the USB manager when it closes, and no
@@ -85,8 +82,7 @@ bool CloseUSBMng() {
 
 uint32_t ConnectDev(int32_t usbIndex, bool connect) {
   LogLine("ZqPktDevice: ConnectDev(%d, %d)", usbIndex, connect ? 1 : 0);
-  if (!usb().loaded() || usbIndex < 0)
-    return 0;
+  if (!usb().loaded() || usbIndex < 0) return 0;
   DeviceList& list = DeviceList::instance();
   if (!connect) {
     LogLine("ZqPktDevice: Disconnecting device %d", usbIndex);
@@ -95,8 +91,7 @@ uint32_t ConnectDev(int32_t usbIndex, bool connect) {
     {
       std::lock_guard<std::mutex> lock(list.mutex());
       int slot = list.slotOf(usbIndex);
-      if (slot < 0)
-        slot = list.slotOfUsbIndex(usbIndex);
+      if (slot < 0) slot = list.slotOfUsbIndex(usbIndex);
       if (slot >= 0) {
         device = list.at(slot);
         id = list.deviceId(slot);
@@ -160,8 +155,7 @@ uint32_t ConnectDev(int32_t usbIndex, bool connect) {
 bool IsConnect(int32_t device) {
   LogLine("ZqPktDevice: IsConnect(%d)", device);
   const std::shared_ptr<ZqDevice> d = lookup(device);
-  if (!d)
-    return false;
+  if (!d) return false;
   const bool connected = d->IsConnect();
   LogLine("ZqPktDevice: IsConnect(%d) = %d", device, connected ? 1 : 0);
   return connected;
@@ -178,22 +172,20 @@ bool RegProductID(int32_t productId) {
 
 int GetRegProductID() {
   const int registered = static_cast<int>(DeviceList::instance().registeredProductId);
-  if (!usb().loaded())
-    return registered;
+  if (!usb().loaded()) return registered;
   const int value = usb().fn().GetRegProductID();
-  if (value != registered)
-    LogLine("ZqPktDevice: GetRegProductID() = %d, gProductID = %d", value, registered);
+  if (value != registered) LogLine("ZqPktDevice: GetRegProductID() = %d, gProductID = %d", value, registered);
   return value;
 }
 
-int32_t GetModelID(int32_t usbIndex) { return usb().loaded() ? usb().fn().GetTestCode(usbIndex, 24, nullptr) : 0; }
+int32_t GetModelID(int32_t usbIndex) {
+  return usb().loaded() ? usb().fn().GetTestCode(usbIndex, 24, nullptr) : 0;
+}
 
 int32_t GetTestCode(int32_t device, int32_t code, void* data) {
   const std::shared_ptr<ZqDevice> d = lookup(device);
-  if (!d)
-    return 0;
-  if (code == 24 && !data)
-    return d->GetModelID();
+  if (!d) return 0;
+  if (code == 24 && !data) return d->GetModelID();
   const int32_t index = usbIndexOf(device);
   return index >= 0 && usb().loaded() ? usb().fn().GetTestCode(index, code, data) : 0;
 }
@@ -204,8 +196,7 @@ bool SetTestCode(int32_t device, int32_t code, void* data) {
 }
 
 int GetUSBType(int32_t device) {
-  if (!usb().loaded())
-    return 0;
+  if (!usb().loaded()) return 0;
   const int32_t index = usbIndexOf(device);
   return usb().fn().GetUSBType(index == -2 ? device : index);
 }
@@ -236,14 +227,12 @@ bool ReadFromCtrlEndPoint(int32_t device, uint8_t request, uint16_t value, uint1
 
 bool SetFPGAMasterEnd(int32_t device) {
   const int32_t index = usbIndexOf(device);
-  if (index < 0)
-    return false;
+  if (index < 0) return false;
   return !usb().loaded() || usb().fn().SetFPGAMasterEnd(index);
 }
 
 void SetSystemLogCallback(ZqPktLogCallback callback) {
-  if (usb().loaded() && usb().fn().SetSystemLogCallback)
-    usb().fn().SetSystemLogCallback(callback);
+  if (usb().loaded() && usb().fn().SetSystemLogCallback) usb().fn().SetSystemLogCallback(callback);
 }
 
 bool WriteData(int32_t device, const void* data, int32_t length) {
@@ -252,8 +241,7 @@ bool WriteData(int32_t device, const void* data, int32_t length) {
 }
 
 bool ReadData(int32_t device, void* buffer, int32_t* length) {
-  if (!length)
-    return false;
+  if (!length) return false;
   const std::shared_ptr<ZqDevice> d = lookup(device);
   if (!d || !buffer || *length <= 0) {
     *length = 0;
@@ -281,13 +269,11 @@ bool WriteEeprom(int32_t device, int32_t address, const void* data, int32_t leng
 }
 
 void ClearLeakData(int32_t device) {
-  if (const std::shared_ptr<ZqDevice> d = lookup(device))
-    d->ClearLeakData();
+  if (const std::shared_ptr<ZqDevice> d = lookup(device)) d->ClearLeakData();
 }
 
 void SetWaitTimeOut(int32_t device, int32_t milliseconds) {
-  if (const std::shared_ptr<ZqDevice> d = lookup(device))
-    d->SetWaitTimeOut(milliseconds);
+  if (const std::shared_ptr<ZqDevice> d = lookup(device)) d->SetWaitTimeOut(milliseconds);
 }
 
 bool LoadFpgaFw(int32_t device, const void* image, int32_t size) {
@@ -305,7 +291,8 @@ bool LoadFpgaFw(int32_t device, const void* image, int32_t size) {
 int32_t SendPktCmd(int32_t device, uint32_t commandId, const void* commandData, size_t commandDataSize,
                    uint32_t* status, void* responseData, size_t* responseDataSize, int32_t timeoutMs) {
   const std::shared_ptr<ZqDevice> d = lookup(device);
-  return d ? d->SendPktCmd(commandId, commandData, commandDataSize, status, responseData, responseDataSize, timeoutMs)
+  return d ? d->SendPktCmd(commandId, commandData, commandDataSize, status, responseData, responseDataSize,
+                           timeoutMs)
            : -1;
 }
 
@@ -324,7 +311,8 @@ bool CancelPktResponse(int32_t device, int32_t serial) {
   return d && d->CancelPktResponse(serial);
 }
 
-int32_t DequeueEvent(int32_t device, uint32_t topics[3], void* payload, uint32_t* payloadLength, int32_t timeoutMs) {
+int32_t DequeueEvent(int32_t device, uint32_t topics[3], void* payload, uint32_t* payloadLength,
+                     int32_t timeoutMs) {
   const std::shared_ptr<ZqDevice> d = lookup(device);
   return d ? d->DequeueEvent(topics, payload, payloadLength, timeoutMs) : -1;
 }

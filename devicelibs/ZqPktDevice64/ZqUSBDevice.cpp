@@ -34,8 +34,7 @@ int32_t ZqUSBDevice::GetModelID() {
 
 bool ZqUSBDevice::GetSN(char serial[32]) {
   UsbBackend& usb = UsbBackend::instance();
-  if (!serial || !usb.loaded())
-    return false;
+  if (!serial || !usb.loaded()) return false;
   return usb.fn().GetTestCode(usbIndex_, 25, serial) != 0;
 }
 

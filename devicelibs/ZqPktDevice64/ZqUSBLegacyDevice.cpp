@@ -20,22 +20,18 @@ bool ZqUSBLegacyDevice::Disconnect() {
 }
 
 bool ZqUSBLegacyDevice::Reconnect() {
-  if (!usb().loaded())
-    return false;
+  if (!usb().loaded()) return false;
   return usb().fn().IsConnect(usbIndex()) || usb().fn().ConnectDev(usbIndex(), true);
 }
 
 bool ZqUSBLegacyDevice::WriteData(const void* data, size_t length) {
-  if (!usb().loaded() || !data || length > INT32_MAX)
-    return false;
-  if (dumpsEnabled())
-    DumpRaw(SerialNumber().c_str(), kDumpWrite, 0, data, length);
+  if (!usb().loaded() || !data || length > INT32_MAX) return false;
+  if (dumpsEnabled()) DumpRaw(SerialNumber().c_str(), kDumpWrite, 0, data, length);
   return usb().fn().WriteData(usbIndex(), data, static_cast<int32_t>(length));
 }
 
 bool ZqUSBLegacyDevice::ReadData(void* buffer, size_t* length) {
-  if (!length)
-    return false;
+  if (!length) return false;
   if (!usb().loaded() || !buffer || *length < 1 || *length > INT32_MAX) {
     *length = 0;
     return false;
@@ -49,13 +45,11 @@ bool ZqUSBLegacyDevice::ReadData(void* buffer, size_t* length) {
 }
 
 void ZqUSBLegacyDevice::ClearLeakData() {
-  if (usb().loaded())
-    usb().fn().ClearLeakData(usbIndex());
+  if (usb().loaded()) usb().fn().ClearLeakData(usbIndex());
 }
 
 bool ZqUSBLegacyDevice::LoadFpgaFw(const void* image, size_t size) {
-  if (!usb().loaded() || !image || size > INT32_MAX)
-    return false;
+  if (!usb().loaded() || !image || size > INT32_MAX) return false;
   return usb().fn().LoadFpgaFw(usbIndex(), image, static_cast<int32_t>(size));
 }
 
@@ -72,8 +66,7 @@ bool ZqUSBLegacyDevice::ReadEepromEx(void* record) {
 }
 
 void ZqUSBLegacyDevice::SetWaitTimeOut(int32_t milliseconds) {
-  if (usb().loaded())
-    usb().fn().SetWaitTimeOut(usbIndex(), milliseconds);
+  if (usb().loaded()) usb().fn().SetWaitTimeOut(usbIndex(), milliseconds);
 }
 
 }  // namespace zqpkt

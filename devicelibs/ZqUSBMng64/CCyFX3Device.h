@@ -34,7 +34,8 @@ class CCyFX3Device {
   int lastError() const { return lastError_; }
 
   // Vendor request on the default control pipe; `length` in/out.
-  bool controlTransfer(bool in, uint8_t request, uint16_t value, uint16_t index, uint8_t* buffer, int* length);
+  bool controlTransfer(bool in, uint8_t request, uint16_t value, uint16_t index, uint8_t* buffer,
+                       int* length);
   // Data pipes; `length` in/out. A time-out aborts the pipe so that the next
   // transfer starts clean. The quick read waits 50 ms only.
   bool bulkIn(uint8_t* buffer, int* length, bool quick = false);

@@ -41,16 +41,14 @@ std::unique_ptr<CCyFX3Device> DeviceEnumerator::CreateFX3DeviceByPath(const char
   auto device = std::make_unique<CCyFX3Device>();
   const int index = table.indexOf(text);
   if (index >= 0) {
-    if (device->OpenPath(text))
-      return device;
+    if (device->OpenPath(text)) return device;
     usbLog(176, "CyUSB3 OpenPath failed (idx=%d), LastError=%lu", index,
            static_cast<unsigned long>(-device->lastError()));
     return nullptr;
   }
   usbLog(207, "Device path not found in enumerated list (%d device(s) enumerated), trying direct open: %s",
          table.count(), text.c_str());
-  if (device->OpenPath(text))
-    return device;
+  if (device->OpenPath(text)) return device;
   usbLog(218, "Direct OpenPath failed: %s, LastError=%lu", text.c_str(),
          static_cast<unsigned long>(-device->lastError()));
   return nullptr;
@@ -58,19 +56,17 @@ std::unique_ptr<CCyFX3Device> DeviceEnumerator::CreateFX3DeviceByPath(const char
 
 std::unique_ptr<CCyFX3Device> DeviceEnumerator::openForManager(const std::string& path) {
   auto device = CreateFX3DeviceByPath(path.c_str());
-  if (!device)
-    usbLog(1336, "Failed to open USB device: %s", path.c_str());
+  if (!device) usbLog(1336, "Failed to open USB device: %s", path.c_str());
   return device;
 }
 
 bool DeviceEnumerator::isVirtualMachine() {
-  static const char* const kWords[] = {"VMware", "VirtualBox", "VBOX", "QEMU", "Xen",
+  static const char* const kWords[] = {"VMware",    "VirtualBox",      "VBOX",   "QEMU", "Xen",
                                        "Parallels", "Virtual Machine", "Virtual"};
   const std::string manufacturer = readFirstLine("/sys/class/dmi/id/sys_vendor");
   const std::string product = readFirstLine("/sys/class/dmi/id/product_name");
   for (const char* word : kWords)
-    if (manufacturer.find(word) != std::string::npos || product.find(word) != std::string::npos)
-      return true;
+    if (manufacturer.find(word) != std::string::npos || product.find(word) != std::string::npos) return true;
   return false;
 }
 
@@ -80,8 +76,7 @@ bool DeviceEnumerator::selectStartupImage(uint16_t productId) {
   const bool windowsVariant = x64 && !isVirtualMachine();
   startupImage_.clear();
   for (const auto& [id, kind] : StartupLoader::productKinds()) {
-    if (id != productId)
-      continue;
+    if (id != productId) continue;
     const std::string name = StartupImageTable::nameFor(windowsVariant, kind);
     const std::vector<uint8_t>& image = StartupImageTable::find(name);
     if (!image.empty()) {
@@ -98,31 +93,27 @@ void DeviceEnumerator::takeBusySet(const SharedDeviceBlock& block) {
   busyRecords_.clear();
   for (int i = 0; i < SharedDeviceBlock::kMaxSlots; ++i) {
     const int32_t state = block.slotState(i);
-    if (block.slotOwner(i) == 0 || (state != SharedDeviceBlock::kInUse && state != SharedDeviceBlock::kConnecting))
+    if (block.slotOwner(i) == 0 ||
+        (state != SharedDeviceBlock::kInUse && state != SharedDeviceBlock::kConnecting))
       continue;
     const SharedDeviceRecord record = block.slotRecordCopy(i);
     const std::string path = record.path();
-    if (path.empty())
-      continue;
+    if (path.empty()) continue;
     busyPaths_.insert(path);
     busyRecords_[path] = record;
   }
 }
 
 bool DeviceEnumerator::registerFamily(int32_t key) {
-  if (!ProductFamilyTable::hasFamily(key))
-    return false;
+  if (!ProductFamilyTable::hasFamily(key)) return false;
   family_ = key;
   return true;
 }
 
 bool DeviceEnumerator::familyAccepts(int32_t modelCode) {
-  if (family_ == ProductFamilyTable::kAllFamilies)
-    return true;
-  if (!ProductFamilyTable::hasFamily(family_))
-    return false;
-  if (ProductFamilyTable::familyHasModel(family_, modelCode))
-    return true;
+  if (family_ == ProductFamilyTable::kAllFamilies) return true;
+  if (!ProductFamilyTable::hasFamily(family_)) return false;
+  if (ProductFamilyTable::familyHasModel(family_, modelCode)) return true;
   if (family_ == 1 && ProductFamilyTable::familyHasModel(2, modelCode)) {
     family_ = 2;
     return true;
@@ -132,8 +123,7 @@ bool DeviceEnumerator::familyAccepts(int32_t modelCode) {
 
 int DeviceEnumerator::findByPath(const std::string& path) const {
   for (size_t i = 0; i < devices_.size(); ++i)
-    if (devices_[i].path == path)
-      return static_cast<int>(i);
+    if (devices_[i].path == path) return static_cast<int>(i);
   return -1;
 }
 
@@ -172,27 +162,21 @@ int DeviceEnumerator::RefreshDeviceList() {
   std::vector<std::string> paths = table.paths();
   const int a = static_cast<int>(paths.size());
   if (a == 0) {
-    for (EnumeratedDevice& entry : devices_)
-      entry.present = 0;
+    for (EnumeratedDevice& entry : devices_) entry.present = 0;
     return static_cast<int>(devices_.size());
   }
 
   // Boot pass: boot-loader devices take their start-up firmware.
   int downloads = 0;
   for (int i = a - 1; i >= 0; --i) {
-    if (busyPaths_.count(paths[i]))
-      continue;
+    if (busyPaths_.count(paths[i])) continue;
     std::unique_ptr<CCyFX3Device> device = CreateFX3DeviceByPath(paths[i].c_str());
-    if (!device)
-      continue;
-    if (device->vendorId() != kInstrumentVendorId && device->vendorId() != kControllerVendorId)
-      continue;
+    if (!device) continue;
+    if (device->vendorId() != kInstrumentVendorId && device->vendorId() != kControllerVendorId) continue;
     uint8_t probe = 0;
     int length = 1;
-    if (!device->controlTransfer(true, StartupLoader::kRamRequest, 0, 0, &probe, &length))
-      continue;
-    if (!selectStartupImage(device->productId()))
-      continue;
+    if (!device->controlTransfer(true, StartupLoader::kRamRequest, 0, 0, &probe, &length)) continue;
+    if (!selectStartupImage(device->productId())) continue;
     ++downloads;
     if (StartupLoader::download(*device, startupImage_.data(), startupImage_.size()) ==
         StartupLoader::kVerifyFailed)
@@ -204,20 +188,17 @@ int DeviceEnumerator::RefreshDeviceList() {
   }
   for (int wait = 0; wait < 8 && table.count() != a; ++wait) {
     zqplatform::sleepMs(1000);
-    if (downloads)
-      table.invalidate();
+    if (downloads) table.invalidate();
   }
   paths = table.paths();
   const int b = static_cast<int>(paths.size());
   if (b == 0) {
-    for (EnumeratedDevice& entry : devices_)
-      entry.present = 0;
+    for (EnumeratedDevice& entry : devices_) entry.present = 0;
     return static_cast<int>(devices_.size());
   }
   std::fprintf(stderr, "Phy Dev cnt - %d\n", b);
   std::fprintf(stderr, "Init Dev cnt - %d\n", downloads);
-  for (EnumeratedDevice& entry : devices_)
-    entry.present = 0;
+  for (EnumeratedDevice& entry : devices_) entry.present = 0;
 
   // Identification pass.
   for (int i = b - 1; i >= 0; --i) {
@@ -225,8 +206,7 @@ int DeviceEnumerator::RefreshDeviceList() {
     EnumeratedDevice staging;
     if (busyPaths_.count(path)) {
       const SharedDeviceRecord& record = busyRecords_[path];
-      if (!StartupLoader::isInstrumentProduct(static_cast<uint16_t>(record.productId())))
-        continue;
+      if (!StartupLoader::isInstrumentProduct(static_cast<uint16_t>(record.productId()))) continue;
       staging.path = path;
       staging.productId = record.productId();
       staging.speedClass = record.speedClass();
@@ -234,8 +214,8 @@ int DeviceEnumerator::RefreshDeviceList() {
       staging.memoryKind = record.memoryKind();
       staging.state = record.state();
       staging.info.setModelCode(record.modelCode());
-      std::memcpy(staging.info.bytes + DeviceInfoBlock::kIdentityOffset, record.bytes + SharedDeviceRecord::kIdentity,
-                  32);
+      std::memcpy(staging.info.bytes + DeviceInfoBlock::kIdentityOffset,
+                  record.bytes + SharedDeviceRecord::kIdentity, 32);
       merge(staging);
       continue;
     }
@@ -262,14 +242,12 @@ int DeviceEnumerator::RefreshDeviceList() {
     if (knownState != -1 || reader.sawFlashOnly()) {
       keep = infoRead;
     } else if (infoRead) {
-      if (reader.modelCode() == 600)
-        FpgaLoader::startHandshake(*device);
+      if (reader.modelCode() == 600) FpgaLoader::startHandshake(*device);
       keep = true;
     } else {
       cachedState_[path] = -1;
     }
-    if (!keep)
-      continue;
+    if (!keep) continue;
     staging.info = reader.block();
     cachedMemoryKind_[path] = device->memoryKind;
     cachedState_[path] = device->deviceState;

@@ -21,16 +21,14 @@ bool DeviceMemory::setParameter(CCyFX3Device& device, uint8_t parameter, uint8_t
 }
 
 bool DeviceMemory::setMemoryMode(CCyFX3Device& device, int kind) {
-  if (kind == 0)
-    return setParameter(device, kParameterMemoryMode, 0);
-  if (kind == 1 || kind == 2)
-    return setParameter(device, kParameterMemoryMode, 1);
+  if (kind == 0) return setParameter(device, kParameterMemoryMode, 0);
+  if (kind == 1 || kind == 2) return setParameter(device, kParameterMemoryMode, 1);
   return true;
 }
 
-bool DeviceMemory::access(CCyFX3Device& device, uint8_t* buffer, int32_t length, bool write, uint32_t address) {
-  if (!buffer || length < 0)
-    return false;
+bool DeviceMemory::access(CCyFX3Device& device, uint8_t* buffer, int32_t length, bool write,
+                          uint32_t address) {
+  if (!buffer || length < 0) return false;
   std::lock_guard<std::recursive_mutex> lock(device.transferLock());
   if (device.memoryKind == 3 && device.deviceState == 1) {
     // The 32-bit information address space maps onto the flash's upper half.
@@ -41,13 +39,10 @@ bool DeviceMemory::access(CCyFX3Device& device, uint8_t* buffer, int32_t length,
         return true;
     return false;
   }
-  if (!setMemoryMode(device, device.memoryKind))
-    return false;
+  if (!setMemoryMode(device, device.memoryKind)) return false;
   const uint32_t adjusted = address + (device.memoryKind == 2 ? 2 : 0);
-  if (!write)
-    return VendorRequest::at(kEepromRead, adjusted, buffer, length, true).send(device);
-  if (!VendorRequest::at(kEepromWrite, adjusted, buffer, length, false).send(device))
-    return false;
+  if (!write) return VendorRequest::at(kEepromRead, adjusted, buffer, length, true).send(device);
+  if (!VendorRequest::at(kEepromWrite, adjusted, buffer, length, false).send(device)) return false;
   std::vector<uint8_t> back(static_cast<size_t>(length));
   return VendorRequest::at(kEepromRead, adjusted, back.data(), length, true).send(device) &&
          std::memcmp(back.data(), buffer, back.size()) == 0;

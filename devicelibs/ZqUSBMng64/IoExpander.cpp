@@ -19,15 +19,12 @@ void useTables(CCyFX3Device& device, const int (&set)[2][4]) {
 // expander of `port` answers.
 bool probe(CCyFX3Device& device, uint8_t request, int port, uint8_t* mask) {
   uint8_t answer[256] = {};
-  if (!VendorRequest{answer, request, 0, 0, 256, true}.send(device))
-    return false;
+  if (!VendorRequest{answer, request, 0, 0, 256, true}.send(device)) return false;
   bool present = false;
   for (int i = 0; i < 4; ++i) {
-    if (answer[3 + 4 * i] != 0)
-      continue;
+    if (answer[3 + 4 * i] != 0) continue;
     *mask = static_cast<uint8_t>(*mask | (1u << device.expanderBits[i]));
-    if (answer[4 + 4 * i] == 0 && port >= 0 && port < 4 && i == device.expanderPosition[port])
-      present = true;
+    if (answer[4 + 4 * i] == 0 && port >= 0 && port < 4 && i == device.expanderPosition[port]) present = true;
   }
   return present;
 }
@@ -36,8 +33,7 @@ bool probe(CCyFX3Device& device, uint8_t request, int port, uint8_t* mask) {
 
 bool IoExpander::access(CCyFX3Device& device, uint8_t* buffer, int32_t length, int32_t port, int32_t value,
                         bool write) {
-  if (!buffer)
-    return false;
+  if (!buffer) return false;
   std::lock_guard<std::recursive_mutex> lock(device.transferLock());
   if (length < 0) {
     if (port == 16) {
@@ -57,8 +53,7 @@ bool IoExpander::access(CCyFX3Device& device, uint8_t* buffer, int32_t length, i
     buffer[0] = static_cast<uint8_t>(firstMask | secondMask);
     return first || second;
   }
-  if (port < 0 || (port > 3 && port != 16))
-    return false;
+  if (port < 0 || (port > 3 && port != 16)) return false;
   uint8_t header[8] = {0xA5,
                        0x73,
                        static_cast<uint8_t>(port == 16 ? 0 : device.expanderPosition[port]),
@@ -67,8 +62,7 @@ bool IoExpander::access(CCyFX3Device& device, uint8_t* buffer, int32_t length, i
                        length > 1 ? buffer[1] : uint8_t(0),
                        length > 2 ? buffer[2] : uint8_t(0),
                        length > 3 ? buffer[3] : uint8_t(0)};
-  if (!VendorRequest{header, 0xC1, 0, 0, 8, false}.send(device))
-    return false;
+  if (!VendorRequest{header, 0xC1, 0, 0, 8, false}.send(device)) return false;
   return VendorRequest{buffer, static_cast<uint8_t>(write ? 0xBF : 0xBE), 0, 0, length, !write}.send(device);
 }
 

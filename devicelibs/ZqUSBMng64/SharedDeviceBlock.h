@@ -37,7 +37,8 @@ class SharedDeviceBlock {
   static constexpr size_t kSlotRecord = 24;
   enum SlotState : int32_t { kInUse = 0, kReleased = 1, kConnecting = 2 };
 
-  SharedDeviceBlock(uint8_t* base, const SharedBlockLayout& layout = kLayoutV2) : base_(base), layout_(layout) {}
+  SharedDeviceBlock(uint8_t* base, const SharedBlockLayout& layout = kLayoutV2)
+      : base_(base), layout_(layout) {}
 
   uint8_t* base() const { return base_; }
   int32_t processCount() const { return readI32(base_); }
@@ -74,8 +75,7 @@ class SharedDeviceBlock {
   void recomputeHighWater() {
     int32_t value = 0;
     for (int i = 0; i < kMaxSlots; ++i)
-      if (slotOwner(i) != 0)
-        value = i + 1;
+      if (slotOwner(i) != 0) value = i + 1;
     setHighWater(value);
   }
 

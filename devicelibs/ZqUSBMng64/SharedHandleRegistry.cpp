@@ -9,7 +9,8 @@ SharedHandleRegistry& SharedHandleRegistry::instance() {
   return registry;
 }
 
-std::shared_ptr<zqplatform::UsbDeviceHandle> SharedHandleRegistry::acquire(const std::string& path, int* status) {
+std::shared_ptr<zqplatform::UsbDeviceHandle> SharedHandleRegistry::acquire(const std::string& path,
+                                                                           int* status) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto it = handles_.begin(); it != handles_.end();)
     it = it->second.expired() ? handles_.erase(it) : std::next(it);

@@ -10,8 +10,7 @@ namespace {
 std::string lettersAndDigest(const std::string& key) {
   std::string result;
   for (char c : key)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-      result += c;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) result += c;
   unsigned char digest[SHA_DIGEST_LENGTH];
   SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
   char hex[3];
@@ -28,18 +27,30 @@ std::string SharedMemorySegment::nativeKey(const std::string& key) {
   return "qipc_sharedmemory_" + lettersAndDigest(key);
 }
 
-std::string SharedMemorySegment::lockName(const std::string& key) { return "qipc_systemsem_" + lettersAndDigest(key); }
+std::string SharedMemorySegment::lockName(const std::string& key) {
+  return "qipc_systemsem_" + lettersAndDigest(key);
+}
 
 SharedMemorySegment::SharedMemorySegment(const std::string& key)
     : key_(key), memory_(nativeKey(key)), lock_(lockName(key)) {}
 
 void SharedMemorySegment::takeError() {
   switch (memory_.error()) {
-    case zqplatform::SharedMemory::Error::None: error_ = Error::None; break;
-    case zqplatform::SharedMemory::Error::AlreadyExists: error_ = Error::AlreadyExists; break;
-    case zqplatform::SharedMemory::Error::NotFound: error_ = Error::NotFound; break;
-    case zqplatform::SharedMemory::Error::CreateFailed: error_ = Error::CreateFailed; break;
-    default: error_ = Error::MapFailed; break;
+    case zqplatform::SharedMemory::Error::None:
+      error_ = Error::None;
+      break;
+    case zqplatform::SharedMemory::Error::AlreadyExists:
+      error_ = Error::AlreadyExists;
+      break;
+    case zqplatform::SharedMemory::Error::NotFound:
+      error_ = Error::NotFound;
+      break;
+    case zqplatform::SharedMemory::Error::CreateFailed:
+      error_ = Error::CreateFailed;
+      break;
+    default:
+      error_ = Error::MapFailed;
+      break;
   }
 }
 

@@ -10,8 +10,7 @@ namespace zqusb {
 namespace {
 
 void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 std::vector<uint8_t> generate(bool windowsVariant, int kind) {
@@ -55,8 +54,7 @@ const std::vector<uint8_t>& StartupImageTable::find(const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex);
   if (images.empty())
     for (int kind = 1; kind <= 6; ++kind)
-      for (bool windows : {true, false})
-        images[nameFor(windows, kind)] = generate(windows, kind);
+      for (bool windows : {true, false}) images[nameFor(windows, kind)] = generate(windows, kind);
   const auto it = images.find(name);
   return it == images.end() ? none : it->second;
 }

@@ -15,8 +15,7 @@ void setLogCallback(SystemLogCallback callback) { logCallback = callback; }
 
 void usbLog(unsigned callSite, const char* format, ...) {
   const SystemLogCallback callback = logCallback;
-  if (!callback)
-    return;
+  if (!callback) return;
   char text[512];
   va_list args;
   va_start(args, format);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "UsbLog.h"
+#include "zqplatform/Process.h"
 #include "zqplatform/ProcessLiveness.h"
 #include "zqplatform/Sleep.h"
-#include "zqplatform/Process.h"
 
 namespace zqusb {
 namespace {
@@ -21,8 +21,7 @@ class BlockLock {
  public:
   explicit BlockLock(SharedMemorySegment& segment) : segment_(segment), locked_(segment.lock()) {}
   ~BlockLock() {
-    if (locked_)
-      segment_.unlock();
+    if (locked_) segment_.unlock();
   }
   bool locked() const { return locked_; }
 
@@ -61,15 +60,13 @@ UsbManager::~UsbManager() {
   // Devices still open are closed with the manager: their handles must not
   // outlive it, and their slots go back to the other processes.
   for (auto& entry : devices_)
-    if (entry->connected())
-      releaseEntry(*entry, true);
+    if (entry->connected()) releaseEntry(*entry, true);
   unregisterProcess();
   segment_.detach();
 }
 
 bool UsbManager::start() {
-  if (managerSlot())
-    return true;
+  if (managerSlot()) return true;
   managerSlot().reset(new UsbManager());
   return managerSlot()->registerProcess();
 }
@@ -77,8 +74,7 @@ bool UsbManager::start() {
 void UsbManager::stop() { managerSlot().reset(); }
 
 bool UsbManager::registerProcess() {
-  if (!view_)
-    return false;
+  if (!view_) return false;
   BlockLock lock(segment_);
   if (!lock.locked()) {
     usbLog(124, "USB manager: shared-block lock timed out during Init");
@@ -96,23 +92,19 @@ bool UsbManager::registerProcess() {
 }
 
 void UsbManager::unregisterProcess() {
-  if (!view_)
-    return;
+  if (!view_) return;
   BlockLock lock(segment_);
-  if (!lock.locked())
-    return;
+  if (!lock.locked()) return;
   SharedDeviceBlock block(view_);
   for (int i = 0; i < SharedDeviceBlock::kMaxProcesses; ++i) {
     if (block.processId(i) == pid_) {
       block.setProcessId(i, 0);
-      if (block.processCount() > 0)
-        block.setProcessCount(block.processCount() - 1);
+      if (block.processCount() > 0) block.setProcessCount(block.processCount() - 1);
       break;
     }
   }
   for (int i = 0; i < SharedDeviceBlock::kMaxSlots; ++i)
-    if (block.slotOwner(i) == pid_)
-      block.clearSlot(i);
+    if (block.slotOwner(i) == pid_) block.clearSlot(i);
   ownRegistrations_.clear();
   block.recomputeHighWater();
 }
@@ -143,8 +135,7 @@ void UsbManager::migrateV1Block() {
   const SharedDeviceBlock from(image.data(), kLayoutV1);
   SharedDeviceBlock to(view_);
   to.setProcessCount(from.processCount());
-  for (int i = 0; i < SharedDeviceBlock::kMaxProcesses; ++i)
-    to.setProcessId(i, from.processId(i));
+  for (int i = 0; i < SharedDeviceBlock::kMaxProcesses; ++i) to.setProcessId(i, from.processId(i));
   to.setDeviceCount(from.deviceCount());
   auto convert = [](const uint8_t* source) {
     SharedDeviceRecord record;
@@ -171,8 +162,7 @@ void UsbManager::migrateV1Block() {
 void UsbManager::purgeDeadOwners(SharedDeviceBlock& block) {
   for (int i = 0; i < SharedDeviceBlock::kMaxSlots; ++i) {
     const int64_t owner = block.slotOwner(i);
-    if (owner == 0)
-      continue;
+    if (owner == 0) continue;
     const int32_t storedTag = block.slotTag(i);
     const int32_t currentTag = zqplatform::processStartTag(owner);
     if (!zqplatform::isProcessAlive(owner) || (storedTag != 0 && currentTag != 0 && storedTag != currentTag))
@@ -182,8 +172,7 @@ void UsbManager::purgeDeadOwners(SharedDeviceBlock& block) {
     const int64_t pid = block.processId(i);
     if (pid != 0 && !zqplatform::isProcessAlive(pid)) {
       block.setProcessId(i, 0);
-      if (block.processCount() > 0)
-        block.setProcessCount(block.processCount() - 1);
+      if (block.processCount() > 0) block.setProcessCount(block.processCount() - 1);
     }
   }
   block.recomputeHighWater();
@@ -193,42 +182,35 @@ int UsbManager::findRegistrationSlot(const SharedDeviceBlock& block, const Share
                                      int64_t owner) const {
   for (int i = 0; i < SharedDeviceBlock::kMaxSlots; ++i) {
     const int64_t slotOwner = block.slotOwner(i);
-    if (slotOwner == 0 || (owner != 0 && slotOwner != owner))
-      continue;
-    if (block.slotRecordCopy(i).sameDevice(record))
-      return i;
+    if (slotOwner == 0 || (owner != 0 && slotOwner != owner)) continue;
+    if (block.slotRecordCopy(i).sameDevice(record)) return i;
   }
   return -1;
 }
 
 int UsbManager::claimRegistrationSlot(SharedDeviceBlock& block, int64_t owner, int32_t tag, int32_t state,
                                       const SharedDeviceRecord& record) {
-  if (record.identity().empty() && record.path().empty())
-    return -1;
+  if (record.identity().empty() && record.path().empty()) return -1;
   purgeDeadOwners(block);
   int index = findRegistrationSlot(block, record, pid_);
   for (int i = SharedDeviceBlock::kMaxSlots - 1; index < 0 && i >= 0; --i)
-    if (block.slotOwner(i) == 0)
-      index = i;
+    if (block.slotOwner(i) == 0) index = i;
   for (int i = SharedDeviceBlock::kMaxSlots - 1; index < 0 && i >= 0; --i)
-    if (block.slotOwner(i) == pid_ && block.slotState(i) == SharedDeviceBlock::kReleased)
-      index = i;
+    if (block.slotOwner(i) == pid_ && block.slotState(i) == SharedDeviceBlock::kReleased) index = i;
   for (int i = SharedDeviceBlock::kMaxSlots - 1; index < 0 && i >= 0; --i)
-    if (block.slotState(i) == SharedDeviceBlock::kReleased)
-      index = i;
-  if (index < 0)
-    return -1;
+    if (block.slotState(i) == SharedDeviceBlock::kReleased) index = i;
+  if (index < 0) return -1;
   block.writeSlot(index, owner, tag, state, record);
   block.setHighWater(std::max(block.highWater(), index + 1));
   return index;
 }
 
 bool UsbManager::registerDevice(int32_t state, const SharedDeviceRecord& record) {
-  if (!view_ || pid_ == 0)
-    return false;
+  if (!view_ || pid_ == 0) return false;
   BlockLock lock(segment_);
   if (!lock.locked()) {
-    usbLog(476, "USB manager: shared-block lock timed out, device %s not registered", record.identity().c_str());
+    usbLog(476, "USB manager: shared-block lock timed out, device %s not registered",
+           record.identity().c_str());
     return false;
   }
   SharedDeviceBlock block(view_);
@@ -249,9 +231,10 @@ bool UsbManager::registerDevice(int32_t state, const SharedDeviceRecord& record)
 }
 
 void UsbManager::forgetOwnRegistration(const SharedDeviceRecord& record) {
-  ownRegistrations_.erase(std::remove_if(ownRegistrations_.begin(), ownRegistrations_.end(),
-                                         [&](const SharedDeviceRecord& own) { return own.sameDevice(record); }),
-                          ownRegistrations_.end());
+  ownRegistrations_.erase(
+      std::remove_if(ownRegistrations_.begin(), ownRegistrations_.end(),
+                     [&](const SharedDeviceRecord& own) { return own.sameDevice(record); }),
+      ownRegistrations_.end());
 }
 
 void UsbManager::releaseEntry(LocalDeviceEntry& entry, bool clearSlot) {
@@ -274,8 +257,7 @@ void UsbManager::releaseEntry(LocalDeviceEntry& entry, bool clearSlot) {
 }
 
 int UsbManager::ScanDevices() {
-  if (!view_)
-    return 0;
+  if (!view_) return 0;
   {
     BlockLock lock(segment_);
     if (!lock.locked()) {
@@ -309,8 +291,8 @@ int UsbManager::ScanDevices() {
     record.setProductId(device.productId);
     record.setSpeedClass(device.speedClass);
     record.setModelCode(device.info.modelCode());
-    std::memcpy(record.bytes + SharedDeviceRecord::kIdentity, device.info.bytes + DeviceInfoBlock::kIdentityOffset,
-                SharedDeviceRecord::kIdentitySize);
+    std::memcpy(record.bytes + SharedDeviceRecord::kIdentity,
+                device.info.bytes + DeviceInfoBlock::kIdentityOffset, SharedDeviceRecord::kIdentitySize);
     record.bytes[SharedDeviceRecord::kIdentity + SharedDeviceRecord::kIdentitySize - 1] = 0;
     record.setPath(device.path);
     record.setMemoryKind(device.memoryKind);
@@ -322,8 +304,7 @@ int UsbManager::ScanDevices() {
 
 bool UsbManager::snapshot(std::vector<uint8_t>& copy) {
   BlockLock lock(segment_);
-  if (!lock.locked() || !view_)
-    return false;
+  if (!lock.locked() || !view_) return false;
   std::memcpy(copyBuffer_.data(), view_, kLayoutV2.size);
   copy = copyBuffer_;
   return true;
@@ -334,24 +315,20 @@ int UsbManager::GetDeviceInfo(void* buffer) {
   const int n = ScanDevices();
   std::vector<uint8_t> copy;
   if (!snapshot(copy)) {
-    if (buffer)
-      std::memset(buffer, 0, kLayoutV1.size);
+    if (buffer) std::memset(buffer, 0, kLayoutV1.size);
     return 0;
   }
   const SharedDeviceBlock from(copy.data());
-  if (!buffer)
-    return from.deviceCount();
+  if (!buffer) return from.deviceCount();
   std::memset(buffer, 0, kLayoutV1.size);
   SharedDeviceBlock to(static_cast<uint8_t*>(buffer), kLayoutV1);
   to.setProcessCount(from.processCount());
-  for (int i = 0; i < SharedDeviceBlock::kMaxProcesses; ++i)
-    to.setProcessId(i, from.processId(i));
+  for (int i = 0; i < SharedDeviceBlock::kMaxProcesses; ++i) to.setProcessId(i, from.processId(i));
   to.setHighWater(from.highWater());
   if (enumerator_.registeredFamily() == 13) {
     const int count = std::clamp(from.deviceCount(), 0, SharedDeviceBlock::kMaxDevices);
     to.setDeviceCount(from.deviceCount());
-    for (int i = 0; i < count; ++i)
-      std::memcpy(to.record(i), from.record(i), SharedDeviceRecord::kV1Size);
+    for (int i = 0; i < count; ++i) std::memcpy(to.record(i), from.record(i), SharedDeviceRecord::kV1Size);
     const int slots = std::clamp(from.highWater(), 0, SharedDeviceBlock::kMaxSlots);
     for (int i = 0; i < slots; ++i) {
       std::memcpy(to.slot(i), from.slot(i), SharedDeviceBlock::kSlotRecord);
@@ -361,8 +338,7 @@ int UsbManager::GetDeviceInfo(void* buffer) {
   }
   int accepted = 0;
   for (int i = 0; i < std::min(n, SharedDeviceBlock::kMaxDevices); ++i) {
-    if (!enumerator_.familyAccepts(readI32(from.record(i) + SharedDeviceRecord::kModelCode)))
-      continue;
+    if (!enumerator_.familyAccepts(readI32(from.record(i) + SharedDeviceRecord::kModelCode))) continue;
     std::memcpy(to.record(accepted++), from.record(i), SharedDeviceRecord::kV1Size);
   }
   to.setDeviceCount(accepted);
@@ -374,8 +350,7 @@ int UsbManager::GetDeviceCnt() {
   const int n = ScanDevices();
   std::lock_guard<std::recursive_mutex> lock(listMutex_);
   std::vector<uint8_t> copy;
-  if (!snapshot(copy))
-    return static_cast<int>(devices_.size());
+  if (!snapshot(copy)) return static_cast<int>(devices_.size());
   const SharedDeviceBlock block(copy.data());
   std::vector<SharedDeviceRecord> records;
   const int limit = enumerator_.registeredFamily() == 13 ? std::clamp(block.deviceCount(), 0, 32)
@@ -392,17 +367,14 @@ int UsbManager::GetDeviceCnt() {
   };
   if (records.size() < devices_.size()) {
     for (size_t i = devices_.size(); i-- > 0;) {
-      if (matchesAnyRecord(*devices_[i]))
-        continue;
+      if (matchesAnyRecord(*devices_[i])) continue;
       // A device that left the table is closed and its slot given back.
-      if (devices_[i]->connected())
-        releaseEntry(*devices_[i], true);
+      if (devices_[i]->connected()) releaseEntry(*devices_[i], true);
       devices_.erase(devices_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   } else {
     for (const SharedDeviceRecord& record : records) {
-      if (!record.present())
-        continue;
+      if (!record.present()) continue;
       const bool listed = std::any_of(devices_.begin(), devices_.end(), [&](const auto& entry) {
         return sameIdentityAndModel(entry->record, record);
       });
@@ -435,23 +407,20 @@ bool UsbManager::inRange(int index) const {
 
 std::shared_ptr<LocalDeviceEntry> UsbManager::entry(int index) const {
   std::lock_guard<std::recursive_mutex> lock(listMutex_);
-  if (index < 0 || index >= static_cast<int>(devices_.size()))
-    return nullptr;
+  if (index < 0 || index >= static_cast<int>(devices_.size())) return nullptr;
   return devices_[static_cast<size_t>(index)];
 }
 
 DeviceSnapshot UsbManager::connectedDevice(int index) const {
   std::lock_guard<std::recursive_mutex> lock(listMutex_);
-  if (index < 0 || index >= static_cast<int>(devices_.size()))
-    return {};
+  if (index < 0 || index >= static_cast<int>(devices_.size())) return {};
   const LocalDeviceEntry& e = *devices_[static_cast<size_t>(index)];
   return DeviceSnapshot{e.open, e.record};
 }
 
 DeviceSnapshot UsbManager::validDevice(int index) const {
   DeviceSnapshot snapshot = connectedDevice(index);
-  if (snapshot && snapshot.record.modelCode() == 0)
-    snapshot.open.reset();
+  if (snapshot && snapshot.record.modelCode() == 0) snapshot.open.reset();
   return snapshot;
 }
 
@@ -467,15 +436,11 @@ void UsbManager::updateIdentity(const std::string& path, int32_t modelCode, cons
 
 bool UsbManager::scannedInfo(const std::string& path, DeviceInfoBlock* info, int* state, int* memoryKind) {
   std::lock_guard<std::mutex> scanLock(scanMutex_);
-  if (state)
-    *state = enumerator_.cachedState(path);
-  if (memoryKind)
-    *memoryKind = enumerator_.cachedMemoryKind(path);
+  if (state) *state = enumerator_.cachedState(path);
+  if (memoryKind) *memoryKind = enumerator_.cachedMemoryKind(path);
   const int i = enumerator_.findByPath(path);
-  if (i < 0)
-    return false;
-  if (info)
-    *info = enumerator_.device(static_cast<size_t>(i)).info;
+  if (i < 0) return false;
+  if (info) *info = enumerator_.device(static_cast<size_t>(i)).info;
   return true;
 }
 
@@ -496,14 +461,12 @@ bool UsbManager::ConnectDev(int index, bool connect) {
   }
   usbLog(926, "USB manager: connecting to device %d", index);
   const bool wasConnected = e->connected();
-  if (!wasConnected)
-    registerDevice(SharedDeviceBlock::kConnecting, e->record);
+  if (!wasConnected) registerDevice(SharedDeviceBlock::kConnecting, e->record);
   std::unique_ptr<CCyFX3Device> device = DeviceEnumerator::openForManager(e->record.path());
   for (int retry = 1; !device && retry <= 3; ++retry) {
     zqplatform::sleepMs(120);
     device = DeviceEnumerator::openForManager(e->record.path());
-    if (device)
-      usbLog(954, "USB manager: device %d opened on retry %d", index, retry);
+    if (device) usbLog(954, "USB manager: device %d opened on retry %d", index, retry);
   }
   if (!device) {
     if (!wasConnected && view_) {
@@ -511,8 +474,7 @@ bool UsbManager::ConnectDev(int index, bool connect) {
       if (blockLock.locked()) {
         SharedDeviceBlock block(view_);
         const int slot = findRegistrationSlot(block, e->record, pid_);
-        if (slot >= 0)
-          block.clearSlot(slot);
+        if (slot >= 0) block.clearSlot(slot);
         block.recomputeHighWater();
       }
       forgetOwnRegistration(e->record);

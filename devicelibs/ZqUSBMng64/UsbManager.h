@@ -21,7 +21,8 @@ namespace zqusb {
 // An opened device and its connection, alive as long as a caller uses it:
 // a disconnect or a rescan in another thread cannot pull it away mid-call.
 struct OpenDevice {
-  explicit OpenDevice(std::unique_ptr<CCyFX3Device> opened) : device(std::move(opened)), connection(*device) {}
+  explicit OpenDevice(std::unique_ptr<CCyFX3Device> opened)
+      : device(std::move(opened)), connection(*device) {}
   std::unique_ptr<CCyFX3Device> device;
   DeviceConnection connection;
 };
@@ -84,7 +85,8 @@ class UsbManager {
   bool snapshot(std::vector<uint8_t>& copy);
 
   void purgeDeadOwners(SharedDeviceBlock& block);
-  int findRegistrationSlot(const SharedDeviceBlock& block, const SharedDeviceRecord& record, int64_t owner) const;
+  int findRegistrationSlot(const SharedDeviceBlock& block, const SharedDeviceRecord& record,
+                           int64_t owner) const;
   int claimRegistrationSlot(SharedDeviceBlock& block, int64_t owner, int32_t tag, int32_t state,
                             const SharedDeviceRecord& record);
   bool registerDevice(int32_t state, const SharedDeviceRecord& record);

@@ -27,7 +27,9 @@ std::shared_ptr<zqplatform::UsbTransport> current() {
 
 zqplatform::UsbTransport& usbTransport() { return *current(); }
 
-simanalyzer::SimTransport* simulatedBus() { return dynamic_cast<simanalyzer::SimTransport*>(current().get()); }
+simanalyzer::SimTransport* simulatedBus() {
+  return dynamic_cast<simanalyzer::SimTransport*>(current().get());
+}
 
 void installUsbTransport(std::shared_ptr<zqplatform::UsbTransport> transport) {
   std::lock_guard<std::mutex> lock(selectorMutex);

@@ -6,8 +6,7 @@ namespace zqusb {
 
 bool VendorRequest::send(CCyFX3Device& device) const {
   std::lock_guard<std::recursive_mutex> lock(device.transferLock());
-  if (length < 0 || (length > 0 && !data))
-    return false;
+  if (length < 0 || (length > 0 && !data)) return false;
   if (length == 0) {
     int count = 0;
     return device.controlTransfer(in, request, value, index, nullptr, &count);

@@ -18,8 +18,8 @@ struct VendorRequest {
   bool in = false;
 
   static VendorRequest at(uint8_t request, uint32_t address, uint8_t* data, int32_t length, bool in) {
-    return VendorRequest{data, request, static_cast<uint16_t>(address), static_cast<uint16_t>(address >> 16),
-                         length, in};
+    return VendorRequest{
+        data, request, static_cast<uint16_t>(address), static_cast<uint16_t>(address >> 16), length, in};
   }
   // A 16-byte status or start request (value 0, index 1).
   static VendorRequest status(uint8_t request, uint8_t* buffer16) {

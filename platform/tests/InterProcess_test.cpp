@@ -22,16 +22,13 @@ std::string uniqueName(const char* what) { return std::string(what) + "-" + std:
 template <typename Body>
 pid_t childDoing(Body body) {
   int ready[2];
-  if (::pipe(ready) != 0)
-    return -1;
+  if (::pipe(ready) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
     body();
     const char byte = 1;
-    if (::write(ready[1], &byte, 1) != 1)
-      ::_exit(1);
-    for (;;)
-      ::pause();
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    for (;;) ::pause();
   }
   char byte = 0;
   const ssize_t n = ::read(ready[0], &byte, 1);
@@ -78,8 +75,7 @@ TEST(NamedLock, ThreadsOfOneProcessExcludeEachOther) {
         lock.unlock();
       }
     });
-  for (auto& t : threads)
-    t.join();
+  for (auto& t : threads) t.join();
   EXPECT_EQ(counter, 8000);
   zqplatform::NamedLock::remove(name);
 }
@@ -97,8 +93,7 @@ TEST(ProcessLiveness, TellsLivingDeadAndReusedProcesses) {
   const int32_t tag = zqplatform::processStartTag(child);
   EXPECT_NE(tag, 0);
   ::kill(child, SIGKILL);
-  for (int i = 0; i < 200 && zqplatform::isProcessAlive(child); ++i)
-    ::usleep(5000);
+  for (int i = 0; i < 200 && zqplatform::isProcessAlive(child); ++i) ::usleep(5000);
   EXPECT_FALSE(zqplatform::isProcessAlive(child)) << "a killed process counts as dead before it is reaped";
   ::waitpid(child, nullptr, 0);
   EXPECT_FALSE(zqplatform::isProcessAlive(child));

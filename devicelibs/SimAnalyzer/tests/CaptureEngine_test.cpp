@@ -56,11 +56,9 @@ std::vector<uint8_t> decodeUart(const SampleTruth& t, int channel) {
   const double bit = static_cast<double>(t.settings.sampleRateHz) / t.uartBaud;
   std::vector<uint8_t> bytes;
   for (size_t i = 1; i < t.samples.size(); ++i) {
-    if (!(level(t, i - 1, channel) && !level(t, i, channel)))
-      continue;
+    if (!(level(t, i - 1, channel) && !level(t, i, channel))) continue;
     const size_t end = i + static_cast<size_t>(bit * 9.5);
-    if (end >= t.samples.size())
-      break;
+    if (end >= t.samples.size()) break;
     uint8_t byte = 0;
     for (int b = 0; b < 8; ++b)
       byte |= static_cast<uint8_t>(level(t, i + static_cast<size_t>(bit * (1.5 + b)), channel) << b);
@@ -123,7 +121,8 @@ TEST(CaptureEngine, ChannelMaskWidthAndCounter) {
     for (size_t i = 0; i < truth.samples.size(); ++i) {
       ASSERT_EQ(truth.samples[i] & ~(c.mask & widthMask), 0u) << i;
       if (c.width > 8) {
-        ASSERT_EQ((truth.samples[i] >> 8) & 0xFF & (c.mask >> 8), i & 0xFF & (c.mask >> 8)) << "counter at " << i;
+        ASSERT_EQ((truth.samples[i] >> 8) & 0xFF & (c.mask >> 8), i & 0xFF & (c.mask >> 8))
+            << "counter at " << i;
       }
     }
     // Sample words: 32-bit little-endian words, the earliest sample in the top bits.
@@ -133,7 +132,8 @@ TEST(CaptureEngine, ChannelMaskWidthAndCounter) {
     for (size_t i : {size_t(0), size_t(1), truth.samples.size() - 1}) {
       const size_t at = i / perWord * 4;
       const uint32_t word = static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-                            static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+                            static_cast<uint32_t>(bytes[at + 2]) << 16 |
+                            static_cast<uint32_t>(bytes[at + 3]) << 24;
       const int shift = 32 - c.width * static_cast<int>(i % perWord + 1);
       EXPECT_EQ((word >> shift) & widthMask, truth.samples[i]) << "sample " << i << " width " << c.width;
     }
@@ -163,10 +163,8 @@ TEST(CaptureEngine, SigrokDecodesTheSameI2cAndUartTraffic) {
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     char line[512];
-    while (pipe && std::fgets(line, sizeof(line), pipe))
-      output += line;
-    if (pipe)
-      ::pclose(pipe);
+    while (pipe && std::fgets(line, sizeof(line), pipe)) output += line;
+    if (pipe) ::pclose(pipe);
     return output;
   };
   std::string i2c = run("i2c:scl=0:sda=1 -A i2c=data-write");

@@ -11,8 +11,7 @@ namespace {
 
 uint8_t reverse(uint8_t b) {
   uint8_t r = 0;
-  for (int i = 0; i < 8; ++i)
-    r = static_cast<uint8_t>(r | ((b >> i) & 1) << (7 - i));
+  for (int i = 0; i < 8; ++i) r = static_cast<uint8_t>(r | ((b >> i) & 1) << (7 - i));
   return r;
 }
 
@@ -21,18 +20,15 @@ uint8_t reverse(uint8_t b) {
 std::vector<uint8_t> stream(const std::vector<uint8_t>& image, int group, bool skipRepeat, bool swapBytes) {
   std::vector<uint8_t> out;
   auto put = [&](uint32_t w) {
-    for (int i = 0; i < 4; ++i)
-      out.push_back(static_cast<uint8_t>(w >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
   };
   for (size_t i = 0; i + 1 < image.size(); i += 2) {
     const uint8_t a = swapBytes ? image[i + 1] : image[i], b = swapBytes ? image[i] : image[i + 1];
     const uint32_t word = static_cast<uint32_t>(reverse(a)) << 8 | reverse(b);
     put(word);
-    if ((i / 2 + 1) % group == 0 && !skipRepeat)
-      put(word | 0x10000);
+    if ((i / 2 + 1) % group == 0 && !skipRepeat) put(word | 0x10000);
   }
-  while (out.size() % 1024)
-    out.push_back(1);
+  while (out.size() % 1024) out.push_back(1);
   return out;
 }
 

@@ -18,13 +18,22 @@ TEST(DiagnosticLog, OnlyPlainSerialNumbersNameADumpFolder) {
     bool safe;
   };
   const Case cases[] = {
-      {"SIM222-0", true},       {"QL2K-00123", true}, {"a.b", true},  {"", false},
-      {"..", false},            {".", false},         {"../up", false}, {"a/b", false},
-      {"a\\b", false},          {"x..y", false},      {"tab\there", false}, {"bell\a", false},
-      {"0123456789012345678901234567890", true},      {"01234567890123456789012345678901", false},
+      {"SIM222-0", true},
+      {"QL2K-00123", true},
+      {"a.b", true},
+      {"", false},
+      {"..", false},
+      {".", false},
+      {"../up", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"x..y", false},
+      {"tab\there", false},
+      {"bell\a", false},
+      {"0123456789012345678901234567890", true},
+      {"01234567890123456789012345678901", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(zqpkt::isSafeDumpName(c.name), c.safe) << '"' << c.name << '"';
+  for (const Case& c : cases) EXPECT_EQ(zqpkt::isSafeDumpName(c.name), c.safe) << '"' << c.name << '"';
 }
 
 namespace {
@@ -56,8 +65,7 @@ std::vector<std::string> dumpLines(const std::string& log) {
   std::string line;
   while (std::getline(in, line)) {
     const auto at = line.find("] dump: ");
-    if (at != std::string::npos)
-      lines.push_back(line.substr(at + 2));
+    if (at != std::string::npos) lines.push_back(line.substr(at + 2));
   }
   return lines;
 }
@@ -73,8 +81,7 @@ TEST(DiagnosticLog, DumpsAppendAcrossRunsAndMergeAxisBursts) {
     ::setenv("ZQPKT_LOGFILE", log.c_str(), 1);
     ::setenv("ZQPKT_DUMPDIR", dumps.c_str(), 1);
     zqpkt::DumpRaw("SN1", zqpkt::kDumpRead, 0, piece.data(), 10);
-    for (int i = 0; i < 3; ++i)
-      zqpkt::DumpRaw("SN1", zqpkt::kDumpAxisRx, 0x81, piece.data(), piece.size());
+    for (int i = 0; i < 3; ++i) zqpkt::DumpRaw("SN1", zqpkt::kDumpAxisRx, 0x81, piece.data(), piece.size());
     zqpkt::DumpRaw("../SN1", zqpkt::kDumpRead, 0, piece.data(), 10);
     zqpkt::DumpRaw("SN1", zqpkt::kDumpWrite, 0, piece.data(), 20);
   };

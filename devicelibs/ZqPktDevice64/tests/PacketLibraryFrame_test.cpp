@@ -19,8 +19,7 @@ class PacketLibrary {
  public:
   explicit PacketLibrary(const std::string& path) : handle_(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
   ~PacketLibrary() {
-    if (handle_)
-      ::dlclose(handle_);
+    if (handle_) ::dlclose(handle_);
   }
   bool loaded() const { return handle_ != nullptr; }
   template <typename F>
@@ -65,11 +64,14 @@ TEST(PacketLibraryFrame, PassesTheUsbManagerThroughWithDeviceIdsLogsAndDumps) {
   auto IsConnect = library.bind<bool (*)(int32_t)>("IsConnect");
   auto SetWaitTimeOut = library.bind<void (*)(int32_t, int32_t)>("SetWaitTimeOut");
   auto GetRegProductID = library.bind<int (*)()>("GetRegProductID");
-  auto DequeueEvent = library.bind<int32_t (*)(int32_t, uint32_t*, void*, uint32_t*, int32_t)>("DequeueEvent");
-  auto SendPktCmd = library.bind<int32_t (*)(int32_t, uint32_t, const void*, size_t, uint32_t*, void*, size_t*, int32_t)>(
-      "SendPktCmd");
-  for (void* f : {reinterpret_cast<void*>(Init), reinterpret_cast<void*>(GetDeviceCnt), reinterpret_cast<void*>(ConnectDev),
-                  reinterpret_cast<void*>(DequeueEvent), reinterpret_cast<void*>(SendPktCmd)})
+  auto DequeueEvent =
+      library.bind<int32_t (*)(int32_t, uint32_t*, void*, uint32_t*, int32_t)>("DequeueEvent");
+  auto SendPktCmd =
+      library.bind<int32_t (*)(int32_t, uint32_t, const void*, size_t, uint32_t*, void*, size_t*, int32_t)>(
+          "SendPktCmd");
+  for (void* f : {reinterpret_cast<void*>(Init), reinterpret_cast<void*>(GetDeviceCnt),
+                  reinterpret_cast<void*>(ConnectDev), reinterpret_cast<void*>(DequeueEvent),
+                  reinterpret_cast<void*>(SendPktCmd)})
     ASSERT_NE(f, nullptr);
 
   EXPECT_EQ(GetDeviceCnt(), 0) << "back end not loaded yet";
@@ -128,8 +130,7 @@ TEST(PacketLibraryFrame, PassesTheUsbManagerThroughWithDeviceIdsLogsAndDumps) {
   EXPECT_EQ(log[0], '[');
   const std::string prefix = "zq." + std::to_string(::geteuid()) + ".p" + std::to_string(::getpid()) + ".";
   for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
-    if (entry.path().filename().string().rfind(prefix, 0) == 0)
-      std::filesystem::remove(entry.path());
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path());
   ::unsetenv("ZQPKT_LOGFILE");
   ::unsetenv("ZQPKT_DUMPDIR");
   ::unsetenv("ZQ_SIMULATED_ANALYZERS");

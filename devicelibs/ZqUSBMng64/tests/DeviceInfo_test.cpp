@@ -19,8 +19,7 @@ class DeviceInfo : public SimBusFixture {
 zqusb::DeviceInfoBlock plainBlock(const std::vector<uint8_t>& stored) {
   zqusb::DeviceInfoBlock block;
   std::memcpy(block.bytes, stored.data(), 256);
-  if (block.marker() == zqusb::DeviceInfoBlock::kScrambledMarker)
-    block.unscramble();
+  if (block.marker() == zqusb::DeviceInfoBlock::kScrambledMarker) block.unscramble();
   return block;
 }
 
@@ -74,17 +73,14 @@ TEST(DeviceInfoBlockFormat, CopyRecordsRepairTheMainFields) {
     std::memcpy(block.bytes, image.data(), 256);
     block.bytes[24] = 0x99;  // damaged model code
     block.bytes[28] = '?';   // damaged identity
-    if (c.breakCopy0)
-      block.copy(0)[14] ^= 1;
-    if (c.breakCopy1)
-      block.copy(1)[14] ^= 1;
+    if (c.breakCopy0) block.copy(0)[14] ^= 1;
+    if (c.breakCopy1) block.copy(1)[14] ^= 1;
     if (c.zeroWordsCopy0) {
       std::memset(block.copy(0) + 4, 0, 4);
       zqusb::DeviceInfoBlock::sealCopy(block.copy(0));
     }
     EXPECT_EQ(block.repairFromCopies(), c.repaired) << c.what;
-    if (!c.repaired)
-      continue;
+    if (!c.repaired) continue;
     EXPECT_EQ(block.modelCode(), 222) << c.what;
     EXPECT_EQ(block.identity(), "REPAIRME") << c.what;
     EXPECT_TRUE(zqusb::DeviceInfoBlock::copyValid(block.copy(0))) << c.what;

@@ -84,7 +84,8 @@ TEST_F(Enumeration, StartupDownloadRefusesBadImages) {
   simanalyzer::SimTransport& sim = bus(devices);
   zqusb::CCyFX3Device device;
   ASSERT_TRUE(device.OpenPath("sim:0"));
-  const std::vector<uint8_t> good = zqusb::StartupImageTable::find(zqusb::StartupImageTable::nameFor(true, 1));
+  const std::vector<uint8_t> good =
+      zqusb::StartupImageTable::find(zqusb::StartupImageTable::nameFor(true, 1));
   ASSERT_GT(good.size(), 4096u);
 
   struct Case {
@@ -130,8 +131,7 @@ TEST_F(Enumeration, DevicesDroppedFromTheTableAreClosedAndTheirSlotsGivenBack) {
   const zqusb::SharedDeviceBlock block(segment.data());
   std::vector<std::string> held;
   for (int i = 0; i < zqusb::SharedDeviceBlock::kMaxSlots; ++i)
-    if (block.slotOwner(i) != 0)
-      held.push_back(block.slotRecordCopy(i).path());
+    if (block.slotOwner(i) != 0) held.push_back(block.slotRecordCopy(i).path());
   EXPECT_EQ(held, std::vector<std::string>{"sim:2"}) << "the dropped devices' slots were given back";
 }
 
@@ -174,7 +174,8 @@ TEST_F(Enumeration, DeviceFactsFollowTheDeviceWhenPathsShift) {
   ASSERT_TRUE(ConnectDev(index, true));
   uint8_t code[16] = {};
   EXPECT_EQ(GetTestCode(index, 23, code), 1);
-  EXPECT_EQ(zqusb::readI32(code), 0x11223344 + 2) << "test code of sim:2, not of the device at its old position";
+  EXPECT_EQ(zqusb::readI32(code), 0x11223344 + 2)
+      << "test code of sim:2, not of the device at its old position";
 }
 
 TEST_F(Enumeration, ExportsFailCleanlyBeforeStartAndOnBadIndexes) {

@@ -13,9 +13,9 @@ TEST(FpgaConversion, WordsRepeatsAndFiller) {
   const std::vector<uint8_t> small = zqusb::FpgaLoader::convert(three, 3, 2);
   ASSERT_EQ(small.size(), 1024u);
   // rev(0x01) = 0x80, rev(0x80) = 0x01: word 0x8001; the odd byte is dropped.
-  EXPECT_EQ((std::vector<uint8_t>(small.begin(), small.begin() + 5)), (std::vector<uint8_t>{0x01, 0x80, 0, 0, 0x01}));
-  for (size_t i = 4; i < small.size(); ++i)
-    ASSERT_EQ(small[i], 0x01) << i;
+  EXPECT_EQ((std::vector<uint8_t>(small.begin(), small.begin() + 5)),
+            (std::vector<uint8_t>{0x01, 0x80, 0, 0, 0x01}));
+  for (size_t i = 4; i < small.size(); ++i) ASSERT_EQ(small[i], 0x01) << i;
 
   struct Case {
     int speedClass;
@@ -24,7 +24,8 @@ TEST(FpgaConversion, WordsRepeatsAndFiller) {
   for (const Case c : {Case{2, 127}, Case{3, 255}}) {
     std::vector<uint8_t> image(2 * c.group + 2, 0);
     image[2 * (c.group - 1) + 1] = 0x01;  // last word of the first group: 0x0080
-    const std::vector<uint8_t> out = zqusb::FpgaLoader::convert(image.data(), static_cast<int32_t>(image.size()), c.speedClass);
+    const std::vector<uint8_t> out =
+        zqusb::FpgaLoader::convert(image.data(), static_cast<int32_t>(image.size()), c.speedClass);
     const size_t repeat = 4 * c.group;
     EXPECT_EQ(out[repeat - 4], 0x80) << c.speedClass;
     EXPECT_EQ((std::vector<uint8_t>(out.begin() + repeat, out.begin() + repeat + 4)),

@@ -34,8 +34,7 @@ class SharedTable : public SimBusFixture {
   // Starts the holder program on `path` and waits until it holds the device.
   bool startHolder(const std::string& path) {
     int out[2];
-    if (::pipe(out) != 0)
-      return false;
+    if (::pipe(out) != 0) return false;
     const std::string program = zqplatform::executableDirectory() + "/UsbDeviceHolder";
     child_ = ::fork();
     if (child_ == 0) {
@@ -65,14 +64,14 @@ class SharedTable : public SimBusFixture {
     for (int i = 0; i < count; ++i) {
       const uint8_t* slot = &image[9872 + 328 * i];
       if (zqusb::readI64(slot) != 0)
-        result.push_back({zqusb::readI64(slot), zqusb::readI32(slot + 12), reinterpret_cast<const char*>(slot + 24 + 48)});
+        result.push_back(
+            {zqusb::readI64(slot), zqusb::readI32(slot + 12), reinterpret_cast<const char*>(slot + 24 + 48)});
     }
     return result;
   }
   static bool processListed(const std::vector<uint8_t>& image, int64_t pid) {
     for (int i = 0; i < 16; ++i)
-      if (zqusb::readI64(&image[8 + 8 * i]) == pid)
-        return true;
+      if (zqusb::readI64(&image[8 + 8 * i]) == pid) return true;
     return false;
   }
 
@@ -119,8 +118,7 @@ TEST_F(SharedTable, KilledHolderWhileTheLockIsHeldDoesNotBlockOthers) {
   if (holder == 0) {
     zqusb::SharedMemorySegment segment(zqusb::UsbManager::kSharedKey);
     segment.lock();
-    for (;;)
-      ::pause();
+    for (;;) ::pause();
   }
   ::usleep(100000);
   ::kill(holder, SIGKILL);
@@ -170,10 +168,9 @@ TEST_F(SharedTable, DamagedTableIsReadWithoutHarm) {
       ASSERT_TRUE(segment.lock());
       for (size_t i = 0; i < segment.size(); ++i) {
         seed = seed * 1103515245u + 12345u;
-        if ((seed >> 24) < 64)
-          segment.data()[i] = static_cast<uint8_t>(seed >> 16);
+        if ((seed >> 24) < 64) segment.data()[i] = static_cast<uint8_t>(seed >> 16);
       }
-      zqusb::writeI32(segment.data() + 136, round % 2 ? 1000 : -7);        // device count
+      zqusb::writeI32(segment.data() + 136, round % 2 ? 1000 : -7);          // device count
       zqusb::writeI32(segment.data() + 10124, round % 2 ? -3 : 0x7FFFFFFF);  // slot high-water
       segment.unlock();
     }

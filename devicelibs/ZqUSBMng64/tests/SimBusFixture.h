@@ -59,8 +59,7 @@ class SimBusFixture : public ::testing::Test {
   int startAndConnectAll() {
     EXPECT_TRUE(InitUSBMng());
     const int count = GetDeviceCnt();
-    for (int i = 0; i < count; ++i)
-      EXPECT_TRUE(ConnectDev(i, true)) << "device " << i;
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(ConnectDev(i, true)) << "device " << i;
     return count;
   }
 
@@ -68,8 +67,7 @@ class SimBusFixture : public ::testing::Test {
   static int indexOfPath(const std::string& path) {
     zqusb::UsbManager* manager = zqusb::UsbManager::instance();
     for (int i = 0; manager && i < manager->deviceCount(); ++i)
-      if (manager->entry(i)->record.path() == path)
-        return i;
+      if (manager->entry(i)->record.path() == path) return i;
     return -1;
   }
 

@@ -97,7 +97,8 @@ TEST_F(Transfers, ReadFaultsAreReportedAndNeverHang) {
   length = 1000;
   EXPECT_TRUE(ReadData(0, buffer, &length));
   EXPECT_EQ(length, 1000);
-  EXPECT_NE(std::vector<uint8_t>(buffer, buffer + 1000), std::vector<uint8_t>(payload.begin(), payload.begin() + 1000));
+  EXPECT_NE(std::vector<uint8_t>(buffer, buffer + 1000),
+            std::vector<uint8_t>(payload.begin(), payload.begin() + 1000));
   sim.device(0).faults().garbageReads = false;
 
   // Left-over data is drained.
@@ -150,8 +151,7 @@ TEST_F(Transfers, ReadsGoOnWhileOtherThreadsRescanAndReconnect) {
     while (!stop) {
       sim.device(0).queueIn(chunk.data(), chunk.size());
       int32_t length = 4096;
-      if (ReadData(reader, buffer.data(), &length) && length == 4096)
-        ++reads;
+      if (ReadData(reader, buffer.data(), &length) && length == 4096) ++reads;
     }
   });
   for (int round = 0; round < 40; ++round) {

@@ -10,16 +10,13 @@
 #include "ZqUSBMng64.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2)
-    return 2;
-  if (!InitUSBMng())
-    return 3;
+  if (argc != 2) return 2;
+  if (!InitUSBMng()) return 3;
   const int count = GetDeviceCnt();
   static unsigned char info[20368];
   GetDeviceInfo(info);
   for (int i = 0; i < count; ++i) {
-    if (!ConnectDev(i, true))
-      continue;
+    if (!ConnectDev(i, true)) continue;
     char serial[32] = {};
     GetTestCode(i, 25, serial);
     // Keep only the device asked for.
@@ -28,8 +25,7 @@ int main(int argc, char** argv) {
     if (std::string(reinterpret_cast<char*>(record) + 48) == argv[1]) {
       std::printf("holding %d\n", i);
       std::fflush(stdout);
-      for (;;)
-        ::pause();
+      for (;;) ::pause();
     }
     ConnectDev(i, false);
   }
