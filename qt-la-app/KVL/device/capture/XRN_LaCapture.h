@@ -206,6 +206,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool SetStorageMode(int mode);
   void SetPodBMappingAndConfigure(bool on);
   void SetLoggerTarget(const QString& folder) { loggerFolder_ = folder; }
+  // The memory depth chosen in the page's configuration dialog, in bytes
+  // (whole MiB; 0 = the 250 MiB default), applied as onMemoryChanged does.
+  void ApplyMemoryDepth(qint64 bytes);
   void EmitCaptureInfo();
   void EmitDataWidth();
   void SendThresholdsIfChanged();

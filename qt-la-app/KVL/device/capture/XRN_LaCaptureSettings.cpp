@@ -246,6 +246,13 @@ void XRN_LaCapture::onMemoryChanged(QWidget* pWidget) {
   ApplyPodBForRate(podBInForce_);
 }
 
+void XRN_LaCapture::ApplyMemoryDepth(qint64 bytes) {
+  memoryDepth_ = qMax<qint64>(0, bytes) / (1ll << 20) * (1ll << 20);
+  if (memoryDepth_ == 0) memoryDepth_ = 0xFA00000;
+  if (clockMode_ != 0 && !stateAdvanced_ && memoryDepth_ > 0x3E800000ll) memoryDepth_ = 0x3E800000ll;
+  onMemoryChanged(nullptr);
+}
+
 void XRN_LaCapture::SetTimeStampMode(bool on) {
   trig_.setFlags(on ? (trig_.flags() | 2u) : (trig_.flags() & ~2u));
   onMemoryChanged(nullptr);
