@@ -204,6 +204,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // Settings (XRN_LaCaptureSettings.cpp).
   void SetTimeStampMode(bool on);
   bool SetStorageMode(int mode);
+  // The storage mode chosen in the page's configuration dialog (any mode;
+  // device memory with more than one device).
+  void ApplyStorageMode(int mode);
   void SetPodBMappingAndConfigure(bool on);
   void SetLoggerTarget(const QString& folder) { loggerFolder_ = folder; }
   // The memory depth chosen in the page's configuration dialog, in bytes

@@ -276,6 +276,13 @@ bool XRN_LaCapture::SetStorageMode(int mode) {
   return false;
 }
 
+void XRN_LaCapture::ApplyStorageMode(int mode) {
+  if (mode < 0 || mode > 4) return;
+  storageMode_ = deviceCount_ > 1 ? 1 : mode;
+  if (storageMode_ == 2 || storageMode_ == 4) trig_.setTriggerType(0);
+  onMemoryChanged(nullptr);
+}
+
 void XRN_LaCapture::EmitCaptureInfo() {
   int c = channelMode_;
   if (deviceCount_ <= 1 && page_ && page_->DeviceChannels() < c) c = page_->DeviceChannels();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 
 #include <cstdint>
@@ -28,6 +29,9 @@ struct FakeDevice {
   // laReadFWInfo: the block of each call in turn, the last one repeated.
   std::vector<QByteArray> fwBlocks;
   size_t fwIndex = 0;
+  // Per slot instead, when given for the slot.
+  std::map<int, std::vector<QByteArray>> fwBySlot;
+  std::map<int, size_t> fwIndexBySlot;
   // PC-RAM read thread: state of each paReadThreadStatus call, the last one repeated.
   std::vector<int32_t> threadStates;
   size_t threadIndex = 0;
@@ -195,8 +199,16 @@ inline void FakeDevice::Install() {
     d.readPos += n;
     return int32_t(n);
   };
-  t.laReadFWInfo = [](int32_t, void* buffer, int32_t size) -> int32_t {
+  t.laReadFWInfo = [](int32_t slot, void* buffer, int32_t size) -> int32_t {
     FakeDevice& d = *current;
+    auto own = d.fwBySlot.find(slot);
+    if (own != d.fwBySlot.end() && !own->second.empty()) {
+      size_t& i = d.fwIndexBySlot[slot];
+      const QByteArray& b = own->second[std::min(i, own->second.size() - 1)];
+      ++i;
+      std::memcpy(buffer, b.constData(), size_t(std::min<int>(size, b.size())));
+      return size;
+    }
     if (d.fwBlocks.empty()) return 0;
     const QByteArray& b = d.fwBlocks[std::min(d.fwIndex, d.fwBlocks.size() - 1)];
     ++d.fwIndex;

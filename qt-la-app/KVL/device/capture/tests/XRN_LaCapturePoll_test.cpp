@@ -1,0 +1,268 @@
+// Captures polled from their start to "Capture Finished!!" and their data
+// handed to the waveform conversion; stops and aborts.
+#include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <cstring>
+
+#include "CaptureEngine.h"
+#include "CaptureFixture.h"
+#include "records/CaptureRecordWriter.h"
+#include "records/XRNConvertWfmThread.h"
+#include "records/tests/MemoryCaptureSource.h"
+#include "records/tests/StoreContents.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr int kFinished = 4;  // "Capture Finished!!"
+
+// A time-stamp capture of the simulated analyzer at 200 MHz, 16 channels.
+Bytes SimulatedCapture(int64_t triggerSample = 5000) {
+  simanalyzer::CaptureSettings cs;
+  cs.sampleRateHz = 200000000;
+  cs.channelWidth = 16;
+  cs.channelMask = 0xFFFF;
+  cs.sampleCount = 30000;
+  const simanalyzer::SampleTruth truth = simanalyzer::CaptureEngine::capture(cs, 11);
+  sim::TimeStampFormat format;
+  format.slices = sim::SlicesPerRecord(cs.sampleRateHz);
+  format.sampleBits = 16;
+  std::vector<sim::SampleWord> samples;
+  for (uint32_t s : truth.samples) samples.push_back({s, 0});
+  Bytes bytes;
+  sim::CaptureRecordWriter writer(bytes);
+  writer.WriteSampleCapture(format, samples.data(), samples.size(), triggerSample);
+  return bytes;
+}
+
+// The store the conversion makes of the bytes when it reads them directly.
+std::vector<StoreRecord> ReferenceStore(const Bytes& bytes) {
+  WfmDataStore store;
+  store.Create();
+  MemoryCaptureSource source(bytes, 4096);
+  XRNConvertWfmThread::Settings s;
+  s.sampleRate = 200000000;
+  s.sampleBits = 16;
+  s.timeStampStorage = true;
+  s.noGap = true;
+  std::vector<uchar> buffer(1 << 20);
+  XRNConvertWfmThread thread(store, source, buffer.data(), buffer.size(), s);
+  thread.run();
+  return StoreContents(store);
+}
+
+class PollTest : public CaptureFixture {
+ protected:
+  void SetUp() override {
+    CaptureFixture::SetUp();
+    progress = std::make_unique<QSignalSpy>(capture.get(), &XRN_LaCapture::UpdateCaptureProgress);
+    cleared = std::make_unique<QSignalSpy>(capture.get(), &XRN_LaCapture::ClearRunning);
+  }
+  void TearDown() override {
+    progress.reset();
+    cleared.reset();
+    CaptureFixture::TearDown();
+  }
+  int LastCode() const { return progress->isEmpty() ? -1 : progress->last().at(1).toInt(); }
+  double LastProgress() const { return progress->isEmpty() ? -1 : progress->last().at(0).toDouble(); }
+  bool WaitForClearRunning() { return cleared->count() > 0 || cleared->wait(20000); }
+
+  std::unique_ptr<QSignalSpy> progress;
+  std::unique_ptr<QSignalSpy> cleared;
+};
+
+TEST_F(PollTest, DeviceMemoryCaptureIsPolledToFinishedAndConverted) {
+  const Bytes bytes = SimulatedCapture();
+  device.memory = bytes;
+  const quint32 units = quint32(bytes.size() / 64);
+  device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000),           // read by the start
+                     FakeDevice::FwBlock(0, false, 0x10000),           // waiting for the trigger
+                     FakeDevice::FwBlock(units / 2, false, 0x40000),   // triggered
+                     FakeDevice::FwBlock(units, true, 0x40000 | 0x7)};
+  capture->SetTimeStampMode(true);
+  capture->BeginCapture();
+  capture->CheckDsoReady();
+  ASSERT_TRUE(capture->IsRunning());
+
+  capture->checkDataReady();
+  EXPECT_EQ(LastCode(), 8 | (1 << 24));  // "Wait For Trigger", time-stamp storage
+  capture->checkDataReady();
+  EXPECT_EQ(LastCode(), 9 | (1 << 24));  // "Post-Trigger"
+  EXPECT_NEAR(LastProgress(), double(units / 2) * 64 / double(capture->GetEffectiveCaptureSize()), 1e-9);
+  QThread::msleep(5);  // the trigger-out pulse time (none) has passed
+  capture->checkDataReady();
+  EXPECT_TRUE(capture->IsDataComplete());
+  EXPECT_EQ(LastCode(), 1);
+  EXPECT_TRUE(capture->IsRunning());
+  capture->checkDataReady();  // starts the conversion
+  EXPECT_FALSE(capture->IsRunning());
+  ASSERT_TRUE(WaitForClearRunning());
+  EXPECT_EQ(LastCode(), kFinished);
+  EXPECT_EQ(StoreContents(store), ReferenceStore(bytes));
+  EXPECT_EQ(capture->GetBytesRead(), qint64(bytes.size()));
+  EXPECT_TRUE(device.Has("paStop(3)"));
+  EXPECT_TRUE(device.Has("laStop(3)"));
+  // Trigger position 50 percent of 31 MiB in 64-byte units of 16-bit samples,
+  // plus the fine offset of byte 57 (0 here).
+  EXPECT_EQ(capture->GetDeviceTriggerOffset(0), quint32((31ll * 50 * 1048576 / 100) / 64 * (64 * 8 / capture->GetDeviceChannelWidth())));
+}
+
+struct RingCase {
+  const char* name;
+  bool wrapped;
+};
+
+class PcRamTest : public PollTest, public ::testing::WithParamInterface<RingCase> {};
+
+// The library's read thread fills the ring; the conversion reads it back in
+// order, also when the data wraps around the end of the ring.
+TEST_P(PcRamTest, CaptureIsPolledToFinishedAndConverted) {
+  const Bytes bytes = SimulatedCapture();
+  capture->ApplyStorageMode(0);
+  capture->BeginCapture();
+  capture->CheckDsoReady();
+  ASSERT_TRUE(capture->IsRunning());
+  ASSERT_NE(device.ring, nullptr);
+  ASSERT_GT(device.ringSize, bytes.size() + 8192);
+  if (GetParam().wrapped) {
+    const size_t first = 3000;
+    device.ringStart = device.ringSize - first;
+    std::memcpy(device.ring + device.ringStart, bytes.data(), first);
+    std::memcpy(device.ring, bytes.data() + first, bytes.size() - first);
+    device.ringEnd = bytes.size() - first;
+  } else {
+    device.ringStart = 4096;
+    std::memcpy(device.ring + 4096, bytes.data(), bytes.size());
+    device.ringEnd = 4096 + bytes.size();
+  }
+  device.threadStates = {2, 3, 5};
+  device.transferredPerTick = bytes.size() / 3 + 1;
+
+  capture->checkDataReady();
+  EXPECT_EQ(LastCode(), 8 | (1 << 24));
+  capture->checkDataReady();
+  EXPECT_EQ(LastCode(), 9 | (1 << 24));
+  capture->checkDataReady();
+  EXPECT_TRUE(capture->IsDataComplete());
+  EXPECT_TRUE(capture->IsReadThreadEnded());
+  EXPECT_TRUE(device.Has("paStop(3)"));
+  capture->checkDataReady();
+  ASSERT_TRUE(WaitForClearRunning());
+  EXPECT_EQ(LastCode(), kFinished);
+  EXPECT_EQ(StoreContents(store), ReferenceStore(bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, PcRamTest, ::testing::Values(RingCase{"Straight", false}, RingCase{"Wrapped", true}),
+                         [](const ::testing::TestParamInfo<RingCase>& info) { return info.param.name; });
+
+struct StopCase {
+  int clockMode;
+  bool timeStamp;
+  quint32 units;
+  qint64 expectedEnd;
+};
+
+class StopTest : public PollTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The user's stop forces the trigger and reads only what the device stored
+// (less a margin at the end of a timing capture).
+TEST_P(StopTest, ReadsUpToTheStoredData) {
+  const StopCase& c = GetParam();
+  if (c.clockMode) capture->setClockMode(c.clockMode);
+  capture->SetTimeStampMode(c.timeStamp);
+  device.memory.assign(4 << 20, 0x5A);
+  device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000), FakeDevice::FwBlock(c.units, false, 0x10000),
+                     FakeDevice::FwBlock(c.units, false, 0x10000), FakeDevice::FwBlock(c.units, true, 0x10000)};
+  capture->BeginCapture();
+  capture->CheckDsoReady();
+  capture->checkDataReady();
+  capture->StopCapture();
+  EXPECT_TRUE(capture->IsStopRequested());
+  EXPECT_EQ(capture->GetDataEnd(), c.expectedEnd);
+  EXPECT_TRUE(device.Has("laSetTrigState(3,1)"));
+  EXPECT_TRUE(device.Has("paSetWatchDog(3,1)"));
+  capture->checkDataReady();  // finished, accepted because of the stop
+  EXPECT_TRUE(capture->IsDataComplete());
+  capture->checkDataReady();
+  ASSERT_TRUE(WaitForClearRunning());
+  EXPECT_EQ(LastCode(), kFinished);
+  EXPECT_EQ(capture->GetBytesRead(), c.expectedEnd);
+  EXPECT_FALSE(capture->IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, StopTest,
+                         // The memory depth is whole MiB once the settings were applied (31 MiB).
+                         ::testing::Values(StopCase{0, false, 100, 100 * 64 - 5 * 64},
+                                           StopCase{0, false, 0, 0},  // nothing stored: nothing read
+                                           StopCase{3, false, 10, 10 * 64 + 4096},
+                                           StopCase{0, true, 10, 10 * 64 + ((31ll << 20) / 10 + 63) / 64 * 64}));
+
+TEST_F(PollTest, AbortOfAClosingPageEndsTheCaptureWithoutConversion) {
+  device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000)};
+  QSignalSpy exit(capture.get(), &XRN_LaCapture::sig_ExitStop);
+  capture->BeginCapture();
+  capture->CheckDsoReady();
+  capture->checkDataReady();
+  ASSERT_TRUE(capture->IsRunning());
+  capture->AbortCapture(true);
+  EXPECT_FALSE(capture->IsRunning());
+  EXPECT_EQ(exit.count(), 1);
+  EXPECT_TRUE(device.Has("laStop(3)"));
+  // A late tick would find the data complete but starts no conversion.
+  device.fwBlocks = {FakeDevice::FwBlock(10, true, 0x40000)};
+  capture->StartConversion();
+  EXPECT_EQ(store.Count(), 0);
+  EXPECT_EQ(cleared->count(), 0);
+}
+
+TEST_F(PollTest, ControllerDestroyedDuringConversionWaitsForIt) {
+  device.memory = SimulatedCapture();
+  device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x40000), FakeDevice::FwBlock(100, true, 0x40000)};
+  capture->SetTimeStampMode(true);
+  capture->BeginCapture();
+  capture->CheckDsoReady();
+  capture->StopCapture();
+  capture->checkDataReady();
+  capture->checkDataReady();
+  progress.reset();
+  cleared.reset();
+  capture.reset();  // must not leave the thread reading a deleted controller
+  SUCCEED();
+}
+
+// A stacked device that cannot report its memory status gets the message
+// once, not on every tick while its partner still runs.
+TEST_F(PollTest, DeviceFailedMessageOpensOnce) {
+  int deviceSlots[2] = {3, 4};
+  capture->setVMIndex(deviceSlots, 2);
+  device.fwBySlot[3] = {FakeDevice::FwBlock(0, false, 0x10000, false)};
+  device.fwBySlot[4] = {FakeDevice::FwBlock(0, false, 0x10000, true)};
+  capture->StartCaptureByStorageMode();
+  ASSERT_TRUE(capture->IsRunning());
+  for (int tick = 0; tick < 5; ++tick) capture->checkDataReady();
+  int boxes = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (box && box->windowTitle() == "Device failed") {
+      ++boxes;
+      EXPECT_EQ(box->text(),
+                "Detecting device memory status failed, please contact your sales for detail information!");
+    }
+  }
+  EXPECT_EQ(boxes, 1);
+  EXPECT_FALSE(capture->IsDataComplete());
+}
+
+TEST_F(PollTest, UnreadableDeviceIsDroppedAfterFiveReads) {
+  device.fwBlocks = {QByteArray(1024, '\0')};
+  QSignalSpy reset(capture.get(), &XRN_LaCapture::sig_ResetDevice);
+  capture->StartCaptureByStorageMode();
+  for (int tick = 0; tick < 6 && capture->GetSlot(0) != XRN_LaCapture::kNoSlot; ++tick) capture->checkDataReady();
+  EXPECT_EQ(capture->GetSlot(0), XRN_LaCapture::kNoSlot);
+  EXPECT_EQ(reset.count(), 1);
+}
+
+}  // namespace
