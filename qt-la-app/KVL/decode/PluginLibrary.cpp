@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <atomic>
 
+#include "PluginFileCheck.h"
 #include "logging/cSystemLog.h"
 
 namespace {
@@ -14,9 +15,11 @@ int PluginLibrary::LoadCount() { return Loads.load(); }
 bool PluginLibrary::Load(const QString& path) {
   Unload();
   path_ = path;
+  const QString fault = CheckPluginFile(path);
   library_.setFileName(path);
-  if (!library_.load()) {
-    const QByteArray line = "Decoder plug-in not loaded: " + path.toUtf8() + ": " + library_.errorString().toUtf8();
+  if (!fault.isEmpty() || !library_.load()) {
+    const QString why = fault.isEmpty() ? library_.errorString() : fault;
+    const QByteArray line = "Decoder plug-in not loaded: " + path.toUtf8() + ": " + why.toUtf8();
     qWarning().noquote() << line;
     WriteSystemLog(2, line, __LINE__);
     return false;
