@@ -295,6 +295,22 @@ void LaDecodeHandler::CopyChannelSettings(const _PLUGINCFG* source) {
   restored_ = true;
 }
 
+void LaDecodeHandler::ResetFromLegacySettings(quint16 optionBits, qint64 sampleRate,
+                                              const PluginSettingPair settings[16],
+                                              const PluginChannelPair channelMap[128], int channelsInUse,
+                                              quint32 flags) {
+  ResetRecord();
+  cfg_.optionBits = optionBits;
+  cfg_.sampleRate = sampleRate;
+  std::memcpy(cfg_.settings, settings, sizeof cfg_.settings);
+  std::memcpy(cfg_.channelMap, channelMap, sizeof cfg_.channelMap);
+  cfg_.channelsInUse = channelsInUse;
+  cfg_.flags = flags;
+  if (outputThroughCallback_) cfg_.writeOutput = HostWriteOutput;
+  configured_ = true;
+  restored_ = true;
+}
+
 void LaDecodeHandler::SaveSettings(zQDataStream& stream, int sectionVersion) const {
   stream << qint16(cfg_.optionBits) << qint64(cfg_.sampleRate);
   for (const PluginSettingPair& pair : cfg_.settings) stream << qint32(pair.first) << qint32(pair.second);
@@ -575,6 +591,33 @@ void LaDecodeHandler::FetchReport() {
   delete mapping;
   output_.SetFileName(GetWorkingDirectory() + "Temp/" + name);
   if (const char* text = output_.MapForRead(&length)) reportText_ = QByteArray::fromRawData(text, int(length));
+}
+
+const char* LaDecodeHandler::MapReportOutput(bool* isFile) {
+  if (isFile) *isFile = false;
+  if (library_.GetPluginInfo) {
+    PluginInfoRecord info;
+    std::memset(&info, 0, sizeof info);
+    library_.GetPluginInfo(&info);
+    infoFlags_ = info.flags;
+  }
+  if (presetMode_) return nullptr;
+  if (infoFlags_ & PLUGIN_INFO_WRITE_OUTPUT) {
+    if (isFile) *isFile = true;
+    qint64 length = 0;
+    return output_.MapForRead(&length);
+  }
+  const QString name = QString::fromLatin1(cfg_.outputName, int(strnlen(cfg_.outputName, sizeof cfg_.outputName)));
+  if (name.isEmpty()) return nullptr;
+  if (!reportMapping_) {
+    auto* mapping = new zqplatform::SharedMemory(name.toStdString());
+    if (!mapping->attach(true)) {
+      delete mapping;
+      return nullptr;
+    }
+    reportMapping_ = mapping;
+  }
+  return static_cast<const char*>(static_cast<zqplatform::SharedMemory*>(reportMapping_)->data());
 }
 
 bool LaDecodeHandler::DecodeNow(bool finish) {

@@ -10,7 +10,9 @@
 #include "DecodeRun.h"
 #include "LaDecodeHandler.h"
 #include "SyntheticCapture.h"
+#include "WorkDirectories.h"
 #include "pagefile/zQDataStream.h"
+#include <zqplatform/SharedMemory.h>
 
 namespace {
 
@@ -238,6 +240,65 @@ TEST(LaDecodeHandler, PluginWithFewEntryPointsDecodesWithoutReportOrAttributes) 
   EXPECT_TRUE(row.handler->ReportText().isEmpty());
   EXPECT_EQ(row.cfg().writeOutput, nullptr);
   EXPECT_EQ(row.handler->ChannelText(0), QString());
+}
+
+TEST(LaDecodeHandler, ReportTextFromTheNamedMappingElseFromTheTempFile) {
+  Row row(kPartial);
+  _PLUGINCFG settings;
+  std::memset(&settings, 0, sizeof settings);
+  row.handler->CopyChannelSettings(&settings);
+  const QString name = QString::asprintf("TMP%08X_ZqTestPartial64.so", quint32(quintptr(row.handler.get())));
+  const QString file = GetWorkingDirectory() + "Temp/" + name;
+  QDir().mkpath(GetWorkingDirectory() + "Temp");
+  QFile report(file);
+  ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+  report.write("Time,From file\n", 16);
+  report.close();
+  ASSERT_TRUE(row.handler->StartDecode());
+  ASSERT_TRUE(row.WaitIdle());
+  EXPECT_EQ(row.handler->ReportText(), QByteArray("Time,From file\n"));
+
+  // A mapping of that name wins over the file.
+  zqplatform::SharedMemory mapping(name.toStdString());
+  ASSERT_TRUE(mapping.create(64));
+  std::memcpy(mapping.data(), "Time,From mapping\n", 18);
+  row.handler->CopyChannelSettings(&settings);
+  ASSERT_TRUE(row.handler->StartDecode());
+  ASSERT_TRUE(row.WaitIdle());
+  EXPECT_EQ(row.handler->ReportText(), QByteArray("Time,From mapping\n"));
+  bool isFile = true;
+  EXPECT_STREQ(row.handler->MapReportOutput(&isFile), "Time,From mapping\n");
+  EXPECT_FALSE(isFile);
+  zqplatform::SharedMemory::remove(name.toStdString());
+  QFile::remove(file);
+
+  Row full;
+  full.handler->ApplyDefaultSettings();
+  ASSERT_TRUE(full.handler->StartDecode());
+  ASSERT_TRUE(full.WaitIdle());
+  const char* text = full.handler->MapReportOutput(&isFile);
+  EXPECT_TRUE(isFile);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text, full.handler->ReportText().constData()) << "one view, no copy";
+}
+
+TEST(LaDecodeHandler, LegacySettingsResetTheRecordAndKeepThemAsRestored) {
+  Row row;
+  row.cfg().pluginWord = 99;
+  PluginSettingPair settings[16] = {};
+  settings[4] = {1, 2};
+  PluginChannelPair map[128] = {};
+  map[3] = {30, 31};
+  row.handler->ResetFromLegacySettings(0x21, 5000000, settings, map, 4, 0x100);
+  EXPECT_EQ(row.cfg().pluginWord, 0);
+  EXPECT_EQ(row.cfg().size, 1952u);
+  EXPECT_EQ(row.cfg().lookupSample, HostLookupSample);
+  EXPECT_EQ(row.cfg().settings[4].second, 2);
+  EXPECT_EQ(row.cfg().channelMap[3].first, 30);
+  EXPECT_EQ(row.cfg().channelsInUse, 4);
+  EXPECT_EQ(row.cfg().flags, 0x100u);
+  EXPECT_TRUE(row.handler->IsConfigured());
+  EXPECT_TRUE(row.handler->IsRestored());
 }
 
 TEST(LaDecodeHandler, DecodeNowRunsOnTheCallingThread) {
