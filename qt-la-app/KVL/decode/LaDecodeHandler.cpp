@@ -1,5 +1,6 @@
 #include "LaDecodeHandler.h"
 
+#include <zqplatform/SharedMemory.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <zqplatform/SharedMemory.h>
 
 #include "DecodeCaptureSource.h"
 #include "LaDecodeThread.h"
@@ -576,10 +576,12 @@ void LaDecodeHandler::FetchReport() {
   reportColourHeader_ = (infoFlags_ & PLUGIN_INFO_COLOUR_HEADER) != 0;
   qint64 length = 0;
   if (infoFlags_ & PLUGIN_INFO_WRITE_OUTPUT) {
-    if (const char* text = output_.MapForRead(&length)) reportText_ = QByteArray::fromRawData(text, int(length));
+    if (const char* text = output_.MapForRead(&length))
+      reportText_ = QByteArray::fromRawData(text, int(length));
     return;
   }
-  const QString name = QString::fromLatin1(cfg_.outputName, int(strnlen(cfg_.outputName, sizeof cfg_.outputName)));
+  const QString name =
+      QString::fromLatin1(cfg_.outputName, int(strnlen(cfg_.outputName, sizeof cfg_.outputName)));
   if (name.isEmpty()) return;
   auto* mapping = new zqplatform::SharedMemory(name.toStdString());
   if (mapping->attach(true)) {
@@ -590,7 +592,8 @@ void LaDecodeHandler::FetchReport() {
   }
   delete mapping;
   output_.SetFileName(GetWorkingDirectory() + "Temp/" + name);
-  if (const char* text = output_.MapForRead(&length)) reportText_ = QByteArray::fromRawData(text, int(length));
+  if (const char* text = output_.MapForRead(&length))
+    reportText_ = QByteArray::fromRawData(text, int(length));
 }
 
 const char* LaDecodeHandler::MapReportOutput(bool* isFile) {
@@ -607,7 +610,8 @@ const char* LaDecodeHandler::MapReportOutput(bool* isFile) {
     qint64 length = 0;
     return output_.MapForRead(&length);
   }
-  const QString name = QString::fromLatin1(cfg_.outputName, int(strnlen(cfg_.outputName, sizeof cfg_.outputName)));
+  const QString name =
+      QString::fromLatin1(cfg_.outputName, int(strnlen(cfg_.outputName, sizeof cfg_.outputName)));
   if (name.isEmpty()) return nullptr;
   if (!reportMapping_) {
     auto* mapping = new zqplatform::SharedMemory(name.toStdString());

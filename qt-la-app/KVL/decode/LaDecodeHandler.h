@@ -10,8 +10,8 @@
 
 #include "DecodeLabel.h"
 #include "DecodeOutputBuffer.h"
-#include "DecodeRun.h"
 #include "DecodeResultCopy.h"
+#include "DecodeRun.h"
 #include "DecoderPluginApi.h"
 #include "PluginLibrary.h"
 #include "lists/zQListMapFile.h"

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <memory>
 
+#include <zqplatform/SharedMemory.h>
 #include "DecodeRun.h"
 #include "LaDecodeHandler.h"
 #include "SyntheticCapture.h"
 #include "WorkDirectories.h"
 #include "pagefile/zQDataStream.h"
-#include <zqplatform/SharedMemory.h>
 
 namespace {
 
@@ -56,7 +56,9 @@ struct Row {
     handler->LoadPlugin(plugin);
   }
 
-  bool WaitIdle(int ms = 10000) { return QTest::qWaitFor([&] { return !handler->IsBusy(); }, ms); }
+  bool WaitIdle(int ms = 10000) {
+    return QTest::qWaitFor([&] { return !handler->IsBusy(); }, ms);
+  }
   _PLUGINCFG& cfg() { return handler->config(); }
   int finishedSignals() const {
     int n = 0;
@@ -319,8 +321,8 @@ TEST(LaDecodeHandler, DecodeNowRunsOnTheCallingThread) {
 TEST(LaDecodeHandler, LabelTableAndTimeRecordOfTheMessageSequence) {
   Row row;
   const PluginLabelEntry* table = row.handler->labelTable();
-  const int kinds[] = {kLabelEntryBusFirst, kLabelEntryBusInner, kLabelEntryBusInner, kLabelEntryBusLast,
-                       kLabelEntrySingle, kLabelEntryEnd};
+  const int kinds[] = {kLabelEntryBusFirst, kLabelEntryBusInner, kLabelEntryBusInner,
+                       kLabelEntryBusLast,  kLabelEntrySingle,   kLabelEntryEnd};
   const int channels[] = {4, 5, 6, 7, 0};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(table[i].kind, kinds[i]) << i;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(table[i].channel, channels[i]) << i;
@@ -463,8 +465,8 @@ TEST(HostLookupSample, AnswersTheStateAndTheNextChange) {
     int64_t next;
     uint8_t state;
   };
-  const Case fresh[] = {{0, 5, 0x01}, {3, 5, 0x01}, {4, 5, 0x01}, {5, 9, 0x02}, {8, 9, 0x02},
-                        {9, -1, 0x00}, {-1, -1, 0x00}, {12, -1, 0x00}};
+  const Case fresh[] = {{0, 5, 0x01}, {3, 5, 0x01},  {4, 5, 0x01},   {5, 9, 0x02},
+                        {8, 9, 0x02}, {9, -1, 0x00}, {-1, -1, 0x00}, {12, -1, 0x00}};
   for (const Case& c : fresh) {
     run.cacheIndex = 0;
     std::memset(out, 0xEE, sizeof out);
