@@ -132,10 +132,17 @@ void LaDecodeHandler::BuildLabelTable() {
 void LaDecodeHandler::SendMsgInfo() {
   if (!library_.SetMsgInfo) return;
   BuildLabelTable();
+  workDirectory_ = GetWorkingDirectory().toUtf8();
+  SendMessages();
+}
+
+// The messages from what the handler holds, safe on the decode thread.
+void LaDecodeHandler::SendMessages() {
+  if (!library_.SetMsgInfo) return;
   if (deviceModel_ >= 200 && deviceModel_ <= 227) library_.SetMsgInfo(kMsgDeviceFamily, nullptr);
   char directory[kPluginWorkDirBufferSize] = {};
-  const QByteArray work = GetWorkingDirectory().toUtf8();
-  std::memcpy(directory, work.constData(), size_t(qMin(work.size(), kPluginWorkDirBufferSize - 1)));
+  std::memcpy(directory, workDirectory_.constData(),
+              size_t(qMin(workDirectory_.size(), kPluginWorkDirBufferSize - 1)));
   library_.SetMsgInfo(kMsgWorkDirectory, directory);
   labelTablePointer_ = labelTable_.data();
   library_.SetMsgInfo(kMsgLabelTable, &labelTablePointer_);
@@ -452,6 +459,10 @@ bool LaDecodeHandler::StartDecode() {
 
 int LaDecodeHandler::CallAnalysis(AnalysisFn analysis) {
   int count = 0;
+  // The message store is one per library: another row of the same decoder
+  // may have sent its own capture's messages since this decode was asked
+  // for. Under the decode lock, this row's messages are the ones it reads.
+  SendMessages();
   SetCurrentDecode(&run_);
   if (source_) const_cast<DecodeCaptureSource*>(source_)->BeginAccess();
   try {

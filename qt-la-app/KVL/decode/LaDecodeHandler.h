@@ -120,6 +120,7 @@ class LaDecodeHandler : public QObject {
 
   void ResetRecord();
   void BuildLabelTable();
+  void SendMessages();
   void PrepareDecodeRecord(const QString& libraryFileName);
   void FinishWithoutDecode();
   void FinishDecode(int count);
@@ -139,6 +140,7 @@ class LaDecodeHandler : public QObject {
   PluginTimeInfo timeInfo_;
   std::vector<PluginLabelEntry> labelTable_;
   PluginLabelEntry* labelTablePointer_ = nullptr;
+  QByteArray workDirectory_;
 
   const DecodeCaptureSource* source_ = nullptr;
   const void* secondList_ = nullptr;

@@ -177,6 +177,19 @@ TEST(LaDecodeHandler, StopRequestedWhileWaitingForTheLockIsNeverLostNorStopsAnot
   EXPECT_EQ(busy.handler->ResultCount(), 18) << "the other row's decode ran to its end";
 }
 
+TEST(LaDecodeHandler, DecodeReadsItsOwnRowsMessagesWhenAnotherRowOfTheDecoderSentSince) {
+  Row first;
+  first.handler->ApplyDefaultSettings();
+  Row second;
+  {
+    QMutexLocker hold(&GlobalDecodeLock());  // the decode waits here
+    ASSERT_TRUE(first.handler->StartDecode());
+    second.handler->SetWaveData(&second.capture, nullptr, false, kRate / 2, 0, 0);
+  }
+  ASSERT_TRUE(first.WaitIdle());
+  EXPECT_EQ(first.cfg().settings[12].second, 10000) << "its own picoseconds per sample";
+}
+
 TEST(LaDecodeHandler, TwoRequestsWhileBusyLeaveOnlyTheLastToRun) {
   Row row;
   row.handler->ApplyDefaultSettings();
