@@ -68,7 +68,8 @@ void CheckAgainstReference(const WfmDataStore& store, bool withSummaries) {
   for (const Views& v : views) {
     const qint64 start = first + qint64(span * v.startFraction);
     const qint64 width = qMax<qint64>(1, qint64(span * v.widthFraction));
-    for (int columns : {97, 640}) {
+    // Few columns give runs of several whole summary blocks.
+    for (int columns : {3, 5, 97, 640}) {
       std::vector<qint64> table;
       const qint64 lastIdx = store.Count() - 1;
       ASSERT_TRUE(ColumnSampleTable::Build(&store, start, width, columns, 0, lastIdx, &table));
