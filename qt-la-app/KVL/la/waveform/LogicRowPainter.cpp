@@ -353,22 +353,31 @@ void LogicRowPainter::DrawBusValueBoxes(QPainter* base, QPainter* overlay, const
   const int c = int(double(endTime - ctx_.displayStart) * w / double(ctx_.displayWidth));
   if (c != F) {
     const int g = c - F <= 2 ? (c - F) / 2 : 2;
+    // The last box's left end is bevelled like every other box's, so that
+    // it meets the point of the box before it.
+    auto leftEnd = [&](int right) {
+      if (F > 0) {
+        path.moveTo(x + right, bottom);
+        path.lineTo(x + F + 2, bottom);
+        path.lineTo(x + F, middle);
+        path.lineTo(x + F + 2, top);
+      } else {
+        path.moveTo(x + F, bottom);
+        path.lineTo(x + F, top);
+      }
+    };
     if (dataEnd && ctx_.lastTimestamp < ctx_.displayStart + ctx_.displayWidth) {
-      path.moveTo(x + F, top);
+      leftEnd(c - g);
       path.lineTo(x + c - g, top);
-      path.lineTo(x + c - g, middle);
       path.lineTo(x + c - g, bottom);
-      path.lineTo(x + F, bottom);
     } else if (F == 0) {
       path.moveTo(x, top);
       path.lineTo(x + c, top);
       path.moveTo(x, bottom);
       path.lineTo(x + c, bottom);
     } else {
-      path.moveTo(x + c, top);
-      path.lineTo(x + F, top);
-      path.lineTo(x + F, bottom);
-      path.lineTo(x + c, bottom);
+      leftEnd(c);
+      path.lineTo(x + c, top);
     }
     boxText(F, c);
   }
