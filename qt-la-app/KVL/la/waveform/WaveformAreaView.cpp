@@ -251,6 +251,13 @@ void WaveformArea::UpdateScrollBars(bool keepEnabled) {
 void WaveformArea::SetDisplayRange(qint64 start, qint64 width) {
   m_i64DisplayStart = qMax<qint64>(0, start);
   m_i64DisplayWidth = qMax<qint64>(1, width);
+  // The time/div text and the zoom steps continue from the step that covers
+  // the range now shown.
+  const int W = m_Layout.waveform.width();
+  if (W > 0) {
+    const int index = WaveformTimeScale::FirstTimeDivIndexAtLeast(quint64(m_i64DisplayWidth * m_iDivWidth / W));
+    if (index >= 0) m_iTimeDivIdx = index;
+  }
   m_fRedrawAll = true;
   update();
   emit sig_DisplayRangeChange();
