@@ -2,10 +2,10 @@
 
 #include <clocale>
 
-#include "PrivateHome.h"
+#include "TestEnvironment.h"
 
 int main(int argc, char** argv) {
-  PrivateHome home;
+  TestEnvironment environment;
   std::setlocale(LC_ALL, "C");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
