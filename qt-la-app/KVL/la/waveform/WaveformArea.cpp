@@ -280,6 +280,7 @@ int WaveformArea::NewLabel(const QString& name, int type) {
   c.height = qBound(10, OptionInt(0, 45), 500);
   c.decoderIndex = -1;
   c.analogScale = 1000000;
+  MakeUniqueLabelName(row, 0);
   m_fRedrawAll = true;
   UpdateScrollBars(false);
   return row;
@@ -378,8 +379,12 @@ std::bitset<WaveformArea::kMaxChannels> WaveformArea::UsedChannelMask() const {
   std::bitset<kMaxChannels> mask;
   for (int r = 0; r < m_iLabelCount; ++r) {
     const CHINFO& c = m_lpChInfo[r];
-    for (int k = 0; k < c.channelCount; ++k) {
-      int ch = c.channels[k];
+    int n = c.channelCount;
+    const int* list = c.channels;
+    if (c.type == CHINFO::kProtocol) list = GetDecodeChannelMap(r, &n);
+    for (int k = 0; k < n && list; ++k) {
+      // Oscilloscope and analog channels are not logic channels of the mask.
+      int ch = list[k];
       if (ch >= 4096 || ch < 0) continue;
       if (m_iChPerDevice > 0) ch %= m_iChPerDevice;
       mask.set(size_t(ch));
@@ -389,6 +394,7 @@ std::bitset<WaveformArea::kMaxChannels> WaveformArea::UsedChannelMask() const {
 }
 
 void WaveformArea::UpdateChannelMask() {
+  if (m_fBulkLabelChange) return;
   const std::bitset<kMaxChannels> mask = UsedChannelMask();
   quint64 low = 0, high = 0;
   for (int b = 0; b < 64; ++b) {
@@ -396,6 +402,7 @@ void WaveformArea::UpdateChannelMask() {
     if (mask.test(size_t(64 + b))) high |= quint64(1) << b;
   }
   emit sig_ChannelMaskUpdate_128(low, high);
+  emit sig_LabelUpdate(nullptr, 0, nullptr);
 }
 
 QString WaveformArea::ChannelText(int channel) const {

@@ -132,6 +132,25 @@ class WaveformArea : public QWidget {
   int HitTestLabelRow(int y, int* channel) const;
   QString ChannelText(int channel) const;
 
+  // Row list operations.
+  void SelectLabel(int row, bool selected);
+  bool IsLabelSelected(int row) const { return row >= 0 && row < kMaxLabels && m_Selected.test(size_t(row)); }
+  bool RefuseEditWhileCapturing();
+  void EnableLabelButtons(bool enable);
+  bool IsLabelExpandable(int row) const;
+  bool GetSelectedChannelMask(QByteArray* bytes) const;
+  void MakeUniqueLabelName(int row, int suffix);
+  // Deletes a row with its channel list and decoder (the report is withdrawn first).
+  void DeleteLabel(int row);
+  void MoveSelectedLabels(int position);
+  void MergeSelectedLabels(int target);
+  void DecomposeLabel(int row);
+  void DuplicateSelectedLabels();
+  void StepAnalogScale(int row, int steps);
+  void DragAnalogOffset(int row, const QPoint& mouse);
+  int HitTestAnalogMarker(const QPoint& mouse) const;
+  void ScrollLabelsByWheel(int steps);
+
   // Decoder bindings.
   void StartDecode(int row);
   bool HasDecoders() const;
@@ -299,4 +318,6 @@ class WaveformArea : public QWidget {
   DecoderCatalogue m_Catalogue;
   WaveformPageLink* m_pPageLink = nullptr;
   int m_iRowRenders = 0;
+  std::bitset<kMaxLabels> m_Selected;
+  bool m_fBulkLabelChange = false;
 };

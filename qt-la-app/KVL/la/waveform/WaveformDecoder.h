@@ -42,6 +42,8 @@ class WaveformDecoder : public QObject {
   virtual bool LoadPlugin(const QString& libraryPath) = 0;
   virtual void SetChannelList(const int* channels, int count) = 0;
   virtual void ApplyPreset(const DecodeDataSetting* preset, bool fromPage) = 0;
+  // Takes only the channel assignment of another handler's configuration.
+  virtual void CopyChannelSettings(const WaveformDecoder* other) = 0;
 
   // Running. StartAnalysis answers false when no plug-in is loaded.
   virtual bool StartAnalysis() = 0;

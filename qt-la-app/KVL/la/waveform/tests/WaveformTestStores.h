@@ -108,6 +108,9 @@ class FakeWaveformDecoder : public WaveformDecoder {
   bool LoadPlugin(const QString& path) override { return loaded = !path.isEmpty(); }
   void SetChannelList(const int*, int) override {}
   void ApplyPreset(const DecodeDataSetting*, bool) override {}
+  void CopyChannelSettings(const WaveformDecoder* other) override {
+    channels = static_cast<const FakeWaveformDecoder*>(other)->channels;
+  }
   bool StartAnalysis() override {
     if (!loaded) return false;
     ++starts;
