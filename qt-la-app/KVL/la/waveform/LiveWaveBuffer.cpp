@@ -33,6 +33,13 @@ bool LiveWaveBuffer::Snapshot::UniformMasked(qint64 b, const uchar* mask, const 
 
 void LiveWaveBuffer::Reset() {
   QMutexLocker locker(&mutex_);
+  ClearUnlocked();
+  snapshot_ = Snapshot();
+  snapshot_.channelCount = channelCount_;
+  snapshot_.bytesPerSample = bytesPerSample_;
+}
+
+void LiveWaveBuffer::ClearUnlocked() {
   blockTimes_.Clear();
   anyHigh_.Clear();
   allHigh_.Clear();
@@ -40,9 +47,6 @@ void LiveWaveBuffer::Reset() {
   nextBlockStart_ = 0;
   firstBlockStart_ = 0;
   removedTotal_ = 0;
-  snapshot_ = Snapshot();
-  snapshot_.channelCount = channelCount_;
-  snapshot_.bytesPerSample = bytesPerSample_;
 }
 
 void LiveWaveBuffer::Lock(bool on) {
@@ -51,8 +55,11 @@ void LiveWaveBuffer::Lock(bool on) {
 }
 
 void LiveWaveBuffer::SetSampleWidth(quint16 channelCount, quint16 bytesPerSample) {
+  // Summaries of another record width would be read with the wrong stride.
+  const bool widthChanged = bytesPerSample != bytesPerSample_;
   channelCount_ = channelCount;
   bytesPerSample_ = bytesPerSample;
+  if (widthChanged) ClearUnlocked();
 }
 
 void LiveWaveBuffer::AppendBlock(qint64 time, const uchar* anyHigh, const uchar* allHigh) {

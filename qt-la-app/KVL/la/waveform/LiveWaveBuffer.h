@@ -49,6 +49,7 @@ class LiveWaveBuffer {
 
   void Reset();
   void Lock(bool on);
+  // A new width drops the summaries made for the old one. The caller holds the mutex.
   void SetSampleWidth(quint16 channelCount, quint16 bytesPerSample);
   // Appends the summaries of records stored since the last call; a block is
   // closed only once the record after it exists. The caller holds the mutex.
@@ -66,6 +67,8 @@ class LiveWaveBuffer {
   qint64 NextBlockStart() const { return nextBlockStart_; }
 
  private:
+  void ClearUnlocked();
+
   zQListRAM<quint64> blockTimes_;
   zQListRAM<uchar> anyHigh_;
   zQListRAM<uchar> allHigh_;

@@ -181,6 +181,19 @@ void WaveformArea::SetDsoStackDelay(qint64 delay) {
   update();
 }
 
+void WaveformArea::SetDsoStack(const DsoStackRecord* records, int count) {
+  m_pDsoStack = count > 0 ? records : nullptr;
+  m_iDsoStackCount = records ? qMax(0, count) : 0;
+  m_fRedrawAll = true;
+  update();
+}
+
+const DsoStackRecord* WaveformArea::DsoRecord(int channel) const {
+  const int k = channel - 4096;
+  if (channel >= 8192 || k < 0 || k >= m_iDsoStackCount) return nullptr;
+  return &m_pDsoStack[k];
+}
+
 QWidget* WaveformArea::FindPageWindow(QWidget* from) {
   for (QWidget* w = from ? from->parentWidget() : parentWidget(); w; w = w->parentWidget()) {
     if (w->accessibleName() == "VirtualSubWindow") return w;
@@ -363,6 +376,10 @@ bool WaveformArea::LabelHasData(const CHINFO* label, int row) const {
     WaveformDecoder* d = DecoderAt(row);
     int n = 0;
     return d && m_pWfmData->Count() > 0 && d->GetChannelMap(&n) && n > 0;
+  }
+  if (label->type == CHINFO::kDso) {
+    const DsoStackRecord* r = label->channelCount > 0 ? DsoRecord(label->channels[0]) : nullptr;
+    return r && r->HasWaveform();
   }
   if (analog) return false;
   for (int k = 0; k < label->channelCount; ++k) {

@@ -5,6 +5,7 @@
 #include "CURSOR_INFO.h"
 #include "DecodeDataSetting.h"
 #include "DecoderCatalogue.h"
+#include "DsoStackRecord.h"
 #include "LiveWaveBuffer.h"
 #include "WaveDrawContext.h"
 #include "WaveformLayout.h"
@@ -63,6 +64,10 @@ class WaveformArea : public QWidget {
   bool IsType2Page() const { return m_iPageType == 2; }
   void ResetLabelCount() { m_iLabelCount = 0; }
   void SetDsoStackDelay(qint64 delay);
+  // The stacked oscilloscope channels (owned by the oscilloscope link until
+  // it releases them); rows of type 4 use channel 4096 + k for record k.
+  void SetDsoStack(const DsoStackRecord* records, int count);
+  const DsoStackRecord* DsoRecord(int channel) const;
   bool HighlightFound() const { return m_fHighlightFound; }
   void SetHighlightFound(bool on) { m_fHighlightFound = on; }
   bool GetCursorMoveResult() const { return m_fCursorMoveResult; }
@@ -319,5 +324,7 @@ class WaveformArea : public QWidget {
   WaveformPageLink* m_pPageLink = nullptr;
   int m_iRowRenders = 0;
   std::bitset<kMaxLabels> m_Selected;
+  const DsoStackRecord* m_pDsoStack = nullptr;
+  int m_iDsoStackCount = 0;
   bool m_fBulkLabelChange = false;
 };

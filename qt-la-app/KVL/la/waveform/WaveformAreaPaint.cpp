@@ -4,6 +4,7 @@
 
 #include "ColumnSampleTable.h"
 #include "DecodeRowPainter.h"
+#include "DsoRowPainter.h"
 #include "LogicRowPainter.h"
 #include "SampleSearch.h"
 #include "TimeRulerPainter.h"
@@ -220,6 +221,12 @@ void WaveformArea::DrawRow(QPainter* base, QPainter* overlay, int row, int x, in
         DecodeRowPainter(view, DecoderAt(row)).Draw(base, overlay, label, x, y, w, h, colour);
       }
       break;
+    case CHINFO::kDso: {
+      DsoRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64TrigPos,
+                               m_i64DsoStackDelay, m_fontRuler};
+      DsoRowPainter(view, DsoRecord(label.channels[0])).Draw(base, overlay, label, x, y, w, h, colour);
+      break;
+    }
     default:
       break;
   }
@@ -267,8 +274,19 @@ void WaveformArea::RenderWaveformRows() {
 
 void WaveformArea::paintMyGL(QPainter* base, QPainter* overlay) {
   m_fPainting = true;
-  m_pLiveBuf->TakeSnapshot();
   QReadLocker storeLock(&m_pWfmData->lock);
+  if (!m_fLiveMode) {
+    // A store filled without OnCaptureStored (a loader that appended on its
+    // own) still gets its summaries: the update only adds missing blocks.
+    const qint64 n = m_pWfmData->Count();
+    if (n > m_pLiveBuf->NextBlockStart() + LiveWaveBuffer::kBlockSamples) {
+      m_pLiveBuf->Lock(true);
+      m_pLiveBuf->SetSampleWidth(m_pWfmData->channelBits, m_pWfmData->recordBytes);
+      m_pLiveBuf->Update(m_pWfmData.get());
+      m_pLiveBuf->Lock(false);
+    }
+  }
+  m_pLiveBuf->TakeSnapshot();
   const QColor background = WaveformPalette::Background(m_iPageType);
   if ((!m_fStopRequest || m_fLiveMode) && NeedsIndexRebuild()) RenderWaveformRows();
   overlay->setFont(font());

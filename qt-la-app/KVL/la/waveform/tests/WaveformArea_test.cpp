@@ -312,6 +312,25 @@ TEST_F(WaveformAreaTest, StartingDecodesWithoutProtocolRowsCompletesAtOnce) {
   EXPECT_TRUE(area->HasDecoders());
 }
 
+TEST_F(WaveformAreaTest, AStoreFilledWithoutNoticeGetsItsSummariesAtTheNextPaint) {
+  area->ReallocateWfmList(false);
+  WfmDataStore* s = area->DataStore();
+  s->SetSampleBits(16);
+  for (int i = 0; i < 35000; ++i) {
+    const uchar bytes[2] = {uchar(i & 1), 0};
+    s->AppendSample(quint64(i) * 10, bytes, 2);
+  }
+  EXPECT_EQ(area->LiveBuffer()->BlockCount(), 0);
+  area->AddChannelLabel("A0", 0);
+  Grab();
+  EXPECT_EQ(area->LiveBuffer()->BlockCount(), 3);
+  // A wider record drops the summaries made for the old width.
+  area->LiveBuffer()->Lock(true);
+  area->LiveBuffer()->SetSampleWidth(32, 4);
+  area->LiveBuffer()->Lock(false);
+  EXPECT_EQ(area->LiveBuffer()->BlockCount(), 0);
+}
+
 TEST_F(WaveformAreaTest, RowsAreRenderedOncePerViewNotPerPaint) {
   Store({0, 500000, 1000000}, {0, 1, 0});
   area->AddChannelLabel("A0", 0);

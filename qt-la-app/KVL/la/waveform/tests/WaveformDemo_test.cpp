@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,19 @@ TEST(WaveformDemo, ShowsASyntheticCapture) {
   area->AddChannelLabel("PULSES", 10);
   area->AddChannelLabel("SLOW", 12);
   area->AddChannelLabel("QUIET", 11);
+  // A 250 kHz sine of 2 V amplitude from a stacked oscilloscope, 4 ns samples.
+  std::vector<double> volts(10000);
+  for (size_t i = 0; i < volts.size(); ++i) volts[i] = 2.0 * std::sin(double(i) * 4e-9 * 2 * M_PI * 250000);
+  DsoStackRecord dso;
+  dso.yIncrement = 1;
+  dso.dataType = 9;
+  dso.data = volts.data();
+  dso.dataSize = qint64(volts.size() * sizeof(double));
+  dso.triggerIndex = 2500;
+  dso.sampleInterval = 4 * kNs;
+  area->SetDsoStack(&dso, 1);
+  const int scope = area->AddDsoLabel("SCOPE", 0);
+  area->Label(scope)->height = 100;
   area->StartDecode(-1);
   area->onDecodeProgressUpdate(1000, 6);
 
