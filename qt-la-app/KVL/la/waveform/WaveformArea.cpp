@@ -5,6 +5,7 @@
 #include "SampleSearch.h"
 #include "ValueFormat.h"
 #include "WaveformDecoder.h"
+#include "WaveformLiveWorker.h"
 #include "WaveformPageLink.h"
 #include "WaveformPalette.h"
 #include "WaveformTimeScale.h"
@@ -273,6 +274,26 @@ void WaveformArea::UpdateLiveCounts() {
   m_i64LiveSampleCount = m_pWfmData->Count();
   emit sig_LiveProgressUpdateSelf();
 }
+
+double WaveformArea::LiveBufferFillRatio() const {
+  if (!m_pLiveWorker) return 100;
+  if (!m_pLiveWorker->IsRunning()) return 0;
+  if (m_pLiveWorker->BothStopFlagsSet()) return 0;
+  const qint64 size = m_pLiveWorker->RingSize();
+  if (size <= 0) return 0;
+  qint64 waiting = (m_pLiveWorker->RingWritePosition() - m_pLiveWorker->RingReadPosition()) % size;
+  if (waiting < 0) waiting += size;
+  return double(waiting) / double(size);
+}
+
+bool WaveformArea::LiveDataReady() const {
+  if (!m_pLiveWorker) return true;
+  if (m_pLiveWorker->IsRunning()) return (m_pLiveWorker->RingFlags() & 1) != 0;
+  if (m_pLiveWorker->State() == WaveformLiveWorker::kStateEnding) return m_pLiveWorker->EndFlag();
+  return true;
+}
+
+bool WaveformArea::LiveWorkerIdle() const { return !m_pLiveWorker || m_pLiveWorker->IsIdle(); }
 
 void WaveformArea::on_LiveProgressUpdate() {
   m_fRedrawAll = true;

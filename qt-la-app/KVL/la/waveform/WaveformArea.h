@@ -26,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 class WaveformDecoder;
+class WaveformLiveWorker;
 class WaveformPageLink;
 class WfmDataStore;
 
@@ -91,6 +92,11 @@ class WaveformArea : public QWidget {
   // redraws from the first sample.
   void OnCaptureStored();
   void UpdateLiveCounts();
+  // The live worker's state as the capture controller's live poll needs it.
+  void SetLiveWorker(WaveformLiveWorker* worker) { m_pLiveWorker = worker; }
+  double LiveBufferFillRatio() const;
+  bool LiveDataReady() const;
+  bool LiveWorkerIdle() const;
 
   // Time scale and cursors.
   int TimeToX(quint64 t) const;
@@ -326,5 +332,6 @@ class WaveformArea : public QWidget {
   std::bitset<kMaxLabels> m_Selected;
   const DsoStackRecord* m_pDsoStack = nullptr;
   int m_iDsoStackCount = 0;
+  WaveformLiveWorker* m_pLiveWorker = nullptr;
   bool m_fBulkLabelChange = false;
 };

@@ -1,5 +1,6 @@
 #include "waveform/WaveformArea.h"
 #include "WaveformTestStores.h"
+#include "waveform/WaveformLiveWorker.h"
 #include "waveform/WaveformPalette.h"
 #include "waveform/WaveformTimeScale.h"
 
@@ -342,6 +343,63 @@ TEST_F(WaveformAreaTest, RowsAreRenderedOncePerViewNotPerPaint) {
   area->SetDisplayRange(1000, 1000000);
   Grab();
   EXPECT_EQ(area->RowRenderCount(), renders + 1);
+}
+
+}  // namespace
+
+namespace {
+
+class FakeLiveWorker : public WaveformLiveWorker {
+ public:
+  bool running = true;
+  int state = 1;
+  qint64 write = 0, read = 0, size = 8;
+  quint32 flags = 0;
+  bool stopped = false, ended = false, idle = false;
+  bool IsRunning() const override { return running; }
+  int State() const override { return state; }
+  qint64 RingWritePosition() const override { return write; }
+  qint64 RingReadPosition() const override { return read; }
+  qint64 RingSize() const override { return size; }
+  quint32 RingFlags() const override { return flags; }
+  bool BothStopFlagsSet() const override { return stopped; }
+  bool EndFlag() const override { return ended; }
+  bool IsIdle() const override { return idle; }
+};
+
+TEST(WaveformAreaLive, QueriesOfTheLiveWorkerForTheCapturePoll) {
+  WaveformArea area(1, 16, 4);
+  // Without a worker the poll sees a full, ready, idle worker and ends.
+  EXPECT_EQ(area.LiveBufferFillRatio(), 100);
+  EXPECT_TRUE(area.LiveDataReady());
+  EXPECT_TRUE(area.LiveWorkerIdle());
+
+  FakeLiveWorker worker;
+  area.SetLiveWorker(&worker);
+  const struct {
+    qint64 write, read;
+    bool stopped;
+    double ratio;
+  } cases[] = {{6, 2, false, 0.5}, {1, 7, false, 0.25}, {3, 3, false, 0}, {6, 2, true, 0}};
+  for (const auto& c : cases) {
+    worker.write = c.write;
+    worker.read = c.read;
+    worker.stopped = c.stopped;
+    EXPECT_DOUBLE_EQ(area.LiveBufferFillRatio(), c.ratio) << c.write << " " << c.read;
+  }
+  worker.flags = 0;
+  EXPECT_FALSE(area.LiveDataReady());
+  worker.flags = 1;
+  EXPECT_TRUE(area.LiveDataReady());
+  worker.running = false;
+  EXPECT_EQ(area.LiveBufferFillRatio(), 0);
+  worker.state = WaveformLiveWorker::kStateEnding;
+  EXPECT_FALSE(area.LiveDataReady());
+  worker.ended = true;
+  EXPECT_TRUE(area.LiveDataReady());
+  EXPECT_FALSE(area.LiveWorkerIdle());
+  worker.idle = true;
+  EXPECT_TRUE(area.LiveWorkerIdle());
 }
 
 }  // namespace
