@@ -561,7 +561,27 @@ void WaveformArea::DrawPointerReadout(QPainter* overlay) {
     ctx.summary = &m_pLiveBuf->snapshot();
     LogicRowPainter logic(ctx);
     const qint64 s = SampleSearch::SampleInForceAt(m_pWfmData.get(), t);
-    if (type == CHINFO::kChannel && channel >= 0 && channel < m_pWfmData->recordBytes * 8) {
+    int row = -1;
+    for (int r = 0, top = wf.top() - m_iVScrollPos; r < m_iLabelCount; top += m_lpChInfo[r].height + 1, ++r) {
+      if (mouse.y() < top + m_lpChInfo[r].height) {
+        row = r;
+        break;
+      }
+    }
+    if (row >= 0 && type == CHINFO::kBus && s >= 0) {
+      const CHINFO& c = m_lpChInfo[row];
+      hint = LogicRowPainter::ValueText(logic.BusValue(s, c), 0, c.channelCount);
+    } else if (row >= 0 && type == CHINFO::kProtocol && DecoderAt(row)) {
+      hint = DecoderAt(row)->ResultTextAt(t);
+    } else if (row >= 0 && type == CHINFO::kDso && channel >= 0) {
+      DsoRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64TrigPos,
+                               m_i64DsoStackDelay, m_fontRuler};
+      const DsoStackRecord* record = DsoRecord(channel);
+      double value = 0;
+      if (record && DsoRowPainter(view, record).ValueAt(qint64(t), &value)) {
+        hint = (record->probeFlags & 1) ? FormatCurrent(value, 1) : FormatVoltageScaled(value, 1);
+      }
+    } else if (type == CHINFO::kChannel && channel >= 0 && channel < m_pWfmData->recordBytes * 8) {
       qint64 a = 0, b = 0;
       if (logic.FindPulse(s, channel, 1, &a, &b) && a != b && b != m_pWfmData->Count() - 1) {
         hint = QString("Logic %1 (%2)")

@@ -4,6 +4,8 @@
 #include "waveform/WaveformPalette.h"
 #include "waveform/WaveformTimeScale.h"
 
+#include <QCursor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -330,6 +332,24 @@ TEST_F(WaveformAreaTest, AStoreFilledWithoutNoticeGetsItsSummariesAtTheNextPaint
   area->LiveBuffer()->SetSampleWidth(32, 4);
   area->LiveBuffer()->Lock(false);
   EXPECT_EQ(area->LiveBuffer()->BlockCount(), 0);
+}
+
+TEST_F(WaveformAreaTest, PointerOverARowShowsItsReadoutBox) {
+  Store({0, 400000, 600000, 1000000}, {0, 1, 0, 0});
+  const int row = area->AddChannelLabel("A0", 0);
+  area->Label(row)->height = 45;
+  area->SetDisplayRange(0, 1000000);
+  area->show();
+  const QRect& wf = area->Layout().waveform;
+  const QPoint mouse(ColumnOf(500000), wf.top() + 20);
+  QCursor::setPos(area->mapToGlobal(mouse));
+  if (area->mapFromGlobal(QCursor::pos()) != mouse) GTEST_SKIP() << "the platform does not move the pointer";
+  const QImage image = Grab();
+  // The hint box opens one text line below the pointer, on its pale fill.
+  const int line = QFontMetrics(area->font()).height();
+  EXPECT_EQ(At(image, mouse.x() + 2, mouse.y() + line + 2), QColor(255, 255, 190));
+  // The red pointer mark crosses the ruler.
+  EXPECT_EQ(At(image, mouse.x(), area->Layout().ruler.top() + 3), QColor(Qt::red));
 }
 
 TEST_F(WaveformAreaTest, RowsAreRenderedOncePerViewNotPerPaint) {
