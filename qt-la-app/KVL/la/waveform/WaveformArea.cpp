@@ -2,6 +2,7 @@
 
 #include "EnvSettings.h"
 #include "HintMsgWidget.h"
+#include "LogicRowPainter.h"
 #include "SampleSearch.h"
 #include "ValueFormat.h"
 #include "WaveformDecoder.h"
@@ -387,6 +388,45 @@ void WaveformArea::SetFwDataMask(const quint64* words, int wordCount) {
   m_fRedrawAll = true;
 }
 
+void WaveformArea::onUpdateChActivity(const quint64 activity[4]) {
+  for (int k = 0; k < 4; ++k) m_i64ChActivity[k] = activity[k];
+  update();
+}
+
+QString WaveformArea::TriggerColumnText(int row, std::vector<int>* edgeCodes) const {
+  edgeCodes->clear();
+  if (!m_pPageLink || row < 0 || row >= m_iLabelCount) return QString();
+  const CHINFO& c = m_lpChInfo[row];
+  if (c.type == CHINFO::kDso || c.type == CHINFO::kAnalog) return QString();
+  int n = c.channelCount;
+  const int* list = c.channels;
+  if (c.type == CHINFO::kProtocol) list = GetDecodeChannelMap(row, &n);
+  std::vector<int> codes;
+  for (int k = 0; k < n && list; ++k) {
+    // A list cut by a negative channel shows nothing.
+    if (list[k] < 0) return QString();
+    codes.push_back(m_pPageLink->TriggerCode(list[k]));
+  }
+  if (codes.empty()) return QString();
+  bool edges = false, dontCare = false;
+  for (int code : codes) {
+    edges = edges || code > 2;
+    dontCare = dontCare || code == 2;
+  }
+  if (edges) {
+    *edgeCodes = codes;
+    return QString();
+  }
+  if (dontCare) {
+    QString text;
+    for (int code : codes) text += code == 2 ? QChar('X') : QChar('0' + code);
+    return codes.size() > 1 ? text + "b" : text;
+  }
+  quint64 value = 0;
+  for (size_t k = 0; k < codes.size() && k < 64; ++k) value |= quint64(codes[k] & 1) << k;
+  return LogicRowPainter::ValueText(value, c.radix, int(codes.size()));
+}
+
 bool WaveformArea::LabelHasData(const CHINFO* label, int row) const {
   if (!label) return false;
   if (m_fStopRequest && !m_fLiveMode) return false;
@@ -754,6 +794,12 @@ void WaveformArea::ReloadColumnOptions() {
   } else {
     for (int k = 0; k < 4; ++k) m_fShowColumn[k] = OptionInt(11 + k, k == 0 ? 1 : 0) != 0;
   }
+  RecalcLayout(true);
+  update();
+}
+
+void WaveformArea::SetColumnSwitches(const bool show[WaveformLayout::kColumns]) {
+  for (int k = 0; k < WaveformLayout::kColumns; ++k) m_fShowColumn[k] = m_iPageType == 2 ? k == 0 : show[k];
   RecalcLayout(true);
   update();
 }

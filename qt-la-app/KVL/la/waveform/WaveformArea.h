@@ -121,6 +121,9 @@ class WaveformArea : public QWidget {
   void RecalcLayout(bool force);
   void PlaceButtons();
   void ReloadColumnOptions();
+  // Shows the Channel, Value, Trigger and Activity columns as given (a page
+  // that keeps its own switches; the Options are not written).
+  void SetColumnSwitches(const bool show[WaveformLayout::kColumns]);
   void HideDecodeButtons();
   static void ShowMainWindowMessage(QWidget* from, const QString& text);
 
@@ -137,6 +140,11 @@ class WaveformArea : public QWidget {
   void SetPodConnectMask(const quint64* words, int wordCount);
   void SetFwDataMask(const quint64* words, int wordCount);
   void SetChannelsPerDevice(int n) { m_iChPerDevice = n; }
+  // Channels seen at 1 (low, high 64 bits) and at 0 (low, high) during the capture.
+  void onUpdateChActivity(const quint64 activity[4]);
+  // The texts of the Trigger column for a row: level and don't-care codes
+  // as "0", "1", "X" (plus "b" for several channels); edges as glyph codes.
+  QString TriggerColumnText(int row, std::vector<int>* edgeCodes) const;
   // The used channels (full width, one bit per channel up to 4095).
   std::bitset<kMaxChannels> UsedChannelMask() const;
   void UpdateChannelMask();
@@ -238,6 +246,7 @@ class WaveformArea : public QWidget {
   QStringList UnavailableTexts(const CHINFO& label) const;
   void DrawLabelPanel(QPainter* base, QPainter* overlay);
   void DrawChannelColumn(QPainter* overlay, const QRect& column);
+  void DrawTriggerGlyph(QPainter* overlay, int x, int y, int code);
   void DrawValueColumn(QPainter* overlay, const QRect& column);
   void DrawTriggerColumn(QPainter* overlay, const QRect& column);
   void DrawActivityColumn(QPainter* overlay, const QRect& column);

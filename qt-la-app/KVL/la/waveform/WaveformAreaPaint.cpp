@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygon>
 #include <QReadLocker>
 #include <QScrollBar>
 
@@ -485,6 +486,14 @@ void WaveformArea::DrawValueColumn(QPainter* overlay, const QRect& column) {
     if (c.type == CHINFO::kProtocol) {
       WaveformDecoder* d = DecoderAt(r);
       if (d && d->IsDecodeFinished() && d->HasResults()) text = d->ResultTextAt(t);
+    } else if (c.type == CHINFO::kDso && c.channelCount > 0) {
+      DsoRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64TrigPos,
+                               m_i64DsoStackDelay, m_fontRuler};
+      const DsoStackRecord* record = DsoRecord(c.channels[0]);
+      double value = 0;
+      if (record && DsoRowPainter(view, record).ValueAt(qint64(t), &value)) {
+        text = (record->probeFlags & 1) ? FormatCurrent(value, 1) : FormatVoltageScaled(value, 1);
+      }
     } else if (c.type == CHINFO::kChannel || c.type == CHINFO::kBus) {
       bool ok = c.channelCount > 0;
       for (int k = 0; k < c.channelCount && ok; ++k) {
@@ -507,18 +516,50 @@ void WaveformArea::DrawTriggerColumn(QPainter* overlay, const QRect& column) {
     overlay->drawText(column, Qt::AlignCenter, m_pPageLink->TriggerTypeName(type));
     return;
   }
-  // Without trigger conditions from the page every channel is "don't care".
   const QRect& wf = m_Layout.waveform;
+  overlay->setFont(font());
   const QFontMetrics fm(overlay->font());
   int top = wf.top() - m_iVScrollPos;
   for (int r = 0; r < m_iLabelCount && top <= wf.bottom(); ++r) {
     const CHINFO& c = m_lpChInfo[r];
-    if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog && c.channelCount > 0) {
-      QString text(c.channelCount, QChar('X'));
-      if (c.channelCount > 1) text += "b";
+    std::vector<int> edges;
+    const QString text = TriggerColumnText(r, &edges);
+    overlay->setPen(Qt::white);
+    if (!edges.empty()) {
+      for (size_t k = 0; k < edges.size(); ++k) {
+        DrawTriggerGlyph(overlay, column.left() + 2 + 12 * int(k), top + c.height / 2 - 8, edges[k]);
+      }
+    } else if (!text.isEmpty()) {
       overlay->drawText(column.left() + 2, top + c.height / 2 + fm.height() / 2, text);
     }
     top += c.height + 1;
+  }
+}
+
+void WaveformArea::DrawTriggerGlyph(QPainter* overlay, int x, int y, int code) {
+  // 12 x 16 glyphs: a level bar, a cross for don't care, and the edges.
+  overlay->setPen(Qt::white);
+  switch (code) {
+    case 0:
+      overlay->drawLine(x + 1, y + 13, x + 10, y + 13);
+      break;
+    case 1:
+      overlay->drawLine(x + 1, y + 2, x + 10, y + 2);
+      break;
+    case 2:
+      overlay->drawText(QRect(x, y, 12, 16), Qt::AlignCenter, "X");
+      break;
+    case 3:  // rising
+      overlay->drawPolyline(QPolygon({QPoint(x + 1, y + 13), QPoint(x + 6, y + 13), QPoint(x + 6, y + 2), QPoint(x + 10, y + 2)}));
+      break;
+    case 4:  // falling
+      overlay->drawPolyline(QPolygon({QPoint(x + 1, y + 2), QPoint(x + 6, y + 2), QPoint(x + 6, y + 13), QPoint(x + 10, y + 13)}));
+      break;
+    default:  // either edge
+      overlay->drawLine(x + 6, y + 2, x + 6, y + 13);
+      overlay->drawLine(x + 3, y + 5, x + 6, y + 2);
+      overlay->drawLine(x + 9, y + 10, x + 6, y + 13);
+      break;
   }
 }
 

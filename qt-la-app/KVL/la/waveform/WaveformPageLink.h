@@ -20,4 +20,7 @@ class WaveformPageLink {
   // Index into the trigger type names.
   virtual int TriggerType() const = 0;
   virtual QString TriggerTypeName(int type) const = 0;
+  // Trigger condition of a channel: 0 or 1 a level, 2 don't care, 3 to 5 the
+  // three edge conditions.
+  virtual int TriggerCode(int channel) const = 0;
 };

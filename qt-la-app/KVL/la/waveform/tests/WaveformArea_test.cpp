@@ -352,6 +352,22 @@ TEST_F(WaveformAreaTest, PointerOverARowShowsItsReadoutBox) {
   EXPECT_EQ(At(image, mouse.x(), area->Layout().ruler.top() + 3), QColor(Qt::red));
 }
 
+TEST_F(WaveformAreaTest, TriggerColumnTextsFollowTheChannelConditions) {
+  link.triggerCodes = {1, 0, 2, 1, 3, 1, 1, 0};
+  const int bus = area->AddBusLabel("B", {0, 1, 2, 3}, 0);
+  const int levels = area->AddBusLabel("L", {5, 6, 7}, 0);
+  const int edge = area->AddBusLabel("E", {3, 4}, 0);
+  const int one = area->AddChannelLabel("X", 2);
+  std::vector<int> edges;
+  EXPECT_EQ(area->TriggerColumnText(bus, &edges), "10X1b");
+  EXPECT_TRUE(edges.empty());
+  // All levels: the value in the row's radix, list entry k as bit k.
+  EXPECT_EQ(area->TriggerColumnText(levels, &edges), "3");
+  EXPECT_EQ(area->TriggerColumnText(edge, &edges), QString());
+  EXPECT_EQ(edges, (std::vector<int>{1, 3}));
+  EXPECT_EQ(area->TriggerColumnText(one, &edges), "X");
+}
+
 TEST_F(WaveformAreaTest, RowsAreRenderedOncePerViewNotPerPaint) {
   Store({0, 500000, 1000000}, {0, 1, 0});
   area->AddChannelLabel("A0", 0);

@@ -113,6 +113,13 @@ TEST(WaveformDemo, ShowsASyntheticCapture) {
   c->time[1] = 12000 * kNs;
   c->time[2] = 21337 * kNs;
 
+  link.triggerCodes = {3, 2, 0, 0, 1, 0, 2, 2, 2, 2, 4};
+  const quint64 activity[4] = {0x17FF, 0, 0x1FFF, 0};
+  area->onUpdateChActivity(activity);
+  const bool columns[4] = {true, true, true, true};
+  area->SetColumnSwitches(columns);
+  area->SetCurrentCursor(1);
+
   const int seconds = qEnvironmentVariableIntValue("QRX_WAVEFORM_DEMO_SECONDS");
   window.resize(1600, 1000);
   host->resize(1600, 1000);

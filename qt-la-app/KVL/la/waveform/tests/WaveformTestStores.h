@@ -75,6 +75,10 @@ class FakePageLink : public WaveformPageLink {
   int ModelCode() const override { return 0; }
   int TriggerType() const override { return triggerType; }
   QString TriggerTypeName(int type) const override { return type == 3 ? "Multi Level" : "Edge"; }
+  std::vector<int> triggerCodes;
+  int TriggerCode(int channel) const override {
+    return channel >= 0 && channel < int(triggerCodes.size()) ? triggerCodes[size_t(channel)] : 2;
+  }
 };
 
 // A decoder with fixed results: result k spans [times[k], times[k+1]) and
