@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LiveWaveBuffer.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -20,7 +22,10 @@ constexpr int kMaxColumns = 40959;
 // entry is the record in force at start + width, or the record count once
 // the view reaches the last time stamp. firstIdx/lastIdx bound the searches. False and
 // the table untouched for an empty store or too many columns.
+// With block summaries, each search first narrows to one block of records by
+// the summaries' block times (a small contiguous array), so the searches in
+// the store touch one block instead of striding across the capture.
 bool Build(const WfmDataStore* store, qint64 start, qint64 width, int columns, qint64 firstIdx,
-           qint64 lastIdx, std::vector<qint64>* table);
+           qint64 lastIdx, std::vector<qint64>* table, const LiveWaveBuffer::Snapshot* summary = nullptr);
 
 }  // namespace ColumnSampleTable

@@ -95,7 +95,7 @@ void WaveformArea::onDataUpdate() {
   }
   if (n > 0 && (changed || int(m_ColumnSample.size()) != columns + 1)) {
     ColumnSampleTable::Build(m_pWfmData.get(), m_i64DrawnStart, m_i64DisplayWidth, columns, m_uFirstDrawIdx,
-                             m_uLastDrawIdx, &m_ColumnSample);
+                             m_uLastDrawIdx, &m_ColumnSample, &m_pLiveBuf->snapshot());
   }
   UpdateScrollBars(true);
   if (m_fRedrawAll && !m_fLivePlay) emit sig_UpdateTimeStamp(quint64(m_i64DisplayStart), false);

@@ -157,7 +157,7 @@ void BM_ChannelRow(benchmark::State& state) {
   std::vector<qint64> table;
   for (auto _ : state) {
     const qint64 n = f->store->Count();
-    ColumnSampleTable::Build(f->store.get(), start, width, kColumns, 0, n - 1, &table);
+    ColumnSampleTable::Build(f->store.get(), start, width, kColumns, 0, n - 1, &table, &f->summaries.snapshot());
     WaveDrawContext ctx;
     ctx.store = f->store.get();
     ctx.summary = &f->summaries.snapshot();

@@ -72,7 +72,8 @@ void CheckAgainstReference(const WfmDataStore& store, bool withSummaries) {
     for (int columns : {3, 5, 97, 640}) {
       std::vector<qint64> table;
       const qint64 lastIdx = store.Count() - 1;
-      ASSERT_TRUE(ColumnSampleTable::Build(&store, start, width, columns, 0, lastIdx, &table));
+      ASSERT_TRUE(ColumnSampleTable::Build(&store, start, width, columns, 0, lastIdx, &table,
+                                           withSummaries ? &buffer.snapshot() : nullptr));
       WaveDrawContext ctx;
       ctx.store = &store;
       ctx.summary = withSummaries ? &buffer.snapshot() : nullptr;
