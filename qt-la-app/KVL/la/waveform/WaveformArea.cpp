@@ -2,6 +2,7 @@
 
 #include "EnvSettings.h"
 #include "HintMsgWidget.h"
+#include "zQMessageBox.h"
 #include "LogicRowPainter.h"
 #include "SampleSearch.h"
 #include "ValueFormat.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -671,9 +673,12 @@ void WaveformArea::onDecodeProgressUpdate(int iProgress, int iFlag) {
 }
 
 void WaveformArea::onDecodeException(QString strException) {
-  // A modal box would stop the tests and the remote commands; the page's
-  // hint carries the text instead when there is no main window.
-  ShowMainWindowMessage(this, tr("Decoder") + ": " + strException);
+  zQMessageBox box(this);
+  box.setWindowTitle(tr("Decoder"));
+  box.SetIcon(QMessageBox::Warning);
+  box.SetExtraText(strException);
+  box.AddButton(tr("OK"), QMessageBox::AcceptRole);
+  box.exec();
 }
 
 bool WaveformArea::HasDecoders() const {

@@ -156,3 +156,18 @@ TEST_F(WaveformAreaLabelsTest, DuplicatedProtocolRowsBindTheirOwnDecoder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WaveformAreaDecoder, APluginExceptionReachesTheUserAsADecoderWarning) {
+  WaveformArea area(1, 16, 4);
+  QString title;
+  WhenModalShown([&title](QWidget* box) {
+    title = box->windowTitle();
+    box->close();
+  });
+  area.onDecodeException("bad frame");
+  EXPECT_EQ(title, "Decoder");
+}
+
+}  // namespace
