@@ -189,6 +189,14 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   quint32 DeviceTriggerIndex(int device) override;
   void ReportCaptureDone() override;
   bool ReadFwTrigInfo(uchar* block, int device);
+  bool ReadLogData(uchar* dest, quint64* length);
+  quint32 GetLiveBlockSize() const;
+  bool ReadLiveBlock(uchar* buffer);
+  qint64 GetLiveBlockBytes() const { return liveBlockBytes_; }
+  void SetLiveThrottleLevel(int level) { liveThrottle_ = level; }
+  // Converts a logger file (.LOG) into store in the calling thread; true
+  // when the conversion succeeded.
+  bool ImportLoggerFile(const QString& path, WfmDataStore* store, bool flag, qint64 captureTime);
 
   // Channel activity (XRN_LaCaptureActivity.cpp).
   void ComputeChannelActivity() override;
@@ -419,5 +427,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   qint64 captureStartTime_ = 0;
   qint64 captureStopTime_ = 0;
   int commandSettleMs_ = 300;
+  qint64 liveBlockBytes_ = 0;
+  bool conversionFailed_ = false;
+  bool importingLog_ = false;
   QPointer<XRNConvertWfmThread> conversion_;
 };

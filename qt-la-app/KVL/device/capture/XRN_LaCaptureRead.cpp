@@ -6,7 +6,9 @@
 
 #include "DeviceApi.h"
 #include "DeviceDiscovery.h"
+#include "LaCapturePage.h"
 #include "XRN_LaCapture.h"
+#include "records/XRNConvertWfmThread.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ quint64 LeadingZeroRecords(const uchar* data, quint64 count, int unit, int maxRe
 }  // namespace
 
 bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
+  if (importingLog_) return ReadLogData(dest, length);
   switch (storageMode_) {
     case 1: {
       if (!HasPrimary()) {
@@ -172,12 +175,50 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
       *length = n;
       return copied != 0;
     }
+    case 2:
+    case 4:
+      ReadLogData(dest, length);
+      return false;
     case 3:
       return false;
     default:
       *length = 0;
       return false;
   }
+}
+
+bool XRN_LaCapture::ReadLogData(uchar* dest, quint64* length) {
+  const int32_t request = int32_t(qMin<quint64>(*length, 0x7FFFFC00ull));
+  const int32_t got = DeviceApi::laLogReadData(dest, request);
+  quint64 count = got > 0 ? quint64(got) : 0;
+  qint64& read = bytesRead_[0];
+  read += qint64(count);
+  emit UpdateCaptureProgress(effectiveSize_ > 0 ? double(read) / double(effectiveSize_) : 1.0, 2);
+  const bool more = got == request && read < 0xFA000000ll;
+  if (skipLeadingZero_ && count) {
+    const quint64 drop = LeadingZeroRecords(dest, count, UnitBytes(), 5, false);
+    if (drop) {
+      std::memmove(dest, dest + drop, count - drop);
+      count -= drop;
+    }
+    skipLeadingZero_ = false;
+  }
+  *length = count;
+  return more && !stopAfterCompletion_;
+}
+
+quint32 XRN_LaCapture::GetLiveBlockSize() const {
+  if (IsTimeStampMode() || quint64(channelMode_) * selectedRate_ < 0xA000008ull) return 0x200000;
+  return 0x1400000;
+}
+
+bool XRN_LaCapture::ReadLiveBlock(uchar* buffer) {
+  if (!running_) return false;
+  quint32 size = GetLiveBlockSize();
+  if (IsTimeStampMode()) size = qMax<quint32>(1024, 0x200000u >> qBound(0, liveThrottle_, 31));
+  const int32_t count = DeviceApi::laRead(int32_t(slots_[0]), reinterpret_cast<uint32_t*>(buffer), int32_t(size));
+  liveBlockBytes_ = qMax(0, count);
+  return count > 0;
 }
 
 bool XRN_LaCapture::ReadCaptureDataOfDevice(quint32 device, uchar* dest, quint64* length) {
@@ -251,4 +292,51 @@ bool XRN_LaCapture::ReadFwTrigInfo(uchar* block, int device) {
   block[48] |= 1;
   dataEnd_ = 0;
   return true;
+}
+
+bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, bool flag, qint64 captureTime) {
+  Q_UNUSED(flag);
+  if (pageClosing_ || !store) return false;
+  skipLeadingZero_ = true;
+  bytesRead_.fill(0);
+  if (!DeviceApi::laLogReadFile(path.toUtf8().constData())) return false;
+  uchar header[146] = {};
+  if (DeviceApi::laLogReadHeader(header, int32_t(sizeof header)) <= 0) return false;
+  qint64 depth = 0;
+  for (int k = 7; k >= 0; --k) depth = depth << 8 | header[68 + k];
+  if (depth <= 0) return false;
+  memoryDepth_ = depth;
+  effectiveSize_ = IsRecord72Mode() ? depth * 72 / 64 : depth;
+
+  XRNConvertWfmThread::Settings s;
+  s.timeStampStorage = true;
+  const QList<int> list = page_ ? page_->RecordLengthList(selectedRate_, trig_.triggerType()) : QList<int>();
+  s.sampleBits = list.isEmpty() ? channelMode_ : list.last();
+  for (int v : list) {
+    if (v >= channelMode_) {
+      s.sampleBits = v;
+      break;
+    }
+  }
+  s.stateClock = clockMode_ != 0;
+  s.sampleRate = selectedRate_;
+  if (clockMode_ != 0 && !IsTimeStampMode() && extClkSpeed_ != 0) {
+    double rate = extClkSpeed_;
+    for (int k = 0; k < extClkUnit_; ++k) rate *= 1000;
+    s.sampleRate = quint64(rate);
+  }
+  s.highRateShift = IsHighRatePodB();
+  s.noGap = IsFullMaskAllowed();
+  s.triggerIndex = trigOffset_[0];
+  s.deviceCount = qMax(1, deviceCount_);
+  std::vector<uchar> work(size_t(kWorkBufferSize), 0);
+  conversionFailed_ = false;
+  importingLog_ = true;
+  {
+    XRNConvertWfmThread thread(*store, *this, work.data(), quint64(work.size()), s);
+    thread.run();
+  }
+  importingLog_ = false;
+  captureTime_ = captureTime;
+  return !conversionFailed_;
 }

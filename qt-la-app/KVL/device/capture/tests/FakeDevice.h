@@ -41,6 +41,10 @@ struct FakeDevice {
   uint64_t ringSize = 0;
   uint64_t ringStart = 0;
   uint64_t ringEnd = 0;
+  // Logger file read back through laLogReadFile / laLogReadData.
+  std::vector<uint8_t> logData;
+  size_t logPos = 0;
+  bool logOpens = true;
   int32_t podIds[4] = {0, 0, 0, 0};
   int32_t podKind = 1;
   int32_t podChannels = 16;
@@ -228,6 +232,24 @@ inline void FakeDevice::Install() {
     d.transferred += d.transferredPerTick;
     *kept = d.transferred;
     return state;
+  };
+  t.laLogReadFile = [](const char* path) {
+    current->calls.push_back(std::string("laLogReadFile(") + path + ")");
+    current->logPos = 0;
+    return current->logOpens;
+  };
+  t.laLogReadHeader = [](void* header, int32_t size) -> int32_t {
+    std::memset(header, 0, size_t(size));
+    const uint64_t bytes = current->logData.size();
+    if (size >= 76) std::memcpy(static_cast<uint8_t*>(header) + 68, &bytes, 8);
+    return size;
+  };
+  t.laLogReadData = [](void* buffer, int32_t bytes) -> int32_t {
+    FakeDevice& d = *current;
+    const size_t n = std::min(size_t(bytes), d.logData.size() - std::min(d.logPos, d.logData.size()));
+    if (n) std::memcpy(buffer, d.logData.data() + d.logPos, n);
+    d.logPos += n;
+    return int32_t(n);
   };
   t.paReadThreadInfo = [](int32_t, uint64_t* start, uint64_t* write, uint64_t* trigger) -> uint64_t {
     *start = current->ringStart;

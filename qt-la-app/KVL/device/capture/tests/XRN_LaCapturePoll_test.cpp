@@ -266,3 +266,104 @@ TEST_F(PollTest, UnreadableDeviceIsDroppedAfterFiveReads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CaptureFixture, LiveBlockSizeFollowsRateAndThrottle) {
+  EXPECT_EQ(capture->GetLiveBlockSize(), 0x1400000u);  // 16 channels x 200 MHz
+  capture->setSampleRate(10000000);
+  EXPECT_EQ(capture->GetLiveBlockSize(), 0x200000u);  // 16 channels x 10 MHz
+  capture->setChannelMode(64);
+  capture->setSampleRate(500000000);
+  EXPECT_EQ(capture->GetLiveBlockSize(), 0x1400000u);
+  capture->SetTimeStampMode(true);
+  capture->SetLiveThrottleLevel(11);
+  device.memory.assign(1 << 20, 1);
+  std::vector<uchar> buffer(0x1400000);
+  EXPECT_FALSE(capture->ReadLiveBlock(buffer.data()));  // not running
+  device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000)};
+  capture->CheckDsoReady();
+  ASSERT_TRUE(capture->IsRunning());
+  device.calls.clear();
+  EXPECT_TRUE(capture->ReadLiveBlock(buffer.data()));
+  EXPECT_TRUE(device.Has("laRead(3,1024)"));
+  EXPECT_EQ(capture->GetLiveBlockBytes(), 1024);
+}
+
+// Device memory: 3 leading zero records are dropped, a chunk whose first 6
+// records are all zero keeps them, and a leading information block goes.
+TEST_F(CaptureFixture, FirstChunkLosesLeadingZerosAndInformationBlock) {
+  struct Case {
+    std::vector<uint8_t> head;
+    size_t expectedDrop;
+  };
+  std::vector<uint8_t> marker(1024, 0x11);
+  for (int w = 0; w < 2; ++w) {
+    const uint32_t m = 0x96946217u;
+    std::memcpy(marker.data() + 4 * w, &m, 4);
+  }
+  const std::vector<Case> cases = {{std::vector<uint8_t>(3 * 64, 0), 3 * 64},
+                                   {std::vector<uint8_t>(6 * 64, 0), 0},
+                                   {marker, 1024}};
+  for (const Case& c : cases) {
+    MakeCapture();
+    device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000)};
+    device.memory = c.head;
+    device.memory.resize(c.head.size() + 4096, 0x42);
+    device.readPos = 0;
+    capture->CheckDsoReady();
+    std::vector<uchar> dest(0x100000);
+    quint64 length = dest.size();
+    capture->ReadCaptureData(dest.data(), &length);
+    EXPECT_EQ(length, device.memory.size() - c.expectedDrop);
+    EXPECT_EQ(dest[0], c.expectedDrop ? 0x42 : device.memory[0]);
+  }
+}
+
+// The last chunk asks the device for whole KiB but hands out only what is left.
+TEST_F(CaptureFixture, LastChunkIsCutToTheRemainingBytes) {
+  device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000)};
+  device.memory.assign(40000000, 0x42);
+  capture->CheckDsoReady();
+  std::vector<uchar> dest(0x100000);
+  const qint64 total = capture->GetEffectiveCaptureSize();
+  quint64 length = 0;
+  qint64 read = 0;
+  bool more = true;
+  while (more) {
+    length = dest.size();
+    more = capture->ReadCaptureData(dest.data(), &length);
+    read += qint64(length);
+  }
+  EXPECT_EQ(read, total);
+  const std::vector<std::string> reads = device.CallsOf("laRead(3,");
+  ASSERT_FALSE(reads.empty());
+  const qint64 tail = total % 0x100000;
+  EXPECT_EQ(reads.back(), "laRead(3," + std::to_string((tail + 1023) / 1024 * 1024) + ")");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PollTest, LoggerFileIsImportedIntoTheStore) {
+  const Bytes bytes = SimulatedCapture();
+  device.logData = bytes;
+  capture->SetTimeStampMode(true);
+  WfmDataStore imported;
+  imported.Create();
+  ASSERT_TRUE(capture->ImportLoggerFile("/tmp/capture.LOG", &imported, false, 4242));
+  EXPECT_TRUE(device.Has("laLogReadFile(/tmp/capture.LOG)"));
+  EXPECT_EQ(capture->GetMemorySize(), qint64(bytes.size()));
+  EXPECT_EQ(capture->GetCaptureTime(), 4242);
+  EXPECT_EQ(StoreContents(imported), ReferenceStore(bytes));
+  EXPECT_EQ(LastCode(), 2);  // "Data Processing.."
+
+  device.logOpens = false;
+  WfmDataStore none;
+  none.Create();
+  EXPECT_FALSE(capture->ImportLoggerFile("/tmp/missing.LOG", &none, false, 0));
+  EXPECT_EQ(none.Count(), 0);
+}
+
+}  // namespace
