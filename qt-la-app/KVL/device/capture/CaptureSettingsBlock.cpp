@@ -124,7 +124,8 @@ void CaptureSettingsBlock::Write(zQDataStream& out, int* progress, bool settings
       for (int i = 0; i < records; ++i) {
         const DsoSegmentRecord& r = segments[size_t(i)];
         if (r.data.isEmpty() || r.sampleCount == 0) continue;
-        out.writeRawData(r.data.constData(), int(qMin<qint64>(r.sampleCount * r.BytesPerSample(), r.data.size())));
+        out.writeRawData(r.data.constData(),
+                         int(qMin<qint64>(r.sampleCount * r.BytesPerSample(), r.data.size())));
       }
     }
   }
@@ -202,7 +203,8 @@ bool CaptureSettingsBlock::Read(zQDataStream& in, int* progress, quint64 current
   }
   if (v > 102) in >> podBRequest;
   stateClock.fill(0);
-  if (v > 104 && !ReadRaw(in, stateClock.data(), 36)) return fail(QStringLiteral("the state clock settings break off"));
+  if (v > 104 && !ReadRaw(in, stateClock.data(), 36))
+    return fail(QStringLiteral("the state clock settings break off"));
   stateAdvanced = schmitt = thresholdByTip = false;
   if (v > 106) {
     qint8 flags = 0;
@@ -212,7 +214,8 @@ bool CaptureSettingsBlock::Read(zQDataStream& in, int* progress, quint64 current
     thresholdByTip = flags & 4;
   }
   glitchFilter.fill(0);
-  if (v > 107 && !ReadRaw(in, glitchFilter.data(), 24)) return fail(QStringLiteral("the glitch filter breaks off"));
+  if (v > 107 && !ReadRaw(in, glitchFilter.data(), 24))
+    return fail(QStringLiteral("the glitch filter breaks off"));
   if (v > 108 && !table->ReadFrom(in)) return fail(QStringLiteral("the trigger record table breaks off"));
   captureTime = captureStartTime = captureStopTime = 0;
   if (v > 109) in >> captureTime;
@@ -220,7 +223,8 @@ bool CaptureSettingsBlock::Read(zQDataStream& in, int* progress, quint64 current
   deskew.fill(0);
   deskewEnabled = false;
   if (v > 110) {
-    if (!ReadRaw(in, deskew.data(), v <= 113 ? 128 : 136)) return fail(QStringLiteral("the deskew settings break off"));
+    if (!ReadRaw(in, deskew.data(), v <= 113 ? 128 : 136))
+      return fail(QStringLiteral("the deskew settings break off"));
     qint8 enabled = 0;
     in >> enabled;
     deskewEnabled = enabled != 0;

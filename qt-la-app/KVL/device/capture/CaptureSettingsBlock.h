@@ -49,8 +49,8 @@ class CaptureSettingsBlock {
                             bool twoBytesForKind3);
   static bool ReadSegmentRecords(zQDataStream& in, int version, int count, std::vector<DsoSegmentRecord>* out,
                                  QString* error);
-  static bool ReadSegmentData(zQDataStream& in, bool twoBytesForKind3, std::vector<DsoSegmentRecord>* segments,
-                              QString* error);
+  static bool ReadSegmentData(zQDataStream& in, bool twoBytesForKind3,
+                              std::vector<DsoSegmentRecord>* segments, QString* error);
   static void WriteSegmentRecord(zQDataStream& out, const DsoSegmentRecord& r);
 
   qint32 kind = kBlockKind;

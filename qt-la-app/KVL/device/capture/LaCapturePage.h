@@ -31,7 +31,8 @@ class LaCapturePage {
     return false;
   }
   // Channel counts a capture can use at a rate for a trigger kind.
-  virtual void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const {
+  virtual void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
+                                       int* minChannels) const {
     Q_UNUSED(triggerKind);
     Q_UNUSED(rate);
     *maxChannels = DeviceChannels();

@@ -106,10 +106,11 @@ void XRN_LaCapture::ShowDeviceFailed(int device) {
   if (device < 0 || device >= kMaxDevices || deviceFailedShown_[size_t(device)]) return;
   deviceFailedShown_[size_t(device)] = true;
   if (deviceFailedBox_) return;
-  auto* box = new QMessageBox(QMessageBox::NoIcon, tr("Device failed"),
-                              tr("Detecting device memory status failed, please contact your sales for detail "
-                                 "information!"),
-                              QMessageBox::Ok);
+  auto* box =
+      new QMessageBox(QMessageBox::NoIcon, tr("Device failed"),
+                      tr("Detecting device memory status failed, please contact your sales for detail "
+                         "information!"),
+                      QMessageBox::Ok);
   box->setFont(QFont("Arial", 9));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(true);

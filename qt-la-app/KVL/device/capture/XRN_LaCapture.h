@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "records/CaptureDataSource.h"
 #include "record/LaTrigRecord.h"
+#include "records/CaptureDataSource.h"
 
 #include "ChannelActivityBuffer.h"
 #include "DsoSegmentRecord.h"
@@ -98,7 +98,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   int GetStorageMode() const { return storageMode_; }
   int GetClockMode() const { return clockMode_; }
   int GetDeviceCount() const { return deviceCount_; }
-  uint32_t GetSlot(int device) const { return device >= 0 && device < kMaxDevices ? slots_[device] : kNoSlot; }
+  uint32_t GetSlot(int device) const {
+    return device >= 0 && device < kMaxDevices ? slots_[device] : kNoSlot;
+  }
   int GetFirmwareModeId() const { return uniqueId_; }
   qint32 GetThreshold(int pod) const { return pod >= 0 && pod < kPodCount ? thresholds_[pod] : 0; }
   quint64 GetChannelMaskLow() const { return chMaskL_; }
@@ -231,7 +233,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void ResetLevelTrigImage();
   void ResetLevelTrigImageManual();
   static void ResetLevelTrigImageBytes(uint8_t* image, bool manual);
-  static LaTrigRecord* BuildProtocolTriggerRecord(LaTrigRecord* record, quint32 protocolId, quint64 sampleRate);
+  static LaTrigRecord* BuildProtocolTriggerRecord(LaTrigRecord* record, quint32 protocolId,
+                                                  quint64 sampleRate);
   void UpdateTriggerImageForRate();
   bool ConfirmDiscardImportedTrigger(QWidget* parent);
   bool AdjustTriggerTimer(bool flag);
@@ -241,10 +244,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool LoadSettings(zQDataStream& in, int* progress);
   int SaveDsoSegments(zQDataStream& out, int* progress);
   bool LoadDsoSegments(zQDataStream& in, int* progress);
-  static void WriteConvertedSettings(zQDataStream& out, int firmwareModeId, quint16 threshold, bool podBDecoder,
-                                     const LaTrigRecord& record);
-  static void WriteLegacySettings(zQDataStream& out, quint64 sampleRate, const std::vector<DsoSegmentRecord>& segments,
-                                  int count);
+  static void WriteConvertedSettings(zQDataStream& out, int firmwareModeId, quint16 threshold,
+                                     bool podBDecoder, const LaTrigRecord& record);
+  static void WriteLegacySettings(zQDataStream& out, quint64 sampleRate,
+                                  const std::vector<DsoSegmentRecord>& segments, int count);
   void GetCaptureSettingsSnapshot(CaptureSettingsSnapshot* snapshot) const;
 
  signals:

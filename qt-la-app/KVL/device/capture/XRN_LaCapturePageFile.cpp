@@ -29,7 +29,8 @@ void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settings
   b.schmitt = schmitt_;
   b.thresholdByTip = thresByTip_;
   b.glitchFilter = glitchFilter_;
-  std::memcpy(b.table->records(), trigTable_->records(), sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
+  std::memcpy(b.table->records(), trigTable_->records(),
+              sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
   b.captureTime = captureTime_;
   b.captureStartTime = captureStartTime_;
   b.captureStopTime = captureStopTime_;
@@ -53,7 +54,8 @@ void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settings
 bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
   CaptureSettingsBlock b;
   if (!b.Read(in, progress, selectedRate_, GetWorkingDirectory())) {
-    WriteSystemLog(3, QStringLiteral("XRN_LaCapture: capture settings not loaded: %1").arg(b.error()).toUtf8(),
+    WriteSystemLog(3,
+                   QStringLiteral("XRN_LaCapture: capture settings not loaded: %1").arg(b.error()).toUtf8(),
                    __LINE__);
     return false;
   }
@@ -76,7 +78,8 @@ bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
   schmitt_ = b.schmitt;
   thresByTip_ = b.thresholdByTip;
   glitchFilter_ = b.glitchFilter;
-  std::memcpy(trigTable_->records(), b.table->records(), sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
+  std::memcpy(trigTable_->records(), b.table->records(),
+              sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
   captureTime_ = b.captureTime;
   captureStartTime_ = b.captureStartTime;
   captureStopTime_ = b.captureStopTime;
@@ -108,7 +111,8 @@ bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
 
   EmitCaptureInfo();
   emit sig_UpdateExtClkSpd(extClkSpeed_, extClkUnit_);
-  const bool active = std::any_of(glitchFilter_.begin(), glitchFilter_.begin() + 16, [](quint8 v) { return v != 0; });
+  const bool active =
+      std::any_of(glitchFilter_.begin(), glitchFilter_.begin() + 16, [](quint8 v) { return v != 0; });
   emit sig_UpdateGlitchFilter(QString(), !active);
   emit sig_UpdateGlitchFilterData(glitchFilter_.data(), 16, glitchFilter_[16]);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));
@@ -125,8 +129,9 @@ bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
 }
 
 int XRN_LaCapture::SaveDsoSegments(zQDataStream& out, int* progress) {
-  const qint32 pairs =
-      (dsoPairCount_ <= 0 || segments_.empty()) ? 0 : qMin<qint32>(dsoPairCount_, qint32(segments_.size() / 2));
+  const qint32 pairs = (dsoPairCount_ <= 0 || segments_.empty())
+                           ? 0
+                           : qMin<qint32>(dsoPairCount_, qint32(segments_.size() / 2));
   out << pairs;
   if (progress) *progress += 1000;
   CaptureSettingsBlock::WriteSegments(out, segments_, pairs, false);
@@ -137,15 +142,17 @@ int XRN_LaCapture::SaveDsoSegments(zQDataStream& out, int* progress) {
 bool XRN_LaCapture::LoadDsoSegments(zQDataStream& in, int* progress) {
   qint32 pairs = 0;
   in >> pairs;
-  if (in.status() != QDataStream::Ok || pairs < 0 || pairs > CaptureSettingsBlock::kMaxSegmentPairs) return false;
+  if (in.status() != QDataStream::Ok || pairs < 0 || pairs > CaptureSettingsBlock::kMaxSegmentPairs)
+    return false;
   if (progress) *progress += 1000;
   if (pairs == 0) return true;
   std::vector<DsoSegmentRecord> records;
   QString error;
-  if (!CaptureSettingsBlock::ReadSegmentRecords(in, CaptureSettingsBlock::kCurrentVersion, 2 * pairs, &records,
-                                                &error) ||
+  if (!CaptureSettingsBlock::ReadSegmentRecords(in, CaptureSettingsBlock::kCurrentVersion, 2 * pairs,
+                                                &records, &error) ||
       !CaptureSettingsBlock::ReadSegmentData(in, false, &records, &error)) {
-    WriteSystemLog(3, QStringLiteral("XRN_LaCapture: oscilloscope segments not loaded: %1").arg(error).toUtf8(),
+    WriteSystemLog(3,
+                   QStringLiteral("XRN_LaCapture: oscilloscope segments not loaded: %1").arg(error).toUtf8(),
                    __LINE__);
     return false;
   }
@@ -194,12 +201,14 @@ void XRN_LaCapture::WriteLegacySettings(zQDataStream& out, quint64 sampleRate,
   for (int i = 0; i < n; ++i) {
     const DsoSegmentRecord& r = segments[size_t(i)];
     out << r.legacyZero << r.vertical3 << r.vertical1 << r.vertical2 << r.scaleCode << r.triggerIndex
-        << qint32(r.data.isEmpty() ? 0 : r.sampleCount) << r.periodPs << r.channelState << r.scaleInverted << r.kind;
+        << qint32(r.data.isEmpty() ? 0 : r.sampleCount) << r.periodPs << r.channelState << r.scaleInverted
+        << r.kind;
   }
   for (int i = 0; i < n; ++i) {
     const DsoSegmentRecord& r = segments[size_t(i)];
     if (r.data.isEmpty() || r.sampleCount == 0) continue;
-    out.writeRawData(r.data.constData(), int(qMin<qint64>(r.sampleCount * r.BytesPerSample(), r.data.size())));
+    out.writeRawData(r.data.constData(),
+                     int(qMin<qint64>(r.sampleCount * r.BytesPerSample(), r.data.size())));
   }
   out << "";
 }

@@ -38,7 +38,8 @@ void XRN_LaCapture::CheckDsoReady() {
 }
 
 bool XRN_LaCapture::TimeLimitDue() const {
-  return timeLimitEnabled_ && stopwatchStarted_ && stopwatch_.isValid() && stopwatch_.elapsed() >= timeLimitMs_;
+  return timeLimitEnabled_ && stopwatchStarted_ && stopwatch_.isValid() &&
+         stopwatch_.elapsed() >= timeLimitMs_;
 }
 
 void XRN_LaCapture::checkDataReady() {
@@ -131,7 +132,8 @@ void XRN_LaCapture::checkDataReady_RAM() {
     if (captureStartTime_ == 0) captureStartTime_ = NowMs();
     if (TimeLimitDue() && !stopRequested_ && page_) page_->onBreakCapture(*this);
   }
-  const double expected = readThreadLength_ ? double(readThreadLength_) : double(qMax<qint64>(1, rawBufferSize_));
+  const double expected =
+      readThreadLength_ ? double(readThreadLength_) : double(qMax<qint64>(1, rawBufferSize_));
   const double progress = qMin(1.0, double(bytesTransferred_) / expected);
   if (!dataComplete_) {
     emit UpdateCaptureProgress(progress, c | (1 << 24) | (stopRequested_ ? (1 << 25) : 0));

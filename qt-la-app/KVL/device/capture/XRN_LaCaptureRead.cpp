@@ -54,7 +54,8 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
         last = true;
       }
       const int32_t count =
-          request ? DeviceApi::laRead(int32_t(slots_[0]), reinterpret_cast<uint32_t*>(dest), int32_t(request)) : 0;
+          request ? DeviceApi::laRead(int32_t(slots_[0]), reinterpret_cast<uint32_t*>(dest), int32_t(request))
+                  : 0;
       quint64 n = count > 0 ? quint64(count) : 0;
       bool more = n != 0 && !stopAfterCompletion_;
       const int unit = UnitBytes();
@@ -216,7 +217,8 @@ bool XRN_LaCapture::ReadLiveBlock(uchar* buffer) {
   if (!running_) return false;
   quint32 size = GetLiveBlockSize();
   if (IsTimeStampMode()) size = qMax<quint32>(1024, 0x200000u >> qBound(0, liveThrottle_, 31));
-  const int32_t count = DeviceApi::laRead(int32_t(slots_[0]), reinterpret_cast<uint32_t*>(buffer), int32_t(size));
+  const int32_t count =
+      DeviceApi::laRead(int32_t(slots_[0]), reinterpret_cast<uint32_t*>(buffer), int32_t(size));
   liveBlockBytes_ = qMax(0, count);
   return count > 0;
 }
@@ -237,8 +239,9 @@ bool XRN_LaCapture::ReadCaptureDataOfDevice(quint32 device, uchar* dest, quint64
   const quint64 remaining = quint64(qMax<qint64>(0, target - read));
   quint64 request = *length;
   if (request > remaining) request = (remaining + 1023) / 1024 * 1024;
-  const int32_t count =
-      request ? DeviceApi::laRead(int32_t(slots_[device]), reinterpret_cast<uint32_t*>(dest), int32_t(request)) : 0;
+  const int32_t count = request ? DeviceApi::laRead(int32_t(slots_[device]),
+                                                    reinterpret_cast<uint32_t*>(dest), int32_t(request))
+                                : 0;
   quint64 n = count > 0 ? quint64(count) : 0;
   const bool more = n != 0 && !stopAfterCompletion_;
   if (skipLeadingZeroOf_[device] && n != 0) {
@@ -294,7 +297,8 @@ bool XRN_LaCapture::ReadFwTrigInfo(uchar* block, int device) {
   return true;
 }
 
-bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, bool flag, qint64 captureTime) {
+bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, bool flag,
+                                     qint64 captureTime) {
   Q_UNUSED(flag);
   if (pageClosing_ || !store) return false;
   skipLeadingZero_ = true;

@@ -118,7 +118,8 @@ void XRN_LaCapture::setSampleRate(qlonglong i64SampleRate) {
   if (r > 300000000ull && clockMode_ != 0 && r != 333000000ull && r != 400000000ull) setClockMode(0);
   if (r != previous) trig_.setFlags(trig_.flags() & ~0x80u);
   UpdateTriggerImageForRate();
-  const bool active = std::any_of(glitchFilter_.begin(), glitchFilter_.begin() + 16, [](quint8 b) { return b != 0; });
+  const bool active =
+      std::any_of(glitchFilter_.begin(), glitchFilter_.begin() + 16, [](quint8 b) { return b != 0; });
   const QString text = active ? QString::number(TriggerClockRate(r)) : QString();
   if (r < 2000000000ull) {
     emit sig_UpdateGlitchFilter(text, !active);
@@ -286,10 +287,11 @@ void XRN_LaCapture::ApplyStorageMode(int mode) {
 void XRN_LaCapture::EmitCaptureInfo() {
   int c = channelMode_;
   if (deviceCount_ <= 1 && page_ && page_->DeviceChannels() < c) c = page_->DeviceChannels();
-  emit sig_UpdateCaptureInfo(&trig_, uint(uniqueId_), thresholds_.data(), clockMode_, storageMode_, c, schmitt_,
-                             thresByTip_);
-  const QString channels =
-      deviceCount_ <= 1 ? QString::number(c) : QStringLiteral("%1x%2").arg(64 * deviceCount_).arg(deviceCount_);
+  emit sig_UpdateCaptureInfo(&trig_, uint(uniqueId_), thresholds_.data(), clockMode_, storageMode_, c,
+                             schmitt_, thresByTip_);
+  const QString channels = deviceCount_ <= 1
+                               ? QString::number(c)
+                               : QStringLiteral("%1x%2").arg(64 * deviceCount_).arg(deviceCount_);
   QString memory;
   QString icon;
   switch (storageMode_) {

@@ -84,16 +84,17 @@ bool XRN_LaCapture::LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc) {
   const bool ok = SelectDeviceProtocolOC(int(slot), uint32_t(uniqueId_), selectedRate_, highRate, oc ? 1 : 0);
   if (!ok) {
     fwLoadFailed_ = true;
-    WriteSystemLog(5,
-                   QStringLiteral("XRN_LaCapture: F/W load failed, capture not run (VM %1, ID 0x%2, %3 Hz, slot "
-                                  "%4, OC %5)")
-                       .arg(slot)
-                       .arg(uint(uniqueId_), 0, 16)
-                       .arg(selectedRate_)
-                       .arg(highRate ? 1 : 0)
-                       .arg(oc ? 1 : 0)
-                       .toUtf8(),
-                   __LINE__);
+    WriteSystemLog(
+        5,
+        QStringLiteral("XRN_LaCapture: F/W load failed, capture not run (VM %1, ID 0x%2, %3 Hz, slot "
+                       "%4, OC %5)")
+            .arg(slot)
+            .arg(uint(uniqueId_), 0, 16)
+            .arg(selectedRate_)
+            .arg(highRate ? 1 : 0)
+            .arg(oc ? 1 : 0)
+            .toUtf8(),
+        __LINE__);
   }
   return ok;
 }
@@ -267,8 +268,8 @@ bool XRN_LaCapture::StartSecondaryDevices() {
     for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
       uchar block[1024];
       const bool valid = ReadFwTrigInfo(block, n);
-      const quint32 word14 = quint32(block[56]) | quint32(block[57]) << 8 | quint32(block[58]) << 16 |
-                             quint32(block[59]) << 24;
+      const quint32 word14 =
+          quint32(block[56]) | quint32(block[57]) << 8 | quint32(block[58]) << 16 | quint32(block[59]) << 24;
       ready = valid && ((word14 & 0x10000u) || IsTimeStampMode());
       if (!ready && commandSettleMs_ > 0) QThread::msleep(100);
     }
@@ -341,8 +342,8 @@ void XRN_LaCapture::StartCapturePcRam() {
   rawBufferSize_ = size;
   captureTime_ = NowMs();
   const int kind = trig_.triggerType();
-  readThreadLength_ =
-      DeviceApi::paReadThread(slot, rawBuffer_.get(), quint64(size), kind == 0, kind == 0 ? 0 : int32_t(trig_.triggerPosition()));
+  readThreadLength_ = DeviceApi::paReadThread(slot, rawBuffer_.get(), quint64(size), kind == 0,
+                                              kind == 0 ? 0 : int32_t(trig_.triggerPosition()));
   running_ = true;
   dataTimer_.start(100);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));
@@ -368,7 +369,8 @@ void XRN_LaCapture::ReportFwLoadFailure() {
 void XRN_LaCapture::SetXRN_AllLAThres() {
   if (!HasPrimary()) return;
   const int32_t slot = int32_t(slots_[0]);
-  for (int i = 0; i < kPodCount; ++i) DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(i)], uint32_t(i));
+  for (int i = 0; i < kPodCount; ++i)
+    DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(i)], uint32_t(i));
   DeviceApi::paSendCmd(slot, 6, nullptr, 0);
 }
 

@@ -29,52 +29,101 @@ uint32_t Rotl32(uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
 // Firmware mode id loaded for each trigger kind (0 = the kind has no page).
 int ModeIdOfKind(int kind) {
   switch (kind) {
-    case 0: case 1: case 2: case 3: case 7: return 300;
-    case 4: return 400;
-    case 5: return 0x2100096;
-    case 6: return 900;
-    case 8: return 640;
-    case 9: return 600;
-    case 10: return 670;
-    case 11: return 680;
-    case 12: return 690;
-    case 13: return 720;
-    case 14: return 610;
-    case 15: return 0x21004E2;
-    case 16: return 760;
-    case 17: case 20: return 340;
-    case 18: return 320;
-    case 21: return 500;
-    case 22: return 770;
-    case 23: return 740;
-    case 24: return 780;
-    case 25: return 790;
-    case 26: return 800;
-    case 27: return 750;
-    case 28: return 710;
-    case 29: return 660;
-    case 30: return 810;
-    case 31: return 650;
-    case 32: return 820;
-    case 33: return 700;
-    case 34: return 840;
-    case 35: return 870;
-    case 36: return 880;
-    case 38: return 6000;
-    case 39: return 890;
-    case 42: return 0x2100064;
-    case 44: return 0x21003E8;
-    case 45: return 630;
-    case 47: return 0x21004B0;
-    case 48: return 0x2100514;
-    case 49: return 0x21005AA;
-    case 50: return 0x2100578;
-    case 52: return 0x210060E;
-    default: return 0;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+      return 300;
+    case 4:
+      return 400;
+    case 5:
+      return 0x2100096;
+    case 6:
+      return 900;
+    case 8:
+      return 640;
+    case 9:
+      return 600;
+    case 10:
+      return 670;
+    case 11:
+      return 680;
+    case 12:
+      return 690;
+    case 13:
+      return 720;
+    case 14:
+      return 610;
+    case 15:
+      return 0x21004E2;
+    case 16:
+      return 760;
+    case 17:
+    case 20:
+      return 340;
+    case 18:
+      return 320;
+    case 21:
+      return 500;
+    case 22:
+      return 770;
+    case 23:
+      return 740;
+    case 24:
+      return 780;
+    case 25:
+      return 790;
+    case 26:
+      return 800;
+    case 27:
+      return 750;
+    case 28:
+      return 710;
+    case 29:
+      return 660;
+    case 30:
+      return 810;
+    case 31:
+      return 650;
+    case 32:
+      return 820;
+    case 33:
+      return 700;
+    case 34:
+      return 840;
+    case 35:
+      return 870;
+    case 36:
+      return 880;
+    case 38:
+      return 6000;
+    case 39:
+      return 890;
+    case 42:
+      return 0x2100064;
+    case 44:
+      return 0x21003E8;
+    case 45:
+      return 630;
+    case 47:
+      return 0x21004B0;
+    case 48:
+      return 0x2100514;
+    case 49:
+      return 0x21005AA;
+    case 50:
+      return 0x2100578;
+    case 52:
+      return 0x210060E;
+    default:
+      return 0;
   }
 }
 
-bool IsLevelKind(int kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6 || kind == 7; }
+bool IsLevelKind(int kind) {
+  return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6 || kind == 7;
+}
 
 }  // namespace
 
@@ -225,8 +274,8 @@ void XRN_LaCapture::on_AdjTriggerChannel(bool fPodBSet, bool fOldPodBSet) {
           const uint64_t m = Get64(p);
           const uint32_t lo = uint32_t(m);
           const uint32_t hi = uint32_t(m >> 32);
-          const uint64_t moved = fPodBSet ? (uint64_t(lo) << 32 | Rotr32(hi, 4))
-                                          : (uint64_t(Rotl32(lo, 4)) << 32 | hi);
+          const uint64_t moved =
+              fPodBSet ? (uint64_t(lo) << 32 | Rotr32(hi, 4)) : (uint64_t(Rotl32(lo, 4)) << 32 | hi);
           Put64(p, moved);
         }
       }
@@ -264,7 +313,8 @@ void XRN_LaCapture::on_AdjTriggerChannel(bool fPodBSet, bool fOldPodBSet) {
     shiftBytes(reinterpret_cast<uint8_t*>(cmdImage_.data()) + 8, 40);
 }
 
-LaTrigRecord* XRN_LaCapture::BuildProtocolTriggerRecord(LaTrigRecord* record, quint32 protocolId, quint64 sampleRate) {
+LaTrigRecord* XRN_LaCapture::BuildProtocolTriggerRecord(LaTrigRecord* record, quint32 protocolId,
+                                                        quint64 sampleRate) {
   record->Clear();
   quint32 id = protocolId > 1000 ? protocolId - 1000 : protocolId;
   record->setSampleRate(sampleRate < 1 ? 200000000ull : sampleRate);
@@ -273,13 +323,14 @@ LaTrigRecord* XRN_LaCapture::BuildProtocolTriggerRecord(LaTrigRecord* record, qu
     int kind;
   };
   static const Row rows[] = {
-      {310, 17},        {320, 18},        {340, 17},        {500, 21},        {600, 9},         {610, 14},
-      {630, 45},        {640, 8},         {650, 31},        {660, 29},        {670, 10},        {680, 11},
-      {690, 12},        {710, 28},        {720, 13},        {740, 23},        {750, 27},        {760, 16},
-      {770, 22},        {780, 24},        {790, 25},        {800, 26},        {810, 30},        {820, 32},
-      {840, 34},        {870, 35},        {880, 36},        {890, 39},        {6000, 38},       {0x021003E8, 44},
-      {0x021004B0, 47}, {0x021004E2, 15}, {0x02100514, 48}, {0x02100578, 50}, {0x021005AA, 49}, {0x021005DC, 50},
-      {0x0210060E, 52},
+      {310, 17},        {320, 18},        {340, 17},        {500, 21},        {600, 9},
+      {610, 14},        {630, 45},        {640, 8},         {650, 31},        {660, 29},
+      {670, 10},        {680, 11},        {690, 12},        {710, 28},        {720, 13},
+      {740, 23},        {750, 27},        {760, 16},        {770, 22},        {780, 24},
+      {790, 25},        {800, 26},        {810, 30},        {820, 32},        {840, 34},
+      {870, 35},        {880, 36},        {890, 39},        {6000, 38},       {0x021003E8, 44},
+      {0x021004B0, 47}, {0x021004E2, 15}, {0x02100514, 48}, {0x02100578, 50}, {0x021005AA, 49},
+      {0x021005DC, 50}, {0x0210060E, 52},
   };
   // Ids of the large (grouped) form keep their value; the subtraction only
   // applies to the plain protocol numbers.

@@ -60,7 +60,8 @@ QByteArray Write(const OldBlock& b) {
   if (v > 116) out << qint64(b.rate);
   if (v >= 112) {
     out << b.clauseLength;
-    if (b.clauseLength > 0 && b.clauseLength < 4096) out.writeRawData(QByteArray(b.clauseLength, 'c').constData(), b.clauseLength);
+    if (b.clauseLength > 0 && b.clauseLength < 4096)
+      out.writeRawData(QByteArray(b.clauseLength, 'c').constData(), b.clauseLength);
   }
   if (v > 102) out << qint32(0);
   const char zeros[160] = {};
@@ -241,15 +242,15 @@ OldBlock Make(qint32 version, qint32 kind, quint64 rate, qint32 blockKind = 257)
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, OlderVersionTest,
-    ::testing::Values(
-        VersionCase{"V101", Make(101, 2, 100000000), 3, 100000000, 16},
-        VersionCase{"V103", Make(103, 0, 100000000), 0, 100000000, 32},
-        VersionCase{"V110KindFourBecomesSix", Make(110, 4, 100000000), 6, 100000000, 32},
-        VersionCase{"V112", Make(112, 9, 100000000), 10, 100000000, 32},
-        VersionCase{"V116ConvertedKeepsItsKind", Make(116, 9, 100000000, 514), 9, 100000000, 32},
-        VersionCase{"V118RetiredRate", Make(118, 0, 300000000), 0, 250000000, 32},
-        VersionCase{"V119Kind51", Make(119, 51, 100000000), 50, 100000000, 32},
-        VersionCase{"V123", Make(123, 14, 500000000), 14, 500000000, 32}),
+    ::testing::Values(VersionCase{"V101", Make(101, 2, 100000000), 3, 100000000, 16},
+                      VersionCase{"V103", Make(103, 0, 100000000), 0, 100000000, 32},
+                      VersionCase{"V110KindFourBecomesSix", Make(110, 4, 100000000), 6, 100000000, 32},
+                      VersionCase{"V112", Make(112, 9, 100000000), 10, 100000000, 32},
+                      VersionCase{"V116ConvertedKeepsItsKind", Make(116, 9, 100000000, 514), 9, 100000000,
+                                  32},
+                      VersionCase{"V118RetiredRate", Make(118, 0, 300000000), 0, 250000000, 32},
+                      VersionCase{"V119Kind51", Make(119, 51, 100000000), 50, 100000000, 32},
+                      VersionCase{"V123", Make(123, 14, 500000000), 14, 500000000, 32}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
 
 TEST_F(SettingsBlockTest, ConvertedAndLegacyWritersLoad) {
@@ -318,23 +319,23 @@ OldBlock With(void (*tweak)(OldBlock&)) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedBlockTest,
-    ::testing::Values(
-        DamageCase{"HugeClauseLength", With([](OldBlock& b) { b.clauseLength = 0x7FFFFFFF; }), 0},
-        DamageCase{"NegativeClauseLength", With([](OldBlock& b) { b.clauseLength = -5; }), 0},
-        DamageCase{"TooManySegmentPairs", With([](OldBlock& b) { b.pairs = 1000000; }), 0},
-        DamageCase{"HugeSegment", With([](OldBlock& b) {
-                     b.pairs = 1;
-                     b.sampleCount = 1ll << 40;
-                   }),
-                   0},
-        DamageCase{"SegmentDataMissing", With([](OldBlock& b) {
-                     b.pairs = 1;
-                     b.sampleCount = 200000;  // the writer leaves the data out
-                   }),
-                   0},
-        DamageCase{"ThresholdCount", With([](OldBlock& b) { b.thresholdCount = 1000; }), 0},
-        DamageCase{"Truncated", With([](OldBlock&) {}), 100},
-        DamageCase{"TruncatedInTheRecord", With([](OldBlock&) {}), 2500}),
+    ::testing::Values(DamageCase{"HugeClauseLength", With([](OldBlock& b) { b.clauseLength = 0x7FFFFFFF; }),
+                                 0},
+                      DamageCase{"NegativeClauseLength", With([](OldBlock& b) { b.clauseLength = -5; }), 0},
+                      DamageCase{"TooManySegmentPairs", With([](OldBlock& b) { b.pairs = 1000000; }), 0},
+                      DamageCase{"HugeSegment", With([](OldBlock& b) {
+                                   b.pairs = 1;
+                                   b.sampleCount = 1ll << 40;
+                                 }),
+                                 0},
+                      DamageCase{"SegmentDataMissing", With([](OldBlock& b) {
+                                   b.pairs = 1;
+                                   b.sampleCount = 200000;  // the writer leaves the data out
+                                 }),
+                                 0},
+                      DamageCase{"ThresholdCount", With([](OldBlock& b) { b.thresholdCount = 1000; }), 0},
+                      DamageCase{"Truncated", With([](OldBlock&) {}), 100},
+                      DamageCase{"TruncatedInTheRecord", With([](OldBlock&) {}), 2500}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST(CaptureSettingsSnapshot, TakesRateThresholdsKindAndFlags) {

@@ -3,8 +3,8 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
+#include <map>
 
 #include <cstdint>
 #include <cstring>
@@ -85,7 +85,6 @@ struct FakeDevice {
   static std::string Hex(const void* p, int n);
 };
 
-
 inline std::string FakeDevice::Hex(const void* p, int n) {
   std::string s;
   const auto* b = static_cast<const uint8_t*>(p);
@@ -126,35 +125,78 @@ inline void FakeDevice::Install() {
     fakedevice::Note("paSelectProtocolOC", s, id, rate, int(hr), int(oc));
     return current->protocolLoads;
   };
-  t.paSetWatchDog = [](int32_t s, int32_t v) { fakedevice::Note("paSetWatchDog", s, v); return true; };
-  t.paSetAutoRef = [](int32_t s, int32_t v) { fakedevice::Note("paSetAutoRef", s, v); return true; };
-  t.paSetStateModeEx = [](int32_t s, bool clock, uint64_t block) {
-    current->calls.push_back("paSetStateModeEx(" + std::to_string(s) + "," + std::to_string(int(clock)) + "," +
-                             Hex(reinterpret_cast<const void*>(block), 36) + ")");
+  t.paSetWatchDog = [](int32_t s, int32_t v) {
+    fakedevice::Note("paSetWatchDog", s, v);
     return true;
   };
-  t.laStop = [](int32_t s) { fakedevice::Note("laStop", s); return true; };
-  t.paStop = [](int32_t s) { fakedevice::Note("paStop", s); return true; };
-  t.laRun = [](int32_t s) { fakedevice::Note("laRun", s); return true; };
-  t.paSetSampleRate = [](int32_t s, uint64_t r) { fakedevice::Note("paSetSampleRate", s, r); return true; };
-  t.paSetChWidth = [](int32_t s, int32_t w) { fakedevice::Note("paSetChWidth", s, w); return true; };
-  t.paEnablePureLAMode = [](int32_t s, bool e) { fakedevice::Note("paEnablePureLAMode", s, int(e)); return true; };
-  t.paEnableLAMode = [](int32_t s, bool e) { fakedevice::Note("paEnableLAMode", s, int(e)); return true; };
-  t.paEnableNoPAMode = [](int32_t s, bool e) { fakedevice::Note("paEnableNoPAMode", s, int(e)); return true; };
-  t.paSetSchmittEnable = [](int32_t s, bool e) { fakedevice::Note("paSetSchmittEnable", s, int(e)); return true; };
-  t.paSetLAThresholdEx = [](int32_t s, int32_t mv, uint32_t pod) { fakedevice::Note("paSetLAThresholdEx", s, mv, pod); return true; };
+  t.paSetAutoRef = [](int32_t s, int32_t v) {
+    fakedevice::Note("paSetAutoRef", s, v);
+    return true;
+  };
+  t.paSetStateModeEx = [](int32_t s, bool clock, uint64_t block) {
+    current->calls.push_back("paSetStateModeEx(" + std::to_string(s) + "," + std::to_string(int(clock)) +
+                             "," + Hex(reinterpret_cast<const void*>(block), 36) + ")");
+    return true;
+  };
+  t.laStop = [](int32_t s) {
+    fakedevice::Note("laStop", s);
+    return true;
+  };
+  t.paStop = [](int32_t s) {
+    fakedevice::Note("paStop", s);
+    return true;
+  };
+  t.laRun = [](int32_t s) {
+    fakedevice::Note("laRun", s);
+    return true;
+  };
+  t.paSetSampleRate = [](int32_t s, uint64_t r) {
+    fakedevice::Note("paSetSampleRate", s, r);
+    return true;
+  };
+  t.paSetChWidth = [](int32_t s, int32_t w) {
+    fakedevice::Note("paSetChWidth", s, w);
+    return true;
+  };
+  t.paEnablePureLAMode = [](int32_t s, bool e) {
+    fakedevice::Note("paEnablePureLAMode", s, int(e));
+    return true;
+  };
+  t.paEnableLAMode = [](int32_t s, bool e) {
+    fakedevice::Note("paEnableLAMode", s, int(e));
+    return true;
+  };
+  t.paEnableNoPAMode = [](int32_t s, bool e) {
+    fakedevice::Note("paEnableNoPAMode", s, int(e));
+    return true;
+  };
+  t.paSetSchmittEnable = [](int32_t s, bool e) {
+    fakedevice::Note("paSetSchmittEnable", s, int(e));
+    return true;
+  };
+  t.paSetLAThresholdEx = [](int32_t s, int32_t mv, uint32_t pod) {
+    fakedevice::Note("paSetLAThresholdEx", s, mv, pod);
+    return true;
+  };
   t.paSendCmd = [](int32_t s, int32_t type, void* data, int32_t n) {
     if (type == 1 && data) current->images.push_back(QByteArray(static_cast<const char*>(data), n));
     fakedevice::Note("paSendCmd", s, type, n);
     return true;
   };
-  t.paSetTrigDelay = [](int32_t s, uint32_t d) { fakedevice::Note("paSetTrigDelay", s, d); return true; };
-  t.paSetChannelDeskew = [](int32_t s, uint64_t block, uint32_t n) {
-    current->calls.push_back("paSetChannelDeskew(" + std::to_string(s) + "," +
-                             Hex(reinterpret_cast<const void*>(block), int(n)) + "," + std::to_string(n) + ")");
+  t.paSetTrigDelay = [](int32_t s, uint32_t d) {
+    fakedevice::Note("paSetTrigDelay", s, d);
     return true;
   };
-  t.paSetPassCnt = [](int32_t s, uint32_t n) { fakedevice::Note("paSetPassCnt", s, n); return true; };
+  t.paSetChannelDeskew = [](int32_t s, uint64_t block, uint32_t n) {
+    current->calls.push_back("paSetChannelDeskew(" + std::to_string(s) + "," +
+                             Hex(reinterpret_cast<const void*>(block), int(n)) + "," + std::to_string(n) +
+                             ")");
+    return true;
+  };
+  t.paSetPassCnt = [](int32_t s, uint32_t n) {
+    fakedevice::Note("paSetPassCnt", s, n);
+    return true;
+  };
   t.paSetChMaskLo = [](int32_t s, uint64_t m) {
     current->calls.push_back("paSetChMaskLo(" + std::to_string(s) + "," + fakedevice::HexU64(m) + ")");
     return true;
@@ -163,7 +205,10 @@ inline void FakeDevice::Install() {
     current->calls.push_back("paSetChMaskHi(" + std::to_string(s) + "," + fakedevice::HexU64(m) + ")");
     return true;
   };
-  t.paSetDDRParam = [](int32_t s, uint32_t item, uint64_t v) { fakedevice::Note("paSetDDRParam", s, item, v); return true; };
+  t.paSetDDRParam = [](int32_t s, uint32_t item, uint64_t v) {
+    fakedevice::Note("paSetDDRParam", s, item, v);
+    return true;
+  };
   t.paSetInfo = [](int32_t s, int32_t item, void* v) {
     fakedevice::Note("paSetInfo", s, item, *static_cast<int32_t*>(v));
     return true;
@@ -184,17 +229,32 @@ inline void FakeDevice::Install() {
     }
     return false;
   };
-  t.paEnableExtPin = [](int32_t s, bool e) { fakedevice::Note("paEnableExtPin", s, int(e)); return true; };
+  t.paEnableExtPin = [](int32_t s, bool e) {
+    fakedevice::Note("paEnableExtPin", s, int(e));
+    return true;
+  };
   t.paSetGlitchFilter = [](int32_t s, uint64_t block, int32_t n, int32_t width) {
     current->calls.push_back("paSetGlitchFilter(" + std::to_string(s) + "," +
                              Hex(reinterpret_cast<const void*>(block), n) + "," + std::to_string(n) + "," +
                              std::to_string(width) + ")");
     return true;
   };
-  t.paSetTrigOutBehavior = [](int32_t s, bool level, uint32_t v) { fakedevice::Note("paSetTrigOutBehavior", s, int(level), v); return true; };
-  t.laSetTrigState = [](int32_t s, int32_t state) { fakedevice::Note("laSetTrigState", s, state); return true; };
-  t.laSetTrigPos = [](int32_t s, int32_t mib, uint32_t pct) { fakedevice::Note("laSetTrigPos", s, mib, pct); return true; };
-  t.paSetTrigIn = [](int32_t s, bool e) { fakedevice::Note("paSetTrigIn", s, int(e)); return true; };
+  t.paSetTrigOutBehavior = [](int32_t s, bool level, uint32_t v) {
+    fakedevice::Note("paSetTrigOutBehavior", s, int(level), v);
+    return true;
+  };
+  t.laSetTrigState = [](int32_t s, int32_t state) {
+    fakedevice::Note("laSetTrigState", s, state);
+    return true;
+  };
+  t.laSetTrigPos = [](int32_t s, int32_t mib, uint32_t pct) {
+    fakedevice::Note("laSetTrigPos", s, mib, pct);
+    return true;
+  };
+  t.paSetTrigIn = [](int32_t s, bool e) {
+    fakedevice::Note("paSetTrigIn", s, int(e));
+    return true;
+  };
   t.laRead = [](int32_t s, uint32_t* buffer, int32_t bytes) -> int32_t {
     fakedevice::Note("laRead", s, bytes);
     FakeDevice& d = *current;
@@ -227,7 +287,8 @@ inline void FakeDevice::Install() {
   };
   t.paReadThreadStatus = [](int32_t, uint64_t* kept) -> int32_t {
     FakeDevice& d = *current;
-    const int32_t state = d.threadStates.empty() ? 0 : d.threadStates[std::min(d.threadIndex, d.threadStates.size() - 1)];
+    const int32_t state =
+        d.threadStates.empty() ? 0 : d.threadStates[std::min(d.threadIndex, d.threadStates.size() - 1)];
     ++d.threadIndex;
     d.transferred += d.transferredPerTick;
     *kept = d.transferred;

@@ -34,7 +34,8 @@ TEST_P(ActivityTest, OneSummaryPerTenThousandRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ActivityTest,
-                         ::testing::Values(ActivityCase{9999, 0}, ActivityCase{10000, 1}, ActivityCase{25000, 3}));
+                         ::testing::Values(ActivityCase{9999, 0}, ActivityCase{10000, 1},
+                                           ActivityCase{25000, 3}));
 
 TEST_F(CaptureFixture, PodConnectMaskFollowsThePods) {
   QSignalSpy spy(capture.get(), &XRN_LaCapture::sig_UpdatePodConnectMask);

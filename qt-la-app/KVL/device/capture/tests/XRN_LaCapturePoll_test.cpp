@@ -78,9 +78,9 @@ TEST_F(PollTest, DeviceMemoryCaptureIsPolledToFinishedAndConverted) {
   const Bytes bytes = SimulatedCapture();
   device.memory = bytes;
   const quint32 units = quint32(bytes.size() / 64);
-  device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000),           // read by the start
-                     FakeDevice::FwBlock(0, false, 0x10000),           // waiting for the trigger
-                     FakeDevice::FwBlock(units / 2, false, 0x40000),   // triggered
+  device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000),          // read by the start
+                     FakeDevice::FwBlock(0, false, 0x10000),          // waiting for the trigger
+                     FakeDevice::FwBlock(units / 2, false, 0x40000),  // triggered
                      FakeDevice::FwBlock(units, true, 0x40000 | 0x7)};
   capture->SetTimeStampMode(true);
   capture->BeginCapture();
@@ -107,7 +107,8 @@ TEST_F(PollTest, DeviceMemoryCaptureIsPolledToFinishedAndConverted) {
   EXPECT_TRUE(device.Has("laStop(3)"));
   // Trigger position 50 percent of 31 MiB in 64-byte units of 16-bit samples,
   // plus the fine offset of byte 57 (0 here).
-  EXPECT_EQ(capture->GetDeviceTriggerOffset(0), quint32((31ll * 50 * 1048576 / 100) / 64 * (64 * 8 / capture->GetDeviceChannelWidth())));
+  EXPECT_EQ(capture->GetDeviceTriggerOffset(0),
+            quint32((31ll * 50 * 1048576 / 100) / 64 * (64 * 8 / capture->GetDeviceChannelWidth())));
 }
 
 struct RingCase {
@@ -155,7 +156,8 @@ TEST_P(PcRamTest, CaptureIsPolledToFinishedAndConverted) {
   EXPECT_EQ(StoreContents(store), ReferenceStore(bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rings, PcRamTest, ::testing::Values(RingCase{"Straight", false}, RingCase{"Wrapped", true}),
+INSTANTIATE_TEST_SUITE_P(Rings, PcRamTest,
+                         ::testing::Values(RingCase{"Straight", false}, RingCase{"Wrapped", true}),
                          [](const ::testing::TestParamInfo<RingCase>& info) { return info.param.name; });
 
 struct StopCase {
@@ -175,7 +177,8 @@ TEST_P(StopTest, ReadsUpToTheStoredData) {
   capture->SetTimeStampMode(c.timeStamp);
   device.memory.assign(4 << 20, 0x5A);
   device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000), FakeDevice::FwBlock(c.units, false, 0x10000),
-                     FakeDevice::FwBlock(c.units, false, 0x10000), FakeDevice::FwBlock(c.units, true, 0x10000)};
+                     FakeDevice::FwBlock(c.units, false, 0x10000),
+                     FakeDevice::FwBlock(c.units, true, 0x10000)};
   capture->BeginCapture();
   capture->CheckDsoReady();
   capture->checkDataReady();
@@ -198,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Margins, StopTest,
                          ::testing::Values(StopCase{0, false, 100, 100 * 64 - 5 * 64},
                                            StopCase{0, false, 0, 0},  // nothing stored: nothing read
                                            StopCase{3, false, 10, 10 * 64 + 4096},
-                                           StopCase{0, true, 10, 10 * 64 + ((31ll << 20) / 10 + 63) / 64 * 64}));
+                                           StopCase{0, true, 10,
+                                                    10 * 64 + ((31ll << 20) / 10 + 63) / 64 * 64}));
 
 TEST_F(PollTest, AbortOfAClosingPageEndsTheCaptureWithoutConversion) {
   device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000)};
@@ -260,7 +264,8 @@ TEST_F(PollTest, UnreadableDeviceIsDroppedAfterFiveReads) {
   device.fwBlocks = {QByteArray(1024, '\0')};
   QSignalSpy reset(capture.get(), &XRN_LaCapture::sig_ResetDevice);
   capture->StartCaptureByStorageMode();
-  for (int tick = 0; tick < 6 && capture->GetSlot(0) != XRN_LaCapture::kNoSlot; ++tick) capture->checkDataReady();
+  for (int tick = 0; tick < 6 && capture->GetSlot(0) != XRN_LaCapture::kNoSlot; ++tick)
+    capture->checkDataReady();
   EXPECT_EQ(capture->GetSlot(0), XRN_LaCapture::kNoSlot);
   EXPECT_EQ(reset.count(), 1);
 }
@@ -302,9 +307,8 @@ TEST_F(CaptureFixture, FirstChunkLosesLeadingZerosAndInformationBlock) {
     const uint32_t m = 0x96946217u;
     std::memcpy(marker.data() + 4 * w, &m, 4);
   }
-  const std::vector<Case> cases = {{std::vector<uint8_t>(3 * 64, 0), 3 * 64},
-                                   {std::vector<uint8_t>(6 * 64, 0), 0},
-                                   {marker, 1024}};
+  const std::vector<Case> cases = {
+      {std::vector<uint8_t>(3 * 64, 0), 3 * 64}, {std::vector<uint8_t>(6 * 64, 0), 0}, {marker, 1024}};
   for (const Case& c : cases) {
     MakeCapture();
     device.fwBlocks = {FakeDevice::FwBlock(0, false, 0x10000)};

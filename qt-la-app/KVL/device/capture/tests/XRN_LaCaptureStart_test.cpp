@@ -35,18 +35,19 @@ TEST_P(SettingsPushTest, ReachesTheDevice) {
 
 const std::string kZeroState = Repeat("00", 36);
 // Clock mode 1: byte 2 set, words at 4 and 20 = -1, at 12 and 28 = -2.
-const std::string kRisingState = "00000100" + Repeat("ff", 8) + "fe" + Repeat("ff", 7) + Repeat("ff", 8) + "fe" +
-                                 Repeat("ff", 7);
+const std::string kRisingState =
+    "00000100" + Repeat("ff", 8) + "fe" + Repeat("ff", 7) + Repeat("ff", 8) + "fe" + Repeat("ff", 7);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsPushTest,
     ::testing::Values(
-        PushCase{"defaults",
-                 [](XRN_LaCapture&, CaptureTestPage&) {},
-                 {"paSetSampleRate(3,200000000)", "paSetChWidth(3,16)", "paSetStateModeEx(3,0," + kZeroState + ")",
-                  "paSetLAThresholdEx(3,1600,0)", "paSetLAThresholdEx(3,1600,3)", "paSetChMaskLo(3,0xffff)",
-                  "paSetChMaskHi(3,0x0)", "laSetTrigPos(3,31,50)", "paSetTrigDelay(3,0)", "paSetDDRParam(3,0,0)",
-                  "paSetDDRParam(3,3,0)", "paEnableLAMode(3,1)", "paSetTrigOutBehavior(3,0,0)"}},
+        PushCase{
+            "defaults",
+            [](XRN_LaCapture&, CaptureTestPage&) {},
+            {"paSetSampleRate(3,200000000)", "paSetChWidth(3,16)", "paSetStateModeEx(3,0," + kZeroState + ")",
+             "paSetLAThresholdEx(3,1600,0)", "paSetLAThresholdEx(3,1600,3)", "paSetChMaskLo(3,0xffff)",
+             "paSetChMaskHi(3,0x0)", "laSetTrigPos(3,31,50)", "paSetTrigDelay(3,0)", "paSetDDRParam(3,0,0)",
+             "paSetDDRParam(3,3,0)", "paEnableLAMode(3,1)", "paSetTrigOutBehavior(3,0,0)"}},
         PushCase{"rate, channels, thresholds, mask, memory",
                  [](XRN_LaCapture& c, CaptureTestPage&) {
                    c.setSampleRate(1000000000);
