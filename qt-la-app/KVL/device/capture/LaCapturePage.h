@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class XRN_LaCapture;
+class zQDataStream;
 
 // What the capture controller asks of its logic-analyzer page: the facts of
 // the page's analyzer (PODs, memory, model, record lengths) and the page's
@@ -55,6 +56,10 @@ class LaCapturePage {
 
   // A page file named the retired 300 MHz rate, now loaded as 250 MHz.
   virtual void OnRetiredRateReplaced() {}
+
+  // The page's own settings, written at the head of a logger file's user
+  // parameters so that the file reopens as this page.
+  virtual void SaveSettingsToStream(zQDataStream& out) { Q_UNUSED(out); }
 
   // The page's stop command (ends a live capture) and break-capture command
   // (the user's stop, which reaches XRN_LaCapture::StopCapture).

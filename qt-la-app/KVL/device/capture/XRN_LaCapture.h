@@ -172,6 +172,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void StartCaptureByStorageMode();
   void StartCapturePcRam();
   void StartCaptureDeviceMemory();
+  bool PrepareLogging();
+  void StartCaptureLogging();
+  const QString& GetLoggerFilePath() const { return loggerFilePath_; }
+  const QByteArray& GetLogUserParameters() const { return logUserParameters_; }
   bool StartSecondaryDevices();
   bool ApplyDeviceCaptureSettings(int device);
   bool LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc);
@@ -386,6 +390,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   int timeLimitMs_ = 0;
   QString loggerFolder_;
   QString loggerFilePath_;
+  QByteArray logUserParameters_;
+  qint32 logUserFlag_ = 0;
 
   LaTrigRecord trig_;
   QByteArray importedJson_;

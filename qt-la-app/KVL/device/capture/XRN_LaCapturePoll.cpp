@@ -25,8 +25,9 @@ void XRN_LaCapture::BeginCapture() {
   stopAfterCompletion_ = false;
   skipDsoData_ = false;
   fwLoadFailed_ = false;
-  // Logging and live streaming are driven by their own engines; here the
-  // stacked oscilloscope would be armed.
+  // Logging starts at once; a stacked oscilloscope would be armed for the
+  // other modes before the gate starts the device.
+  if (storageMode_ == 2) StartCaptureLogging();
   if (!fwLoadFailed_) dsoTimer_.start(100);
   dataRate_ = selectedRate_;
 }

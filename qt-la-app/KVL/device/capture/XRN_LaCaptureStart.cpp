@@ -15,6 +15,7 @@
 #include "WorkDirectories.h"
 #include "XRN_LaCapture.h"
 #include "logging/cSystemLog.h"
+#include "pagefile/zQDataStream.h"
 
 namespace {
 
@@ -211,6 +212,9 @@ void XRN_LaCapture::StartCaptureByStorageMode() {
       break;
     case 1:
       StartCaptureDeviceMemory();
+      break;
+    case 2:
+      StartCaptureLogging();
       break;
     default:
       // Logging and live streaming run through their own engines.
@@ -415,4 +419,94 @@ int XRN_LaCapture::EstimateWaveformMemory() {
   qint64 records = memoryDepth_ / bits;
   if (!IsTimeStampMode()) records /= 10;
   return int((records * (channelMode_ / 8 + 8)) >> 17);
+}
+
+bool XRN_LaCapture::PrepareLogging() {
+  CommonStartReset(false);
+  if (dataTimer_.isActive()) return false;
+  emit sig_DataChange();
+  rawBuffer_.reset();
+  rawBufferSize_ = 0;
+  if (!HasPrimary()) return false;
+  const int32_t slot = int32_t(slots_[0]);
+  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+  quint64 low = 0;
+  quint64 high = 0;
+  DeviceMasks(&low, &high);
+  trig_.setTriggerType(0);
+  trig_.setFlags(trig_.flags() | 2u);
+  ApplyTriggerSetting(true);
+  DeviceApi::laStop(slot);
+  const bool oc = IsOcMode();
+  if (!LoadCaptureFirmware(slots_[0], IsHighRatePodB(), oc)) {
+    AbortCaptureStart();
+    return false;
+  }
+  DeviceApi::paSetWatchDog(slot, 0);
+  DeviceApi::paSetSampleRate(slot, selectedRate_);
+  setChannelMode(channelMode_);
+  DeviceApi::paEnablePureLAMode(slot, true);
+  DeviceApi::paEnableLAMode(slot, false);
+  DeviceApi::paEnableNoPAMode(slot, true);
+  const quint8* state = stateClock_.data();
+  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
+  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
+  DeviceApi::paSetSchmittEnable(slot, schmitt_);
+  SetXRN_AllLAThres();
+  DeviceApi::paSetTrigDelay(slot, 0);
+  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
+  DeviceApi::paSetPassCnt(slot, 0);
+  quint64 modeLow = 0;
+  quint64 modeHigh = 0;
+  ChannelModeMasks(&modeLow, &modeHigh);
+  DeviceApi::paSetChMaskLo(slot, low & modeLow);
+  DeviceApi::paSetChMaskHi(slot, high & modeHigh);
+  DeviceApi::paSetDDRParam(slot, 0, 1);
+  DeviceApi::paSetDDRParam(slot, 3, 0);
+  int32_t fan = GetFanControlMode();
+  DeviceApi::paSetInfo(slot, 4114, &fan);
+  DeviceApi::paEnableExtPin(slot, false);
+  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
+                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
+  DeviceApi::paSetTrigOutBehavior(slot, false, 0);
+  trig_.setSampleRate(selectedRate_);
+  DeviceApi::laSetTrigState(slot, 0);
+  skipLeadingZero_ = true;
+  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
+  DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
+  if (!cmdImage_.isEmpty()) DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+  WaitForDevice();
+  DeviceApi::laLogInit(slot);
+  captureTime_ = NowMs();
+
+  QByteArray block;
+  zQDataStream out(&block, QIODevice::WriteOnly);
+  if (page_) page_->SaveSettingsToStream(out);
+  out << qint32(oc ? 1 : 0);
+  out.Close();
+  logUserParameters_ = block;
+  logUserFlag_ = oc ? 1 : 0;
+  return true;
+}
+
+void XRN_LaCapture::StartCaptureLogging() {
+  if (!PrepareLogging()) return;
+  QString folder = loggerFolder_;
+  if (!QDir(folder).exists()) QDir().mkpath(folder);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = GetWorkingDirectory();
+  loggerNotResponding_ = false;
+  char name[260] = {};
+  const int32_t slot = int32_t(slots_[0]);
+  DeviceApi::laLogStart(slot, folder.toUtf8().constData(), logUserParameters_.constData(),
+                        int32_t(logUserParameters_.size()), name, int32_t(sizeof name), 0xBB800000ull);
+  name[sizeof name - 1] = 0;
+  loggerFilePath_ = QString::fromUtf8(name);
+  QByteArray info(1024, '\0');
+  DeviceApi::laLogGetInfo(slot, info.data());
+  // The page shows the logger status window; the time limit presses its stop.
+  if (timeLimitEnabled_ && timeLimitMs_ > 0)
+    QTimer::singleShot(timeLimitMs_, this, &XRN_LaCapture::onLaLogStop);
+  running_ = true;
+  dataTimer_.start(100);
+  emit sig_UpdateCaptureTime(qulonglong(captureTime_));
 }

@@ -45,6 +45,9 @@ struct FakeDevice {
   std::vector<uint8_t> logData;
   size_t logPos = 0;
   bool logOpens = true;
+  // laLogGetInfo states in turn, the last one repeated.
+  std::vector<int32_t> logStates;
+  size_t logStateIndex = 0;
   int32_t podIds[4] = {0, 0, 0, 0};
   int32_t podKind = 1;
   int32_t podChannels = 16;
@@ -311,6 +314,37 @@ inline void FakeDevice::Install() {
     if (n) std::memcpy(buffer, d.logData.data() + d.logPos, n);
     d.logPos += n;
     return int32_t(n);
+  };
+  t.laLogInit = [](int32_t s) {
+    fakedevice::Note("laLogInit", s);
+    return true;
+  };
+  t.laLogStart = [](int32_t s, const char* folder, const void*, int32_t length, char* path, int32_t size,
+                    uint64_t split) {
+    current->calls.push_back("laLogStart(" + std::to_string(s) + "," + folder + "," +
+                             std::to_string(length > 0) + "," + std::to_string(split) + ")");
+    std::snprintf(path, size_t(size), "%s/LA_0001.tmp", folder);
+    return true;
+  };
+  t.laLogGetInfo = [](int32_t, void*) -> int32_t {
+    FakeDevice& d = *current;
+    const int32_t state =
+        d.logStates.empty() ? 0 : d.logStates[std::min(d.logStateIndex, d.logStates.size() - 1)];
+    ++d.logStateIndex;
+    return state;
+  };
+  t.laLogGetError = [](int32_t) -> int32_t { return 0; };
+  t.laLogClose = [](int32_t s) {
+    fakedevice::Note("laLogClose", s);
+    return true;
+  };
+  t.laLogStop = [](int32_t s) {
+    fakedevice::Note("laLogStop", s);
+    return true;
+  };
+  t.laLogCancel = [](int32_t s) {
+    fakedevice::Note("laLogCancel", s);
+    return true;
   };
   t.paReadThreadInfo = [](int32_t, uint64_t* start, uint64_t* write, uint64_t* trigger) -> uint64_t {
     *start = current->ringStart;

@@ -371,3 +371,34 @@ TEST_F(PollTest, LoggerFileIsImportedIntoTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PollTest, LoggingToAPcFileRunsUntilTheLoggerHasFinished) {
+  capture->SetLoggerTarget(QString::fromUtf8(qgetenv("HOME")) + "/logs");
+  ASSERT_TRUE(capture->SetStorageMode(2));
+  device.logStates = {1, 1, 4};
+  capture->BeginCapture();
+  ASSERT_TRUE(capture->IsRunning());
+  EXPECT_TRUE(capture->IsTimeStampMode());
+  EXPECT_EQ(capture->TriggerRecord().triggerType(), 0);
+  const int init = device.IndexOf("laLogInit(3)");
+  EXPECT_GT(init, device.IndexOf("paSelectProtocolOC(3,300,200000000,0,0)"));
+  ASSERT_EQ(device.CallsOf("laLogStart").size(), 1u);
+  EXPECT_EQ(capture->GetLoggerFilePath(), capture->GetLoggerTarget() + "/LA_0001.tmp");
+  EXPECT_FALSE(capture->GetLogUserParameters().isEmpty());
+  capture->CheckDsoReady();  // the gate finds the logger running: no second start
+  EXPECT_EQ(device.CallsOf("laLogStart").size(), 1u);
+
+  capture->checkDataReady();
+  EXPECT_EQ(LastCode(), 0);
+  capture->onLaLogStop();
+  EXPECT_TRUE(device.Has("laLogStop(3)"));
+  capture->checkDataReady();  // the logger reports its end
+  EXPECT_FALSE(capture->IsRunning());
+  EXPECT_EQ(LastCode(), kFinished);
+  EXPECT_EQ(cleared->count(), 1);
+  EXPECT_TRUE(device.Has("laLogClose(3)"));
+}
+
+}  // namespace
