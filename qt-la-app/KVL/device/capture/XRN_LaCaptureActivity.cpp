@@ -19,6 +19,8 @@ void XRN_LaCapture::ComputeChannelActivity() {
     if (store_->samples) store_->samples->Clear();
     store_->lastTimeStamp = WfmDataStore::kNoTimeStamp;
   }
+  // A logger import runs its own pass once the whole file is in the store.
+  if (importingLog_) return;
   QReadLocker lock(&store_->lock);
   const qint64 count = store_->Count();
   if (count > 0) emit UpdateCaptureProgress(1.0, 2);

@@ -131,6 +131,11 @@ void XRN_LaCapture::checkDataReady_RAM() {
   } else if (s == 3) {
     c = 9;
     if (captureStartTime_ == 0) captureStartTime_ = NowMs();
+    // The time limit counts from the first post-trigger report.
+    if (!stopwatchStarted_) {
+      stopwatch_.start();
+      stopwatchStarted_ = true;
+    }
     if (TimeLimitDue() && !stopRequested_ && page_) page_->onBreakCapture(*this);
   }
   const double expected =

@@ -342,5 +342,6 @@ bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, b
   }
   importingLog_ = false;
   captureTime_ = captureTime;
+  if (store == store_) ComputeChannelActivity();
   return !conversionFailed_;
 }

@@ -402,3 +402,22 @@ TEST_F(PollTest, LoggingToAPcFileRunsUntilTheLoggerHasFinished) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PollTest, PcRamTimeLimitStopsTheCaptureAfterTheTrigger) {
+  capture->ApplyStorageMode(0);
+  capture->SetTimeLimit(true, 1);
+  capture->BeginCapture();
+  capture->CheckDsoReady();
+  device.threadStates = {3};
+  capture->checkDataReady();  // post-trigger: the limit starts counting
+  EXPECT_EQ(page.breaks, 0);
+  QThread::msleep(5);
+  capture->checkDataReady();
+  EXPECT_EQ(page.breaks, 1);
+  EXPECT_TRUE(capture->IsStopRequested());
+  EXPECT_EQ(LastCode(), 9 | (1 << 24) | (1 << 25));  // "Force Triggered"
+}
+
+}  // namespace
