@@ -172,6 +172,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void StartCaptureByStorageMode();
   void StartCapturePcRam();
   void StartCaptureDeviceMemory();
+  bool StartCaptureLive();
+  void StopLiveDevice();
+  bool CancelLogging();
   bool PrepareLogging();
   void StartCaptureLogging();
   const QString& GetLoggerFilePath() const { return loggerFilePath_; }

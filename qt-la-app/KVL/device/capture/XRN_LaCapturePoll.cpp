@@ -28,6 +28,7 @@ void XRN_LaCapture::BeginCapture() {
   // Logging starts at once; a stacked oscilloscope would be armed for the
   // other modes before the gate starts the device.
   if (storageMode_ == 2) StartCaptureLogging();
+  if (storageMode_ == 3) StartCaptureLive();
   if (!fwLoadFailed_) dsoTimer_.start(100);
   dataRate_ = selectedRate_;
 }
@@ -440,6 +441,14 @@ void XRN_LaCapture::onLaLogStop() {
   QByteArray info(1024, '\0');
   const int32_t s = DeviceApi::laLogGetInfo(int32_t(slots_[0]), info.data());
   if (!DeviceApi::laLogStop(int32_t(slots_[0])) && s == 1) loggerNotResponding_ = true;
+}
+
+bool XRN_LaCapture::CancelLogging() {
+  if (!running_ || !HasPrimary() || storageMode_ != 2) return false;
+  onLaLogCancel();
+  for (int i = 0; i < kMaxDevices; ++i)
+    if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetWatchDog(int32_t(slots_[size_t(i)]), 1);
+  return true;
 }
 
 void XRN_LaCapture::onLaLogCancel() {

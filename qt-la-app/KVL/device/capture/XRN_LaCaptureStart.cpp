@@ -216,6 +216,9 @@ void XRN_LaCapture::StartCaptureByStorageMode() {
     case 2:
       StartCaptureLogging();
       break;
+    case 3:
+      StartCaptureLive();
+      break;
     default:
       // Logging and live streaming run through their own engines.
       break;
@@ -509,4 +512,93 @@ void XRN_LaCapture::StartCaptureLogging() {
   running_ = true;
   dataTimer_.start(100);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));
+}
+
+bool XRN_LaCapture::StartCaptureLive() {
+  CommonStartReset(false);
+  liveThrottle_ = 1;
+  if (dataTimer_.isActive()) return false;
+  emit sig_DataChange();
+  if (!rawBuffer_) {
+    rawBuffer_.reset(new uchar[kWorkBufferSize]());
+    rawBufferSize_ = kWorkBufferSize;
+  }
+  // Every device gets the settings; the trigger position, image and run go
+  // to the primary device.
+  for (int i = 0; i < kMaxDevices; ++i) {
+    if (slots_[size_t(i)] == kNoSlot) continue;
+    const int32_t slot = int32_t(slots_[size_t(i)]);
+    DeviceApi::paSetDDRParam(slot, 6, 1);
+    if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+    quint64 low = 0;
+    quint64 high = 0;
+    DeviceMasks(&low, &high);
+    if (cmdImage_.isEmpty()) {
+      trig_.setTriggerType(0);
+      ApplyTriggerSetting(true);
+    }
+    const quint8* state = stateClock_.data();
+    if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
+    DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
+    DeviceApi::laStop(slot);
+    if (!LoadCaptureFirmware(slots_[size_t(i)], IsHighRatePodB(), IsOcMode())) {
+      AbortCaptureStart();
+      return false;
+    }
+    DeviceApi::paSetWatchDog(slot, 0);
+    DeviceApi::paSetSampleRate(slot, selectedRate_);
+    setChannelMode(channelMode_);
+    DeviceApi::paEnablePureLAMode(slot, true);
+    DeviceApi::paEnableLAMode(slot, !IsTimeStampMode());
+    DeviceApi::paEnableNoPAMode(slot, true);
+    DeviceApi::paSetSchmittEnable(slot, schmitt_);
+    SetXRN_AllLAThres();
+    DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
+    DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
+    DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+    quint64 modeLow = 0;
+    quint64 modeHigh = 0;
+    ChannelModeMasks(&modeLow, &modeHigh);
+    low &= modeLow;
+    if (IsHighRatePodB()) {
+      DeviceApi::paSetChMaskLo(slot, low << 32);
+      DeviceApi::paSetChMaskHi(slot, ((high & modeHigh) << 32) | (low >> 32));
+    } else {
+      DeviceApi::paSetChMaskLo(slot, low);
+      DeviceApi::paSetChMaskHi(slot, high & modeHigh);
+    }
+    DeviceApi::paSetDDRParam(slot, 0, 1);
+    DeviceApi::paSetDDRParam(slot, 6, 1);
+    DeviceApi::paSetDDRParam(slot, 3, 0);
+    DeviceApi::paEnableExtPin(slot, false);
+    DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
+                                 selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
+    DeviceApi::paSetTrigOutBehavior(slot, false, 0);
+    trig_.setSampleRate(selectedRate_);
+    DeviceApi::laSetTrigState(slot, 0);
+  }
+  if (!HasPrimary()) return false;
+  const int32_t primary = int32_t(slots_[0]);
+  skipLeadingZero_ = trig_.triggerType() == 0 || IsTimeStampMode();
+  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
+  DeviceApi::laSetTrigPos(primary, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
+  if (!cmdImage_.isEmpty()) {
+    DeviceApi::paSendCmd(primary, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+    WaitForDevice();
+    captureTime_ = NowMs();
+    DeviceApi::laRun(primary);
+  }
+  running_ = true;
+  dataTimer_.start(100);
+  emit sig_UpdateCaptureTime(qulonglong(captureTime_));
+  return false;
+}
+
+void XRN_LaCapture::StopLiveDevice() {
+  if (HasPrimary()) {
+    DeviceApi::paStop(int32_t(slots_[0]));
+    DeviceApi::laStop(int32_t(slots_[0]));
+  }
+  dataTimer_.stop();
+  running_ = false;
 }

@@ -21,6 +21,10 @@ class CaptureTestPage : public LaCapturePage {
     return true;
   }
   bool HasConnectedDevice() const override { return connected; }
+  void SampleRateChannelLimits(int kind, quint64 rate, int* maxChannels, int* minChannels) const override {
+    LaCapturePage::SampleRateChannelLimits(kind, rate, maxChannels, minChannels);
+    if (channelLimit) *maxChannels = channelLimit;
+  }
   void onBreakCapture(XRN_LaCapture& capture) override {
     ++breaks;
     LaCapturePage::onBreakCapture(capture);
@@ -28,6 +32,7 @@ class CaptureTestPage : public LaCapturePage {
   void onStopCapture() override { ++stops; }
 
   int pods = 4;
+  int channelLimit = 0;  // 0: the device's channels
   qint64 deviceMemory = 2ll << 30;
   bool connected = true;
   int breaks = 0;

@@ -22,6 +22,7 @@
 struct FakeDevice {
   std::vector<std::string> calls;
   std::vector<QByteArray> images;  // paSendCmd type 1 payloads
+  std::vector<int> imageSlots;     // and the slot each went to
   bool protocolLoads = true;
   // laRead
   std::vector<uint8_t> memory;
@@ -182,7 +183,10 @@ inline void FakeDevice::Install() {
     return true;
   };
   t.paSendCmd = [](int32_t s, int32_t type, void* data, int32_t n) {
-    if (type == 1 && data) current->images.push_back(QByteArray(static_cast<const char*>(data), n));
+    if (type == 1 && data) {
+      current->images.push_back(QByteArray(static_cast<const char*>(data), n));
+      current->imageSlots.push_back(s);
+    }
     fakedevice::Note("paSendCmd", s, type, n);
     return true;
   };

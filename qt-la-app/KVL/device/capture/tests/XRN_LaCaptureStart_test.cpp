@@ -157,3 +157,75 @@ TEST_F(CaptureFixture, NewPagesStartWithTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+class StackTest : public CaptureFixture {
+ protected:
+  void SetUp() override {
+    CaptureFixture::SetUp();
+    page.channelLimit = 128;  // the page of a stack of two offers 128 channels
+    int deviceSlots[2] = {3, 4};
+    capture->setVMIndex(deviceSlots, 2);
+    device.calls.clear();
+  }
+};
+
+// The secondary analyzer is set up, armed on the trigger input and run
+// before the primary one starts.
+TEST_F(StackTest, SecondaryDeviceRunsFirstAndArmed) {
+  device.fwBySlot[4] = {FakeDevice::FwBlock(0, false, 0x10000)};
+  device.fwBySlot[3] = {FakeDevice::FwBlock(0, false, 0)};
+  capture->StartCaptureByStorageMode();
+  ASSERT_TRUE(capture->IsRunning());
+  EXPECT_EQ(capture->GetChannelCount(), 128);
+  const int secondaryRun = device.IndexOf("laRun(4)");
+  const int primaryRun = device.IndexOf("laRun(3)");
+  ASSERT_GE(secondaryRun, 0);
+  EXPECT_GT(primaryRun, secondaryRun);
+  EXPECT_TRUE(device.Has("paSetAutoRef(4,1)"));
+  EXPECT_TRUE(device.Has("paSetAutoRef(3,0)"));
+  EXPECT_LT(device.IndexOf("paSetTrigIn(4,1)"), secondaryRun);
+  // Each analyzer gets its own 64 channels.
+  EXPECT_TRUE(device.Has("paSetChMaskLo(4,0xffffffffffffffff)"));
+  EXPECT_TRUE(device.Has("paSetChMaskHi(4,0x0)"));
+  // The secondary's image is the manual level image: stop word 0.
+  int secondaryImages = 0;
+  for (size_t i = 0; i < device.images.size(); ++i) {
+    if (device.imageSlots[i] != 4) continue;
+    ++secondaryImages;
+    EXPECT_EQ(device.images[i].size(), 1180);
+    EXPECT_EQ(uchar(device.images[i][150]), 0);
+  }
+  EXPECT_EQ(secondaryImages, 1);
+}
+
+TEST_F(StackTest, SecondaryThatNeverArmsStopsTheStartSilently) {
+  device.fwBySlot[4] = {FakeDevice::FwBlock(0, false, 0)};
+  QSignalSpy failed(capture.get(), &XRN_LaCapture::sig_FwLoadFailed);
+  capture->StartCaptureByStorageMode();
+  EXPECT_FALSE(capture->IsRunning());
+  EXPECT_TRUE(device.CallsOf("laRun(3)").empty());
+  EXPECT_EQ(failed.count(), 0);
+}
+
+TEST_F(StackTest, PcRamStartsNothingWithTwoDevices) {
+  capture->ApplyStorageMode(0);
+  EXPECT_EQ(capture->GetStorageMode(), 1);  // a stack captures into device memory
+  EXPECT_FALSE(capture->SetStorageMode(2));
+}
+
+TEST_F(CaptureFixture, LiveCaptureRunsUntilThePageStopsIt) {
+  ASSERT_TRUE(capture->SetStorageMode(3));
+  capture->BeginCapture();
+  ASSERT_TRUE(capture->IsRunning());
+  EXPECT_LT(device.IndexOf("paSetDDRParam(3,6,1)"), device.IndexOf("laRun(3)"));
+  EXPECT_TRUE(device.Has("laSetTrigPos(3,2147483647,1)"));
+  capture->checkDataReady();
+  EXPECT_EQ(page.stops, 1);
+  capture->StopLiveDevice();
+  EXPECT_FALSE(capture->IsRunning());
+  EXPECT_TRUE(device.Has("paStop(3)"));
+}
+
+}  // namespace
