@@ -326,6 +326,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // narrow layouts (capture start steps 3 to 5).
   void DeviceMasks(quint64* low, quint64* high) const;
   void ChannelModeMasks(quint64* low, quint64* high) const;
+  // The settings push of PC-RAM and logger captures, up to the trigger
+  // image and the wait after it.
+  void PushStreamingSettings(int32_t slot, quint64 low, quint64 high);
   quint64 TriggerDelaySamples() const;
   void SendTrigOutBehavior(uint32_t slot);
   void SetTriggerImage(const uint8_t* bytes, int length);

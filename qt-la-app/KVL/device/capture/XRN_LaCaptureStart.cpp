@@ -306,40 +306,7 @@ void XRN_LaCapture::StartCapturePcRam() {
     AbortCaptureStart();
     return;
   }
-  DeviceApi::paSetWatchDog(slot, 0);
-  DeviceApi::paSetSampleRate(slot, selectedRate_);
-  setChannelMode(channelMode_);
-  DeviceApi::paEnablePureLAMode(slot, true);
-  DeviceApi::paEnableLAMode(slot, false);
-  DeviceApi::paEnableNoPAMode(slot, true);
-  const quint8* state = stateClock_.data();
-  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-  DeviceApi::paSetSchmittEnable(slot, schmitt_);
-  SetXRN_AllLAThres();
-  DeviceApi::paSetTrigDelay(slot, 0);
-  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-  DeviceApi::paSetPassCnt(slot, 0);
-  quint64 modeLow = 0;
-  quint64 modeHigh = 0;
-  ChannelModeMasks(&modeLow, &modeHigh);
-  DeviceApi::paSetChMaskLo(slot, low & modeLow);
-  DeviceApi::paSetChMaskHi(slot, high & modeHigh);
-  DeviceApi::paSetDDRParam(slot, 0, 1);
-  DeviceApi::paSetDDRParam(slot, 3, 0);
-  int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, 4114, &fan);
-  DeviceApi::paEnableExtPin(slot, false);
-  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
-  DeviceApi::paSetTrigOutBehavior(slot, false, 0);
-  trig_.setSampleRate(selectedRate_);
-  DeviceApi::laSetTrigState(slot, 0);
-  skipLeadingZero_ = true;
-  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
-  DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
-  if (!cmdImage_.isEmpty()) DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
-  WaitForDevice();
+  PushStreamingSettings(slot, low, high);
 
   qint64 v = page_ ? page_->MaxRecordLength() : 64;
   if (IsOcMode()) v *= 2;
@@ -445,40 +412,7 @@ bool XRN_LaCapture::PrepareLogging() {
     AbortCaptureStart();
     return false;
   }
-  DeviceApi::paSetWatchDog(slot, 0);
-  DeviceApi::paSetSampleRate(slot, selectedRate_);
-  setChannelMode(channelMode_);
-  DeviceApi::paEnablePureLAMode(slot, true);
-  DeviceApi::paEnableLAMode(slot, false);
-  DeviceApi::paEnableNoPAMode(slot, true);
-  const quint8* state = stateClock_.data();
-  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-  DeviceApi::paSetSchmittEnable(slot, schmitt_);
-  SetXRN_AllLAThres();
-  DeviceApi::paSetTrigDelay(slot, 0);
-  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-  DeviceApi::paSetPassCnt(slot, 0);
-  quint64 modeLow = 0;
-  quint64 modeHigh = 0;
-  ChannelModeMasks(&modeLow, &modeHigh);
-  DeviceApi::paSetChMaskLo(slot, low & modeLow);
-  DeviceApi::paSetChMaskHi(slot, high & modeHigh);
-  DeviceApi::paSetDDRParam(slot, 0, 1);
-  DeviceApi::paSetDDRParam(slot, 3, 0);
-  int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, 4114, &fan);
-  DeviceApi::paEnableExtPin(slot, false);
-  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
-  DeviceApi::paSetTrigOutBehavior(slot, false, 0);
-  trig_.setSampleRate(selectedRate_);
-  DeviceApi::laSetTrigState(slot, 0);
-  skipLeadingZero_ = true;
-  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
-  DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
-  if (!cmdImage_.isEmpty()) DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
-  WaitForDevice();
+  PushStreamingSettings(slot, low, high);
   DeviceApi::laLogInit(slot);
   captureTime_ = NowMs();
 
@@ -601,4 +535,41 @@ void XRN_LaCapture::StopLiveDevice() {
   }
   dataTimer_.stop();
   running_ = false;
+}
+
+void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 high) {
+  DeviceApi::paSetWatchDog(slot, 0);
+  DeviceApi::paSetSampleRate(slot, selectedRate_);
+  setChannelMode(channelMode_);
+  DeviceApi::paEnablePureLAMode(slot, true);
+  DeviceApi::paEnableLAMode(slot, false);
+  DeviceApi::paEnableNoPAMode(slot, true);
+  const quint8* state = stateClock_.data();
+  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
+  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
+  DeviceApi::paSetSchmittEnable(slot, schmitt_);
+  SetXRN_AllLAThres();
+  DeviceApi::paSetTrigDelay(slot, 0);
+  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
+  DeviceApi::paSetPassCnt(slot, 0);
+  quint64 modeLow = 0;
+  quint64 modeHigh = 0;
+  ChannelModeMasks(&modeLow, &modeHigh);
+  DeviceApi::paSetChMaskLo(slot, low & modeLow);
+  DeviceApi::paSetChMaskHi(slot, high & modeHigh);
+  DeviceApi::paSetDDRParam(slot, 0, 1);
+  DeviceApi::paSetDDRParam(slot, 3, 0);
+  int32_t fan = GetFanControlMode();
+  DeviceApi::paSetInfo(slot, 4114, &fan);
+  DeviceApi::paEnableExtPin(slot, false);
+  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
+                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
+  DeviceApi::paSetTrigOutBehavior(slot, false, 0);
+  trig_.setSampleRate(selectedRate_);
+  DeviceApi::laSetTrigState(slot, 0);
+  skipLeadingZero_ = true;
+  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
+  DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
+  if (!cmdImage_.isEmpty()) DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+  WaitForDevice();
 }
