@@ -99,8 +99,8 @@ endfunction()
 # A GoogleTest program registered with ctest, one ctest entry per test.
 #   qrx_add_gtest(name SOURCES a_test.cpp ... LIBS lib ... [QT])
 # QT: the program's main builds a QApplication on the offscreen platform.
-# Every test runs in the C locale, with a private HOME so settings files of
-# the person running the tests are never touched.
+# The test mains (testsupport/) set the rest of the environment: the C
+# locale, a private HOME, QRX_BIN_DIR and QRX_SOURCE_DIR.
 function(qrx_add_gtest name)
   if(NOT QRX_BUILD_TESTS)
     return()
@@ -124,7 +124,7 @@ function(qrx_add_gtest name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;LANG=C;QRX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A Google Benchmark program: built, not run by ctest.

@@ -2,7 +2,10 @@
 
 #include <clocale>
 
+#include "TestEnvironment.h"
+
 int main(int argc, char** argv) {
+  TestEnvironment environment;
   std::setlocale(LC_ALL, "C");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

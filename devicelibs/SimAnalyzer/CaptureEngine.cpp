@@ -43,8 +43,7 @@ void i2cTraffic(SampleTruth& t, Track& scl, Track& sda, uint32_t& rng) {
       at += bit;
     };
     auto sendByte = [&](uint8_t byte) {
-      for (int i = 7; i >= 0; --i)
-        sendBit((byte >> i) & 1);
+      for (int i = 7; i >= 0; --i) sendBit((byte >> i) & 1);
       sendBit(false);  // acknowledge from the target
     };
     sendByte(static_cast<uint8_t>(t.i2cAddress << 1));
@@ -94,8 +93,7 @@ void uartTraffic(SampleTruth& t, Track& tx, uint32_t& rng) {
   while (at + bit * 12 < t.settings.sampleCount) {
     const uint8_t byte = static_cast<uint8_t>('A' + nextRandom(rng) % 26);
     tx.set(at, false);
-    for (int i = 0; i < 8; ++i)
-      tx.set(at + bit * (1 + i), (byte >> i) & 1);
+    for (int i = 0; i < 8; ++i) tx.set(at + bit * (1 + i), (byte >> i) & 1);
     tx.set(at + bit * 9, true);
     t.uartBytes.push_back(byte);
     at += bit * 12;
@@ -109,8 +107,7 @@ void render(const Track& track, int channel, std::vector<uint32_t>& samples) {
   auto fill = [&](uint64_t to) {
     to = std::min<uint64_t>(to, samples.size());
     if (level)
-      for (uint64_t i = from; i < to; ++i)
-        samples[i] |= bit;
+      for (uint64_t i = from; i < to; ++i) samples[i] |= bit;
     from = std::max(from, to);
   };
   for (const auto& [at, newLevel] : track.edges()) {
@@ -125,8 +122,7 @@ void render(const Track& track, int channel, std::vector<uint32_t>& samples) {
 SampleTruth CaptureEngine::capture(const CaptureSettings& settings, uint32_t seed) {
   SampleTruth truth;
   truth.settings = settings;
-  if (truth.settings.sampleRateHz == 0)
-    truth.settings.sampleRateHz = 100000000;
+  if (truth.settings.sampleRateHz == 0) truth.settings.sampleRateHz = 100000000;
   truth.samples.assign(settings.sampleCount, 0);
   uint32_t rng = seed;
   Track scl(true), sda(true), clock(false), mosi(false), miso(false), select(true), tx(true);

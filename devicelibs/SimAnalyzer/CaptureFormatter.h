@@ -7,9 +7,9 @@
 #include "SampleTruth.h"
 
 // Turns a capture's truth into the bytes the analyzer sends. This is the one
-// place the record format is chosen: today raw sample words (channelWidth/8
-// bytes per sample, little-endian, in sample order); the shared capture record
-// writer replaces this body when it is available.
+// place the record format is chosen: sample words (one sample per sample
+// clock, channelWidth bits each, packed into 32-bit words earliest sample
+// first), written by the shared capture record writer.
 namespace simanalyzer {
 
 class CaptureFormatter {

@@ -8,12 +8,10 @@ namespace {
 
 int envInt(const char* name, int fallback, int low, int high) {
   const char* text = std::getenv(name);
-  if (!text || !*text)
-    return fallback;
+  if (!text || !*text) return fallback;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (*end != 0 || value < low || value > high)
-    return fallback;
+  if (*end != 0 || value < low || value > high) return fallback;
   return static_cast<int>(value);
 }
 
@@ -26,13 +24,11 @@ std::vector<SimFaultSetting> SimConfig::parseFaults(const std::string& text) {
   std::stringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
-    if (item.empty())
-      continue;
+    if (item.empty()) continue;
     SimFaultSetting setting;
     const auto at = item.find('@');
     setting.knob = item.substr(0, at);
-    if (at != std::string::npos)
-      setting.index = std::atoi(item.c_str() + at + 1);
+    if (at != std::string::npos) setting.index = std::atoi(item.c_str() + at + 1);
     result.push_back(setting);
   }
   return result;
@@ -52,8 +48,7 @@ SimConfig SimConfig::fromEnvironment() {
     options.startsAsBootLoader = i < bootLoaders;
     config.devices.push_back(options);
   }
-  if (const char* faults = std::getenv("ZQ_SIM_FAULTS"))
-    config.faults = parseFaults(faults);
+  if (const char* faults = std::getenv("ZQ_SIM_FAULTS")) config.faults = parseFaults(faults);
   return config;
 }
 

@@ -45,8 +45,8 @@ SimDevice::SimDevice(const SimDeviceOptions& options)
       break;
     default:
       writeBootMemory(0, {'C', 'Y', 0x19, 0xB2, static_cast<uint8_t>(pid), static_cast<uint8_t>(pid >> 8),
-                          static_cast<uint8_t>(kInstrumentVendorId), static_cast<uint8_t>(kInstrumentVendorId >> 8),
-                          0, 0, 0, 0, 0, 0, 0, 0});
+                          static_cast<uint8_t>(kInstrumentVendorId),
+                          static_cast<uint8_t>(kInstrumentVendorId >> 8), 0, 0, 0, 0, 0, 0, 0, 0});
       writeBootMemory(kInfoAddressLarge, info);
       break;
   }
@@ -80,22 +80,19 @@ uint8_t SimDevice::memoryByte(uint32_t address) const {
 
 void SimDevice::setMemoryByte(uint32_t address, uint8_t value) {
   auto& page = eepromPages_[address >> 8];
-  if (page.empty())
-    page.assign(256, 0xFF);
+  if (page.empty()) page.assign(256, 0xFF);
   page[address & 0xFF] = value;
 }
 
 void SimDevice::writeBootMemory(uint32_t address, const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (size_t i = 0; i < bytes.size(); ++i)
-    setMemoryByte(address + static_cast<uint32_t>(i), bytes[i]);
+  for (size_t i = 0; i < bytes.size(); ++i) setMemoryByte(address + static_cast<uint32_t>(i), bytes[i]);
 }
 
 std::vector<uint8_t> SimDevice::readBootMemory(uint32_t address, size_t length) const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<uint8_t> out(length);
-  for (size_t i = 0; i < length; ++i)
-    out[i] = memoryByte(address + static_cast<uint32_t>(i));
+  for (size_t i = 0; i < length; ++i) out[i] = memoryByte(address + static_cast<uint32_t>(i));
   return out;
 }
 
@@ -103,31 +100,28 @@ std::vector<uint8_t> SimDevice::readSpiFlash(uint32_t address, size_t length) co
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<uint8_t> out;
   auto& memory = const_cast<SimSpiFlash&>(spi_).memory();
-  for (size_t i = 0; i < length && address + i < memory.size(); ++i)
-    out.push_back(memory[address + i]);
+  for (size_t i = 0; i < length && address + i < memory.size(); ++i) out.push_back(memory[address + i]);
   return out;
 }
 
 int SimDevice::control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
                        uint16_t length, int* transferred) {
   *transferred = 0;
-  if (faults_.unplugged)
-    return zqplatform::kUsbNoDevice;
-  if ((requestType & 0x60) != 0x40 || (length && !data))
-    return zqplatform::kUsbStall;
+  if (faults_.unplugged) return zqplatform::kUsbNoDevice;
+  if ((requestType & 0x60) != 0x40 || (length && !data)) return zqplatform::kUsbStall;
   std::lock_guard<std::mutex> lock(mutex_);
   const uint32_t address = static_cast<uint32_t>(index) << 16 | value;
-  if (bootLoader_ && request != 0xA0)
-    return zqplatform::kUsbStall;
-  if (requestType & 0x80)
-    return controlIn(request, address, data, length, transferred);
+  // Only the boot loader serves controller RAM; the instrument firmware
+  // serves everything else.
+  if (bootLoader_ != (request == 0xA0)) return zqplatform::kUsbStall;
+  if (requestType & 0x80) return controlIn(request, address, data, length, transferred);
   const int status = controlOut(request, address, data, length);
-  if (status == zqplatform::kUsbOk)
-    *transferred = length;
+  if (status == zqplatform::kUsbOk) *transferred = length;
   return status;
 }
 
-int SimDevice::controlIn(uint8_t request, uint32_t address, uint8_t* data, uint16_t length, int* transferred) {
+int SimDevice::controlIn(uint8_t request, uint32_t address, uint8_t* data, uint16_t length,
+                         int* transferred) {
   std::memset(data, 0, length);
   switch (request) {
     case 0xA0:
@@ -137,16 +131,13 @@ int SimDevice::controlIn(uint8_t request, uint32_t address, uint8_t* data, uint1
       }
       break;
     case 0xB3:
-      for (uint16_t i = 0; i < length; ++i)
-        data[i] = memoryByte(address + i);
+      for (uint16_t i = 0; i < length; ++i) data[i] = memoryByte(address + i);
       break;
     case 0xB1:
-      if (length)
-        data[0] = fpga_.done() ? 1 : 0;
+      if (length) data[0] = fpga_.done() ? 1 : 0;
       break;
     case 0xB5:
-      if (length > 2)
-        data[2] = 0;
+      if (length > 2) data[2] = 0;
       break;
     case 0xB6:
       fpga_.startConfiguration(options_.speedCode >= 4 ? 255 : 127);
@@ -158,14 +149,11 @@ int SimDevice::controlIn(uint8_t request, uint32_t address, uint8_t* data, uint1
       note(fpga_.running() ? "FPGA running" : "FPGA refused: " + fpga_.refusal());
       break;
     case 0xBB:
-      if (length > 0)
-        data[0] = fpga_.done() || fpga_.running() ? 1 : 0;
-      if (length > 2)
-        data[2] = fpga_.running() ? 2 : 0;
+      if (length > 0) data[0] = fpga_.done() || fpga_.running() ? 1 : 0;
+      if (length > 2) data[2] = fpga_.running() ? 2 : 0;
       break;
     case 0xBE:
-      for (size_t i = 0; i < length && i + 4 < expanderHeader_.size(); ++i)
-        data[i] = expanderHeader_[4 + i];
+      for (size_t i = 0; i < length && i + 4 < expanderHeader_.size(); ++i) data[i] = expanderHeader_[4 + i];
       break;
     case 0xC0:
     case 0xC4:
@@ -200,21 +188,17 @@ int SimDevice::controlOut(uint8_t request, uint32_t address, const uint8_t* data
         startFirmware(address);
         return zqplatform::kUsbOk;
       }
-      for (uint16_t i = 0; i < length; ++i)
-        ram_[address + i] = data[i];
+      for (uint16_t i = 0; i < length; ++i) ram_[address + i] = data[i];
       return zqplatform::kUsbOk;
     case 0xB2:
-      if (length < 4)
-        return zqplatform::kUsbStall;
+      if (length < 4) return zqplatform::kUsbStall;
       fpga_.announceRaw(static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24));
       fpga_.forceFailure(faults_.failFpgaLoad);
       ++fpgaLoads_;
       return zqplatform::kUsbOk;
     case 0xB4:
-      if (options_.memoryKind == 3)
-        return zqplatform::kUsbStall;
-      for (uint16_t i = 0; i < length; ++i)
-        setMemoryByte(address + i, data[i]);
+      if (options_.memoryKind == 3) return zqplatform::kUsbStall;
+      for (uint16_t i = 0; i < length; ++i) setMemoryByte(address + i, data[i]);
       return zqplatform::kUsbOk;
     case 0xBF:
       expanderWrites_.emplace_back(data, data + length);
@@ -224,13 +208,11 @@ int SimDevice::controlOut(uint8_t request, uint32_t address, const uint8_t* data
       expanderHeader_.assign(data, data + length);
       return zqplatform::kUsbOk;
     case 0xC2:
-      if (length < 2)
-        return zqplatform::kUsbStall;
+      if (length < 2) return zqplatform::kUsbStall;
       parameters_[data[0]] = data[1];
       return zqplatform::kUsbOk;
     case 0xCF:
-      if (options_.memoryKind != 3)
-        return zqplatform::kUsbStall;
+      if (options_.memoryKind != 3) return zqplatform::kUsbStall;
       return spi_.packet(data, length) ? zqplatform::kUsbOk : zqplatform::kUsbStall;
     default:
       return zqplatform::kUsbStall;
@@ -241,8 +223,7 @@ void SimDevice::startFirmware(uint32_t entry) {
   std::vector<uint8_t> image;
   for (uint32_t a = entry;; ++a) {
     const auto it = ram_.find(a);
-    if (it == ram_.end())
-      break;
+    if (it == ram_.end()) break;
     image.push_back(it->second);
   }
   std::string why;
@@ -257,14 +238,11 @@ void SimDevice::startFirmware(uint32_t entry) {
 
 int SimDevice::bulkWrite(const uint8_t* data, int length, int* transferred) {
   *transferred = 0;
-  if (faults_.unplugged)
-    return zqplatform::kUsbNoDevice;
-  if (length < 0 || (length && !data))
-    return zqplatform::kUsbInvalidArgument;
+  if (faults_.unplugged) return zqplatform::kUsbNoDevice;
+  if (length < 0 || (length && !data)) return zqplatform::kUsbInvalidArgument;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (bootLoader_)
-      return zqplatform::kUsbStall;
+    if (bootLoader_) return zqplatform::kUsbStall;
     if (fpga_.state() == SimFpga::State::Configuring) {
       if (fpga_.expectingRaw())
         fpga_.feedRaw(data, static_cast<size_t>(length));
@@ -274,18 +252,15 @@ int SimDevice::bulkWrite(const uint8_t* data, int length, int* transferred) {
       return zqplatform::kUsbOk;
     }
   }
-  if (handler_)
-    handler_->onBulkOut(*this, data, static_cast<size_t>(length));
+  if (handler_) handler_->onBulkOut(*this, data, static_cast<size_t>(length));
   *transferred = length;
   return zqplatform::kUsbOk;
 }
 
 int SimDevice::bulkRead(uint8_t* data, int length, int* transferred, uint32_t timeoutMs) {
   *transferred = 0;
-  if (faults_.unplugged)
-    return zqplatform::kUsbNoDevice;
-  if (length < 0 || (length && !data))
-    return zqplatform::kUsbInvalidArgument;
+  if (faults_.unplugged) return zqplatform::kUsbNoDevice;
+  if (length < 0 || (length && !data)) return zqplatform::kUsbInvalidArgument;
   std::unique_lock<std::mutex> lock(mutex_);
   const uint64_t generation = abortGeneration_;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -293,15 +268,11 @@ int SimDevice::bulkRead(uint8_t* data, int length, int* transferred, uint32_t ti
     return abortGeneration_ != generation || faults_.unplugged ||
            (!faults_.stallBulkIn && inPosition_ < inBuffer_.size());
   };
-  if (!inReady_.wait_until(lock, deadline, ready))
-    return zqplatform::kUsbTimeout;
-  if (faults_.unplugged)
-    return zqplatform::kUsbNoDevice;
-  if (abortGeneration_ != generation)
-    return zqplatform::kUsbIoError;
+  if (!inReady_.wait_until(lock, deadline, ready)) return zqplatform::kUsbTimeout;
+  if (faults_.unplugged) return zqplatform::kUsbNoDevice;
+  if (abortGeneration_ != generation) return zqplatform::kUsbIoError;
   size_t count = std::min(inBuffer_.size() - inPosition_, static_cast<size_t>(length));
-  if (faults_.shortReads && count > 1)
-    count /= 2;
+  if (faults_.shortReads && count > 1) count /= 2;
   std::memcpy(data, inBuffer_.data() + inPosition_, count);
   inPosition_ += count;
   if (faults_.garbageReads)
@@ -324,8 +295,7 @@ void SimDevice::abort() {
 }
 
 int SimDevice::resetPort() {
-  if (faults_.unplugged)
-    return zqplatform::kUsbNoDevice;
+  if (faults_.unplugged) return zqplatform::kUsbNoDevice;
   std::lock_guard<std::mutex> lock(mutex_);
   ram_.clear();
   note("port reset");

@@ -7,17 +7,17 @@ namespace simanalyzer {
 
 // How one simulated analyzer is built.
 struct SimDeviceOptions {
-  int index = 0;             // path "sim:<index>"
+  int index = 0;  // path "sim:<index>"
   int32_t modelCode = 222;
   // Boot memory: 0 small EEPROM (information at 1024), 1 EEPROM with a
   // boot-identity header, 2 EEPROM with a start-up image, 3 no EEPROM and the
   // information in SPI flash.
   int memoryKind = 1;
   bool startsAsBootLoader = false;
-  int speedCode = 4;         // 2 high speed, 4 super speed
+  int speedCode = 4;  // 2 high speed, 4 super speed
   bool scrambledInfo = true;
-  std::string identity;      // empty: "SIM<model>-<index>"
-  int podMask = 0xF;         // I/O expanders that answer their presence probe
+  std::string identity;  // empty: "SIM<model>-<index>"
+  int podMask = 0xF;     // I/O expanders that answer their presence probe
 };
 
 }  // namespace simanalyzer

@@ -27,21 +27,18 @@ void SimFpga::startConfiguration(int groupWords) {
 }
 
 void SimFpga::refuse(const std::string& why) {
-  if (refusal_.empty())
-    refusal_ = why;
+  if (refusal_.empty()) refusal_ = why;
   state_ = State::Failed;
 }
 
 void SimFpga::tryComplete() {
-  if (imageValid_)
-    return;
+  if (imageValid_) return;
   const size_t total = SimFpgaImage::announcedLength(image_.data(), image_.size());
   if (image_.size() >= SimFpgaImage::kHeaderSize && total == 0) {
     refuse("not an FPGA image of this analyzer (bad header)");
     return;
   }
-  if (total == 0 || image_.size() < total)
-    return;
+  if (total == 0 || image_.size() < total) return;
   std::string why;
   if (forceFail_) {
     refuse("FPGA load failure injected");
@@ -53,14 +50,13 @@ void SimFpga::tryComplete() {
 }
 
 void SimFpga::feedConverted(const uint8_t* data, size_t size) {
-  if (state_ != State::Configuring)
-    return;
+  if (state_ != State::Configuring) return;
   pending_.insert(pending_.end(), data, data + size);
   size_t pos = 0;
   for (; pos + 4 <= pending_.size() && state_ == State::Configuring; pos += 4) {
-    const uint32_t word = static_cast<uint32_t>(pending_[pos]) | static_cast<uint32_t>(pending_[pos + 1]) << 8 |
-                          static_cast<uint32_t>(pending_[pos + 2]) << 16 |
-                          static_cast<uint32_t>(pending_[pos + 3]) << 24;
+    const uint32_t word =
+        static_cast<uint32_t>(pending_[pos]) | static_cast<uint32_t>(pending_[pos + 1]) << 8 |
+        static_cast<uint32_t>(pending_[pos + 2]) << 16 | static_cast<uint32_t>(pending_[pos + 3]) << 24;
     if (word == 0x01010101u) {
       sawFiller_ = true;
       continue;
@@ -94,8 +90,7 @@ void SimFpga::feedConverted(const uint8_t* data, size_t size) {
 }
 
 void SimFpga::finishConfiguration() {
-  if (state_ != State::Configuring)
-    return;
+  if (state_ != State::Configuring) return;
   if (imageValid_) {
     state_ = State::Running;
   } else {
@@ -112,12 +107,10 @@ void SimFpga::announceRaw(uint32_t length) {
 }
 
 void SimFpga::feedRaw(const uint8_t* data, size_t size) {
-  if (!rawExpected_)
-    return;
+  if (!rawExpected_) return;
   for (size_t i = 0; i < size && rawReceived_ < rawExpected_; ++i, ++rawReceived_) {
     // Leading zero bytes are the alignment the host puts in front on some links.
-    if (image_.empty() && data[i] == 0)
-      continue;
+    if (image_.empty() && data[i] == 0) continue;
     image_.push_back(data[i]);
   }
   tryComplete();

@@ -12,8 +12,7 @@ uint32_t get32(const uint8_t* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 const char kMagic[8] = {'Z', 'Q', 'S', 'I', 'M', 'F', 'P', 'G'};
@@ -31,37 +30,32 @@ std::vector<uint8_t> SimFpgaImage::make(uint32_t firmwareId, size_t bodyLength, 
   std::memcpy(image.data(), kMagic, 8);
   put32(image.data() + 8, firmwareId);
   put32(image.data() + 12, static_cast<uint32_t>(bodyLength));
-  put32(image.data() + 16, static_cast<uint32_t>(crc32(0, image.data() + kHeaderSize, static_cast<uInt>(bodyLength))));
+  put32(image.data() + 16,
+        static_cast<uint32_t>(crc32(0, image.data() + kHeaderSize, static_cast<uInt>(bodyLength))));
   put32(image.data() + 20, static_cast<uint32_t>(modelCode));
   return image;
 }
 
 size_t SimFpgaImage::announcedLength(const uint8_t* data, size_t size) {
-  if (!data || size < kHeaderSize || std::memcmp(data, kMagic, 8) != 0)
-    return 0;
+  if (!data || size < kHeaderSize || std::memcmp(data, kMagic, 8) != 0) return 0;
   const uint32_t body = get32(data + 12);
-  if (body > (1u << 30))
-    return 0;
+  if (body > (1u << 30)) return 0;
   return kHeaderSize + body;
 }
 
 bool SimFpgaImage::check(const uint8_t* data, size_t size, int32_t modelCode, std::string* why) {
   auto fail = [why](const char* reason) {
-    if (why)
-      *why = reason;
+    if (why) *why = reason;
     return false;
   };
   const size_t total = announcedLength(data, size);
-  if (total == 0)
-    return fail("not an FPGA image of this analyzer (bad header)");
-  if (size < total)
-    return fail("image shorter than its header announces");
-  const uint32_t crc = static_cast<uint32_t>(crc32(0, data + kHeaderSize, static_cast<uInt>(total - kHeaderSize)));
-  if (crc != get32(data + 16))
-    return fail("image checksum mismatch");
+  if (total == 0) return fail("not an FPGA image of this analyzer (bad header)");
+  if (size < total) return fail("image shorter than its header announces");
+  const uint32_t crc =
+      static_cast<uint32_t>(crc32(0, data + kHeaderSize, static_cast<uInt>(total - kHeaderSize)));
+  if (crc != get32(data + 16)) return fail("image checksum mismatch");
   const int32_t forModel = static_cast<int32_t>(get32(data + 20));
-  if (forModel != 0 && modelCode != 0 && forModel != modelCode)
-    return fail("image is for another model");
+  if (forModel != 0 && modelCode != 0 && forModel != modelCode) return fail("image is for another model");
   return true;
 }
 

@@ -20,12 +20,18 @@ constexpr uint16_t productIdForModel(int32_t modelCode) {
 // logic-analyzer image).
 constexpr int startupKindForBootProduct(uint16_t productId) {
   switch (productId) {
-    case 0x0300: return 2;
-    case 0x0380: return 3;
-    case 0x0381: return 4;
-    case 0x0500: return 5;
-    case 0x0600: return 6;
-    default: return 1;
+    case 0x0300:
+      return 2;
+    case 0x0380:
+      return 3;
+    case 0x0381:
+      return 4;
+    case 0x0500:
+      return 5;
+    case 0x0600:
+      return 6;
+    default:
+      return 1;
   }
 }
 

@@ -11,8 +11,7 @@ void put16(uint8_t* p, uint16_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
 }
 void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 void fillCopy(uint8_t* record, const SimInfoContent& c) {
@@ -23,8 +22,7 @@ void fillCopy(uint8_t* record, const SimInfoContent& c) {
   put32(record + 12, static_cast<uint32_t>(c.modelCode));
   std::memcpy(record + 16, c.identity.c_str(), std::min<size_t>(16, c.identity.size()));
   uint32_t sum = 0;
-  for (int i = 0; i < 16; ++i)
-    sum += static_cast<uint32_t>(record[2 * i] | record[2 * i + 1] << 8);
+  for (int i = 0; i < 16; ++i) sum += static_cast<uint32_t>(record[2 * i] | record[2 * i + 1] << 8);
   put16(record + 2, static_cast<uint16_t>(0x55AA - sum));
 }
 
@@ -44,8 +42,7 @@ std::vector<uint8_t> SimInfoBlock::build(const SimInfoContent& c) {
   std::memcpy(b + 16, c.testCodeRest, 8);
   put32(b + 24, static_cast<uint32_t>(c.modelCode));
   std::memcpy(b + 28, c.identity.c_str(), std::min<size_t>(31, c.identity.size()));
-  for (int i = 0; i < 64; ++i)
-    b[60 + i] = static_cast<uint8_t>(0xA0 + i);
+  for (int i = 0; i < 64; ++i) b[60 + i] = static_cast<uint8_t>(0xA0 + i);
   fillCopy(b + 124, c);
   fillCopy(b + 156, c);
   if (c.scrambled) {

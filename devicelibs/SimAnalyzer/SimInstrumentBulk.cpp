@@ -12,16 +12,14 @@ uint32_t get32(const uint8_t* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 }  // namespace
 
 std::vector<uint8_t> SimInstrumentBulk::infoBlock(bool complete, uint64_t dataBytes) {
   std::vector<uint8_t> block(1024, 0);
-  for (int i = 0; i < 8; ++i)
-    put32(&block[4 * i], kInfoBlockMagic);
+  for (int i = 0; i < 8; ++i) put32(&block[4 * i], kInfoBlockMagic);
   put32(&block[48], complete ? 1 : 0);
   put32(&block[52], static_cast<uint32_t>(dataBytes));
   put32(&block[56], static_cast<uint32_t>(dataBytes >> 32));
@@ -38,6 +36,7 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   } else if (size >= 24 && get32(data + 16) == kCommandBlockMagic) {
     block.type = data[20];
   }
+  if (block.type == 1) applySettingsBlock(data, size);
   const bool start = block.type == kControlWordType;
   CaptureSettings settings;
   {
@@ -45,8 +44,7 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     blocks_.push_back(std::move(block));
     settings = settings_;
   }
-  if (!start)
-    return;
+  if (!start) return;
   SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
   const std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
   const std::vector<uint8_t> info = infoBlock(true, bytes.size());
@@ -60,6 +58,21 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
 void SimInstrumentBulk::setCaptureSettings(const CaptureSettings& settings) {
   std::lock_guard<std::mutex> lock(mutex_);
   settings_ = settings;
+}
+
+CaptureSettings SimInstrumentBulk::captureSettings() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return settings_;
+}
+
+void SimInstrumentBulk::applySettingsBlock(const uint8_t* block, size_t size) {
+  if (size < 52) return;
+  const uint64_t value = get32(block + 40) | static_cast<uint64_t>(block[44] | block[45] << 8) << 32;
+  const uint64_t divider = value >> 16;
+  const uint32_t mask = get32(block + 48);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (divider < 0xFFFFFFFFull) settings_.sampleRateHz = 200000000ull / (divider + 2);
+  if (mask != 0) settings_.channelMask = mask;
 }
 
 std::vector<ReceivedBlock> SimInstrumentBulk::blocks() const {

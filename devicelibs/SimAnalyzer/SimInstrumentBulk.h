@@ -9,9 +9,10 @@
 
 // The data-pipe side of the non-packet analyzers: it keeps every block the
 // host writes (settings, trigger images, thresholds, control words and the
-// 32-byte engine control messages) for tests to inspect, and answers a
-// capture start with the 1024-byte firmware-information block (marked
-// complete) followed by the capture's sample data.
+// 32-byte engine control messages) for tests to inspect, takes the sample
+// rate and channel mask from settings blocks, and answers a capture start
+// with the 1024-byte firmware-information block (marked complete) followed
+// by the capture's sample data.
 namespace simanalyzer {
 
 struct ReceivedBlock {
@@ -32,6 +33,11 @@ class SimInstrumentBulk : public SimBulkHandler {
   void onBulkOut(SimDevice& device, const uint8_t* data, size_t size) override;
 
   void setCaptureSettings(const CaptureSettings& settings);
+  CaptureSettings captureSettings() const;
+  // Settings block (type 1): sample-clock divider as a 48-bit value at 40
+  // (u32) and 44 (u16) holding divider << 16, rate = 200 MHz / (divider + 2)
+  // (all ones: above 200 MHz, rate unchanged); channel mask u32 at 48.
+  void applySettingsBlock(const uint8_t* block, size_t size);
   std::vector<ReceivedBlock> blocks() const;
   SampleTruth lastCapture() const;
   int captures() const;

@@ -45,22 +45,19 @@ SimTransport::SimTransport(const SimConfig& config) {
     devices_.push_back(std::make_shared<SimDevice>(options));
   for (const SimFaultSetting& fault : config.faults)
     for (auto& device : devices_)
-      if (fault.index < 0 || fault.index == device->options().index)
-        applyFault(device->faults(), fault.knob);
+      if (fault.index < 0 || fault.index == device->options().index) applyFault(device->faults(), fault.knob);
 }
 
 int SimTransport::enumerate(std::vector<zqplatform::UsbDeviceDescription>* devices) {
   devices->clear();
   for (const auto& device : devices_)
-    if (!device->faults().unplugged)
-      devices->push_back(device->description());
+    if (!device->faults().unplugged) devices->push_back(device->description());
   return zqplatform::kUsbOk;
 }
 
 std::unique_ptr<zqplatform::UsbDeviceHandle> SimTransport::open(const std::string& path, int* status) {
   for (const auto& device : devices_) {
-    if (device->path() != path)
-      continue;
+    if (device->path() != path) continue;
     if (device->faults().unplugged) {
       *status = zqplatform::kUsbNoDevice;
       return nullptr;

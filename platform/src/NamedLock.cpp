@@ -15,16 +15,13 @@ namespace zqplatform {
 NamedLock::NamedLock(std::string name) : systemName_(SharedMemory::systemNameFor(name)) {}
 
 NamedLock::~NamedLock() {
-  if (fd_ >= 0)
-    ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool NamedLock::open() {
-  if (fd_ >= 0)
-    return true;
+  if (fd_ >= 0) return true;
   const int fd = ::shm_open(systemName_.c_str(), O_RDWR | O_CREAT, 0600);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()) {
     ::close(fd);
@@ -52,8 +49,7 @@ bool NamedLock::lock() {
 }
 
 void NamedLock::unlock() {
-  if (fd_ >= 0)
-    ::flock(fd_, LOCK_UN);
+  if (fd_ >= 0) ::flock(fd_, LOCK_UN);
   threadLock_.unlock();
 }
 

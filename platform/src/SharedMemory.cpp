@@ -29,11 +29,9 @@ const std::string& ipcNamespace() {
 
 std::string SharedMemory::systemNameFor(const std::string& name) {
   std::string result = "/zq." + std::to_string(::geteuid());
-  if (!ipcNamespace().empty())
-    result += "." + ipcNamespace();
+  if (!ipcNamespace().empty()) result += "." + ipcNamespace();
   result += ".";
-  for (char c : name)
-    result += (c == '/' ? '_' : c);
+  for (char c : name) result += (c == '/' ? '_' : c);
   return result;
 }
 
@@ -99,8 +97,7 @@ bool SharedMemory::attach(bool readOnly) {
 }
 
 void SharedMemory::detach() {
-  if (data_)
-    ::munmap(data_, size_);
+  if (data_) ::munmap(data_, size_);
   data_ = nullptr;
   size_ = 0;
 }

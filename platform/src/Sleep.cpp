@@ -16,8 +16,7 @@ std::atomic<double>& scaleStore() {
     if (const char* text = std::getenv("ZQ_SLEEP_SCALE")) {
       char* end = nullptr;
       const double value = std::strtod(text, &end);
-      if (end != text)
-        scale = value < 0 ? 0.0 : value;
+      if (end != text) scale = value < 0 ? 0.0 : value;
     }
   });
   return scale;
@@ -31,8 +30,7 @@ double sleepScale() { return scaleStore().load(); }
 
 void sleepMs(uint32_t milliseconds) {
   const double scaled = milliseconds * sleepScale();
-  if (scaled <= 0)
-    return;
+  if (scaled <= 0) return;
   std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(scaled * 1000.0)));
 }
 

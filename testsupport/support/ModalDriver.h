@@ -7,20 +7,51 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 // Drives a modal dialog that the code under test is about to run: the action
 // runs once the dialog is the active modal widget, from inside its event loop.
 // Poll rather than a fixed delay, so a slow machine does not click too early.
-inline void WhenModalShown(std::function<void(QWidget*)> action, int attemptsLeft = 200) {
-  QTimer::singleShot(10, [action, attemptsLeft]() {
+// Setting *armed to false withdraws a driver that is still waiting.
+inline void WhenModalShown(std::function<void(QWidget*)> action, std::shared_ptr<bool> armed,
+                           int attemptsLeft = 200) {
+  QTimer::singleShot(10, [action, armed, attemptsLeft]() {
+    if (!*armed) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
+      *armed = false;
       action(modal);
     } else if (attemptsLeft > 0) {
-      WhenModalShown(action, attemptsLeft - 1);
+      WhenModalShown(action, armed, attemptsLeft - 1);
     }
   });
 }
+
+// attemptsLeft: how many 10 ms polls to wait for the dialog (200 = 2 s).
+inline void WhenModalShown(std::function<void(QWidget*)> action, int attemptsLeft = 200) {
+  WhenModalShown(std::move(action), std::make_shared<bool>(true), attemptsLeft);
+}
+
+// For code that must not show a dialog: a dialog that appears anyway is
+// rejected at once (so the test fails instead of hanging) and counted.
+class NoModalExpected {
+ public:
+  NoModalExpected() : armed_(std::make_shared<bool>(true)), shown_(std::make_shared<bool>(false)) {
+    auto shown = shown_;
+    WhenModalShown(
+        [shown](QWidget* modal) {
+          *shown = true;
+          modal->close();
+        },
+        armed_);
+  }
+  ~NoModalExpected() { *armed_ = false; }
+  bool Shown() const { return *shown_; }
+
+ private:
+  std::shared_ptr<bool> armed_;
+  std::shared_ptr<bool> shown_;
+};
 
 // The button of a dialog with the given object name or, failing that, text.
 inline QAbstractButton* FindButton(QWidget* dialog, const QString& nameOrText) {

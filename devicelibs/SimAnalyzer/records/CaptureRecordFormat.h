@@ -64,8 +64,8 @@ constexpr uint32_t kRecordTrigger = 1u;       // the trigger fired in this recor
 constexpr uint32_t kRecordHoldsSamples = 2u;  // state captures, length code -1 only
 
 struct TimeStampFormat {
-  int slices = 1;      // samples per record: sample rate / trigger clock rate
-  int sampleBits = 32;  // channel bits of one sample, 1 to 128
+  int slices = 1;          // samples per record: sample rate / trigger clock rate
+  int sampleBits = 32;     // channel bits of one sample, 1 to 128
   int extensionWords = 0;  // 0, 1 or 2 by device family
   int extraWords = 0;
   int lengthCode = kLengthCodeDefault;
@@ -86,7 +86,7 @@ struct TimeStampFormat {
     if (extensionWords < 0 || extensionWords > 2 || extraWords < 0 || extraWords > 8) return false;
     if (lengthCode != -1 && lengthCode != 32 && (lengthCode < 1 || lengthCode > 30)) return false;
     if (RecordBits() % 16 != 0) return false;  // a pair must fill whole words
-    return !(Paired() && extraWords != 0);      // trailing words only in whole-word records
+    return !(Paired() && extraWords != 0);     // trailing words only in whole-word records
   }
 };
 

@@ -98,6 +98,43 @@ void CaptureRecordWriter::FinishTimeStamps(bool endUnit) {
   if (endUnit) out_.insert(out_.end(), size_t(format_.UnitBytes()), uint8_t(0));
 }
 
+bool CaptureRecordWriter::WriteSampleCapture(const TimeStampFormat& format, const SampleWord* samples,
+                                             size_t count, int64_t triggerSample) {
+  if (!BeginTimeStamps(format) || (format.lengthCode == 32 && triggerSample >= 0)) return false;
+  const size_t slices = size_t(format.slices);
+  const size_t groups = (count + slices - 1) / slices;
+  std::vector<SampleWord> group(slices);
+  SampleWord last{};
+  uint64_t lastTick = 0;
+  for (size_t g = 0; g < groups; ++g) {
+    bool changed = g == 0 || g + 1 == groups;
+    for (size_t i = 0; i < slices; ++i) {
+      // A short last group repeats its final sample.
+      const size_t at = std::min(g * slices + i, count - 1);
+      group[i] = samples[at];
+      if (group[i] != last) changed = true;
+      last = group[i];
+    }
+    const bool trigger = triggerSample >= 0 && uint64_t(triggerSample) / slices == g;
+    const uint64_t tick = g + 1;
+    if (tick - lastTick > format.DeltaMask()) {
+      // Too long a gap for one delta: a record of the unchanged samples
+      // at the longest delta.
+      while (tick - lastTick > format.DeltaMask()) {
+        std::vector<SampleWord> same(slices, lastSlices_.empty() ? SampleWord{} : lastSlices_.back());
+        AppendTimeStampRecord(format.DeltaMask(), same.data());
+        lastTick += format.DeltaMask();
+      }
+    }
+    if (changed || trigger) {
+      AppendTimeStampRecord(uint32_t(tick - lastTick), group.data(), trigger ? kRecordTrigger : 0);
+      lastTick = tick;
+    }
+  }
+  FinishTimeStamps(true);
+  return true;
+}
+
 namespace {
 
 uint32_t CompactHeader(uint32_t delta, int count, bool trigger, bool valid) {
@@ -176,8 +213,8 @@ bool CaptureRecordWriter::AppendLaneRecord(uint32_t delta, const uint8_t lanes[k
   return true;
 }
 
-bool CaptureRecordWriter::AppendBusRecord(int recordBits, int extWords, uint32_t delta, const uint64_t* slices,
-                                          int sliceCount, const uint32_t* extension) {
+bool CaptureRecordWriter::AppendBusRecord(int recordBits, int extWords, uint32_t delta,
+                                          const uint64_t* slices, int sliceCount, const uint32_t* extension) {
   if (recordBits <= 0 || recordBits % 64 != 0 || extWords < 0 || extWords > 2 || sliceCount < 1 ||
       sliceCount > kMaxSlices || delta > 0xFFFFFFu) {
     return false;

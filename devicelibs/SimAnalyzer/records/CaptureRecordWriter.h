@@ -28,8 +28,22 @@ class CaptureRecordWriter {
                              const uint32_t* extension = nullptr);
   // Appends a unit of zero bytes: the end of the valid data.
   void AppendEndUnit();
+  // A half-written pair is completed with a copy of the last record at
+  // delta 0 without flags: no change for a timing capture, and no sample
+  // for a state capture of length code -1 (with other length codes a state
+  // capture should end on a whole pair, as only code -1 can mark a record
+  // that holds no sample).
   void FinishTimeStamps(bool endUnit);
   const TimeStampFormat& Format() const { return format_; }
+
+  // A whole sample-by-sample capture in time-stamp records: samples are
+  // taken format.slices at a time, group g lying at tick g + 1 (a record
+  // needs a non-zero delta to count); a group is written when it differs
+  // from the last sample written, holds the trigger sample, or its delta
+  // would not fit otherwise. The last group is always written, then the
+  // end unit. triggerSample: index of the trigger sample, or -1.
+  bool WriteSampleCapture(const TimeStampFormat& format, const SampleWord* samples, size_t count,
+                          int64_t triggerSample);
   int64_t RecordsWritten() const { return records_; }
 
   bool AppendCompactState128(uint32_t delta, int count, const SampleWord samples[2], bool trigger,
@@ -51,8 +65,8 @@ class CaptureRecordWriter {
   // (delta in bits 0-23), extWords words, then the payload: sliceCount
   // samples of (recordBits - 32 x (extWords + 1)) / sliceCount bits (at most
   // 64), packed from the top of the first payload word; unused bits are 0.
-  bool AppendBusRecord(int recordBits, int extWords, uint32_t delta, const uint64_t* slices,
-                       int sliceCount, const uint32_t* extension = nullptr);
+  bool AppendBusRecord(int recordBits, int extWords, uint32_t delta, const uint64_t* slices, int sliceCount,
+                       const uint32_t* extension = nullptr);
 
   void AppendWord(uint32_t word);
 
@@ -60,7 +74,10 @@ class CaptureRecordWriter {
   // Packs bits most significant first into 32-bit words.
   class BitPacker {
    public:
-    void Reset(size_t words) { words_.assign(words, 0); pos_ = 0; }
+    void Reset(size_t words) {
+      words_.assign(words, 0);
+      pos_ = 0;
+    }
     void Put(uint64_t value, int bits);
     void PutWide(const SampleWord& value, int bits);
     void Skip(int bits) { pos_ += size_t(bits); }

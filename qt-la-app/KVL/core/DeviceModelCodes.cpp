@@ -4,28 +4,32 @@
 
 namespace {
 
-struct CodeRange {
+struct FamilyRange {
   int first;
-  int last;  // meaning depends on the table: see each use
+  int last;
   int family;
 };
 
+struct CodeSpan {
+  int first;
+  int last;
+};
+
 // Lower bound included, upper bound excluded, first match wins.
-const CodeRange kFamilies[] = {{100, 144, 0}, {120, 123, 0}, {200, 228, 1}, {270, 296, 2},
-                               {300, 306, 3}, {311, 314, 3}, {320, 324, 3}, {331, 334, 3},
-                               {400, 444, 4}, {500, 554, 4}, {600, 601, 11}};
+const FamilyRange kFamilies[] = {{100, 144, 0}, {120, 123, 0}, {200, 228, 1}, {270, 296, 2},
+                                 {300, 306, 3}, {311, 314, 3}, {320, 324, 3}, {331, 334, 3},
+                                 {400, 444, 4}, {500, 554, 4}, {600, 601, 11}};
 
 // Both bounds included.
-const CodeRange kListReportModels[] = {
-    {200, 201, 0}, {210, 211, 0}, {220, 222, 0}, {225, 227, 0}, {270, 273, 0}, {275, 278, 0},
-    {280, 285, 0}, {290, 295, 0}, {303, 303, 0}, {313, 313, 0}, {323, 323, 0}, {333, 333, 0},
-    {400, 404, 0}, {406, 407, 0}, {410, 411, 0}, {415, 416, 0}, {420, 422, 0}, {432, 434, 0},
-    {443, 443, 0}, {500, 504, 0}, {550, 552, 0}, {554, 554, 0}};
+const CodeSpan kListReportModels[] = {{200, 201}, {210, 211}, {220, 222}, {225, 227}, {270, 273}, {275, 278},
+                                      {280, 285}, {290, 295}, {303, 303}, {313, 313}, {323, 323}, {333, 333},
+                                      {400, 404}, {406, 407}, {410, 411}, {415, 416}, {420, 422}, {432, 434},
+                                      {443, 443}, {500, 504}, {550, 552}, {554, 554}};
 
 }  // namespace
 
 int ModelFamilyOfCode(int modelCode) {
-  for (const CodeRange& r : kFamilies) {
+  for (const FamilyRange& r : kFamilies) {
     if (modelCode >= r.first && modelCode < r.last) return r.family;
   }
   return -1;
@@ -52,7 +56,7 @@ QString ProductFamilyName(int family) {
 }
 
 bool IsListReportType(int modelCode) {
-  for (const CodeRange& r : kListReportModels) {
+  for (const CodeSpan& r : kListReportModels) {
     if (modelCode >= r.first && modelCode <= r.last) return true;
   }
   return false;

@@ -1,7 +1,10 @@
 #include "ValueFormat.h"
 
+#include "SaturatingCast.h"
+
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -51,12 +54,14 @@ quint64 PowerOfTen(unsigned d) {
 QString FormatTime(double x, unsigned d, bool trim, const QString& gap) {
   const int unit = StepUnit(kTime, &x);
   const QString unitText = gap + QLatin1String(kTimeUnits[unit]);
-  qint64 i = static_cast<qint64>(x);
+  if (!std::isfinite(x)) return QString::number(x) + unitText;
+  qint64 i = SaturatingCast<qint64>(x);
   const quint64 scale = PowerOfTen(d);
-  quint64 f = static_cast<quint64>(std::fabs(x - static_cast<double>(i)) * static_cast<double>(scale) + 0.5);
+  quint64 f =
+      SaturatingCast<qint64>(std::fabs(x - static_cast<double>(i)) * static_cast<double>(scale) + 0.5);
   if (f >= scale) {
     f = 0;
-    i += x < 0 ? -1 : 1;
+    if (i > std::numeric_limits<qint64>::min() && i < std::numeric_limits<qint64>::max()) i += x < 0 ? -1 : 1;
   }
   if (x == static_cast<double>(i)) return QString::number(i) + unitText;
   QString decimals = QString::number(f).rightJustified(static_cast<int>(d), QLatin1Char('0'));
@@ -71,13 +76,15 @@ QString FormatRate(double x, int d, const UnitTable& table, const char* tooSmall
   if (x < 0.1) return QLatin1String(tooSmall);
   const int unit = StepUnit(table, &x);
   const QLatin1String unitText(table.names[unit]);
-  const qint64 i = static_cast<qint64>(x);
+  if (!std::isfinite(x)) return QString::number(x) + unitText;
+  const qint64 i = SaturatingCast<qint64>(x);
   if (d <= 0 || x == static_cast<double>(i)) return QString::number(i) + unitText;
-  const double scale = static_cast<double>(PowerOfTen(static_cast<unsigned>(d)));
+  const double scale = static_cast<double>(PowerOfTen(static_cast<unsigned>(qMin(d, 18))));
   const double c = (x - static_cast<double>(i)) * scale;
-  if (scale < c + 0.5) return QString::number(i + 1) + unitText;
+  if (scale < c + 0.5 && i < std::numeric_limits<qint64>::max()) return QString::number(i + 1) + unitText;
   if (c == 0) return QString::number(i) + unitText;
-  const QString decimals = QString::number(static_cast<qint64>(c + 0.5)).rightJustified(d, QLatin1Char('0'));
+  const QString decimals =
+      QString::number(SaturatingCast<qint64>(c + 0.5)).rightJustified(qMin(d, 18), QLatin1Char('0'));
   return QString::number(i) + QLatin1Char('.') + decimals + unitText;
 }
 
@@ -151,9 +158,11 @@ QString FormatVoltageScaled(double microvolts, int step) {
   if (step > 0) {
     const qint64 s = step;
     const double half = static_cast<double>(s / 2);
-    const qint64 q = microvolts >= 0 ? static_cast<qint64>((half + microvolts) / static_cast<double>(s))
-                                     : static_cast<qint64>((microvolts - half) / static_cast<double>(s));
-    microvolts = static_cast<double>(s * q);
+    const qint64 q = microvolts >= 0 ? SaturatingCast<qint64>((half + microvolts) / static_cast<double>(s))
+                                     : SaturatingCast<qint64>((microvolts - half) / static_cast<double>(s));
+    // The product in floating point: exact for every real voltage, and no
+    // integer overflow for a saturated multiple.
+    microvolts = static_cast<double>(s) * static_cast<double>(q);
   }
   return FormatScaled(microvolts, kVoltage);
 }
@@ -161,8 +170,8 @@ QString FormatVoltageScaled(double microvolts, int step) {
 QString FormatCurrent(double microamperes, int step) {
   if (step > 0) {
     const qint32 half = step / 2;
-    const qint32 q = microamperes >= 0 ? static_cast<qint32>((half + microamperes) / step)
-                                       : static_cast<qint32>((microamperes - half) / step);
+    const qint32 q = microamperes >= 0 ? SaturatingCast<qint32>((half + microamperes) / step)
+                                       : SaturatingCast<qint32>((microamperes - half) / step);
     microamperes = static_cast<double>(static_cast<qint64>(step) * q);
   }
   return FormatScaled(microamperes, kCurrent);
@@ -179,7 +188,7 @@ void FormatSlewRate(double mvPerUs, char* buffer, std::size_t size) {
     mvPerUs /= 1000;
     unit = "V/us";
   }
-  const int whole = static_cast<int>(mvPerUs);
+  const int whole = SaturatingCast<int>(mvPerUs);
   if (mvPerUs == static_cast<double>(whole)) {
     std::snprintf(buffer, size, "%d%s", whole, unit);
     return;

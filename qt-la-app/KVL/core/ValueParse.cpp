@@ -1,7 +1,10 @@
 #include "ValueParse.h"
 
+#include "SaturatingCast.h"
+
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 double ParseLeadingNumber(const QByteArray& text) {
   const char* p = text.constData();
@@ -29,22 +32,22 @@ qint64 ParseScaledNumber(const QString& text) {
     factor = 1e6;
   else if (text.contains(QLatin1Char('G'), Qt::CaseInsensitive))
     factor = 1e9;
-  return static_cast<qint64>(number * factor);
+  return SaturatingCast<qint64>(number * factor);
 }
 
 qint64 ParseIntegerText(const QString& text) {
-  const qint64 value = static_cast<qint64>(ParseLeadingNumber(text.toLatin1()));
+  const double value = std::trunc(ParseLeadingNumber(text.toLatin1()));
   const bool bytes = text.endsWith(QLatin1Char('B'));
   if (!bytes && !text.endsWith(QLatin1Char('b'))) return 0;
   const QString upper = text.toUpper();
-  qint64 multiplier = 0;
+  double multiplier = 0;
   if (upper.endsWith(QLatin1String("KB")))
     multiplier = 1000;
   else if (upper.endsWith(QLatin1String("MB")))
     multiplier = 1000000;
   else if (upper.endsWith(QLatin1String("GB")))
     multiplier = 1000000000;
-  return bytes ? value * multiplier * 8 : value * multiplier;
+  return SaturatingCast<qint64>(bytes ? value * multiplier * 8 : value * multiplier);
 }
 
 bool ParseUnitValue(const QString& text, double* value, const char* const* suffixes,

@@ -226,6 +226,49 @@ int PAReportRecord::ReadImage(const char* data, qint64 available) {
   return -1;
 }
 
+void PAReportRecord::CopyUnshared(const PAReportRecord& source) {
+  timeStamp = source.timeStamp;
+  flags = source.flags;
+  listId = source.listId;
+  for (int i = 0; i < kCellCount; ++i) {
+    const QVariant& c = source.cells[i];
+    switch (c.userType()) {
+      // Read through the stored value itself: taking a copy would touch
+      // the shared reference count that the source's owner thread uses.
+      case QMetaType::QByteArray: {
+        const QByteArray& bytes = *static_cast<const QByteArray*>(c.constData());
+        cells[i] = QVariant(QByteArray(bytes.constData(), bytes.size()));
+        break;
+      }
+      case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(c.constData());
+        cells[i] = QVariant(QString(text.constData(), text.size()));
+        break;
+      }
+      case QMetaType::UnknownType:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Double:
+      case QMetaType::Bool:
+        cells[i] = c;  // held inside the variant, nothing shared
+        break;
+      default: {
+        // Rare cell types: rebuilt from their stream form.
+        QByteArray bytes;
+        {
+          QDataStream out(&bytes, QIODevice::WriteOnly);
+          out << c;
+        }
+        QDataStream in(bytes);
+        in >> cells[i];
+        break;
+      }
+    }
+  }
+}
+
 QString PAReportRecord::CellText(int cell) const {
   const QVariant& c = cells[cell];
   if (!c.isValid()) return QString();

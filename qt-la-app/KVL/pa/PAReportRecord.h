@@ -46,6 +46,10 @@ class PAReportRecord {
   // QVariant prints them; empty for an empty cell.
   QString CellText(int cell) const;
 
+  // Makes this row equal to source without sharing any cell data with it,
+  // so the two can live on different threads.
+  void CopyUnshared(const PAReportRecord& source);
+
   bool operator==(const PAReportRecord& other) const;
   bool operator!=(const PAReportRecord& other) const { return !(*this == other); }
 
@@ -56,6 +60,11 @@ class PAReportRecord {
 };
 
 static_assert(sizeof(PAReportRecord) == 336, "a page of 2048 rows is 0xA8000 bytes");
+
+// Report lists hand each reading thread rows of its own.
+inline void ListCopyRowForReader(const PAReportRecord& source, PAReportRecord& target) {
+  target.CopyUnshared(source);
+}
 
 // Report lists search rows by the row match, not by equality.
 inline bool ListElementMatches(const PAReportRecord& row, const PAReportRecord& pattern) {

@@ -74,6 +74,9 @@ void HintMsgWidget::onTimer() {
 }
 
 void HintMsgWidget::Finish() {
+  // Hiding a focused popup reports a focus loss, which would finish it again.
+  if (m_finishing) return;
+  m_finishing = true;
   m_timer->stop();
   hide();
   deleteLater();

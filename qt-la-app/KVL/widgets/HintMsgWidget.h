@@ -47,6 +47,7 @@ class HintMsgWidget : public QDialog {
   void Finish();
 
   int m_countdown = 20;
+  bool m_finishing = false;
   QTimer* m_timer;
   QLabel* m_message;
   QPushButton* m_text1;

@@ -9,9 +9,7 @@ MyWidgetAction::MyWidgetAction(const QPixmap& picture, int width, int height, QO
 MyWidgetAction::MyWidgetAction(const QString& mainText, const QString& secondText, QObject* parent)
     : QWidgetAction(parent), m_kind(0), m_mainText(mainText), m_secondText(secondText) {}
 
-MyWidgetAction::~MyWidgetAction() {
-  delete m_container.data();
-}
+MyWidgetAction::~MyWidgetAction() { delete m_container.data(); }
 
 QWidget* MyWidgetAction::createWidget(QWidget* parent) {
   if (m_kind != 0 && m_kind != 1) return nullptr;

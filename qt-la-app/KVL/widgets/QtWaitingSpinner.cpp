@@ -111,8 +111,8 @@ void QtWaitingSpinner::paintEvent(QPaintEvent*) {
     int distance = m_counter - i;
     if (distance < 0) distance += m_lines;
     painter.setBrush(LineColor(distance));
-    painter.drawRoundedRect(QRectF(0, -(m_lineWidth / 2), m_lineLength, m_lineWidth), m_roundness, m_roundness,
-                            Qt::RelativeSize);
+    painter.drawRoundedRect(QRectF(0, -(m_lineWidth / 2), m_lineLength, m_lineWidth), m_roundness,
+                            m_roundness, Qt::RelativeSize);
     painter.restore();
   }
 }

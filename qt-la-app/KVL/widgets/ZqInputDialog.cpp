@@ -116,10 +116,12 @@ qint64 ZqInputDialog::GetInt(QWidget* parent, const QString& title, const QStrin
   return entered;
 }
 
-double ZqInputDialog::GetDouble(QWidget* parent, const QString& title, const QString& label, const QPixmap& icon,
-                                double value, double minimum, double maximum, int decimals, bool* ok) {
+double ZqInputDialog::GetDouble(QWidget* parent, const QString& title, const QString& label,
+                                const QPixmap& icon, double value, double minimum, double maximum,
+                                int decimals, bool* ok) {
   QPointer<ZqInputDialog> dialog = new ZqInputDialog(parent);
-  dialog->Prepare(title, label, icon, KindDouble, minimum, maximum, QString::number(value, 'f', qMax(0, decimals)));
+  dialog->Prepare(title, label, icon, KindDouble, minimum, maximum,
+                  QString::number(value, 'f', qMax(0, decimals)));
   const int result = dialog->exec();
   double entered = 0;
   if (dialog && result == QDialog::Accepted) {

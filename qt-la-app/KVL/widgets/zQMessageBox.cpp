@@ -43,7 +43,8 @@ QString zQMessageBox::QuestionKey() const {
 
 int zQMessageBox::exec() {
   if (MessageBoxRegistry::IsSuppressed(m_registryParent, QuestionKey())) {
-    for (int wanted : {int(QMessageBox::YesRole), int(QMessageBox::AcceptRole), int(QMessageBox::ApplyRole)}) {
+    for (int wanted :
+         {int(QMessageBox::YesRole), int(QMessageBox::AcceptRole), int(QMessageBox::ApplyRole)}) {
       const int index = m_roles.indexOf(wanted);
       if (index >= 0) {
         m_clicked = m_buttons.at(index);

@@ -135,8 +135,8 @@ TEST(CaptureRecordWriterTest, EndUnitIsOneUnitOfZeroBytes) {
 TEST(CaptureRecordWriterTest, RefusesWhatTheFormatCannotHold) {
   Bytes out;
   CaptureRecordWriter w(out);
-  const TimeStampFormat bad[] = {Format(0, 32, 0, -1), Format(41, 32, 0, -1), Format(1, 0, 0, -1),
-                                 Format(1, 129, 0, -1), Format(1, 32, 3, -1), Format(1, 3, 0, 3),
+  const TimeStampFormat bad[] = {Format(0, 32, 0, -1),  Format(41, 32, 0, -1), Format(1, 0, 0, -1),
+                                 Format(1, 129, 0, -1), Format(1, 32, 3, -1),  Format(1, 3, 0, 3),
                                  Format(1, 32, 0, 31)};
   for (const TimeStampFormat& f : bad) EXPECT_FALSE(w.BeginTimeStamps(f));
   const SampleWord s{};
@@ -220,6 +220,22 @@ TEST(CaptureRecordWriterTest, BusRecord) {
   const uint32_t ext[1] = {0xEEEEEEEE};
   ASSERT_TRUE(w.AppendBusRecord(128, 1, 0x42, slices, 4, ext));
   EXPECT_EQ(out, Words({0x42, 0xEEEEEEEE, 0x11112222, 0x33334444}));
+}
+
+TEST(CaptureRecordWriterTest, SampleCaptureWritesChangesTriggerAndLastGroup) {
+  Bytes out;
+  CaptureRecordWriter w(out);
+  const SampleWord s[5] = {{5, 0}, {5, 0}, {5, 0}, {7, 0}, {7, 0}};
+  ASSERT_TRUE(w.WriteSampleCapture(Format(1, 32, 0, -1), s, 5, 3));
+  EXPECT_EQ(out, Words({1, 5, 0x10000003, 7, 1, 7, 0, 0}));
+}
+
+TEST(CaptureRecordWriterTest, SampleCaptureSplitsGapsLongerThanOneDelta) {
+  Bytes out;
+  CaptureRecordWriter w(out);
+  std::vector<SampleWord> s(20000, SampleWord{0xBEEF, 0});
+  ASSERT_TRUE(w.WriteSampleCapture(Format(1, 16, 0, 14), s.data(), s.size(), -1));
+  EXPECT_EQ(out, Words({0x0001BEEF, 0x3FFFBEEF, 0x0E20BEEF, 0}));
 }
 
 TEST(CaptureRecordWriterTest, SlicesPerRecordFollowTheTriggerClock) {

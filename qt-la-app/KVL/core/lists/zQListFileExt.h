@@ -17,6 +17,15 @@
 #include <thread>
 #include <vector>
 
+// How a row reaches a reader's private page: by default a plain copy. Row
+// types with implicitly shared members overload this (found at the point of
+// instantiation) to copy without sharing, so that no two threads ever hold
+// references to the same shared data through this list.
+template <typename T>
+inline void ListCopyRowForReader(const T& source, T& target) {
+  target = source;
+}
+
 // Unbounded list of rows kept in a temporary file in pages of 2048 rows,
 // for one writer that appends while several threads read (report rows of a
 // running protocol capture). One page in memory takes the appends; each
@@ -32,7 +41,9 @@
 //                                           the image is not sound
 //
 // A row pointer from at() stays valid until the same thread reads another
-// page, calls ReleasePage, or Clear runs twice.
+// page (any read after a Clear counts as one) or calls ReleasePage. Another
+// thread never frees it: Clear parks the page buffers of other readers, and
+// each reader drops its parked buffers itself on its next read.
 template <typename T>
 class zQListFileExt final : public zQListBase<T> {
  public:
@@ -40,8 +51,9 @@ class zQListFileExt final : public zQListBase<T> {
   static constexpr qint64 kPageRows = qint64(1) << kPageShift;
   static constexpr qint64 kPageMask = kPageRows - 1;
 
-  // fileTemplate: name for the temporary file (a work temporary name); empty
-  // uses the system temporary folder. The file is removed with the list.
+  // fileTemplate: name for the temporary file (callers pass a fresh work
+  // temporary name, MakeWorkTempFileName); empty uses the system temporary
+  // folder. The file is removed with the list.
   explicit zQListFileExt(const QString& fileTemplate = QString())
       : file_(fileTemplate.isEmpty() ? QDir::tempPath() + QStringLiteral("/ZqXXXXXX.tmp") : fileTemplate),
         writePage_(std::make_shared<Page>(kPageRows)) {
@@ -57,12 +69,11 @@ class zQListFileExt final : public zQListBase<T> {
     count_.store(0, std::memory_order_relaxed);
     pagesWritten_ = 0;
     memoryPages_.clear();
-    retired_.clear();
     const std::thread::id me = std::this_thread::get_id();
     for (auto& slot : slots_) {
       if (slot->owned && slot->thread != me) {
         // That thread may still read rows through pointers it holds.
-        retired_.push_back(std::move(slot->page));
+        retired_.emplace_back(slot->thread, std::move(slot->page));
         slot->owned = false;
       }
       slot->pageNo = -1;
@@ -106,6 +117,7 @@ class zQListFileExt final : public zQListBase<T> {
     const qint64 p = i >> kPageShift;
     const size_t r = size_t(i & kPageMask);
     std::unique_lock<std::mutex> guard(lock_);
+    DropRetiredOfCurrentThread();
     ReaderSlot& slot = SlotOfCurrentThread();
     if (p == writePageNo_) {
       // Rows still being appended: copy only those added since the last read.
@@ -114,10 +126,9 @@ class zQListFileExt final : public zQListBase<T> {
         slot.valid = 0;
       }
       const qint64 rows = std::min(kPageRows, count_.load(std::memory_order_relaxed) - p * kPageRows);
-      if (rows > slot.valid) {
-        std::copy(writePage_->begin() + slot.valid, writePage_->begin() + rows, slot.page->begin() + slot.valid);
-        slot.valid = rows;
-      }
+      for (qint64 k = slot.valid; k < rows; ++k)
+        ListCopyRowForReader((*writePage_)[size_t(k)], (*slot.page)[size_t(k)]);
+      slot.valid = std::max(slot.valid, rows);
       return &(*slot.page)[r];
     }
     if (p < 0 || p > writePageNo_ || size_t(p) >= pageOffsets_.size()) return &(*slot.page)[r];
@@ -128,7 +139,7 @@ class zQListFileExt final : public zQListBase<T> {
     if (pageOffsets_[size_t(p)] < 0) {
       // A page the disk would not take stays in memory.
       const Page& kept = *memoryPages_.at(p);
-      std::copy(kept.begin(), kept.end(), slot.page->begin());
+      for (qint64 k = 0; k < kPageRows; ++k) ListCopyRowForReader(kept[size_t(k)], (*slot.page)[size_t(k)]);
       slot.pageNo = p;
       slot.valid = kPageRows;
       return &(*slot.page)[r];
@@ -151,15 +162,17 @@ class zQListFileExt final : public zQListBase<T> {
       slot.valid = ok ? kPageRows : 0;
       slot.generation = generation;
     } else {
-      retired_.push_back(buffer);  // cleared meanwhile: keep alive until the next Clear
+      retired_.emplace_back(std::this_thread::get_id(), buffer);  // cleared meanwhile
     }
     return &(*buffer)[r];
   }
 
+  // A copy that stays valid whatever the list does afterwards.
   T constAt(qint64 i) override { return *at(i); }
 
   void ReleasePage() override {
     std::lock_guard<std::mutex> guard(lock_);
+    DropRetiredOfCurrentThread();
     const std::thread::id me = std::this_thread::get_id();
     for (auto& slot : slots_) {
       if (slot->owned && slot->thread == me) {
@@ -196,6 +209,16 @@ class zQListFileExt final : public zQListBase<T> {
     qint64 valid = 0;
     quint32 generation = 0;
   };
+
+  // Caller holds lock_. The calling thread is past the rows of its parked
+  // buffers, so they can go.
+  void DropRetiredOfCurrentThread() {
+    if (retired_.empty()) return;
+    const std::thread::id me = std::this_thread::get_id();
+    retired_.erase(
+        std::remove_if(retired_.begin(), retired_.end(), [me](const auto& r) { return r.first == me; }),
+        retired_.end());
+  }
 
   // Caller holds lock_. Slot objects never move, so a reference stays good
   // across an unlock.
@@ -322,5 +345,6 @@ class zQListFileExt final : public zQListBase<T> {
   QByteArray image_;         // writer only
 
   std::vector<std::unique_ptr<ReaderSlot>> slots_;
-  std::vector<std::shared_ptr<Page>> retired_;
+  // Page buffers taken from readers by Clear, with the thread that owns them.
+  std::vector<std::pair<std::thread::id, std::shared_ptr<Page>>> retired_;
 };

@@ -1,23 +1,9 @@
 #include "zQListFileWriter.h"
 
-#include <QDir>
-#include <QTemporaryFile>
-
-#include <cstring>
-
-namespace {
-
-QString FreshTempFileName() {
-  QTemporaryFile probe(QDir::tempPath() + QStringLiteral("/ZqXXXXXX.tmp"));
-  probe.setAutoRemove(false);
-  if (!probe.open()) return QString();
-  return probe.fileName();
-}
-
-}  // namespace
+#include "WorkDirectories.h"
 
 zQListFileWriter::zQListFileWriter(const QString& fileName)
-    : file_(fileName.isEmpty() ? FreshTempFileName() : fileName) {
+    : file_(fileName.isEmpty() ? MakeWorkTempFileName() : fileName) {
   buffer_.reserve(kFlushThreshold + 4096);
   if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) failed_ = true;
 }

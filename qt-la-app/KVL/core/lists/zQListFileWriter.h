@@ -13,8 +13,8 @@ class zQListFileWriter {
  public:
   static constexpr int kFlushThreshold = 0x10000;
 
-  // fileName: the temporary file to use; empty picks a fresh name in the
-  // system temporary folder. The file is created empty at once.
+  // fileName: the temporary file to use; empty takes a fresh work
+  // temporary name (MakeWorkTempFileName). The file is created empty at once.
   explicit zQListFileWriter(const QString& fileName = QString());
   ~zQListFileWriter();
   zQListFileWriter(const zQListFileWriter&) = delete;

@@ -16,8 +16,7 @@ class zQListMapFile final : public zQListBase<T> {
   static_assert(std::is_trivially_copyable<T>::value, "mapped elements are raw bytes");
 
  public:
-  // fileName: the temporary file (a work temporary name); empty picks one
-  // in the system temporary folder.
+  // fileName: the temporary file; empty takes a fresh work temporary name.
   explicit zQListMapFile(const QString& fileName = QString()) : writer_(fileName) {}
   ~zQListMapFile() override = default;
 

@@ -42,7 +42,8 @@ PageFileHeader::Status PageFileHeader::ReadPrologue(zQDataStream& stream, qint64
     if (!StreamOk(stream)) return Status::ReadFailed;
     // The size was patched in least significant byte first.
     storedSize = qint64(qbswap(quint64(raw)));
-    if (storedSize != 0 && fileLength >= 0 && (storedSize < 0 || storedSize > fileLength)) return Status::Truncated;
+    if (storedSize != 0 && fileLength >= 0 && (storedSize < 0 || storedSize > fileLength))
+      return Status::Truncated;
   }
   compressed = !(word & kUncompressedBit) && version >= 5;
   stream.SetCompressed(compressed);

@@ -30,12 +30,12 @@ struct PageFileHeader {
 
   enum class Status {
     Ok,
-    ReadFailed,      // the header is cut short or unreadable
-    BadVersion,      // version above 12
+    ReadFailed,  // the header is cut short or unreadable
+    BadVersion,  // version above 12
     BadMagic,
-    Truncated,       // the stored size is larger than the file
+    Truncated,  // the stored size is larger than the file
     BadTypeString,
-    Foreign,         // not a standard page file
+    Foreign,  // not a standard page file
     BadKind,
     BadDeviceCount,  // more than 8 devices
   };
@@ -52,7 +52,7 @@ struct PageFileHeader {
   bool compressed = true;            // read: whether the body is in compressed blocks
   qint64 storedSize = 0;             // read: the patched file size, 0 when absent
   qint32 pageKind = kLogicAnalyzer;
-  QString serials[kMaxSlots];        // serial texts of the device slots
+  QString serials[kMaxSlots];  // serial texts of the device slots
   qint32 protocolId = 300;
   qint32 deviceItem5 = 0;
   qint32 modelCode = 0;

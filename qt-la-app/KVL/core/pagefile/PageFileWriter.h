@@ -19,6 +19,6 @@ class PageFileWriter {
   // keepPartial: when the body fails (a cancelled range save the user asked
   // to keep), the part written so far still replaces the target, with its
   // size patched; the result is false all the same.
-  static bool Write(const QString& path, const PageFileHeader& header, bool compressed, const BodyWriter& body,
-                    bool keepPartial = false, QString* error = nullptr);
+  static bool Write(const QString& path, const PageFileHeader& header, bool compressed,
+                    const BodyWriter& body, bool keepPartial = false, QString* error = nullptr);
 };

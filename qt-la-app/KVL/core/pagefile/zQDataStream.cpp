@@ -2,6 +2,10 @@
 
 #include <QtEndian>
 
+#include <zlib.h>
+
+#include <limits>
+
 zQDataStream::zQDataStream(QByteArray* array, QIODevice::OpenMode mode)
     : outer_(new QDataStream(array, mode)) {
   current_ = outer_;
@@ -136,6 +140,14 @@ QByteArray zQDataStream::UncompressBlock(const QByteArray& data) {
   // damage, and believing it would allocate gigabytes for nothing.
   const quint64 expected = qFromBigEndian<quint32>(data.constData());
   const quint64 possible = quint64(data.size() - 4) * 1032u + 64u;
-  if (expected > possible) return QByteArray();
-  return qUncompress(data);
+  if (expected == 0 || expected > possible || expected > quint64(std::numeric_limits<int>::max() - 64))
+    return QByteArray();
+  // zlib directly rather than qUncompress: damaged input is an expected
+  // case here and needs no warning on the console.
+  QByteArray out(int(expected), Qt::Uninitialized);
+  uLongf length = uLongf(expected);
+  const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+                            reinterpret_cast<const Bytef*>(data.constData() + 4), uLong(data.size() - 4));
+  if (rc != Z_OK || length != expected) return QByteArray();
+  return out;
 }

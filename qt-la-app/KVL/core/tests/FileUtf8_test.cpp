@@ -58,6 +58,8 @@ TEST(FileUtf8, OpensLongUtf8AndEightBitNames) {
   EXPECT_EQ(OpenFileUtf8Secure(&g, latin.constData(), "wb"), 0);
   ASSERT_NE(g, nullptr);
   std::fclose(g);
+  // Qt cannot name a file whose name is not UTF-8, so remove it here.
+  EXPECT_EQ(std::remove(latin.constData()), 0);
 
   std::FILE* h = reinterpret_cast<std::FILE*>(1);
   EXPECT_EQ(OpenFileUtf8Secure(&h, (folder + "/missing/x").constData(), "rb"), ENOENT);

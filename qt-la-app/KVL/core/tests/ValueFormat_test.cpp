@@ -4,6 +4,7 @@
 #include <QString>
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "ValueFormat.h"
@@ -221,6 +222,25 @@ TEST(ParseUnitValue, TriesSuffixesInTableOrderWithTheGivenCase) {
   EXPECT_FALSE(ParseUnitValue("2 v", &value, suffixes, multipliers, 2, Qt::CaseSensitive));
   EXPECT_TRUE(ParseUnitValue("2 v", &value, suffixes, multipliers, 2, Qt::CaseInsensitive));
   EXPECT_DOUBLE_EQ(value, 2e6);
+}
+
+TEST(ValueTexts, AbsurdInputsGiveTextsNotUndefinedBehaviour) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(FormatTimeValue(nan, 3, false), "nanps");
+  EXPECT_EQ(FormatTimeValue(-inf, 3, false), "-infs");
+  EXPECT_FALSE(FormatTimeValue(1e40, 3, false).isEmpty());
+  EXPECT_EQ(FormatFrequency(inf, 3), "infGHz");
+  EXPECT_FALSE(FormatFrequency(1.5e30, 40).isEmpty());
+  EXPECT_FALSE(FormatVoltageScaled(1e30, 1000).isEmpty());
+  EXPECT_FALSE(FormatCurrent(-1e30, 1000).isEmpty());
+  char buffer[32];
+  FormatSlewRate(1e30, buffer, sizeof buffer);
+  FormatSlewRate(250, buffer, 4);  // cut to the buffer, still terminated
+  EXPECT_STREQ(buffer, "250");
+  EXPECT_EQ(ParseScaledNumber("1e30G"), std::numeric_limits<qint64>::max());
+  EXPECT_EQ(ParseScaledNumber("-1e30"), std::numeric_limits<qint64>::min());
+  EXPECT_EQ(ParseIntegerText("9e18GB"), std::numeric_limits<qint64>::max());
 }
 
 TEST(FindFirstOfChars, FindsTheFirstListedCharacterFromStart) {

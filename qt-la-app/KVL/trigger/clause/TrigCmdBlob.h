@@ -10,26 +10,25 @@
 
 #include "PackClauseCommon.h"
 
-class TrigCmdBlob
-{
-public:
-    static constexpr int kChannelBytesOffset = 8;
-    static constexpr int kHeaderSize = 48;
-    static constexpr int kMaxChannelBytes = kHeaderSize - kChannelBytesOffset;
-    static constexpr uint8_t kNotConnected = 255;
+class TrigCmdBlob {
+ public:
+  static constexpr int kChannelBytesOffset = 8;
+  static constexpr int kHeaderSize = 48;
+  static constexpr int kMaxChannelBytes = kHeaderSize - kChannelBytesOffset;
+  static constexpr uint8_t kNotConnected = 255;
 
-    TrigCmdBlob() = default;
-    explicit TrigCmdBlob(int length) : m_bytes(length > 0 ? size_t(length) : 0, 0) {}
+  TrigCmdBlob() = default;
+  explicit TrigCmdBlob(int length) : m_bytes(length > 0 ? size_t(length) : 0, 0) {}
 
-    int length() const { return int(m_bytes.size()); }
-    bool isEmpty() const { return m_bytes.empty(); }
-    uint8_t* data() { return m_bytes.data(); }
-    const uint8_t* data() const { return m_bytes.data(); }
-    uint8_t at(int i) const { return m_bytes.at(size_t(i)); }
-    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+  int length() const { return int(m_bytes.size()); }
+  bool isEmpty() const { return m_bytes.empty(); }
+  uint8_t* data() { return m_bytes.data(); }
+  const uint8_t* data() const { return m_bytes.data(); }
+  uint8_t at(int i) const { return m_bytes.at(size_t(i)); }
+  const std::vector<uint8_t>& bytes() const { return m_bytes; }
 
-private:
-    std::vector<uint8_t> m_bytes;
+ private:
+  std::vector<uint8_t> m_bytes;
 };
 
 static_assert(TrigCmdBlob::kChannelBytesOffset + TrigCmdBlob::kMaxChannelBytes == TrigCmdBlob::kHeaderSize,
@@ -52,14 +51,13 @@ int BuildProtocolTrigBlob(TrigCmdBlob* out, int id, const uint8_t* channels, int
                           bool highRate, const uint8_t* prefix, bool sequential);
 
 // Layout of one protocol-analyzer id, for callers that size their buffers.
-struct ProtocolTrigLayout
-{
-    int id;
-    int channelBytes;
-    int payload;
-    int prefix;
-    int fixedBlock;
-    int recordSize;
-    int capacity;
+struct ProtocolTrigLayout {
+  int id;
+  int channelBytes;
+  int payload;
+  int prefix;
+  int fixedBlock;
+  int recordSize;
+  int capacity;
 };
 const ProtocolTrigLayout* FindProtocolTrigLayout(int id);

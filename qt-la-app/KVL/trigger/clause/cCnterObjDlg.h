@@ -6,18 +6,17 @@
 class QSpinBox;
 class cCounterObj;
 
-class cCnterObjDlg : public QWidget
-{
-    Q_OBJECT
-public:
-    cCnterObjDlg(cCounterObj* counter, QWidget* parent);
+class cCnterObjDlg : public QWidget {
+  Q_OBJECT
+ public:
+  cCnterObjDlg(cCounterObj* counter, QWidget* parent);
 
-    void TakeValue();
-    void ShowDefault();
-    void ShowObjectValue();
+  void TakeValue();
+  void ShowDefault();
+  void ShowObjectValue();
 
-private:
-    cCounterObj* m_counter;
-    int m_count = 0;
-    QSpinBox* m_spin;
+ private:
+  cCounterObj* m_counter;
+  int m_count = 0;
+  QSpinBox* m_spin;
 };

@@ -5,22 +5,21 @@
 
 class cCnterObjDlg;
 
-class cCounterObj : public cTrigObj
-{
-    Q_OBJECT
-public:
-    cCounterObj(int ownerState, int index);
+class cCounterObj : public cTrigObj {
+  Q_OBJECT
+ public:
+  cCounterObj(int ownerState, int index);
 
-    bool ConvertObj(bool encode, LaTrigRecord* record) override;
-    void ShowEditor(const QRect& rect, QTabWidget* tabs) override;
-    void HideEditor() override;
-    void ResetValue() override;
-    void UpdateEditor() override;
+  bool ConvertObj(bool encode, LaTrigRecord* record) override;
+  void ShowEditor(const QRect& rect, QTabWidget* tabs) override;
+  void HideEditor() override;
+  void ResetValue() override;
+  void UpdateEditor() override;
 
-    uint32_t value() const { return m_value; }
-    void setValue(uint32_t v) { m_value = v; }
-    cCnterObjDlg* counterEditor() const;
+  uint32_t value() const { return m_value; }
+  void setValue(uint32_t v) { m_value = v; }
+  cCnterObjDlg* counterEditor() const;
 
-private:
-    uint32_t m_value = 0;
+ private:
+  uint32_t m_value = 0;
 };

@@ -5,24 +5,23 @@
 
 class cTimerObjDlg;
 
-class cTimerObj : public cTrigObj
-{
-    Q_OBJECT
-public:
-    explicit cTimerObj(int index);
+class cTimerObj : public cTrigObj {
+  Q_OBJECT
+ public:
+  explicit cTimerObj(int index);
 
-    bool ConvertObj(bool encode, LaTrigRecord* record) override;
-    void ShowEditor(const QRect& rect, QTabWidget* tabs) override;
-    void HideEditor() override;
-    void ResetValue() override;
-    void UpdateEditor() override;
+  bool ConvertObj(bool encode, LaTrigRecord* record) override;
+  void ShowEditor(const QRect& rect, QTabWidget* tabs) override;
+  void HideEditor() override;
+  void ResetValue() override;
+  void UpdateEditor() override;
 
-    uint64_t value() const { return m_value; }
-    void setValue(uint64_t ns) { m_value = ns; }
-    double step() const { return m_step; }
-    cTimerObjDlg* timerEditor() const;
+  uint64_t value() const { return m_value; }
+  void setValue(uint64_t ns) { m_value = ns; }
+  double step() const { return m_step; }
+  cTimerObjDlg* timerEditor() const;
 
-private:
-    uint64_t m_value = 0;
-    double m_step = 5.0;
+ private:
+  uint64_t m_value = 0;
+  double m_step = 5.0;
 };

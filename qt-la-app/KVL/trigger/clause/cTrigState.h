@@ -6,21 +6,20 @@
 
 struct LaTrigRecord;
 
-class cTrigState
-{
-public:
-    cTrigState() = default;
-    virtual ~cTrigState() = default;
+class cTrigState {
+ public:
+  cTrigState() = default;
+  virtual ~cTrigState() = default;
 
-    virtual void ConvertState(bool encode, LaTrigRecord* record);
-    virtual void CopyStateFrom(int target, LaTrigRecord* record);
-    virtual void StoreObjFlags(const int* counterResets, LaTrigRecord* record);
-    virtual void LoadObjFlags(int* counterResets, const LaTrigRecord* record);
+  virtual void ConvertState(bool encode, LaTrigRecord* record);
+  virtual void CopyStateFrom(int target, LaTrigRecord* record);
+  virtual void StoreObjFlags(const int* counterResets, LaTrigRecord* record);
+  virtual void LoadObjFlags(int* counterResets, const LaTrigRecord* record);
 
-    int next = -1;
-    int elseState = -1;
-    int index = 0;
-    int objectMask = 0;
-    uint8_t triggerFlag = 0;
-    int andMode = 0;
+  int next = -1;
+  int elseState = -1;
+  int index = 0;
+  int objectMask = 0;
+  uint8_t triggerFlag = 0;
+  int andMode = 0;
 };

@@ -5,18 +5,17 @@
 // decimal ('12') texts shown in line edits.
 #include <cstdint>
 
-struct BitPattern
-{
-    static constexpr int kMaxBits = 64;
+struct BitPattern {
+  static constexpr int kMaxBits = 64;
 
-    char bits[kMaxBits];
-    char terminator;
-    int32_t bitCount;
+  char bits[kMaxBits];
+  char terminator;
+  int32_t bitCount;
 
-    // Value and care masks: bit i counted from the low end is character
-    // bitCount - 1 - i.
-    uint64_t Value() const;
-    uint64_t Mask() const;
+  // Value and care masks: bit i counted from the low end is character
+  // bitCount - 1 - i.
+  uint64_t Value() const;
+  uint64_t Mask() const;
 };
 
 // Writes a zero-terminated text (buffer of at least bitCount + 2 bytes).

@@ -2,12 +2,13 @@
 
 #include "TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QtEndian>
-#include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -88,18 +89,27 @@ TEST(zQListFileExt, ReaderSeesRowsAppendedSinceItsLastRead) {
   EXPECT_EQ(*list.at(14), MakeRow(14));
 }
 
-TEST(zQListFileExt, PointerOfAnotherThreadSurvivesOneClear) {
+TEST(zQListFileExt, ClearNeverFreesRowsAnotherThreadHolds) {
   zQListFileExt<Row> list;
   Fill(list, 0, 5000);
   const Row* held = nullptr;
-  std::thread reader([&] { held = list.at(100); });
-  reader.join();
+  std::atomic<int> step{0};
+  std::thread reader([&] {
+    held = list.at(100);
+    step = 1;
+    while (step != 2) std::this_thread::yield();
+    EXPECT_EQ(held->value, 100);  // after two Clears and new rows
+    EXPECT_EQ(*list.at(2500), MakeRow(1002500));
+    list.ReleasePage();
+  });
+  while (step != 1) std::this_thread::yield();
   list.Clear();  // the reader's buffer is parked, not freed
-  EXPECT_EQ(held->value, 100);
   EXPECT_EQ(list.size(), 0);
+  Fill(list, 0, 100);
+  list.Clear();
   Fill(list, 1000000, 3000);
-  EXPECT_EQ(*list.at(2500), MakeRow(1002500));
-  EXPECT_EQ(held->value, 100);
+  step = 2;
+  reader.join();
 }
 
 TEST(zQListFileExt, ReleasePageThenReadClaimsASlotAgain) {
@@ -176,7 +186,8 @@ TEST(zQListFileExt, PageTheDiskRefusesStaysInMemory) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_TRUE(list.hadFileError());
-  for (qint64 i : {qint64(0), qint64(2047), qint64(2048), qint64(4096)}) EXPECT_EQ(*list.at(i), MakeRow(i)) << i;
+  for (qint64 i : {qint64(0), qint64(2047), qint64(2048), qint64(4096)})
+    EXPECT_EQ(*list.at(i), MakeRow(i)) << i;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "TempDir.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <QFileInfo>
 
 #include <sys/resource.h>
 
@@ -21,7 +21,8 @@ TEST(zQListMapFile, EmptyListMapsWithSizeZero) {
 }
 
 TEST(zQListMapFile, MapsEveryElementWritten) {
-  zQListMapFile<quint64> list;
+  TempDir dir;
+  zQListMapFile<quint64> list(dir.file("values.tmp"));
   std::vector<quint64> values;
   for (quint64 i = 0; i < 50000; ++i) values.push_back(i * 0x10001);
   list.append(values[0]);
@@ -35,7 +36,8 @@ TEST(zQListMapFile, MapsEveryElementWritten) {
 }
 
 TEST(zQListMapFile, DivisorPresentsAPartOfTheList) {
-  zQListMapFile<uchar> list;
+  TempDir dir;
+  zQListMapFile<uchar> list(dir.file("bytes.tmp"));
   for (int i = 0; i < 1000; ++i) list.append(uchar(i));
   struct Case {
     int divisor;
@@ -49,7 +51,8 @@ TEST(zQListMapFile, DivisorPresentsAPartOfTheList) {
 }
 
 TEST(zQListMapFile, AppendsAfterMappingAreKept) {
-  zQListMapFile<quint64> list;
+  TempDir dir;
+  zQListMapFile<quint64> list(dir.file("grow.tmp"));
   for (quint64 i = 0; i < 10; ++i) list.append(i);
   ASSERT_TRUE(list.Map(1));
   for (quint64 i = 10; i < 100000; ++i) list.append(i);

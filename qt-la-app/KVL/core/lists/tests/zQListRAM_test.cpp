@@ -98,7 +98,7 @@ TEST(zQListRAM, Searches) {
   EXPECT_EQ(list.lastIndexOf(2, 2), -1);
 
   list.SetSearchEnd(3);
-  EXPECT_EQ(list.indexOf(2), -1);   // the limit hides index 3
+  EXPECT_EQ(list.indexOf(2), -1);     // the limit hides index 3
   EXPECT_EQ(list.lastIndexOf(2), 3);  // backward searches ignore it
   list.SetSearchEnd(5);
   std::atomic<bool> abort{true};

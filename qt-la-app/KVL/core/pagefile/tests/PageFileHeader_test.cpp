@@ -5,8 +5,10 @@
 
 #include "TempDir.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
+
+#include <random>
 
 namespace {
 
@@ -54,8 +56,8 @@ struct OldHeader {
   }
 };
 
-Status ReadImage(const QByteArray& image, const QString& path, PageFileHeader* header, QByteArray* body = nullptr,
-                 const PageFileHeader::ReadHooks& hooks = {}) {
+Status ReadImage(const QByteArray& image, const QString& path, PageFileHeader* header,
+                 QByteArray* body = nullptr, const PageFileHeader::ReadHooks& hooks = {}) {
   QByteArray copy = image;
   zQDataStream s(&copy, QIODevice::ReadOnly);
   const Status status = header->Read(s, path, image.size(), hooks);
@@ -151,10 +153,11 @@ TEST(PageFileHeader, RefusedHeaders) {
       {"version 13", with([](OldHeader& h) { h.version = 13; }), "a.KWF", Status::BadVersion},
       {"version 0x800D", with([](OldHeader& h) { h.version = 13, h.uncompressedBit = true; }), "a.KWF",
        Status::BadVersion},
-      {"version 5 with the new type text", with([](OldHeader& h) { h.version = 5, h.type = "Telvo PA files"; }),
-       "a.KWF", Status::BadTypeString},
-      {"version 6 with the old type text", with([](OldHeader& h) { h.version = 6, h.type = "Wendrixon files01"; }),
-       "a.KWF", Status::BadTypeString},
+      {"version 5 with the new type text",
+       with([](OldHeader& h) { h.version = 5, h.type = "Telvo PA files"; }), "a.KWF", Status::BadTypeString},
+      {"version 6 with the old type text",
+       with([](OldHeader& h) { h.version = 6, h.type = "Wendrixon files01"; }), "a.KWF",
+       Status::BadTypeString},
       {"version 7 without .KWF in the path", with([](OldHeader& h) { h.version = 7; }), "/x/page.bin",
        Status::Foreign},
       {"format code 16, kind 1", with([](OldHeader& h) { h.formatCode = 16, h.kind = 1; }), "a.KWF",
@@ -222,6 +225,39 @@ TEST(PageFileHeader, EveryCutOfAHeaderIsRefused) {
       PageFileHeader read;
       EXPECT_NE(ReadImage(full.left(n), "a.KWF", &read), Status::Ok) << n;
     }
+  }
+}
+
+// Random damage to a whole page image: header and body reads end in a
+// refusal or in wrong values, never in a crash (run under AddressSanitizer).
+TEST(PageFileHeader, RandomlyDamagedImagesAreReadSafely) {
+  QByteArray body;
+  {
+    zQDataStream s(&body, QIODevice::WriteOnly);
+    for (int i = 0; i < 300; ++i)
+      s << qint32(i) << QStringLiteral("value %1").arg(i) << QByteArray(i % 17, 'b');
+    s.Close();
+  }
+  OldHeader h;
+  h.deviceCount = 3;
+  const QByteArray good = h.Build(body);
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 400; ++round) {
+    QByteArray image = good;
+    const int flips = 1 + int(random() % 8);
+    for (int k = 0; k < flips; ++k) image[int(random() % quint32(image.size()))] = char(random());
+    if (round % 3 == 0) image.truncate(int(random() % quint32(image.size())));
+    zQDataStream s(&image, QIODevice::ReadOnly);
+    PageFileHeader read;
+    if (read.Read(s, "a.KWF", image.size()) == PageFileHeader::Status::Ok) {
+      for (int i = 0; i < 300 && !s.atEnd(); ++i) {
+        qint32 v;
+        QString t;
+        QByteArray b;
+        s >> v >> t >> b;
+      }
+    }
+    s.Close();
   }
 }
 

@@ -1,13 +1,13 @@
-#include "pagefile/PageFileHeader.h"
 #include "pagefile/PageFileWriter.h"
+#include "pagefile/PageFileHeader.h"
 #include "pagefile/zQDataStream.h"
 
 #include "TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(PageFileWriter, SavedFileCarriesItsSizeAndBody) {
   const QString path = dir.file("page.KWF");
   PageFileHeader header;
   QString error;
-  ASSERT_TRUE(PageFileWriter::Write(path, header, true, Body(100000, true), false, &error)) << qPrintable(error);
+  ASSERT_TRUE(PageFileWriter::Write(path, header, true, Body(100000, true), false, &error))
+      << qPrintable(error);
   const QByteArray bytes = ReadAll(path);
   EXPECT_EQ(qFromLittleEndian<qint64>(bytes.constData() + 8), bytes.size());
   QVector<qint32> values;
@@ -76,8 +77,8 @@ TEST(PageFileWriter, FailedSaveKeepsThePreviousFile) {
 
 TEST(PageFileWriter, UnwritableTargetFails) {
   QString error;
-  EXPECT_FALSE(PageFileWriter::Write("/nonexistent-folder/page.KWF", PageFileHeader(), true, Body(1, true), false,
-                                     &error));
+  EXPECT_FALSE(PageFileWriter::Write("/nonexistent-folder/page.KWF", PageFileHeader(), true, Body(1, true),
+                                     false, &error));
   EXPECT_FALSE(error.isEmpty());
 }
 

@@ -1,8 +1,8 @@
 #include "pagefile/zQDataStream.h"
 
+#include <gtest/gtest.h>
 #include <QDataStream>
 #include <QtEndian>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -167,6 +167,25 @@ TEST(zQDataStream, ClosingAStreamThatWasOnlyReadWritesNothing) {
   EXPECT_EQ(data, before);
 }
 
+TEST(zQDataStream, SwitchingCompressionOffStoresThePendingBlock) {
+  QByteArray out;
+  zQDataStream w(&out, QIODevice::WriteOnly);
+  w.SetCompressed(true);
+  w << qint32(1);
+  w.SetCompressed(false);
+  w << qint32(2);
+  w.Close();
+  zQDataStream r(&out, QIODevice::ReadOnly);
+  qint32 a = 0, b = 0;
+  r.SetCompressed(true);
+  r >> a;
+  r.SetCompressed(false);
+  r >> b;
+  r.Close();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+}
+
 TEST(zQDataStream, DamagedInputReadsAsZeroAndReportsIt) {
   QByteArray good;
   {
@@ -202,8 +221,8 @@ TEST(zQDataStream, DamagedInputReadsAsZeroAndReportsIt) {
   badZlib[good.size() / 2] = char(badZlib[good.size() / 2] ^ 0x5A);
   QByteArray badLength = good;
   qToBigEndian(quint32(0xFFFFFF00), badLength.data() + 4);
-  const QByteArray damaged[] = {good.left(good.size() - 1), good.left(9), good.left(4), hugeClaim, badZlib,
-                                badLength};
+  const QByteArray damaged[] = {
+      good.left(good.size() - 1), good.left(9), good.left(4), hugeClaim, badZlib, badLength};
   for (const QByteArray& d : damaged) {
     EXPECT_EQ(readAll(d, &status), 0);
     EXPECT_NE(status, QDataStream::Ok);

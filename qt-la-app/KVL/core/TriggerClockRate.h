@@ -1,6 +1,9 @@
 #pragma once
-// Clock of the device's trigger engine for a sample rate. Timer tick counts
-// and the time steps shown by the trigger pages derive from it.
+// Clock of the device's trigger engine for a sample rate, in Hz. Timer tick
+// counts and the time steps of the trigger pages derive from it, and so do
+// the captured time-stamp records: one record tick lasts
+// 1e12 / TriggerClockRate(rate) ps and holds rate / TriggerClockRate(rate)
+// samples.
 #include <cstdint>
 
 uint64_t TriggerClockRate(uint64_t sampleRate);

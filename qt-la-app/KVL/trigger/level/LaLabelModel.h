@@ -1,0 +1,49 @@
+#pragma once
+// Table model of the labels of a page for one trigger level: per label the
+// name, its channels and the condition it must meet, edited in a private
+// copy of the level-trigger block. The trigger pages copy the edited level
+// back with CopyLabelBlocks.
+#include <QAbstractTableModel>
+#include <QVector>
+
+#include "LaTrigBlock.h"
+#include "TrigLabelSource.h"
+
+class LaLabelModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Roles { KindRole = 257, PatternRole = 258, StripRole = 259 };
+
+  LaLabelModel(const TrigLabelSource* source, const LaTrigBlock* block, int level, bool highRate,
+               QObject* parent);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  void CopyLabelBlocks(LaTrigBlock* destination) const;
+  void LoadTrigBlock(const LaTrigBlock* block);
+  void SetFromBlock(const LaTrigBlock* block) { LoadTrigBlock(block); }
+  void ResetTrigBlock();
+  void ResetConditions() { ResetTrigBlock(); }
+  const LaTrigBlock& block() const { return m_block; }
+  int labelKind(int row) const;
+
+  static QString ChannelText(const QVector<int>& channels);
+  static const char* SyntaxText();
+
+ signals:
+  void sig_EditTriggered(QModelIndex index);
+
+ private:
+  int MaskChannel(int channel) const;
+  QString PatternText(int row) const;
+
+  LaTrigBlock m_block;
+  QVector<TrigLabel> m_labels;
+  bool m_highRate;
+  int m_level;
+};

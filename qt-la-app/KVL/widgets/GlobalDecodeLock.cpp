@@ -1,0 +1,3 @@
+#include "GlobalDecodeLock.h"
+
+QMutex GlobalDecodeLock;
