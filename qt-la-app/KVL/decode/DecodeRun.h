@@ -30,7 +30,6 @@ struct DecodeRun {
     stopRequested = true;
     __atomic_store_n(&abortFlag, 1, __ATOMIC_SEQ_CST);
   }
-  bool Stopped() const { return stopRequested.load() || __atomic_load_n(&abortFlag, __ATOMIC_SEQ_CST) != 0; }
 };
 
 // Held for the whole of every Analysis; not recursive.

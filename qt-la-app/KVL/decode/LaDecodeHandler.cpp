@@ -412,7 +412,11 @@ bool LaDecodeHandler::StartDecode() {
   if (!library_.isLoaded()) return false;
   if (!configured_) {
     ApplyDefaultSettings();
-    return OpenConfigDialog();
+    const bool started = OpenConfigDialog();
+    // Refused settings leave the decoder unconfigured, so the next request
+    // asks again instead of decoding with settings the user turned down.
+    if (library_.ConfigDialog && cfg_.dialogResult != 1) configured_ = false;
+    return started;
   }
   if (!source_ || source_->RecordCount() == 0 || !library_.Analysis) {
     FinishWithoutDecode();

@@ -7,7 +7,7 @@
 //   5 item values 7 ("IDLE") and 0xDEAD (conversion fails).
 // pluginWord counts the Analysis calls; settings[12] reports what the host's
 // messages said (label entries, picoseconds per sample); settings[13].first
-// counts DeleteNotify calls; settings[14].first = 1 makes the dialog refuse.
+// counts DeleteNotify calls; option bits 0x0BAD make the dialog refuse.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -82,7 +82,7 @@ ZQ_PLUGIN_EXPORT int32_t GetQuickSetInfo(PluginQuickSetInfo* info) {
 }
 
 ZQ_PLUGIN_EXPORT void ConfigDialog(_PLUGINCFG* cfg) {
-  cfg->dialogResult = cfg->settings[14].first == 1 ? 2 : 1;
+  cfg->dialogResult = cfg->optionBits == 0x0BAD ? 2 : 1;
   cfg->settings[15].second = 7;
 }
 
