@@ -30,6 +30,7 @@ struct ReportBlock {
 cRptWriter::cRptWriter() {
   std::memset(textColors_, 0, sizeof textColors_);
   std::memset(backColors_, 0, sizeof backColors_);
+  std::memset(titles_, 0, sizeof titles_);
   std::memset(cells_, 0, sizeof cells_);
   std::memset(cellColor_, 0, sizeof cellColor_);
 }
@@ -89,6 +90,7 @@ bool cRptWriter::Open(const _PLUGINCFG* config, int32_t rows, bool toTempFile) {
     view_[0] = 0;
   }
   headerPending_ = false;
+  headerWritten_ = false;
   rowPending_ = false;
   for (auto& cell : cells_) cell[0] = 0;
   textColors_[0] = 0;
@@ -98,7 +100,7 @@ bool cRptWriter::Open(const _PLUGINCFG* config, int32_t rows, bool toTempFile) {
 
 bool cRptWriter::SetColumnTitle(int column, const char* text) {
   if (column < 0 || column >= kMaxColumns || !text) return false;
-  std::snprintf(cells_[column], kCellSize, "%s", text);
+  std::snprintf(titles_[column], kCellSize, "%s", text);
   columnCount_ = std::max(columnCount_, column + 1);
   headerPending_ = true;
   return true;
@@ -143,7 +145,7 @@ bool cRptWriter::SetColumnName(int column, const char* text) {
 
 bool cRptWriter::GetCellText(int column, char* out) const {
   if (column < 0 || !out || column >= columnCount_) return false;
-  std::memcpy(out, cells_[column], kCellSize);
+  std::memcpy(out, headerWritten_ ? cells_[column] : titles_[column], kCellSize);
   return true;
 }
 
@@ -192,13 +194,13 @@ bool cRptWriter::WriteHeader() {
   }
   line += "||Clock,";
   for (int k = 0; k < columnCount_; ++k) {
-    line += cells_[k];
+    line += titles_[k];
     line += ',';
-    cells_[k][0] = 0;
   }
   line.back() = '\r';
   line += '\n';
   headerPending_ = false;
+  headerWritten_ = true;
   // In shared memory the header always starts the text.
   if (mode_ == Mode::SharedMemory) writeOffset_ = 0;
   return Deliver(line, -1);

@@ -68,7 +68,12 @@ class cRptWriter {
   bool rowPending_ = false;
   uint32_t textColors_[kMaxColumns];
   uint32_t backColors_[kMaxColumns];
+  // Titles and cells are kept apart, so a header written again after rows
+  // (colours or titles changed) neither takes a row's cells as titles nor
+  // empties them.
+  char titles_[kMaxColumns][kCellSize];
   char cells_[kMaxColumns][kCellSize];
+  bool headerWritten_ = false;
   int32_t cellColor_[kMaxColumns];
   int64_t rowTime_ = 0;
   void* mapping_ = nullptr;
