@@ -19,12 +19,13 @@ function(qrx_warnings target)
 endfunction()
 
 # Sources of a library folder: every .cpp/.c/.h/.ui/.qrc below it, sub-folders
-# included, except tests (*_test.cpp, tests/) and benchmarks (*_bench.cpp,
-# benchmarks/), so that adding a class or a sub-folder needs no CMake edit.
+# included, except tests (*_test.cpp, tests/), benchmarks (*_bench.cpp,
+# benchmarks/) and programs run at build time (tools/), so that adding a
+# class or a sub-folder needs no CMake edit.
 function(qrx_glob_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
-  list(FILTER found EXCLUDE REGEX "(/tests/|/benchmarks/|_test\\.cpp$|_bench\\.cpp$)")
+  list(FILTER found EXCLUDE REGEX "(/tests/|/benchmarks/|/tools/|_test\\.cpp$|_bench\\.cpp$)")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 

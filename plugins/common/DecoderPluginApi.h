@@ -80,8 +80,7 @@ typedef int32_t (*HostWriteOutputFn)(const void* data, int32_t length);
 /* HostLookupSample on the growing live data; waits for it. */
 typedef int64_t (*HostListPositionFn)(void* liveHandle, int64_t sample, void* sampleOut);
 /* id -1 sets the column header line, other ids add a row at that sample. */
-typedef PluginBool (*HostReportSinkFn)(void* liveHandle, int64_t id, const char* text,
-                                       int32_t length);
+typedef PluginBool (*HostReportSinkFn)(void* liveHandle, int64_t id, const char* text, int32_t length);
 
 typedef struct PluginChannelPair {
   int32_t first;
@@ -164,19 +163,19 @@ typedef struct PluginInfoRecord {
 } PluginInfoRecord;
 
 typedef struct PluginTimeInfo {
-  uint32_t size;               /* +0  96 */
-  uint8_t reserved4[4];        /* +4 */
-  int64_t sampleRate;          /* +8  Hz */
-  int64_t psPerSample;         /* +16 */
-  int64_t captureStartMs;      /* +24 since the epoch, 0 when unknown */
-  int64_t firstTimeStamp;      /* +32 ps */
-  int64_t lastTimeStamp;       /* +40 ps */
-  int64_t captureStartUs;      /* +48 */
-  int64_t captureEndUs;        /* +56 */
-  int64_t referenceTime;       /* +64 ps */
-  int64_t referenceTimeUs;     /* +72 since the epoch */
-  int64_t firstSample;         /* +80 */
-  int64_t lastSample;          /* +88 */
+  uint32_t size;           /* +0  96 */
+  uint8_t reserved4[4];    /* +4 */
+  int64_t sampleRate;      /* +8  Hz */
+  int64_t psPerSample;     /* +16 */
+  int64_t captureStartMs;  /* +24 since the epoch, 0 when unknown */
+  int64_t firstTimeStamp;  /* +32 ps */
+  int64_t lastTimeStamp;   /* +40 ps */
+  int64_t captureStartUs;  /* +48 */
+  int64_t captureEndUs;    /* +56 */
+  int64_t referenceTime;   /* +64 ps */
+  int64_t referenceTimeUs; /* +72 since the epoch */
+  int64_t firstSample;     /* +80 */
+  int64_t lastSample;      /* +88 */
 } PluginTimeInfo;
 
 /* Kinds of PluginLabelEntry. */
@@ -198,28 +197,28 @@ typedef struct PluginLabelEntry {
 } PluginLabelEntry;
 
 typedef struct PluginQuickSetInfo {
-  int32_t channelCount;   /* +0  in: kPluginQuickSetRequestTag */
-  int32_t thresholdMv;    /* +4 */
-  int64_t sampleRate;     /* +8  Hz */
-  int32_t entryCount;     /* +16 in: 0; out: 1 to 7 */
-  int32_t entryExtra;     /* +20 */
-  char entries[64];       /* +24 8 bytes per entry */
+  int32_t channelCount; /* +0  in: kPluginQuickSetRequestTag */
+  int32_t thresholdMv;  /* +4 */
+  int64_t sampleRate;   /* +8  Hz */
+  int32_t entryCount;   /* +16 in: 0; out: 1 to 7 */
+  int32_t entryExtra;   /* +20 */
+  char entries[64];     /* +24 8 bytes per entry */
 } PluginQuickSetInfo;
 
 /* The result-list interface of live decoding; every callback takes the
  * handle at +0 first. */
 typedef struct PluginCallbackTable {
-  void* handle;                                                   /* +0 */
-  void (*listCreate)(void* handle, int32_t listId, int32_t recordSize); /* +8 */
-  void (*listClear)(void* handle, int32_t listId);                /* +16 */
-  PluginBool (*listClearChecked)(void* handle, int32_t listId);   /* +24 */
-  int64_t (*listCount)(void* handle, int32_t listId);             /* +32 */
-  int64_t (*listCount2)(void* handle, int32_t listId);            /* +40 */
-  PluginBool (*listIsEmpty)(void* handle, int32_t listId);        /* +48 */
+  void* handle;                                                                 /* +0 */
+  void (*listCreate)(void* handle, int32_t listId, int32_t recordSize);         /* +8 */
+  void (*listClear)(void* handle, int32_t listId);                              /* +16 */
+  PluginBool (*listClearChecked)(void* handle, int32_t listId);                 /* +24 */
+  int64_t (*listCount)(void* handle, int32_t listId);                           /* +32 */
+  int64_t (*listCount2)(void* handle, int32_t listId);                          /* +40 */
+  PluginBool (*listIsEmpty)(void* handle, int32_t listId);                      /* +48 */
   const void* (*listAppend)(void* handle, int32_t listId, const void* element); /* +56 */
-  const void* (*listLast)(void* handle, int32_t listId);          /* +64 */
-  const void* (*listAt)(void* handle, int32_t listId, int64_t index); /* +72 */
-  int64_t (*nothing)(void* handle);                               /* +80 */
+  const void* (*listLast)(void* handle, int32_t listId);                        /* +64 */
+  const void* (*listAt)(void* handle, int32_t listId, int64_t index);           /* +72 */
+  int64_t (*nothing)(void* handle);                                             /* +80 */
 } PluginCallbackTable;
 
 /* Drawing (the "DrawItQ" entry point). Every object starts with this
@@ -232,14 +231,14 @@ typedef struct PluginDrawObject {
 } PluginDrawObject;
 
 typedef struct PluginDrawList {
-  void* currentPen;                /* +0   host writes null */
-  int32_t objectCount;             /* +8 */
-  uint8_t reserved12[4];           /* +12 */
-  PluginDrawObject** objects;      /* +16  131072 pointers */
-  uint32_t textColour;             /* +24 */
-  int32_t lastLine[4];             /* +28 */
-  uint8_t charWidths[256];         /* +44 */
-  int32_t lineHeight;              /* +300 */
+  void* currentPen;           /* +0   host writes null */
+  int32_t objectCount;        /* +8 */
+  uint8_t reserved12[4];      /* +12 */
+  PluginDrawObject** objects; /* +16  131072 pointers */
+  uint32_t textColour;        /* +24 */
+  int32_t lastLine[4];        /* +28 */
+  uint8_t charWidths[256];    /* +44 */
+  int32_t lineHeight;         /* +300 */
 } PluginDrawList;
 
 enum { kPluginDrawListCapacity = 131072 };

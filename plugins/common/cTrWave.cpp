@@ -62,9 +62,7 @@ class IntervalClusters {
   std::vector<IntervalCluster> clusters_;
 };
 
-int64_t toleranceOf(int64_t sampleRate, int64_t divisor) {
-  return divisor > 0 ? sampleRate / divisor : 1;
-}
+int64_t toleranceOf(int64_t sampleRate, int64_t divisor) { return divisor > 0 ? sampleRate / divisor : 1; }
 
 }  // namespace
 

@@ -53,8 +53,7 @@ class cTrWave {
   virtual void EstimateBitWidths2(const int channels[2], double out[2]);
 
   static bool ChannelBit(const uint8_t* sample, int channel) {
-    return channel >= 0 && channel < 8 * kSampleBytes &&
-           ((sample[channel >> 3] >> (channel & 7)) & 1) != 0;
+    return channel >= 0 && channel < 8 * kSampleBytes && ((sample[channel >> 3] >> (channel & 7)) & 1) != 0;
   }
 
   int64_t SampleRate() const { return config_ ? config_->sampleRate : 0; }

@@ -70,3 +70,50 @@ STANDIN_EXPORT bool paEnableDL_FW(bool enable) {
   journal(std::string("paEnableDL_FW ") + (enable ? "1" : "0"));
   return true;
 }
+
+// Model information of the stand-in devices: every device is a model 222
+// (QRX_STANDIN_MODEL replaces the code) with serial "SIM<index>".
+STANDIN_EXPORT int64_t paDevQueryID() { return 0; }
+
+STANDIN_EXPORT bool paDevGetModelInfo(int32_t device, int32_t item, void* out, int32_t) {
+  const char* model = std::getenv("QRX_STANDIN_MODEL");
+  const int32_t code = model ? std::atoi(model) : 222;
+  switch (item) {
+    case 3:
+      std::snprintf(static_cast<char*>(out), 16, "STANDIN-%d", code);
+      return true;
+    case 4:
+      std::snprintf(static_cast<char*>(out), 32, "SIM%d", device);
+      return true;
+    case 18:
+      *static_cast<int32_t*>(out) = code;
+      return true;
+    case 5:
+    case 13:
+    case 26:
+      *static_cast<int32_t*>(out) = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+STANDIN_EXPORT bool paConnectDev(int32_t slot, int32_t device, int32_t) {
+  journal("paConnectDev " + std::to_string(slot) + " " + std::to_string(device));
+  return true;
+}
+
+STANDIN_EXPORT bool paDisConnectDev(int32_t slot, bool) {
+  journal("paDisConnectDev " + std::to_string(slot));
+  return true;
+}
+
+STANDIN_EXPORT bool paSelectProtocol(int32_t, uint32_t id) {
+  journal("paSelectProtocol " + std::to_string(id));
+  return true;
+}
+
+STANDIN_EXPORT bool paSetLAThresholdEx(int32_t, int32_t millivolts, uint32_t pod) {
+  journal("paSetLAThresholdEx " + std::to_string(millivolts) + " " + std::to_string(pod));
+  return true;
+}

@@ -32,11 +32,12 @@ void DecodeOutputBuffer::Flush() {
 }
 
 const char* DecodeOutputBuffer::MapForRead(qint64* length) {
-  *length = 0;
+  // Texts handed out earlier point into the view: keep it.
   if (view_) {
-    file_.unmap(view_);
-    view_ = nullptr;
+    *length = viewLength_;
+    return reinterpret_cast<const char*>(view_);
   }
+  *length = 0;
   Flush();
   file_.close();
   if (fileName_.isEmpty()) return nullptr;
@@ -46,6 +47,7 @@ const char* DecodeOutputBuffer::MapForRead(qint64* length) {
   if (!view_) return nullptr;
   qint64 n = file_.size();
   if (view_[n - 1] == 0) --n;
+  viewLength_ = n;
   *length = n;
   return reinterpret_cast<const char*>(view_);
 }
@@ -53,6 +55,7 @@ const char* DecodeOutputBuffer::MapForRead(qint64* length) {
 void DecodeOutputBuffer::Remove() {
   if (view_) file_.unmap(view_);
   view_ = nullptr;
+  viewLength_ = 0;
   file_.close();
   pending_.clear();
   started_ = false;

@@ -18,6 +18,7 @@ class DecodeOutputBuffer {
   // (null, 0) ends the text with a zero byte and closes the file.
   void Append(const void* data, qint64 n);
   // The whole text (without the final zero byte); null when there is none.
+  // Mapped once: later calls return the same view until Remove.
   const char* MapForRead(qint64* length);
   // Closes, unmaps and deletes the file.
   void Remove();
@@ -31,6 +32,7 @@ class DecodeOutputBuffer {
   QByteArray pending_;
   QFile file_;
   uchar* view_ = nullptr;
+  qint64 viewLength_ = 0;
   bool started_ = false;
   bool failed_ = false;
 };

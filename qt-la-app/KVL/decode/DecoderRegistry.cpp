@@ -66,8 +66,10 @@ void ScanDecoderPluginsIn(cEnvFile& cache, const QString& cacheFile, const QStri
     DecoderCacheRecord record;
   };
   std::vector<Kept> kept;
-  const QFileInfoList files = QDir(pluginFolder).entryInfoList(
-      QStringList{"*.so"}, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+  const QFileInfoList files =
+      QDir(pluginFolder)
+          .entryInfoList(QStringList{"*.so"}, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                         QDir::Unsorted);
   for (const QFileInfo& info : files) {
     const QString path = info.absoluteFilePath();
     const QString key = kCacheKeyPrefix + info.fileName();

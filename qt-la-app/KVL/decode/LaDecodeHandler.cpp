@@ -1,5 +1,6 @@
 #include "LaDecodeHandler.h"
 
+#include <zqplatform/SharedMemory.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <zqplatform/SharedMemory.h>
 
 #include "DecodeCaptureSource.h"
 #include "LaDecodeThread.h"
@@ -132,10 +132,17 @@ void LaDecodeHandler::BuildLabelTable() {
 void LaDecodeHandler::SendMsgInfo() {
   if (!library_.SetMsgInfo) return;
   BuildLabelTable();
+  workDirectory_ = GetWorkingDirectory().toUtf8();
+  SendMessages();
+}
+
+// The messages from what the handler holds, safe on the decode thread.
+void LaDecodeHandler::SendMessages() {
+  if (!library_.SetMsgInfo) return;
   if (deviceModel_ >= 200 && deviceModel_ <= 227) library_.SetMsgInfo(kMsgDeviceFamily, nullptr);
   char directory[kPluginWorkDirBufferSize] = {};
-  const QByteArray work = GetWorkingDirectory().toUtf8();
-  std::memcpy(directory, work.constData(), size_t(qMin(work.size(), kPluginWorkDirBufferSize - 1)));
+  std::memcpy(directory, workDirectory_.constData(),
+              size_t(qMin(workDirectory_.size(), kPluginWorkDirBufferSize - 1)));
   library_.SetMsgInfo(kMsgWorkDirectory, directory);
   labelTablePointer_ = labelTable_.data();
   library_.SetMsgInfo(kMsgLabelTable, &labelTablePointer_);
@@ -295,6 +302,22 @@ void LaDecodeHandler::CopyChannelSettings(const _PLUGINCFG* source) {
   restored_ = true;
 }
 
+void LaDecodeHandler::ResetFromLegacySettings(quint16 optionBits, qint64 sampleRate,
+                                              const PluginSettingPair settings[16],
+                                              const PluginChannelPair channelMap[128], int channelsInUse,
+                                              quint32 flags) {
+  ResetRecord();
+  cfg_.optionBits = optionBits;
+  cfg_.sampleRate = sampleRate;
+  std::memcpy(cfg_.settings, settings, sizeof cfg_.settings);
+  std::memcpy(cfg_.channelMap, channelMap, sizeof cfg_.channelMap);
+  cfg_.channelsInUse = channelsInUse;
+  cfg_.flags = flags;
+  if (outputThroughCallback_) cfg_.writeOutput = HostWriteOutput;
+  configured_ = true;
+  restored_ = true;
+}
+
 void LaDecodeHandler::SaveSettings(zQDataStream& stream, int sectionVersion) const {
   stream << qint16(cfg_.optionBits) << qint64(cfg_.sampleRate);
   for (const PluginSettingPair& pair : cfg_.settings) stream << qint32(pair.first) << qint32(pair.second);
@@ -436,6 +459,10 @@ bool LaDecodeHandler::StartDecode() {
 
 int LaDecodeHandler::CallAnalysis(AnalysisFn analysis) {
   int count = 0;
+  // The message store is one per library: another row of the same decoder
+  // may have sent its own capture's messages since this decode was asked
+  // for. Under the decode lock, this row's messages are the ones it reads.
+  SendMessages();
   SetCurrentDecode(&run_);
   if (source_) const_cast<DecodeCaptureSource*>(source_)->BeginAccess();
   try {
@@ -560,10 +587,12 @@ void LaDecodeHandler::FetchReport() {
   reportColourHeader_ = (infoFlags_ & PLUGIN_INFO_COLOUR_HEADER) != 0;
   qint64 length = 0;
   if (infoFlags_ & PLUGIN_INFO_WRITE_OUTPUT) {
-    if (const char* text = output_.MapForRead(&length)) reportText_ = QByteArray::fromRawData(text, int(length));
+    if (const char* text = output_.MapForRead(&length))
+      reportText_ = QByteArray::fromRawData(text, int(length));
     return;
   }
-  const QString name = QString::fromLatin1(cfg_.outputName, int(strnlen(cfg_.outputName, sizeof cfg_.outputName)));
+  const QString name =
+      QString::fromLatin1(cfg_.outputName, int(strnlen(cfg_.outputName, sizeof cfg_.outputName)));
   if (name.isEmpty()) return;
   auto* mapping = new zqplatform::SharedMemory(name.toStdString());
   if (mapping->attach(true)) {
@@ -574,7 +603,36 @@ void LaDecodeHandler::FetchReport() {
   }
   delete mapping;
   output_.SetFileName(GetWorkingDirectory() + "Temp/" + name);
-  if (const char* text = output_.MapForRead(&length)) reportText_ = QByteArray::fromRawData(text, int(length));
+  if (const char* text = output_.MapForRead(&length))
+    reportText_ = QByteArray::fromRawData(text, int(length));
+}
+
+const char* LaDecodeHandler::MapReportOutput(bool* isFile) {
+  if (isFile) *isFile = false;
+  if (library_.GetPluginInfo) {
+    PluginInfoRecord info;
+    std::memset(&info, 0, sizeof info);
+    library_.GetPluginInfo(&info);
+    infoFlags_ = info.flags;
+  }
+  if (presetMode_) return nullptr;
+  if (infoFlags_ & PLUGIN_INFO_WRITE_OUTPUT) {
+    if (isFile) *isFile = true;
+    qint64 length = 0;
+    return output_.MapForRead(&length);
+  }
+  const QString name =
+      QString::fromLatin1(cfg_.outputName, int(strnlen(cfg_.outputName, sizeof cfg_.outputName)));
+  if (name.isEmpty()) return nullptr;
+  if (!reportMapping_) {
+    auto* mapping = new zqplatform::SharedMemory(name.toStdString());
+    if (!mapping->attach(true)) {
+      delete mapping;
+      return nullptr;
+    }
+    reportMapping_ = mapping;
+  }
+  return static_cast<const char*>(static_cast<zqplatform::SharedMemory*>(reportMapping_)->data());
 }
 
 bool LaDecodeHandler::DecodeNow(bool finish) {

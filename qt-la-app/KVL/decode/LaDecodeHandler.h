@@ -10,8 +10,8 @@
 
 #include "DecodeLabel.h"
 #include "DecodeOutputBuffer.h"
-#include "DecodeRun.h"
 #include "DecodeResultCopy.h"
+#include "DecodeRun.h"
 #include "DecoderPluginApi.h"
 #include "PluginLibrary.h"
 #include "lists/zQListMapFile.h"
@@ -61,6 +61,10 @@ class LaDecodeHandler : public QObject {
                    qint64 sampleRate, qint64 referenceTime, qint64 captureStartMs);
   void SetReferenceTime(qint64 time);
   void CopyChannelSettings(const _PLUGINCFG* source);
+  // Settings of a legacy waveform file: the record as at creation, then
+  // these fields.
+  void ResetFromLegacySettings(quint16 optionBits, qint64 sampleRate, const PluginSettingPair settings[16],
+                               const PluginChannelPair channelMap[128], int channelsInUse, quint32 flags);
   void SaveSettings(zQDataStream& stream, int sectionVersion) const;
   void LoadSettings(zQDataStream& stream, int sectionVersion);
   PluginChannelPair* GetChannelMap(int* count);
@@ -91,6 +95,10 @@ class LaDecodeHandler : public QObject {
   // results are released).
   QByteArray ReportText() const { return reportText_; }
   bool ReportHasColourHeader() const { return reportColourHeader_; }
+  // The last decode's report text where the plug-in left it, for the
+  // customized report: the output file (isFile true) or the named mapping;
+  // null in preset mode or when there is none.
+  const char* MapReportOutput(bool* isFile);
   bool RowDrawingFlag() const { return rowDrawing_; }
 
   _PLUGINCFG& config() { return cfg_; }
@@ -112,6 +120,7 @@ class LaDecodeHandler : public QObject {
 
   void ResetRecord();
   void BuildLabelTable();
+  void SendMessages();
   void PrepareDecodeRecord(const QString& libraryFileName);
   void FinishWithoutDecode();
   void FinishDecode(int count);
@@ -131,6 +140,7 @@ class LaDecodeHandler : public QObject {
   PluginTimeInfo timeInfo_;
   std::vector<PluginLabelEntry> labelTable_;
   PluginLabelEntry* labelTablePointer_ = nullptr;
+  QByteArray workDirectory_;
 
   const DecodeCaptureSource* source_ = nullptr;
   const void* secondList_ = nullptr;

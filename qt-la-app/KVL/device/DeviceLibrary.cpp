@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "DeviceApi.h"
-#include "ViewerMode.h"
 #include "logging/cSystemLog.h"
 
 uint64_t MainWindowNativeHandle = 0;
@@ -19,20 +18,9 @@ const char kFallbackLibrary[] = "libZqLARunW64.so";
 const int kLogLevel = 2;
 
 std::unique_ptr<QLibrary> library;
-int realDeviceCount = 0;
 QString libraryFolder;
 
 void log(const char* text, int line) { WriteSystemLog(kLogLevel, text, line); }
-
-// The start-up device pass: every slot free, the viewer-mode setting, the
-// window handle, the device count. The library keeps all devices
-// disconnected until a page connects one.
-void prepareDevices() {
-  if (DeviceApi::table.paInit) DeviceApi::table.paInit();
-  if (DeviceApi::table.paViewerMode) DeviceApi::table.paViewerMode(IsViewerMode() ? 1 : 0);
-  if (DeviceApi::table.paInitExt) DeviceApi::table.paInitExt(MainWindowNativeHandle);
-  QueryDeviceCount();
-}
 
 }  // namespace
 
@@ -65,7 +53,7 @@ bool InitDeviceLibrary() {
   if (DeviceApi::table.paSetSystemLogCallback) DeviceApi::table.paSetSystemLogCallback(&DeviceLogCallback);
   if (DeviceApi::table.Init) DeviceApi::table.Init(1);
   log("Preparing device manager", __LINE__);
-  prepareDevices();
+  RunStartupDevicePass();
   return true;
 }
 
@@ -80,17 +68,7 @@ void CloseDeviceLibrary() {
     library->unload();
     library.reset();
   }
-  realDeviceCount = 0;
 }
-
-int QueryDeviceCount() {
-  realDeviceCount = 0;
-  if (!IsViewerMode() && DeviceApi::table.paDevQueryCnt)
-    realDeviceCount = qMax(0, DeviceApi::table.paDevQueryCnt());
-  return realDeviceCount;
-}
-
-int RealDeviceCount() { return realDeviceCount; }
 
 void DeviceLogCallback(uint32_t level, const char* text, uint32_t line) {
   if (text) WriteSystemLog(static_cast<int>(level), QByteArray(text), static_cast<int>(line));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "DeviceDiscovery.h"
+
 // Loading and unloading of the device run library. It is loaded by explicit
 // path from the program's folder, never through the library search path or
 // the current directory: libZqLARunWL64.so, else the fallback
@@ -12,7 +14,9 @@
 // to the library's paInitExt.
 extern uint64_t MainWindowNativeHandle;
 
-// Product family passed to every device connection (1 or 2).
+// The device family code handed to the library when connecting and when
+// listing demonstration models (0, 1, 2, 3, 4 or 11); initially 1. The
+// start-up pass sets it from the first device found.
 extern int DeviceFamily;
 
 // Loads and binds the library and runs the start-up device pass. False only
@@ -23,11 +27,6 @@ bool InitDeviceLibrary();
 // Shuts the library down (paClose, Close), unloads it and clears the table.
 // Safe when unbound.
 void CloseDeviceLibrary();
-
-// Number of real devices (paDevQueryCnt), also stored as the real device
-// count; 0 in viewer mode or when the entry is missing.
-int QueryDeviceCount();
-int RealDeviceCount();
 
 // The function handed to the library's paSetSystemLogCallback: forwards to
 // the start-up log while it exists.

@@ -48,8 +48,16 @@ TEST_F(DeviceLibraryTest, PrimaryLibraryIsInitialisedAndClosed) {
   MainWindowNativeHandle = 0x1234;
   ASSERT_TRUE(InitDeviceLibrary());
   EXPECT_EQ(RealDeviceCount(), 2);
-  EXPECT_EQ(journal(), (QStringList{"paSetSystemLogCallback set", "Init 1", "paInit", "paViewerMode 0",
-                                    "paInitExt handle", "paDevQueryCnt 2"}));
+  // The start-up pass connects each device once, selects the family's
+  // default protocol, sets the four POD thresholds and disconnects it.
+  QStringList expected{"paSetSystemLogCallback set", "Init 1", "paViewerMode 0", "paInitExt handle",
+                       "paDevQueryCnt 2"};
+  for (const char* device : {"0", "1"}) {
+    expected << QString("paConnectDev 0 %1").arg(device) << "paSelectProtocol 300";
+    for (const char* pod : {"0", "1", "2", "3"}) expected << QString("paSetLAThresholdEx 3300 %1").arg(pod);
+    expected << "paDisConnectDev 0";
+  }
+  EXPECT_EQ(journal(), expected);
   // Bound already: nothing happens a second time.
   EXPECT_TRUE(InitDeviceLibrary());
   EXPECT_EQ(journal(), QStringList());
@@ -61,7 +69,7 @@ TEST_F(DeviceLibraryTest, PrimaryLibraryIsInitialisedAndClosed) {
   EXPECT_EQ(DeviceApi::table.paClose, nullptr);
   EXPECT_EQ(DeviceApi::table.Init, nullptr);
   EXPECT_FALSE(DeviceApi::paEnableDL_FW(true));  // guarded forwarder of a missing entry
-  EXPECT_EQ(RealDeviceCount(), 0);
+  EXPECT_EQ(RealDeviceCount(), 2);               // the counts outlive the binding
 
   // A fresh bind after closing.
   ASSERT_TRUE(InitDeviceLibrary());

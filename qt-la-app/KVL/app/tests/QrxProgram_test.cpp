@@ -158,6 +158,8 @@ TEST(QrxProgramTest, StartsWithTheDeviceLibraryAndShutsDownInOrder) {
       "Device driver library loaded",
       "Stand-in device library initialised",
       "Preparing device manager",
+      "Applying viewer mode setting",
+      "Scanning for connected devices",
       "Device manager ready, starting main window",
       "Starting application",
       "Checking for stacked devices",
@@ -169,9 +171,9 @@ TEST(QrxProgramTest, StartsWithTheDeviceLibraryAndShutsDownInOrder) {
   EXPECT_EQ(qrx.reportLines(),
             (QStringList{"main-window Telvo Sylvanter     (Ver:2.2.8, Demo mode)", "close main window"}));
   EXPECT_EQ(qrx.journalLines(),
-            (QStringList{"paSetSystemLogCallback set", "Init 1", "paInit", "paViewerMode 0",
-                         "paInitExt handle", "paDevQueryCnt 0", "paDevQueryCnt 0", "paEnableDL_FW 1",
-                         "paClose", "Close", "paSetSystemLogCallback cleared"}));
+            (QStringList{"paSetSystemLogCallback set", "Init 1", "paViewerMode 0", "paInitExt handle",
+                         "paDevQueryCnt 0", "paDevQueryCnt 0", "paEnableDL_FW 1", "paClose", "Close",
+                         "paSetSystemLogCallback cleared"}));
 }
 
 TEST(QrxProgramTest, FileExitGoesThroughTheCloseHandling) {

@@ -29,8 +29,8 @@ const QStringList kGood = {"ZqTestFull64.so", "ZqTestPartial64.so", "ZqTestDupli
 
 TEST(DecoderRegistry, ListsGoodLibrariesSortedAndSkipsBrokenAndForeignOnes) {
   TempDir dir;
-  const QString folder = pluginFolder(
-      dir, kGood + QStringList{"ZqTestForeign64.so", "ZqBroken64.so", "ZqTruncated64.so"});
+  const QString folder =
+      pluginFolder(dir, kGood + QStringList{"ZqTestForeign64.so", "ZqBroken64.so", "ZqTruncated64.so"});
   QFile::copy(kTestPlugins + "/ZqTestFull64.so", folder + "NotALibrary.txt");
   cEnvFile cache;
   ScanDecoderPluginsIn(cache, dir.file("DecodeEnv.zqr"), folder);
@@ -86,7 +86,8 @@ TEST(DecoderRegistry, RescanLoadsNothingUntilAFileChanges) {
   ScanDecoderPluginsIn(fresh, cacheFile, folder);
   EXPECT_EQ(PluginLibrary::LoadCount() - before, 2);
   DecoderCacheRecord record;
-  EXPECT_NE(writer.ReadBytes("/plugin/x64/ZqTestDuplicate64.so", record.data(), DecoderCacheRecord::kSize), 0);
+  EXPECT_NE(writer.ReadBytes("/plugin/x64/ZqTestDuplicate64.so", record.data(), DecoderCacheRecord::kSize),
+            0);
   EXPECT_EQ(DecoderNames(), (QStringList{"TestFull", "TestPartial"}));
 }
 

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <memory>
 
+#include <zqplatform/SharedMemory.h>
 #include "DecodeRun.h"
 #include "LaDecodeHandler.h"
 #include "SyntheticCapture.h"
+#include "WorkDirectories.h"
 #include "pagefile/zQDataStream.h"
 
 namespace {
@@ -54,7 +56,9 @@ struct Row {
     handler->LoadPlugin(plugin);
   }
 
-  bool WaitIdle(int ms = 10000) { return QTest::qWaitFor([&] { return !handler->IsBusy(); }, ms); }
+  bool WaitIdle(int ms = 10000) {
+    return QTest::qWaitFor([&] { return !handler->IsBusy(); }, ms);
+  }
   _PLUGINCFG& cfg() { return handler->config(); }
   int finishedSignals() const {
     int n = 0;
@@ -173,6 +177,19 @@ TEST(LaDecodeHandler, StopRequestedWhileWaitingForTheLockIsNeverLostNorStopsAnot
   EXPECT_EQ(busy.handler->ResultCount(), 18) << "the other row's decode ran to its end";
 }
 
+TEST(LaDecodeHandler, DecodeReadsItsOwnRowsMessagesWhenAnotherRowOfTheDecoderSentSince) {
+  Row first;
+  first.handler->ApplyDefaultSettings();
+  Row second;
+  {
+    QMutexLocker hold(&GlobalDecodeLock());  // the decode waits here
+    ASSERT_TRUE(first.handler->StartDecode());
+    second.handler->SetWaveData(&second.capture, nullptr, false, kRate / 2, 0, 0);
+  }
+  ASSERT_TRUE(first.WaitIdle());
+  EXPECT_EQ(first.cfg().settings[12].second, 10000) << "its own picoseconds per sample";
+}
+
 TEST(LaDecodeHandler, TwoRequestsWhileBusyLeaveOnlyTheLastToRun) {
   Row row;
   row.handler->ApplyDefaultSettings();
@@ -240,6 +257,65 @@ TEST(LaDecodeHandler, PluginWithFewEntryPointsDecodesWithoutReportOrAttributes) 
   EXPECT_EQ(row.handler->ChannelText(0), QString());
 }
 
+TEST(LaDecodeHandler, ReportTextFromTheNamedMappingElseFromTheTempFile) {
+  Row row(kPartial);
+  _PLUGINCFG settings;
+  std::memset(&settings, 0, sizeof settings);
+  row.handler->CopyChannelSettings(&settings);
+  const QString name = QString::asprintf("TMP%08X_ZqTestPartial64.so", quint32(quintptr(row.handler.get())));
+  const QString file = GetWorkingDirectory() + "Temp/" + name;
+  QDir().mkpath(GetWorkingDirectory() + "Temp");
+  QFile report(file);
+  ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+  report.write("Time,From file\n", 16);
+  report.close();
+  ASSERT_TRUE(row.handler->StartDecode());
+  ASSERT_TRUE(row.WaitIdle());
+  EXPECT_EQ(row.handler->ReportText(), QByteArray("Time,From file\n"));
+
+  // A mapping of that name wins over the file.
+  zqplatform::SharedMemory mapping(name.toStdString());
+  ASSERT_TRUE(mapping.create(64));
+  std::memcpy(mapping.data(), "Time,From mapping\n", 18);
+  row.handler->CopyChannelSettings(&settings);
+  ASSERT_TRUE(row.handler->StartDecode());
+  ASSERT_TRUE(row.WaitIdle());
+  EXPECT_EQ(row.handler->ReportText(), QByteArray("Time,From mapping\n"));
+  bool isFile = true;
+  EXPECT_STREQ(row.handler->MapReportOutput(&isFile), "Time,From mapping\n");
+  EXPECT_FALSE(isFile);
+  zqplatform::SharedMemory::remove(name.toStdString());
+  QFile::remove(file);
+
+  Row full;
+  full.handler->ApplyDefaultSettings();
+  ASSERT_TRUE(full.handler->StartDecode());
+  ASSERT_TRUE(full.WaitIdle());
+  const char* text = full.handler->MapReportOutput(&isFile);
+  EXPECT_TRUE(isFile);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text, full.handler->ReportText().constData()) << "one view, no copy";
+}
+
+TEST(LaDecodeHandler, LegacySettingsResetTheRecordAndKeepThemAsRestored) {
+  Row row;
+  row.cfg().pluginWord = 99;
+  PluginSettingPair settings[16] = {};
+  settings[4] = {1, 2};
+  PluginChannelPair map[128] = {};
+  map[3] = {30, 31};
+  row.handler->ResetFromLegacySettings(0x21, 5000000, settings, map, 4, 0x100);
+  EXPECT_EQ(row.cfg().pluginWord, 0);
+  EXPECT_EQ(row.cfg().size, 1952u);
+  EXPECT_EQ(row.cfg().lookupSample, HostLookupSample);
+  EXPECT_EQ(row.cfg().settings[4].second, 2);
+  EXPECT_EQ(row.cfg().channelMap[3].first, 30);
+  EXPECT_EQ(row.cfg().channelsInUse, 4);
+  EXPECT_EQ(row.cfg().flags, 0x100u);
+  EXPECT_TRUE(row.handler->IsConfigured());
+  EXPECT_TRUE(row.handler->IsRestored());
+}
+
 TEST(LaDecodeHandler, DecodeNowRunsOnTheCallingThread) {
   Row row;
   row.handler->ApplyDefaultSettings();
@@ -258,8 +334,8 @@ TEST(LaDecodeHandler, DecodeNowRunsOnTheCallingThread) {
 TEST(LaDecodeHandler, LabelTableAndTimeRecordOfTheMessageSequence) {
   Row row;
   const PluginLabelEntry* table = row.handler->labelTable();
-  const int kinds[] = {kLabelEntryBusFirst, kLabelEntryBusInner, kLabelEntryBusInner, kLabelEntryBusLast,
-                       kLabelEntrySingle, kLabelEntryEnd};
+  const int kinds[] = {kLabelEntryBusFirst, kLabelEntryBusInner, kLabelEntryBusInner,
+                       kLabelEntryBusLast,  kLabelEntrySingle,   kLabelEntryEnd};
   const int channels[] = {4, 5, 6, 7, 0};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(table[i].kind, kinds[i]) << i;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(table[i].channel, channels[i]) << i;
@@ -402,8 +478,8 @@ TEST(HostLookupSample, AnswersTheStateAndTheNextChange) {
     int64_t next;
     uint8_t state;
   };
-  const Case fresh[] = {{0, 5, 0x01}, {3, 5, 0x01}, {4, 5, 0x01}, {5, 9, 0x02}, {8, 9, 0x02},
-                        {9, -1, 0x00}, {-1, -1, 0x00}, {12, -1, 0x00}};
+  const Case fresh[] = {{0, 5, 0x01}, {3, 5, 0x01},  {4, 5, 0x01},   {5, 9, 0x02},
+                        {8, 9, 0x02}, {9, -1, 0x00}, {-1, -1, 0x00}, {12, -1, 0x00}};
   for (const Case& c : fresh) {
     run.cacheIndex = 0;
     std::memset(out, 0xEE, sizeof out);

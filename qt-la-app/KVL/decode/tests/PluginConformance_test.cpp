@@ -16,11 +16,26 @@ namespace {
 
 // Names a plug-in may export; anything else leaks from its common library
 // or its own code.
-const QSet<QString> kAllowedExports = {
-    "GetPluginInfo", "ConfigDialog",    "Analysis",   "DataConv",   "ChannelName",       "DrawItQ",
-    "DrawIt",        "DeleteNotify",    "SearchPattern", "DefaultSettings", "GetReportColumnStr",
-    "SetMsgInfo",    "InitProc",        "DecodeProc", "ReportProc", "GetDisplayName",    "GetQuickSetInfo",
-    "ClearDataArray", "GetExtParamInfo", "_Z18GetReportColumnStrP11ZqPluginCfgPcPi"};
+const QSet<QString> kAllowedExports = {"GetPluginInfo",
+                                       "ConfigDialog",
+                                       "Analysis",
+                                       "DataConv",
+                                       "ChannelName",
+                                       "DrawItQ",
+                                       "DrawIt",
+                                       "DeleteNotify",
+                                       "SearchPattern",
+                                       "DefaultSettings",
+                                       "GetReportColumnStr",
+                                       "SetMsgInfo",
+                                       "InitProc",
+                                       "DecodeProc",
+                                       "ReportProc",
+                                       "GetDisplayName",
+                                       "GetQuickSetInfo",
+                                       "ClearDataArray",
+                                       "GetExtParamInfo",
+                                       "_Z18GetReportColumnStrP11ZqPluginCfgPcPi"};
 
 bool terminatedWithin(const char* text, size_t size) { return memchr(text, 0, size) != nullptr; }
 
@@ -93,7 +108,8 @@ QStringList conformanceProblems(const QString& path) {
   }
   if (handler.library().GetReportColumnStr) {
     const QString columns = handler.ReportColumns(&handler.config());
-    if (!columns.isEmpty() && !columns.startsWith("Clock")) problems << "report columns do not start with Clock";
+    if (!columns.isEmpty() && !columns.startsWith("Clock"))
+      problems << "report columns do not start with Clock";
   }
   if (handler.library().Analysis) {
     if (!handler.StartDecode()) {
