@@ -20,7 +20,14 @@ constexpr uint32_t kAddr8 = 1u << 30;
 constexpr uint32_t kAddr10 = 1u << 29;
 
 // Colour nibbles of the colour word at +1692.
-enum ColourNibble { kColAddress = 0, kColWrite = 1, kColRead = 2, kColStart = 4, kColRepeatStart = 5, kColStop = 6 };
+enum ColourNibble {
+  kColAddress = 0,
+  kColWrite = 1,
+  kColRead = 2,
+  kColStart = 4,
+  kColRepeatStart = 5,
+  kColStop = 6
+};
 
 // Item types (bits 28-31 of an item word).
 enum ItemType : uint32_t {
@@ -52,7 +59,9 @@ inline void SetWord(_PLUGINCFG* cfg, int offset, uint32_t value) {
 inline uint32_t AddressWord(const _PLUGINCFG* cfg) { return Word(cfg, 1688); }
 inline uint32_t ColourWord(const _PLUGINCFG* cfg) { return Word(cfg, 1692); }
 inline uint32_t FilterWord(const _PLUGINCFG* cfg) { return Word(cfg, 1696); }
-inline int ColourIndex(const _PLUGINCFG* cfg, int nibble) { return int((ColourWord(cfg) >> (4 * nibble)) & 0xF); }
+inline int ColourIndex(const _PLUGINCFG* cfg, int nibble) {
+  return int((ColourWord(cfg) >> (4 * nibble)) & 0xF);
+}
 inline int DataColumns(const _PLUGINCFG* cfg) { return ((FilterWord(cfg) >> 8) & 0xF) == 0 ? 8 : 16; }
 inline int SclChannel(const _PLUGINCFG* cfg) { return cfg->channelMap[0].first; }
 inline int SdaChannel(const _PLUGINCFG* cfg) { return cfg->channelMap[0].second; }

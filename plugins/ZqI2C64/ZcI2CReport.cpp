@@ -36,7 +36,8 @@ bool ZcI2C::BuildReport(_PLUGINCFG* cfg) {
   reportHandle_ = nullptr;
   cRptWriter writer;
   const int64_t count = times_.Count();
-  const int64_t rows = std::min<int64_t>(std::max<int64_t>(count - 1, 0), std::numeric_limits<int32_t>::max() - 8);
+  const int64_t rows =
+      std::min<int64_t>(std::max<int64_t>(count - 1, 0), std::numeric_limits<int32_t>::max() - 8);
   if (writer.Open(cfg, int32_t(rows), false)) {
     if (cfg->optionBits & kOptTiming)
       WriteTimingReport(writer, cfg);
@@ -135,7 +136,8 @@ void ZcI2C::WriteProtocolReport(cRptWriter& writer, _PLUGINCFG* cfg) {
         ++r;
         reading = low != 0;
         directionColours();
-        addressCell = tenBit ? "10b(11110) " + directionText() + " " + address + " " : directionText() + address;
+        addressCell =
+            tenBit ? "10b(11110) " + directionText() + " " + address + " " : directionText() + address;
         Limit(addressCell);
         writer.SetColumnName(1, addressCell.c_str());
         dataCell.clear();

@@ -30,8 +30,8 @@ W* Named(W* widget, const char* name) {
 
 // Colour pickers in form order and the nibble of +1692 each one edits.
 const int kPickerNibble[8] = {4, 5, 0, 1, 2, 6, 3, 7};
-const char* const kPickerText[8] = {"Start", "Repeat Start", "Address", "Data Write",
-                                    "Data Read", "Stop", "Reserved 1", "Reserved 2"};
+const char* const kPickerText[8] = {"Start",     "Repeat Start", "Address",    "Data Write",
+                                    "Data Read", "Stop",         "Reserved 1", "Reserved 2"};
 const int kPickerDefault[6] = {12, 8, 5, 4, 6, 11};
 
 }  // namespace
@@ -180,7 +180,8 @@ int cZqI2CDlgSetQt::LoadFromConfig() {
   ui_.rb8Bit->setChecked(address & i2c::kAddr8);
   ui_.rb10Bit->setChecked(address & i2c::kAddr10);
   ui_.rb10Bit->hide();
-  if (!ui_.rb7Bit->isChecked() && !ui_.rb8Bit->isChecked() && !ui_.rb10Bit->isChecked()) ui_.rb7Bit->setChecked(true);
+  if (!ui_.rb7Bit->isChecked() && !ui_.rb8Bit->isChecked() && !ui_.rb10Bit->isChecked())
+    ui_.rb7Bit->setChecked(true);
   if (!(cfg_->optionBits & i2c::kOptValid)) on_m_bnDefault_clicked();
   for (int i = 6; i < 8; ++i) {
     ui_.lbColor[i]->hide();
@@ -212,15 +213,17 @@ void cZqI2CDlgSetQt::on_gbClkStretching_toggled(bool on) {
 void cZqI2CDlgSetQt::on_m_bnOK_clicked() {
   i2c::SetSclChannel(cfg_, ui_.spSCL->value());
   i2c::SetSdaChannel(cfg_, ui_.spSDA->value());
-  const uint32_t address = (ui_.rb7Bit->isChecked() ? i2c::kAddr7 : 0) | (ui_.rb8Bit->isChecked() ? i2c::kAddr8 : 0) |
-                           (ui_.rb10Bit->isChecked() ? i2c::kAddr10 : 0) | uint32_t(ui_.cbEnd->currentIndex() & 0xF) << 4 |
-                           uint32_t(ui_.cbBegin->currentIndex() & 0xF);
+  const uint32_t address =
+      (ui_.rb7Bit->isChecked() ? i2c::kAddr7 : 0) | (ui_.rb8Bit->isChecked() ? i2c::kAddr8 : 0) |
+      (ui_.rb10Bit->isChecked() ? i2c::kAddr10 : 0) | uint32_t(ui_.cbEnd->currentIndex() & 0xF) << 4 |
+      uint32_t(ui_.cbBegin->currentIndex() & 0xF);
   i2c::SetWord(cfg_, 1688, address);
   uint32_t colours = 0;
   for (int i = 0; i < 8; ++i)
     colours |= uint32_t(std::max(0, ui_.cbColor[i]->currentIndex()) & 0xF) << (4 * kPickerNibble[i]);
   i2c::SetWord(cfg_, 1692, colours);
-  const uint32_t filter = (ui_.gbGlitch->isChecked() ? 1u : 0u) | uint32_t(ui_.cbReportSize->currentIndex()) << 8 |
+  const uint32_t filter = (ui_.gbGlitch->isChecked() ? 1u : 0u) |
+                          uint32_t(ui_.cbReportSize->currentIndex()) << 8 |
                           uint32_t(ui_.sbGlitch->value() - 2) << 28;
   i2c::SetWord(cfg_, 1696, filter);
   cfg_->optionBits = uint16_t(i2c::kOptValid | (ui_.ckShowNack->isChecked() ? i2c::kOptShowNack : 0) |

@@ -154,7 +154,8 @@ int32_t ExtParamCheckBlock(const char* block, int32_t length, const char** paylo
   return kExtParamValid;
 }
 
-int32_t ExtParamFindItem(const PluginExtParam* descriptor, const char* name, std::string* content, bool* found) {
+int32_t ExtParamFindItem(const PluginExtParam* descriptor, const char* name, std::string* content,
+                         bool* found) {
   if (found) *found = false;
   if (!descriptor) return kExtParamNoDescriptor;
   const char* payload = nullptr;
@@ -247,7 +248,8 @@ int32_t ExtParamStoreFile(const PluginExtParam* descriptor, const char* name, co
   rapidjson::Value item(rapidjson::kObjectType);
   item.AddMember("enc", "base64", allocator);
   const std::string encoded = Base64Encode(bytes);
-  item.AddMember("data", rapidjson::Value(encoded.c_str(), rapidjson::SizeType(encoded.size()), allocator), allocator);
+  item.AddMember("data", rapidjson::Value(encoded.c_str(), rapidjson::SizeType(encoded.size()), allocator),
+                 allocator);
   for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
     if (std::strcmp(it->name.GetString(), "files") == 0) {
       SetMember(it->value, name, item, allocator);
@@ -259,7 +261,8 @@ int32_t ExtParamStoreFile(const PluginExtParam* descriptor, const char* name, co
   document.Accept(writer);
   if (text.GetSize() > size_t(INT32_MAX - 16)) return -1;
   std::string block(text.GetSize() + 16, '\0');
-  if (ExtParamBuildBlock(text.GetString(), int32_t(text.GetSize()), 1, block.data(), int32_t(block.size())) < 0)
+  if (ExtParamBuildBlock(text.GetString(), int32_t(text.GetSize()), 1, block.data(), int32_t(block.size())) <
+      0)
     return -1;
   const int32_t r = descriptor->writeBack(descriptor->context, block.data(), int32_t(block.size()));
   if (r >= 0) ExtParamDeleteEditCopy(descriptor, name);

@@ -37,5 +37,6 @@ void ExtParamDeleteEditCopy(const PluginExtParam* descriptor, const char* name);
 int32_t ExtParamBuildBlock(const char* payload, int32_t length, uint16_t kind, char* out, int32_t outSize);
 int32_t ExtParamCheckBlock(const char* block, int32_t length, const char** payload, int32_t* payloadLength,
                            uint16_t* kind);
-int32_t ExtParamFindItem(const PluginExtParam* descriptor, const char* name, std::string* content, bool* found);
+int32_t ExtParamFindItem(const PluginExtParam* descriptor, const char* name, std::string* content,
+                         bool* found);
 bool ExtParamValidName(const char* name);

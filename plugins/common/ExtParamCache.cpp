@@ -74,7 +74,8 @@ std::string DescriptorFolder(const void* descriptor) {
   const std::string process = ProcessFolder();
   if (process.empty()) return std::string();
   char name[32];
-  std::snprintf(name, sizeof name, "%016llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(descriptor)));
+  std::snprintf(name, sizeof name, "%016llX",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(descriptor)));
   const std::string folder = process + name;
   if (!MakeOwnFolder(folder) || !MakeOwnFolder(folder + "/read") || !MakeOwnFolder(folder + "/edit"))
     return std::string();

@@ -8,12 +8,12 @@
 // changes it; it hands every new block to the host through writeBack (a
 // result of 0 or more means the host took it).
 struct PluginExtParam {
-  uint8_t reserved[8];                                                 // +0
-  const char* block;                                                   // +8
-  int32_t length;                                                      // +16
-  uint8_t reserved20[4];                                               // +20
+  uint8_t reserved[8];                                                  // +0
+  const char* block;                                                    // +8
+  int32_t length;                                                       // +16
+  uint8_t reserved20[4];                                                // +20
   int32_t (*writeBack)(void* context, const char* block, int32_t len);  // +24
-  void* context;                                                       // +32
+  void* context;                                                        // +32
 };
 
 static_assert(sizeof(PluginExtParam) == 40, "PluginExtParam is 40 bytes");

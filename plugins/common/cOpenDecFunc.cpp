@@ -30,8 +30,8 @@ bool cOpenDecFunc::OpenWave(int64_t start, int64_t end) {
     error_ = kNoHostRecord;
     return false;
   }
-  reader_ = host_->liveHandle ? static_cast<cTrWave*>(new (std::nothrow) cTrWaveLive)
-                              : new (std::nothrow) cTrWave;
+  reader_ =
+      host_->liveHandle ? static_cast<cTrWave*>(new (std::nothrow) cTrWaveLive) : new (std::nothrow) cTrWave;
   if (!reader_) {
     error_ = kNoObject;
     return false;

@@ -262,7 +262,8 @@ class cResultList {
     std::fflush(stream_);
     const long position = std::ftell(stream_);
     std::fseek(stream_, long(first * int64_t(sizeof(E))), SEEK_SET);
-    const size_t read = std::fread(page_.get(), sizeof(E), size_t(remaining < kPage ? remaining : kPage), stream_);
+    const size_t read =
+        std::fread(page_.get(), sizeof(E), size_t(remaining < kPage ? remaining : kPage), stream_);
     std::fseek(stream_, position, SEEK_SET);
     if (read == 0) return false;
     pageFirst_ = first;

@@ -3,10 +3,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <zqplatform/SharedMemory.h>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <zqplatform/SharedMemory.h>
 
 namespace {
 
@@ -136,8 +136,10 @@ bool cRptWriter::SetColumnName(int column, const char* text) {
   }
   std::memcpy(cells_[column], text, kCellSize - 1);
   cells_[column][kCellSize - 1] = 0;
-  std::fprintf(stderr, "[ERROR] SetColumnName: String too long! %zu >= %d\n[ERROR] iColumnIdx = %d\n"
-                       "[ERROR] First 32 bytes (hex):", length, kCellSize, column);
+  std::fprintf(stderr,
+               "[ERROR] SetColumnName: String too long! %zu >= %d\n[ERROR] iColumnIdx = %d\n"
+               "[ERROR] First 32 bytes (hex):",
+               length, kCellSize, column);
   for (int i = 0; i < 32; ++i) std::fprintf(stderr, " %02x", unsigned(uint8_t(text[i])));
   std::fprintf(stderr, "\n");
   return false;

@@ -65,9 +65,10 @@ QString PluginPath() { return qEnvironmentVariable("QRX_BIN_DIR") + "/plugin/x64
 struct BoundDecoder {
   LaDecodeHandler handler;
   explicit BoundDecoder(SimCapture& capture) {
-    QObject::connect(&handler, &LaDecodeHandler::sig_resultReady, &handler, &LaDecodeHandler::onThreadFinished,
-                     Qt::QueuedConnection);
-    handler.SetWaveData(capture.source.get(), nullptr, false, qint64(capture.truth.settings.sampleRateHz), 0, 0);
+    QObject::connect(&handler, &LaDecodeHandler::sig_resultReady, &handler,
+                     &LaDecodeHandler::onThreadFinished, Qt::QueuedConnection);
+    handler.SetWaveData(capture.source.get(), nullptr, false, qint64(capture.truth.settings.sampleRateHz), 0,
+                        0);
     handler.LoadPlugin(PluginPath());
     handler.ApplyDefaultSettings();
   }
@@ -111,14 +112,29 @@ TEST(ZqI2C64Host, DecodesTheSimulatorsTrafficAsItsGroundTruth) {
     ASSERT_GE(h.ResultPositions()[i], previous) << "positions ascend";
     previous = h.ResultPositions()[i];
     switch (word >> 28) {
-      case 0xE: ++frames; EXPECT_EQ(word & 1, 0u); break;
-      case 0xD: EXPECT_EQ(word & 0xFF, capture.truth.i2cAddress); break;
-      case 0xC: EXPECT_EQ(word & 0xFF, 0u) << "writes only"; break;
-      case 0xB: EXPECT_EQ(word & 0xFF, 0u) << "all acknowledged"; break;
-      case 0x9: bytes.push_back(uint8_t(word)); break;
-      case 0x8: ++stops; break;
-      case 0xF: break;
-      default: ADD_FAILURE() << std::hex << word;
+      case 0xE:
+        ++frames;
+        EXPECT_EQ(word & 1, 0u);
+        break;
+      case 0xD:
+        EXPECT_EQ(word & 0xFF, capture.truth.i2cAddress);
+        break;
+      case 0xC:
+        EXPECT_EQ(word & 0xFF, 0u) << "writes only";
+        break;
+      case 0xB:
+        EXPECT_EQ(word & 0xFF, 0u) << "all acknowledged";
+        break;
+      case 0x9:
+        bytes.push_back(uint8_t(word));
+        break;
+      case 0x8:
+        ++stops;
+        break;
+      case 0xF:
+        break;
+      default:
+        ADD_FAILURE() << std::hex << word;
     }
   }
   EXPECT_EQ(bytes, capture.truth.i2cBytes);
@@ -134,7 +150,8 @@ TEST(ZqI2C64Host, DecodesTheSimulatorsTrafficAsItsGroundTruth) {
   const QList<QByteArray> lines = decoder.ReportLines();
   ASSERT_EQ(lines.size(), frames + 1);
   EXPECT_TRUE(lines[0].startsWith("||000000FFFFFF"));
-  EXPECT_TRUE(lines[0].endsWith("||Clock,Status,Address,D0,D1,D2,D3,D4,D5,D6,D7,,Information\r")) << "the ASCII column untitled";
+  EXPECT_TRUE(lines[0].endsWith("||Clock,Status,Address,D0,D1,D2,D3,D4,D5,D6,D7,,Information\r"))
+      << "the ASCII column untitled";
   std::vector<uint8_t> reported;
   for (int row = 1; row < lines.size(); ++row) {
     const QList<QByteArray> cells = lines[row].mid(lines[row].indexOf(",") + 1).trimmed().split(',');

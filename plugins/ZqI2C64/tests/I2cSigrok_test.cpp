@@ -75,18 +75,31 @@ std::vector<Event> OurEvents(const _PLUGINCFG& cfg, int count) {
     const uint32_t w = uint32_t(cfg.resultValues[i]);
     const int64_t at = int64_t(cfg.resultPositions[i]);
     switch (w >> 28) {
-      case 0xE: events.push_back({at, (w & 1) ? "Start repeat" : "Start"}); break;
+      case 0xE:
+        events.push_back({at, (w & 1) ? "Start repeat" : "Start"});
+        break;
       case 0xD: {
         const bool read = i + 1 < count && (cfg.resultValues[i + 1] & 1);
         events.push_back({at, std::string(read ? "Address read: " : "Address write: ") + Hex(w)});
         break;
       }
-      case 0xC: events.push_back({at, (w & 1) ? "Read" : "Write"}); break;
-      case 0xB: events.push_back({at, (w & 1) ? "NACK" : "ACK"}); break;
-      case 0x9: events.push_back({at, "Data write: " + Hex(w)}); break;
-      case 0xA: events.push_back({at, "Data read: " + Hex(w)}); break;
-      case 0x8: events.push_back({-1, "Stop"}); break;
-      default: break;
+      case 0xC:
+        events.push_back({at, (w & 1) ? "Read" : "Write"});
+        break;
+      case 0xB:
+        events.push_back({at, (w & 1) ? "NACK" : "ACK"});
+        break;
+      case 0x9:
+        events.push_back({at, "Data write: " + Hex(w)});
+        break;
+      case 0xA:
+        events.push_back({at, "Data read: " + Hex(w)});
+        break;
+      case 0x8:
+        events.push_back({-1, "Stop"});
+        break;
+      default:
+        break;
     }
   }
   return events;

@@ -105,7 +105,8 @@ class I2cTestBus {
 
   static int64_t Lookup(int64_t sample, void* out) {
     const auto& runs = current_->runs_;
-    auto it = std::upper_bound(runs.begin(), runs.end(), sample, [](int64_t s, const Run& r) { return s < r.at; });
+    auto it =
+        std::upper_bound(runs.begin(), runs.end(), sample, [](int64_t s, const Run& r) { return s < r.at; });
     if (it == runs.begin()) it = runs.begin() + 1;
     std::memset(out, 0, 16);
     static_cast<uint8_t*>(out)[0] = (it - 1)->levels;
@@ -141,7 +142,8 @@ class I2cTestBus {
     pos = text.find('\n', pos);
     while (pos != std::string::npos && pos + 1 < text.size()) {
       const size_t next = text.find('\n', pos + 1);
-      const std::string line = text.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1);
+      const std::string line =
+          text.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1);
       pos = next;
       if (line.empty()) continue;
       if (line[0] == '#') {

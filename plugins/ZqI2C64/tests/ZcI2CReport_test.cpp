@@ -65,11 +65,13 @@ TEST_F(I2cReport, WriteFrameIsOneRowWithDataAndAscii) {
   bus.Stop();
   const auto lines = Run(kAscii);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], std::string(kColours) + "||Clock,Status,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII,Information");
+  EXPECT_EQ(lines[0],
+            std::string(kColours) + "||Clock,Status,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII,Information");
   // Every column in the data-write colour (pair 4: entries 10 and 11).
-  EXPECT_EQ(lines[1],
-            "|@01ABABABABABABABABABABABAB|@20,\"Start\",\"Wr 50\",\"41\",\"42\",\" \",\" \",\" \",\" \",\" \","
-            "\" \",\"AB\",\" \"");
+  EXPECT_EQ(
+      lines[1],
+      "|@01ABABABABABABABABABABABAB|@20,\"Start\",\"Wr 50\",\"41\",\"42\",\" \",\" \",\" \",\" \",\" \","
+      "\" \",\"AB\",\" \"");
 }
 
 TEST_F(I2cReport, NacksAreMarkedOnlyWhenAsked) {

@@ -14,18 +14,36 @@ std::string ItemName(uint32_t word) {
   char text[32];
   const uint32_t low = word & 0xFF;
   switch (word >> 28) {
-    case 0xE: return (word & 1) ? "Sr" : "S";
-    case 0xD: std::snprintf(text, sizeof text, "A7:%02X", low); return text;
-    case 0x7: std::snprintf(text, sizeof text, "A8:%02X", low); return text;
-    case 0x6: std::snprintf(text, sizeof text, "T1:%02X", low); return text;
-    case 0x5: std::snprintf(text, sizeof text, "T2:%02X", low); return text;
-    case 0xC: return low ? "R" : "W";
-    case 0xB: return low ? "N" : "A";
-    case 0x9: std::snprintf(text, sizeof text, "Dw%u:%02X", (word >> 8) & 0xFFFFF, low); return text;
-    case 0xA: std::snprintf(text, sizeof text, "Dr%u:%02X", (word >> 8) & 0xFFFFF, low); return text;
-    case 0x8: return "P";
-    case 0xF: return "I";
-    default: return std::to_string(word);
+    case 0xE:
+      return (word & 1) ? "Sr" : "S";
+    case 0xD:
+      std::snprintf(text, sizeof text, "A7:%02X", low);
+      return text;
+    case 0x7:
+      std::snprintf(text, sizeof text, "A8:%02X", low);
+      return text;
+    case 0x6:
+      std::snprintf(text, sizeof text, "T1:%02X", low);
+      return text;
+    case 0x5:
+      std::snprintf(text, sizeof text, "T2:%02X", low);
+      return text;
+    case 0xC:
+      return low ? "R" : "W";
+    case 0xB:
+      return low ? "N" : "A";
+    case 0x9:
+      std::snprintf(text, sizeof text, "Dw%u:%02X", (word >> 8) & 0xFFFFF, low);
+      return text;
+    case 0xA:
+      std::snprintf(text, sizeof text, "Dr%u:%02X", (word >> 8) & 0xFFFFF, low);
+      return text;
+    case 0x8:
+      return "P";
+    case 0xF:
+      return "I";
+    default:
+      return std::to_string(word);
   }
 }
 
@@ -226,11 +244,15 @@ TEST(I2cEntryPoints, TextsColumnsAndNames) {
     int result;
   };
   const Case cases[] = {
-      {0xE0000000u, 0, "S", 0xFFFF00, 1},           {0xE0000001u, 0, "Sr", 0xFF00FF, 1},
-      {0xD0000050u, 0, "Addr(7b):50", 0xFFCC99, 1}, {0xD0000050u, 1u << 10, "50", 0xFFCC99, 1},
+      {0xE0000000u, 0, "S", 0xFFFF00, 1},
+      {0xE0000001u, 0, "Sr", 0xFF00FF, 1},
+      {0xD0000050u, 0, "Addr(7b):50", 0xFFCC99, 1},
+      {0xD0000050u, 1u << 10, "50", 0xFFCC99, 1},
       {0x6000007Au, 0, "Addr(10b):11110 + 10", 0xFFCC99, 1},
-      {0xB0000001u, 0, "N", 0x3333E1, 1},           {0xB0000000u, 0, "A", 0x00FFFF, 1},
-      {0xA0000141u, 0, "41", 0xFF99CC, 1},          {0x80000000u, 0, "P", 0x00FF00, 1},
+      {0xB0000001u, 0, "N", 0x3333E1, 1},
+      {0xB0000000u, 0, "A", 0x00FFFF, 1},
+      {0xA0000141u, 0, "41", 0xFF99CC, 1},
+      {0x80000000u, 0, "P", 0x00FF00, 1},
       {0xF0000000u, 0, "IDLE", 0x000000, 0},
   };
   for (const Case& c : cases) {
@@ -259,8 +281,9 @@ TEST(I2cEntryPoints, TextsColumnsAndNames) {
   cfg.settings[0].first = int32_t(0x40000000u);
   cfg.settings[1].first = 1 | (1 << 8);
   GetReportColumnStr(&cfg, columns, sizeof columns);
-  EXPECT_STREQ(columns,
-               "Clock,Status,Address(8b),D0,D1,D2,D3,D4,D5,D6,D7,D8,D9,D10,D11,D12,D13,D14,D15,ASCII,Information");
+  EXPECT_STREQ(
+      columns,
+      "Clock,Status,Address(8b),D0,D1,D2,D3,D4,D5,D6,D7,D8,D9,D10,D11,D12,D13,D14,D15,ASCII,Information");
   cfg.optionBits |= 1u << 3;
   GetReportColumnStr(&cfg, columns, sizeof columns);
   EXPECT_STREQ(columns, "Clock,Duration");

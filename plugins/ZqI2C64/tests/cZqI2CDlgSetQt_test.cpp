@@ -10,8 +10,8 @@
 #include <QTest>
 #include <cstring>
 
-#include "ZqI2C64Api.h"
 #include "ZqFieldColorPicker.h"
+#include "ZqI2C64Api.h"
 #include "ZqRangeCtrl.h"
 #include "ZqSpinBox.h"
 #include "cZqI2CDlgSetQt.h"

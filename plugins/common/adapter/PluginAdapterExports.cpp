@@ -41,7 +41,8 @@ ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   info->size = kPluginInfoRecordSize;
   info->version = kPluginInterfaceVersion;
   info->flags = 0x400000DCu;
-  info->channelCount = DecoderPluginInfo(&info->decoderId, info->name, sizeof info->name, &info->columnWidthHints);
+  info->channelCount =
+      DecoderPluginInfo(&info->decoderId, info->name, sizeof info->name, &info->columnWidthHints);
   info->name[sizeof info->name - 1] = 0;
   return info->channelCount;
 }
@@ -122,7 +123,8 @@ ZQ_PLUGIN_EXPORT PluginBool DataConv(_PLUGINCFG* cfg, uint64_t value, char* text
   PluginCfgFromHost(&context, &record, cfg);
   record.context = &context;
   int32_t single[2] = {1, int32_t(uint32_t(value))};
-  const int32_t* list = (cfg->flags & PLUGIN_FLAG_VALUE_IS_LIST) ? reinterpret_cast<const int32_t*>(value) : single;
+  const int32_t* list =
+      (cfg->flags & PLUGIN_FLAG_VALUE_IS_LIST) ? reinterpret_cast<const int32_t*>(value) : single;
   int32_t colour = -1;
   const int32_t r = DecoderDataConv(nullptr, &record, list, text, size, &colour);
   if (colour == -1) {

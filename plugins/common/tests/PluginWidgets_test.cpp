@@ -20,11 +20,11 @@ TEST(PluginWidgets, ChannelNamesFollowTheHostsNaming) {
     const char* text;
   };
   const Case cases[] = {
-      {1u << 12, " B5"},                       // pod letters
-      {(1u << 12) | (1u << 11), " C5"},        // pod letters, second series
-      {1u << 16, " PX-05"},                    // numbered
-      {(1u << 16) | (1u << 11), " LA-05"},     // numbered, LA series
-      {(1u << 16) | (1u << 8), " DSO 38"},     // oscilloscope channels
+      {1u << 12, " B5"},                    // pod letters
+      {(1u << 12) | (1u << 11), " C5"},     // pod letters, second series
+      {1u << 16, " PX-05"},                 // numbered
+      {(1u << 16) | (1u << 11), " LA-05"},  // numbered, LA series
+      {(1u << 16) | (1u << 8), " DSO 38"},  // oscilloscope channels
       {0, " CH 37"},
   };
   _PLUGINCFG cfg = {};
@@ -47,9 +47,11 @@ TEST(PluginWidgets, ColourTableAndPicker) {
   picker.Populate();
   ASSERT_EQ(picker.count(), 16);
   picker.setCurrentIndex(0);
-  EXPECT_NE(picker.styleSheet().indexOf("background-color: #ff9930"), -1) << picker.styleSheet().toStdString();
+  EXPECT_NE(picker.styleSheet().indexOf("background-color: #ff9930"), -1)
+      << picker.styleSheet().toStdString();
   picker.setCurrentIndex(14);
-  EXPECT_NE(picker.styleSheet().indexOf("background-color: #e13333"), -1) << picker.styleSheet().toStdString();
+  EXPECT_NE(picker.styleSheet().indexOf("background-color: #e13333"), -1)
+      << picker.styleSheet().toStdString();
 }
 
 TEST(PluginWidgets, RangeControlRebuildsOnLanguageChangeUnlessItsDialogCloses) {

@@ -67,7 +67,7 @@ TEST_F(ResultList, RemoveLastAndSetAtWorkOnBlocksAndFile) {
   cResultList64 list;
   list.Reset();
   for (int64_t i = 0; i < 2 * cResultList64::kBlock + 10; ++i) list.Append(i);
-  list.SetAt(5, -5);       // on file
+  list.SetAt(5, -5);                 // on file
   list.SetAt(list.Count() - 1, -1);  // in a block
   list.RemoveLast();
   EXPECT_EQ(list.Last(), 2 * cResultList64::kBlock + 8);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <zqplatform/SharedMemory.h>
 #include <cstring>
 #include <string>
 #include <vector>
-#include <zqplatform/SharedMemory.h>
 
 #include "cRptWriter.h"
 

@@ -10,14 +10,16 @@ int ZqFieldColorPicker::Populate() {
     const uint32_t c = CColorPicker::BackColor(i);
     colors_.append(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
   }
-  disconnect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZqFieldColorPicker::comboBoxChanged);
+  disconnect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+             &ZqFieldColorPicker::comboBoxChanged);
   clear();
   for (int i = 0; i < 16; ++i) {
     addItem(QIcon(), QString(9, ' '));
     setItemData(i, colors_[i], Qt::BackgroundRole);
   }
   setStyleSheet("QComboBox { border-radius: 3px; }");
-  connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZqFieldColorPicker::comboBoxChanged);
+  connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &ZqFieldColorPicker::comboBoxChanged);
   setCurrentIndex(-1);
   setCurrentIndex(0);
   return 1;

@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-cZqDialog::cZqDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags()) {
-  setFont(QFont("Arial", 9));
-}
+cZqDialog::cZqDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags()) { setFont(QFont("Arial", 9)); }
 
 cZqDialog::~cZqDialog() {
   closing_ = true;
