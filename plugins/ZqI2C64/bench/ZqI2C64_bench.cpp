@@ -9,10 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "I2cSettings.h"
 #include "I2cTestBus.h"
+#include "PluginMsgInfo.h"
 #include "ZcI2C.h"
 
 namespace {
@@ -41,6 +43,9 @@ const I2cTestBus& Capture() {
 }
 
 void BM_I2cDecode(benchmark::State& state) {
+  // The result files go to the system's temporary folder.
+  std::string folder = std::filesystem::temp_directory_path().string() + "/";
+  SetMsgInfo(kMsgWorkDirectory, folder.data());
   I2cTestBus bus = Capture();
   _PLUGINCFG cfg;
   bus.Bind(cfg);

@@ -103,6 +103,9 @@ class I2cTestBus {
   }
   int32_t abort_ = 0;
 
+  // The abort flag of the bus last bound.
+  static int32_t* AbortOf() { return &current_->abort_; }
+
   static int64_t Lookup(int64_t sample, void* out) {
     const auto& runs = current_->runs_;
     auto it =

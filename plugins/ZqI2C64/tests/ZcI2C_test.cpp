@@ -4,9 +4,34 @@
 #include <vector>
 
 #include "I2cTestBus.h"
+#include "PluginMsgInfo.h"
+#include "TempDir.h"
 #include "ZqI2C64Api.h"
 
+extern "C" {
+int32_t InitProc(_PLUGINCFG* cfg, PluginCallbackTable* table);
+PluginBool DecodeProc(_PLUGINCFG* cfg, PluginCallbackTable* table);
+PluginBool ReportProc(_PLUGINCFG* cfg, PluginCallbackTable* table);
+}
+
 namespace {
+
+// The decoder's result files go to a private working folder, as the host's
+// message 0 would put them.
+class WorkFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    folder_ = std::make_unique<TempDir>();
+    path_ = folder_->path().toUtf8() + "/";
+    SetMsgInfo(kMsgWorkDirectory, path_.data());
+  }
+  void TearDown() override { folder_.reset(); }
+
+ private:
+  std::unique_ptr<TempDir> folder_;
+  QByteArray path_;
+};
+const auto* const Work = ::testing::AddGlobalTestEnvironment(new WorkFolder);
 
 // Items of a decode as short texts: S Sr A7:xx A8:xx T1:xx T2:xx W R A N
 // Dw:xx Dr:xx P I, and for timing mode the duration in samples.
@@ -230,6 +255,85 @@ TEST_F(I2cDecode, AbortAndNoDataEndTheRun) {
   bus.abort_ = 0;
   config.noData = [](void*) { return int32_t(1); };
   EXPECT_EQ(Analysis(&config), 0);
+}
+
+// Live decoding: the host's lists take the items, the live lookup feeds the
+// reader, and the report rows go to the live sink.
+struct LiveHost {
+  std::vector<int64_t> times;
+  std::vector<uint32_t> words;
+  std::vector<std::pair<int64_t, std::string>> rows;
+  int created = 0;
+  static LiveHost& of(void* h) { return *static_cast<LiveHost*>(h); }
+};
+
+TEST_F(I2cDecode, LiveProceduresUseTheHostsLists) {
+  bus.Start();
+  bus.Byte(0x50 << 1);
+  bus.Byte(0x41);
+  bus.Stop();
+  _PLUGINCFG& config = Bound();
+  LiveHost host;
+  config.liveHandle = &host;
+  config.listPosition = [](void*, int64_t sample, void* out) { return I2cTestBus::Lookup(sample, out); };
+  config.reportSink = [](void* h, int64_t id, const char* text, int32_t length) -> PluginBool {
+    if (text) LiveHost::of(h).rows.push_back({id, std::string(text, size_t(length))});
+    return 1;
+  };
+  PluginCallbackTable table = {};
+  table.handle = &host;
+  table.listCreate = [](void* h, int32_t, int32_t) { ++LiveHost::of(h).created; };
+  table.listClear = [](void* h, int32_t id) {
+    if (id == 0)
+      LiveHost::of(h).times.clear();
+    else
+      LiveHost::of(h).words.clear();
+  };
+  table.listClearChecked = [](void* h, int32_t id) -> PluginBool {
+    if (id == 0)
+      LiveHost::of(h).times.clear();
+    else
+      LiveHost::of(h).words.clear();
+    return 1;
+  };
+  table.listCount = [](void* h, int32_t id) {
+    return int64_t(id == 0 ? LiveHost::of(h).times.size() : LiveHost::of(h).words.size());
+  };
+  table.listCount2 = table.listCount;
+  table.listAppend = [](void* h, int32_t id, const void* e) -> const void* {
+    if (id == 0)
+      LiveHost::of(h).times.push_back(*static_cast<const int64_t*>(e));
+    else
+      LiveHost::of(h).words.push_back(*static_cast<const uint32_t*>(e));
+    return e;
+  };
+  table.listAt = [](void* h, int32_t id, int64_t i) -> const void* {
+    LiveHost& host = LiveHost::of(h);
+    if (id == 0) return i < int64_t(host.times.size()) ? &host.times[size_t(i)] : nullptr;
+    return i < int64_t(host.words.size()) ? &host.words[size_t(i)] : nullptr;
+  };
+  EXPECT_EQ(InitProc(&config, &table), 1);
+  EXPECT_EQ(host.created, 2);
+  ASSERT_EQ(DecodeProc(&config, &table), 1);
+  ASSERT_EQ(DecodeProc(&config, &table), 1) << "every block decodes the whole range again";
+  std::vector<std::string> items;
+  for (uint32_t w : host.words) items.push_back(ItemName(w));
+  EXPECT_EQ(Join(items), "S A7:50 W A Dw0:41 A P I I");
+  EXPECT_EQ(host.times.size(), host.words.size());
+
+  // The live report reads until the host asks it to stop: here the host's
+  // lists end, so a stop is asked for when the items run out.
+  config.abortFlag = &bus.abort_;
+  table.listAt = [](void* h, int32_t id, int64_t i) -> const void* {
+    LiveHost& host = LiveHost::of(h);
+    if (i + 1 >= int64_t(host.words.size())) *I2cTestBus::AbortOf() = 1;
+    if (id == 0) return i < int64_t(host.times.size()) ? &host.times[size_t(i)] : nullptr;
+    return i < int64_t(host.words.size()) ? &host.words[size_t(i)] : nullptr;
+  };
+  EXPECT_EQ(ReportProc(&config, &table), 1);
+  ASSERT_GE(host.rows.size(), 2u);
+  EXPECT_EQ(host.rows[0].first, -1) << "header first";
+  EXPECT_NE(host.rows[1].second.find("\"Start\",\"Wr 50\",\"41\""), std::string::npos) << host.rows[1].second;
 }
 
 TEST(I2cEntryPoints, TextsColumnsAndNames) {
