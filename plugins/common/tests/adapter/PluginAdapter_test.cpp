@@ -5,6 +5,8 @@
 
 #include "DecoderPluginApi.h"
 #include "PluginConfig.h"
+#include "PluginMsgInfo.h"
+#include "TempDir.h"
 #include "cOpenDecFunc.h"
 
 extern "C" {
@@ -37,6 +39,9 @@ int32_t Collect(const void* data, int32_t length) {
 class Adapter : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The decoder's result files go to a private working folder.
+    work = folder.path().toUtf8() + "/";
+    SetMsgInfo(kMsgWorkDirectory, work.data());
     std::memset(&cfg, 0, sizeof cfg);
     cfg.size = kPluginCfgSize;
     cfg.lookupSample = Lookup;
@@ -47,6 +52,8 @@ class Adapter : public ::testing::Test {
     info.columnWidthHints = nullptr;
     GetPluginInfo(&info);
   }
+  TempDir folder;
+  QByteArray work;
   _PLUGINCFG cfg;
   int32_t abort = 0;
 };
