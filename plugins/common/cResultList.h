@@ -240,6 +240,24 @@ class cResultList {
     active_ = 0;
   }
 
+  // A second decoder object reads the finished results of another list: the
+  // view stays the other list's, this one never unmaps or deletes it.
+  void BorrowView(E* view, int64_t count) {
+    borrowed_ = true;
+    view_ = view;
+    count_ = count;
+  }
+
+  // False only when the file behind the finished results was removed or cut
+  // short underneath the mapping (reading it would fault).
+  bool IsMappingValid() {
+    if (table_ || count_ == 0) return true;  // a routed list lives in the host
+    if (!Data() || borrowed_ || mapping_ < 0) return true;
+    struct stat info;
+    if (::fstat(mapping_, &info) != 0) return true;
+    return info.st_nlink > 0 && uint64_t(info.st_size) >= uint64_t(count_) * sizeof(E);
+  }
+
   const char* FileName() const { return name_; }
   int64_t OnFile() const { return onFile_; }
 

@@ -52,6 +52,13 @@ TEST_F(ResultList, SpillsWholeBlocksAndFinishesInOrder) {
   EXPECT_EQ(list.At(list.Count()), 0u) << "past the end gives the first element";
   EXPECT_EQ(FileElements(list.FileName(), 4), 3 * block + 1);
 
+  EXPECT_TRUE(list.IsMappingValid());
+  cResultList32 copy;
+  copy.BorrowView(list.Data(), list.Count());
+  EXPECT_EQ(copy.At(77), 77u);
+  copy.Release();
+  EXPECT_EQ(list.Data()[77], 77u) << "the borrowed view stays with its owner";
+
   // The next decode reuses the file; only its own elements count.
   list.Reset();
   list.Append(7);
@@ -59,6 +66,8 @@ TEST_F(ResultList, SpillsWholeBlocksAndFinishesInOrder) {
   EXPECT_EQ(list.Data()[1], 8u);
   EXPECT_EQ(list.Count(), 2);
   const std::string name = list.FileName();
+  ASSERT_EQ(std::remove(name.c_str()), 0);
+  EXPECT_FALSE(list.IsMappingValid()) << "the file went underneath the mapping";
   list.Release();
   EXPECT_EQ(FileElements(name.c_str(), 4), -1) << "Release deletes the file";
 }
