@@ -1,5 +1,6 @@
 #include "cZqI2CDlgSetQt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -37,6 +38,12 @@ const int kPickerDefault[6] = {12, 8, 5, 4, 6, 11};
 }  // namespace
 
 void ShowI2cSettingsDialog(_PLUGINCFG* cfg) {
+  // A host without a Qt application cannot show a dialog: the settings stay
+  // and the answer is Cancel.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    cfg->dialogResult = 2;
+    return;
+  }
   cZqI2CDlgSetQt dialog(nullptr, cfg);
   dialog.exec();
 }
