@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "I2cSettings.h"
@@ -161,9 +162,14 @@ void cZqI2CDlgSetQt::BuildForm() {
 
 int cZqI2CDlgSetQt::LoadFromConfig() {
   for (ZqFieldColorPicker* picker : ui_.cbColor) picker->FillColors();
+  // A host that gives no channel count would leave the range 0..0 and OK
+  // would move both lines onto channel 0: the channel map's 128 channels
+  // are offered then, and a channel already set always stays reachable.
+  const int channels = cfg_->deviceChannelCount > 0 ? cfg_->deviceChannelCount : 128;
+  const int highest = std::max({channels - 1, i2c::SclChannel(cfg_), i2c::SdaChannel(cfg_), 1});
   for (ZqSpinBox* spin : {ui_.spSCL, ui_.spSDA}) {
     spin->ApplyDisplayFlags(cfg_);
-    spin->setRange(0, std::max(0, cfg_->deviceChannelCount - 1));
+    spin->setRange(0, std::min(highest, 127));
   }
   const uint32_t colours = i2c::ColourWord(cfg_);
   for (int i = 0; i < 6; ++i) ui_.cbColor[i]->setCurrentIndex(int((colours >> (4 * kPickerNibble[i])) & 0xF));

@@ -4,7 +4,10 @@
 // against the simulator's own copy of the traffic.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "DecodeCaptureSource.h"
 #include "DecoderRegistry.h"
 #include "LaDecodeHandler.h"
+#include "ModalDriver.h"
 #include "wfm/WfmDataStore.h"
 
 namespace {
@@ -69,6 +73,7 @@ struct BoundDecoder {
                      &LaDecodeHandler::onThreadFinished, Qt::QueuedConnection);
     handler.SetWaveData(capture.source.get(), nullptr, false, qint64(capture.truth.settings.sampleRateHz), 0,
                         0);
+    handler.SetDeviceChannelCount(8);
     handler.LoadPlugin(PluginPath());
     handler.ApplyDefaultSettings();
   }
@@ -176,6 +181,29 @@ TEST(ZqI2C64Host, DecodesTheSimulatorsTrafficAsItsGroundTruth) {
   h.config().settings[1].second = 6;
   ASSERT_TRUE(decoder.Decode());
   EXPECT_EQ(decoder.ReportLines().size(), 1) << "no low phase reaches 6 us";
+}
+
+TEST(ZqI2C64Host, SettingsChosenInThePluginsDialogReachTheDecode) {
+  if (qEnvironmentVariableIsEmpty("QRX_BIN_DIR")) GTEST_SKIP() << "QRX_BIN_DIR is not set";
+  SimCapture capture;
+  BoundDecoder decoder(capture);
+  QString title;
+  WhenModalShown([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    dialog->findChild<QRadioButton*>("rb8Bit")->setChecked(true);
+    dialog->findChild<QCheckBox*>("ckUnWrap")->setChecked(true);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("m_bnOK"), Qt::LeftButton);
+  });
+  ASSERT_TRUE(decoder.handler.OpenConfigDialog()) << "accepted, and the decode starts";
+  EXPECT_EQ(title, "I2C Settings");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !decoder.handler.IsBusy(); }, 60000));
+  LaDecodeHandler& h = decoder.handler;
+  ASSERT_TRUE(h.ResultsReady());
+  EXPECT_EQ(uint32_t(h.ResultValues()[1]), 0x700000A0u) << "8-bit address with the R/W bit";
+  const QList<QByteArray> lines = decoder.ReportLines();
+  ASSERT_GT(lines.size(), 1);
+  EXPECT_TRUE(lines[0].endsWith("||Clock,Status,Address(8b),D0,D1,D2,D3,D4,D5,D6,D7,ASCII,Information\r"));
+  EXPECT_TRUE(lines[1].contains(",\"Start\",\"Wr  A0 \","));
 }
 
 }  // namespace

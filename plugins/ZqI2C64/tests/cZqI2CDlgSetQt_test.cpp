@@ -105,4 +105,14 @@ TEST_F(I2cDialog, UnsetRecordShowsDefaultsAndTenBitStaysHidden) {
   EXPECT_EQ(dialog.form().spSCL->text(), " CH 0");
 }
 
+TEST_F(I2cDialog, WithoutAChannelCountTheChannelsStayWhereTheyAre) {
+  cfg.deviceChannelCount = 0;
+  cfg.channelMap[0].first = 2;
+  cfg.channelMap[0].second = 3;
+  cZqI2CDlgSetQt dialog(nullptr, &cfg);
+  QTest::mouseClick(dialog.form().m_bnOK, Qt::LeftButton);
+  EXPECT_EQ(cfg.channelMap[0].first, 2);
+  EXPECT_EQ(cfg.channelMap[0].second, 3);
+}
+
 }  // namespace
