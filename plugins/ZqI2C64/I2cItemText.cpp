@@ -25,7 +25,9 @@ std::string DurationText(uint64_t samples, int64_t sampleRate) {
 int ItemText(const _PLUGINCFG* cfg, uint64_t value, std::string& text, int& colour) {
   text.clear();
   if (cfg->optionBits & kOptTiming) {
-    if (value == 0) {
+    // The idle items between the durations: the host hands the word over
+    // zero-extended, and shown as a duration it would read as some 80 s.
+    if (value == 0 || value == kIdleWord) {
       colour = -1;
       return 0;
     }

@@ -377,6 +377,7 @@ TEST(I2cEntryPoints, TextsColumnsAndNames) {
   EXPECT_STREQ(text, "500.00 ns");
   DataConv(&cfg, 0xFFFFFFFFu, text, sizeof text);
   EXPECT_STREQ(text, ">= 85.90 s");
+  EXPECT_EQ(DataConv(&cfg, 0xF0000000u, text, sizeof text), 0) << "idle, not a duration of 80 s";
 
   char columns[1024];
   DefaultSettings(&cfg);
