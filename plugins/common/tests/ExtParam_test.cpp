@@ -94,6 +94,38 @@ TEST_F(ExtParamTest, BlockChecks) {
   EXPECT_EQ(ExtParamBuildBlock("abc", 3, 1, small, sizeof small), -1);
 }
 
+// Every cut and every flipped byte of a valid block is refused with a code,
+// never read past its end (run under AddressSanitizer too).
+TEST_F(ExtParamTest, TruncatedAndCorruptedBlocksAreRefused) {
+  Host host;
+  host.SetPayload("{\"files\":{\"item\":{\"enc\":\"base64\",\"data\":\"AAEC\"}}}");
+  const std::string valid = host.block;
+  for (size_t length = 0; length < valid.size(); ++length) {
+    SCOPED_TRACE(length);
+    std::string cut(valid.data(), length);  // its own allocation: ASan sees overreads
+    host.block = cut;
+    host.Publish();
+    const int32_t status = ExtParamStatus(&host.descriptor);
+    EXPECT_TRUE(length == 0 ? status == kExtParamEmpty
+                            : status == kExtParamBadTag || status == kExtParamBadLength);
+    char out[256];
+    if (length > 0) {
+      EXPECT_FALSE(ExtParamAccess(&host.descriptor, "item", nullptr, out, sizeof out));
+    }
+  }
+  for (size_t at = 0; at < valid.size(); ++at) {
+    SCOPED_TRACE(at);
+    host.block = valid;
+    host.block[at] = char(host.block[at] ^ 0x20);
+    host.Publish();
+    EXPECT_NE(ExtParamStatus(&host.descriptor), kExtParamValid);
+    std::string content;
+    bool found = false;
+    EXPECT_NE(ExtParamFindItem(&host.descriptor, "item", &content, &found), 0);
+    EXPECT_FALSE(found);
+  }
+}
+
 TEST_F(ExtParamTest, StoreAccessCompareRoundTrip) {
   Host host;
   host.SetPayload("{\"files\":\"not an object\",\"keep\":1}");
