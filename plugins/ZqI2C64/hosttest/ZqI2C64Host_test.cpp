@@ -6,17 +6,21 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "CaptureEngine.h"
 #include "DecodeCaptureSource.h"
 #include "DecoderRegistry.h"
+#include "I2cSigrokEvents.h"
 #include "LaDecodeHandler.h"
 #include "ModalDriver.h"
+#include "TempDir.h"
 #include "wfm/WfmDataStore.h"
 
 namespace {
@@ -204,6 +208,49 @@ TEST(ZqI2C64Host, SettingsChosenInThePluginsDialogReachTheDecode) {
   ASSERT_GT(lines.size(), 1);
   EXPECT_TRUE(lines[0].endsWith("||Clock,Status,Address(8b),D0,D1,D2,D3,D4,D5,D6,D7,ASCII,Information\r"));
   EXPECT_TRUE(lines[1].contains(",\"Start\",\"Wr  A0 \","));
+}
+
+// The simulator's capture as a VCD file (one tick per sample), decoded by
+// sigrok-cli beside the plug-in bound by the host.
+TEST(ZqI2C64Host, AgreesWithSigrokOnTheSimulatorsCapture) {
+  if (qEnvironmentVariableIsEmpty("QRX_BIN_DIR")) GTEST_SKIP() << "QRX_BIN_DIR is not set";
+  SimCapture capture;
+  TempDir dir;
+  const QString path = dir.file("sim_i2c.vcd");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text =
+        "$timescale 10 ns $end\n$scope module sim $end\n$var wire 1 ! scl $end\n"
+        "$var wire 1 \" sda $end\n$upscope $end\n$enddefinitions $end\n";
+    uint32_t last = ~0u;
+    for (size_t i = 0; i < capture.truth.samples.size(); ++i) {
+      const uint32_t levels = capture.truth.samples[i] & 3;
+      if (levels == last) continue;
+      text += "#" + QByteArray::number(qulonglong(i)) + "\n";
+      if (last == ~0u || ((last ^ levels) & 1)) text += (levels & 1) ? "1!\n" : "0!\n";
+      if (last == ~0u || ((last ^ levels) & 2)) text += (levels & 2) ? "1\"\n" : "0\"\n";
+      last = levels;
+    }
+    text += "#" + QByteArray::number(qulonglong(capture.truth.samples.size())) + "\n";
+    file.write(text);
+  }
+  BoundDecoder decoder(capture);
+  ASSERT_TRUE(decoder.Decode());
+  LaDecodeHandler& h = decoder.handler;
+  std::vector<i2ccheck::Event> ours =
+      i2ccheck::OurEvents(h.ResultValues(), h.ResultPositions(), h.ResultCount());
+  std::vector<i2ccheck::Event> theirs;
+  std::string error;
+  if (!i2ccheck::RunSigrok(path, &theirs, &error)) GTEST_SKIP() << error;
+  std::stable_sort(ours.begin(), ours.end());
+  std::stable_sort(theirs.begin(), theirs.end());
+  ASSERT_GT(ours.size(), 100u);
+  ASSERT_EQ(ours.size(), theirs.size());
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ASSERT_EQ(ours[i].what, theirs[i].what) << "event " << i << " at " << theirs[i].at;
+    ASSERT_EQ(ours[i].at, theirs[i].at) << ours[i].what;
+  }
 }
 
 }  // namespace

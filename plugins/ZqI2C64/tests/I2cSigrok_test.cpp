@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "I2cSigrokEvents.h"
 #include "I2cTestBus.h"
 #include "ZqI2C64Api.h"
 
 namespace {
+
+using i2ccheck::Event;
 
 // Mixed traffic: writes, reads after a repeated START, NACKed addresses and
 // bytes, held clocks, varying gaps. Fixed seed: the same file every time.
@@ -54,70 +57,6 @@ I2cTestBus MixedTraffic() {
   return bus;
 }
 
-struct Event {
-  int64_t at;
-  std::string what;
-  bool operator<(const Event& o) const { return at != o.at ? at < o.at : what < o.what; }
-  bool operator==(const Event& o) const { return at == o.at && what == o.what; }
-};
-
-std::string Hex(uint32_t v) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X", v & 0xFF);
-  return text;
-}
-
-// Our items in sigrok's words. A STOP is compared without its sample: ours
-// begins at the clock rise before the SDA rise that sigrok marks.
-std::vector<Event> OurEvents(const _PLUGINCFG& cfg, int count) {
-  std::vector<Event> events;
-  for (int i = 0; i < count; ++i) {
-    const uint32_t w = uint32_t(cfg.resultValues[i]);
-    const int64_t at = int64_t(cfg.resultPositions[i]);
-    switch (w >> 28) {
-      case 0xE:
-        events.push_back({at, (w & 1) ? "Start repeat" : "Start"});
-        break;
-      case 0xD: {
-        const bool read = i + 1 < count && (cfg.resultValues[i + 1] & 1);
-        events.push_back({at, std::string(read ? "Address read: " : "Address write: ") + Hex(w)});
-        break;
-      }
-      case 0xC:
-        events.push_back({at, (w & 1) ? "Read" : "Write"});
-        break;
-      case 0xB:
-        events.push_back({at, (w & 1) ? "NACK" : "ACK"});
-        break;
-      case 0x9:
-        events.push_back({at, "Data write: " + Hex(w)});
-        break;
-      case 0xA:
-        events.push_back({at, "Data read: " + Hex(w)});
-        break;
-      case 0x8:
-        events.push_back({-1, "Stop"});
-        break;
-      default:
-        break;
-    }
-  }
-  return events;
-}
-
-std::vector<Event> SigrokEvents(const QString& output) {
-  std::vector<Event> events;
-  for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
-    const int colon = line.indexOf(": ");
-    if (colon < 0) continue;
-    const std::string what = line.mid(colon + 2).trimmed().toStdString();
-    if (what == "0" || what == "1") continue;  // single bits
-    const int64_t at = line.left(line.indexOf('-')).toLongLong();
-    events.push_back({what == "Stop" ? -1 : at, what});
-  }
-  return events;
-}
-
 TEST(I2cSigrok, SameTrafficAsSigrokOnACommittedCapture) {
   const QString path = qEnvironmentVariable("QRX_SOURCE_DIR") + "/plugins/ZqI2C64/tests/data/i2c_mixed.vcd";
   const I2cTestBus generated = MixedTraffic();
@@ -140,17 +79,12 @@ TEST(I2cSigrok, SameTrafficAsSigrokOnACommittedCapture) {
   bus.Bind(cfg);
   DefaultSettings(&cfg);
   const int count = Analysis(&cfg);
-  std::vector<Event> ours = OurEvents(cfg, count);
+  std::vector<Event> ours = i2ccheck::OurEvents(cfg.resultValues, cfg.resultPositions, count);
   ASSERT_GT(ours.size(), 300u);
 
-  const QString sigrok = QStandardPaths::findExecutable("sigrok-cli");
-  if (sigrok.isEmpty()) GTEST_SKIP() << "sigrok-cli is not installed: the cross-check did not run";
-  QProcess process;
-  process.start(sigrok, {"-I", "vcd", "-i", path, "-P", "i2c:scl=scl:sda=sda", "-A", "i2c",
-                         "--protocol-decoder-samplenum"});
-  ASSERT_TRUE(process.waitForFinished(120000));
-  ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  std::vector<Event> theirs = SigrokEvents(QString::fromUtf8(process.readAllStandardOutput()));
+  std::vector<Event> theirs;
+  std::string error;
+  if (!i2ccheck::RunSigrok(path, &theirs, &error)) GTEST_SKIP() << error;
 
   std::stable_sort(ours.begin(), ours.end());
   std::stable_sort(theirs.begin(), theirs.end());
