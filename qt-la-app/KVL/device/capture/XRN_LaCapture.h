@@ -21,6 +21,7 @@
 
 class LaCapturePage;
 class LaTrigRecordTable;
+class VirtualMultiTrig_UI;
 class QMessageBox;
 class QWidget;
 class WfmDataStore;
@@ -334,6 +335,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void SetTriggerImage(const uint8_t* bytes, int length);
   void DeleteTriggerImage() { cmdImage_.clear(); }
   void SendImageToPrimary();
+  // Hands the record's level image, rate and clock to a level page without
+  // showing it and takes its image, pass count and channels back.
+  void RunLevelPage(VirtualMultiTrig_UI& page);
+  std::unique_ptr<VirtualMultiTrig_UI> MakeLevelPage(int kind, QWidget* parent);
   void ApplyPodBForRate(bool oldInForce);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
   bool HasPrimary() const { return slots_[0] != kNoSlot; }

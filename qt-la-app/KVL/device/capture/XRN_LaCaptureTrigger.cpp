@@ -6,8 +6,12 @@
 #include <cstring>
 
 #include "DeviceApi.h"
+#include "LaCapturePage.h"
 #include "XRN_LaCapture.h"
+#include "level/LaTrigSingle.h"
+#include "level/VirtualMultiTrig_UI.h"
 #include "record/LaTrigRecordTable.h"
+#include "record/StateClockSetting.h"
 
 namespace {
 
@@ -152,6 +156,33 @@ void XRN_LaCapture::SendImageToPrimary() {
   DeviceApi::paSendCmd(int32_t(slots_[0]), 1, cmdImage_.data(), int32_t(cmdImageLength_));
 }
 
+std::unique_ptr<VirtualMultiTrig_UI> XRN_LaCapture::MakeLevelPage(int kind, QWidget* parent) {
+  // The single-level page; the other level kinds' pages keep the record's
+  // image as it is.
+  if (kind != 2) return nullptr;
+  const int channels = page_ ? page_->DeviceChannels() : 64;
+  return std::make_unique<LaTrigSingle>(&trig_, channels, IsHighRatePodB(), parent);
+}
+
+void XRN_LaCapture::RunLevelPage(VirtualMultiTrig_UI& page) {
+  page.SetLabelSource(nullptr);
+  page.SetSampleRate(selectedRate_);
+  page.SetHighRateMode(IsHighRatePodB());
+  page.setPassCount(trig_.passCount());
+  page.LoadTrigBlock(reinterpret_cast<const LaTrigBlock*>(trig_.block()));
+  page.LoadPageSettings(reinterpret_cast<TrigPageSettings*>(trig_.pageSettings()));
+  StateClockSetting clock;
+  std::memcpy(clock.bytes, stateClock_.data() + 36, StateClockSetting::kSize);
+  page.SetClockRecord(&clock, clockMode_);
+  page.RefreshTrigBlock();
+  LaTrigBlock out;
+  if (page.GetTrigBlock(&out)) std::memcpy(trig_.block(), out.bytes, LaTrigBlock::kSize);
+  usedChannels_ = page.triggerChannels();
+  StateClockSetting back;
+  levelPageValue_ = page.GetClockRecord(&back) ? 1 : 0;
+  if (levelPageValue_) std::memcpy(stateClock_.data() + 36, back.bytes, StateClockSetting::kSize);
+}
+
 void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
   const int kind = trig_.triggerType();
   const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
@@ -171,6 +202,7 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
   if (slot >= 0) DeviceApi::paSetTrigIn(slot, kind == 7);
   levelPageValue_ = 0;
   if (IsLevelKind(kind) || mode == 0) {
+    if (auto levelPage = MakeLevelPage(kind, nullptr)) RunLevelPage(*levelPage);
     if (slot >= 0) {
       DeviceApi::paEnablePureLAMode(slot, false);
       DeviceApi::paEnableLAMode(slot, false);
@@ -204,8 +236,10 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
 void XRN_LaCapture::RebuildTriggerBlock() {
   trig_.setSampleRate(selectedRate_);
   const int kind = trig_.triggerType();
-  if (kind == 2 || kind == 5 || kind == 6)
+  if (kind == 2 || kind == 5 || kind == 6) {
+    if (auto levelPage = MakeLevelPage(kind, nullptr)) RunLevelPage(*levelPage);
     SetTriggerImage(trig_.block(), kind == 6 ? kTimeoutImageSize : kLevelImageSize);
+  }
 }
 
 void XRN_LaCapture::ResendTriggerBlock() {
