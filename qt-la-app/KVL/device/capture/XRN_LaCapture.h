@@ -236,6 +236,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
 
   // Trigger dispatch and support (XRN_LaCaptureTrigger.cpp).
   void ApplyTriggerSetting(bool fNoThreshold);
+  // on_TriggerSetting with the widget that asked (the dialog's parent);
+  // null applies the kind silently.
+  void TriggerSettingFrom(int kind, QWidget* parent);
   void RebuildTriggerBlock();
   void ResendTriggerBlock();
   void ResetLevelTrigImage();
@@ -338,6 +341,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // Hands the record's level image, rate and clock to a level page without
   // showing it and takes its image, pass count and channels back.
   void RunLevelPage(VirtualMultiTrig_UI& page);
+  void PrepareLevelPage(VirtualMultiTrig_UI& page);
+  void TakeLevelPageImage(VirtualMultiTrig_UI& page);
   std::unique_ptr<VirtualMultiTrig_UI> MakeLevelPage(int kind, QWidget* parent);
   void ApplyPodBForRate(bool oldInForce);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }

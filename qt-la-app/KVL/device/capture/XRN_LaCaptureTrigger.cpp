@@ -164,7 +164,7 @@ std::unique_ptr<VirtualMultiTrig_UI> XRN_LaCapture::MakeLevelPage(int kind, QWid
   return std::make_unique<LaTrigSingle>(&trig_, channels, IsHighRatePodB(), parent);
 }
 
-void XRN_LaCapture::RunLevelPage(VirtualMultiTrig_UI& page) {
+void XRN_LaCapture::PrepareLevelPage(VirtualMultiTrig_UI& page) {
   page.SetLabelSource(nullptr);
   page.SetSampleRate(selectedRate_);
   page.SetHighRateMode(IsHighRatePodB());
@@ -174,13 +174,21 @@ void XRN_LaCapture::RunLevelPage(VirtualMultiTrig_UI& page) {
   StateClockSetting clock;
   std::memcpy(clock.bytes, stateClock_.data() + 36, StateClockSetting::kSize);
   page.SetClockRecord(&clock, clockMode_);
-  page.RefreshTrigBlock();
+}
+
+void XRN_LaCapture::TakeLevelPageImage(VirtualMultiTrig_UI& page) {
   LaTrigBlock out;
   if (page.GetTrigBlock(&out)) std::memcpy(trig_.block(), out.bytes, LaTrigBlock::kSize);
   usedChannels_ = page.triggerChannels();
   StateClockSetting back;
   levelPageValue_ = page.GetClockRecord(&back) ? 1 : 0;
   if (levelPageValue_) std::memcpy(stateClock_.data() + 36, back.bytes, StateClockSetting::kSize);
+}
+
+void XRN_LaCapture::RunLevelPage(VirtualMultiTrig_UI& page) {
+  PrepareLevelPage(page);
+  page.RefreshTrigBlock();
+  TakeLevelPageImage(page);
 }
 
 void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
@@ -256,26 +264,82 @@ void XRN_LaCapture::ResendTriggerBlock() {
 }
 
 void XRN_LaCapture::on_TriggerSetting(int iTrigTypeSel) {
-  const int k = iTrigTypeSel;
+  TriggerSettingFrom(iTrigTypeSel, qobject_cast<QWidget*>(sender()));
+}
+
+void XRN_LaCapture::TriggerSettingFrom(int k, QWidget* parent) {
   if (k < 0 || k >= LaTrigRecordTable::kTypeCount) return;
   const int oldKind = trig_.triggerType();
   const quint64 position = trig_.triggerPosition();
-  if (k != oldKind) {
-    if (!ConfirmDiscardImportedTrigger(nullptr)) return;
+  const bool changed = k != oldKind;
+  if (changed) {
+    if (!ConfirmDiscardImportedTrigger(parent)) return;
     trigTable_->GetRecord(k, &trig_);
     trig_.setTriggerType(k);
     DeleteTriggerImage();
   }
   trig_.setSampleRate(selectedRate_);
   trig_.setTriggerPosition(position);
-  // Applied without a dialog: the page opens the dialogs and comes back
-  // through ApplyTriggerSetting with the edited record.
+  auto restore = [&]() {
+    trigTable_->GetRecord(oldKind, &trig_);
+    trig_.setTriggerType(oldKind);
+    trig_.setTriggerPosition(position);
+    ApplyTriggerSetting(true);
+  };
   const int mode = ModeIdOfKind(k);
-  if (mode == 0 && k != 0) {
-    if (HasPrimary()) DeviceApi::paSetTrigIn(int32_t(slots_[0]), false);
-    levelPageValue_ = 0;
+  const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
+  if (!parent || !IsLevelKind(k)) {
+    // Without a dialog (or for a kind whose page is not here) the kind is
+    // applied as it stands.
+    if (mode == 0 && k != 0) {
+      if (slot >= 0) DeviceApi::paSetTrigIn(slot, false);
+      levelPageValue_ = 0;
+    } else {
+      ApplyTriggerSetting(false);
+    }
   } else {
-    ApplyTriggerSetting(false);
+    if (k == 5 || k == 6) setLaMode(mode, false);
+    if (k == 0) ResetLevelTrigImage();
+    if (k == 1) ResetLevelTrigImageManual();
+    if (slot >= 0) DeviceApi::paSetTrigIn(slot, k == 7);
+    levelPageValue_ = 0;
+    if (k == 1 && trig_.triggerPosition() < 99 &&
+        QMessageBox::question(parent, tr("Manual Trigger"),
+                              tr("Do you wish to change the Trigger Position setting to 99% to maximize the "
+                                 "Pre-Trigger memory size?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+      trig_.setTriggerPosition(99);
+    if (auto levelPage = MakeLevelPage(k, parent)) {
+      PrepareLevelPage(*levelPage);
+      levelPage->setWindowTitle(tr("Single Level Trigger Settings"));
+      if (levelPage->exec() != QDialog::Accepted) {
+        if (changed) {
+          restore();
+          EmitCaptureInfo();
+          return;
+        }
+      } else if (!ConfirmDiscardImportedTrigger(parent)) {
+        restore();
+        EmitCaptureInfo();
+        return;
+      } else {
+        TakeLevelPageImage(*levelPage);
+        trig_.setPassCount(levelPage->passCount());
+        trig_.setDelay(levelPage->triggerDelay());
+      }
+    }
+    if (k != 5 && k != 6) setLaMode(300, false);
+    if (slot >= 0) {
+      DeviceApi::paEnablePureLAMode(slot, false);
+      DeviceApi::paEnableLAMode(slot, false);
+      DeviceApi::paEnableNoPAMode(slot, true);
+      DeviceApi::paEnableExtPin(slot, false);
+    }
+    SetTriggerImage(trig_.block(), k == 6 ? kTimeoutImageSize : kLevelImageSize);
+    if (slot >= 0) {
+      DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+      SendImageToPrimary();
+    }
   }
   trigTable_->SetRecord(k, trig_);
   EmitCaptureInfo();

@@ -1,11 +1,16 @@
 // Trigger dispatch: images per kind, POD-B channel moves and protocol
 // trigger records.
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
 #include <QSignalSpy>
 
 #include <cstring>
 #include <random>
 
 #include "CaptureFixture.h"
+#include "ModalDriver.h"
+#include "record/LaTrigRecordTable.h"
 
 namespace {
 
@@ -120,6 +125,49 @@ TEST_F(CaptureFixture, ImportedJsonIsKeptWithoutAParentToAsk) {
   capture->SetImportedTriggerJson("{}");
   EXPECT_TRUE(capture->ConfirmDiscardImportedTrigger(nullptr));
   EXPECT_EQ(capture->ImportedTriggerJson(), QByteArray("{}"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CaptureFixture, ManualTriggerOffersTheLargestPreTrigger) {
+  QWidget parent;
+  WhenModalShown([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Manual Trigger");
+    box->button(QMessageBox::Yes)->click();
+  });
+  capture->TriggerSettingFrom(1, &parent);
+  EXPECT_EQ(capture->TriggerRecord().triggerType(), 1);
+  EXPECT_EQ(capture->TriggerRecord().triggerPosition(), 99u);
+  ASSERT_FALSE(device.images.empty());
+  EXPECT_EQ(uchar(device.images.back()[150]), 0);
+}
+
+TEST_F(CaptureFixture, SingleLevelDialogAcceptedSendsItsImage) {
+  QWidget parent;
+  WhenModalShown([](QWidget* modal) {
+    auto* ok = modal->findChild<QAbstractButton*>("bnOK");
+    if (ok)
+      ok->click();
+    else
+      qobject_cast<QDialog*>(modal)->accept();
+  });
+  capture->TriggerSettingFrom(2, &parent);
+  EXPECT_EQ(capture->TriggerRecord().triggerType(), 2);
+  EXPECT_EQ(device.CallsOf("paSendCmd(3,1,1180)").size(), 1u);
+  EXPECT_EQ(capture->TriggerRecordTable().at(2).triggerType(), 2);
+}
+
+TEST_F(CaptureFixture, CancelledDialogOfANewKindRestoresTheOldKind) {
+  QWidget parent;
+  WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  capture->TriggerSettingFrom(2, &parent);
+  EXPECT_EQ(capture->TriggerRecord().triggerType(), 0);
+  ASSERT_FALSE(device.images.empty());
+  EXPECT_EQ(uchar(device.images.back()[150]), 0xFF);  // the free-run image again
 }
 
 }  // namespace
