@@ -48,9 +48,10 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
       }
       const quint64 remaining = quint64(qMax<qint64>(0, target - read));
       bool last = false;
-      quint64 request = *length;
+      quint64 request = qMin<quint64>(*length, 0x7FFFFC00ull);
       if (request > remaining) {
-        request = (remaining + 1023) / 1024 * 1024;
+        // Whole KiB from the device, but never past the caller's room.
+        request = qMin<quint64>(*length, (remaining + 1023) / 1024 * 1024);
         last = true;
       }
       const int32_t count =
@@ -237,8 +238,8 @@ bool XRN_LaCapture::ReadCaptureDataOfDevice(quint32 device, uchar* dest, quint64
     return false;
   }
   const quint64 remaining = quint64(qMax<qint64>(0, target - read));
-  quint64 request = *length;
-  if (request > remaining) request = (remaining + 1023) / 1024 * 1024;
+  quint64 request = qMin<quint64>(*length, 0x7FFFFC00ull);
+  if (request > remaining) request = qMin<quint64>(*length, (remaining + 1023) / 1024 * 1024);
   const int32_t count = request ? DeviceApi::laRead(int32_t(slots_[device]),
                                                     reinterpret_cast<uint32_t*>(dest), int32_t(request))
                                 : 0;
