@@ -270,6 +270,14 @@ bool CaptureSettingsBlock::Read(zQDataStream& in, int* progress, quint64 current
   if (v > 123 && !ReadRaw(in, swFilterHigh.data(), 128))
     return fail(QStringLiteral("the software glitch filter block breaks off"));
   if (!Ok(in)) return fail(QStringLiteral("the capture settings block breaks off"));
+  // Values the capture start divides by or allocates from.
+  if (channelMode < 1 || channelMode > 1024)
+    return fail(QStringLiteral("the block names %1 channels").arg(channelMode));
+  if (memoryDepth < 0 || memoryDepth > kMaxMemoryDepth)
+    return fail(QStringLiteral("the block names a memory depth of %1 bytes").arg(memoryDepth));
+  if (clockMode < 0 || clockMode > 6)
+    return fail(QStringLiteral("the block names clock mode %1").arg(clockMode));
+  if (extClockUnit < 0 || extClockUnit > 3) extClockUnit = 0;
   if (storageMode < 0 || storageMode > 4) storageMode = 1;
   AddProgress(progress, 2000);
   return true;

@@ -30,6 +30,7 @@ class CaptureSettingsBlock {
   static constexpr qint32 kMaxSegmentPairs = 64;
   static constexpr qint64 kMaxSegmentSamples = 1ll << 28;
   static constexpr int kInfoTextRoom = 32;
+  static constexpr qint64 kMaxMemoryDepth = 1ll << 40;
   static constexpr int kMaxFolderLength = 4096;
 
   CaptureSettingsBlock();

@@ -38,6 +38,9 @@ struct OldBlock {
   qint32 pairs = 0;
   qint64 sampleCount = 0;
   quint8 recordTail = 0;  // written into record bytes 1264 and up
+  qint32 channels = 32;
+  qint64 memory = 64ll << 20;
+  qint32 clockMode = 0;
 };
 
 QByteArray Write(const OldBlock& b) {
@@ -45,11 +48,11 @@ QByteArray Write(const OldBlock& b) {
   zQDataStream out(&bytes, QIODevice::WriteOnly);
   const qint32 v = b.version;
   out << b.kind << v << qint32(610);
-  if (v > 101) out << qint32(32);
+  if (v > 101) out << b.channels;
   if (v > 120) out << qint32(5) << qint32(6);
   out << b.thresholdCount;
   for (int i = 0; i < qMin(b.thresholdCount, 16); ++i) out << qint32(1000 + i);
-  out << qint64(64ll << 20) << qint32(0);
+  out << b.memory << b.clockMode;
   LaTrigRecord r;
   r.Clear();
   r.setTriggerType(b.triggerKind);
@@ -334,6 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  }),
                                  0},
                       DamageCase{"ThresholdCount", With([](OldBlock& b) { b.thresholdCount = 1000; }), 0},
+                      DamageCase{"NegativeChannelMode", With([](OldBlock& b) { b.channels = -128; }), 0},
+                      DamageCase{"NegativeMemoryDepth", With([](OldBlock& b) { b.memory = -1; }), 0},
+                      DamageCase{"UnknownClockMode", With([](OldBlock& b) { b.clockMode = 99; }), 0},
                       DamageCase{"Truncated", With([](OldBlock&) {}), 100},
                       DamageCase{"TruncatedInTheRecord", With([](OldBlock&) {}), 2500}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
