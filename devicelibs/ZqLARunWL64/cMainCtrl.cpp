@@ -141,10 +141,12 @@ bool cMainCtrl::Connect(int mode) {
     return false;
   }
   if (!binding_) return connected_;
-  if (!binding_->OpenDevice(deviceIndex_)) {
+  // Opening a device that is already open succeeds without asking it, so
+  // a reconnection also asks whether the device is still there. A device
+  // that could not be reached is not connected, whatever an earlier
+  // connection reported.
+  if (!binding_->OpenDevice(deviceIndex_) || !binding_->IsConnected(deviceIndex_)) {
     runlog::LogFormat(runlog::kLevel, kSiteConnect, "Failed to connect to USB device %d", int(deviceIndex_));
-    // A device that could not be opened again is not connected, whatever
-    // an earlier connection reported.
     connected_ = false;
     return false;
   }

@@ -129,6 +129,9 @@ bool cMainCtrl::ReadPodInfo(uint8_t* record) {
 }
 
 bool cMainCtrl::ReadPodInfoLocked(uint8_t* record) {
+  // An absent POD and a device that does not answer read alike through
+  // the expanders; only the second is a failure.
+  if (!IsPxFamily() && !binding_->IsConnected(deviceIndex_)) return false;
   std::array<uint8_t, kPodInfoSize> info{};
   zqparams::cParamBase* encoder = Encoder();
   if (IsXrnFamily()) {
