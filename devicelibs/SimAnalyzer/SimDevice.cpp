@@ -83,8 +83,8 @@ void SimDevice::pollFaultFile() {
   if (options_.faultFile.empty()) return;
   struct stat st {};
   if (::stat(options_.faultFile.c_str(), &st) != 0) return;
-  const std::string stamp = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
-                            std::to_string(st.st_size);
+  const std::string stamp = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
+                            ":" + std::to_string(st.st_size);
   std::lock_guard<std::mutex> lock(faultFileMutex_);
   if (stamp == faultFileSeen_) return;
   faultFileSeen_ = stamp;
@@ -267,7 +267,8 @@ int SimDevice::controlOut(uint8_t request, uint32_t address, const uint8_t* data
       std::string line = "expander write of " + std::to_string(length) + " bytes";
       if (expanderHeader_.size() >= 4) {
         char where[48];
-        std::snprintf(where, sizeof where, " to expander %u register %u:", expanderHeader_[2], expanderHeader_[3]);
+        std::snprintf(where, sizeof where, " to expander %u register %u:", expanderHeader_[2],
+                      expanderHeader_[3]);
         line += where;
         for (uint16_t i = 0; i < length; ++i) {
           char byte[4];

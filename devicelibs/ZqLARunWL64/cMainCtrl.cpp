@@ -33,7 +33,8 @@ cMainCtrl::cMainCtrl(uint32_t deviceIndex, cParamHolder* holder, cPktDevBinding*
       eeprom_ = std::make_unique<cEepromInfo>(binding_, deviceIndex_);
     }
   }
-  if (holder_) familyCtrl_ = zqparams::CreateFamilyController(holder_->FamilyCode(), holderAccess_.get(), deviceIndex_);
+  if (holder_)
+    familyCtrl_ = zqparams::CreateFamilyController(holder_->FamilyCode(), holderAccess_.get(), deviceIndex_);
   if (familyCtrl_) {
     familyCtrl_->SetControlFlagWord(&controlFlags_);
     if (binding_) familyCtrl_->SetPacketLink(link_.get());
@@ -117,7 +118,8 @@ void cMainCtrl::CreatePodPorts() {
   else if (IsPodMso())
     ports = 1;
   const uint32_t word = eeprom_ ? eeprom_->DeviceWord() : 0;
-  for (int p = 0; p < ports; ++p) podPorts_[size_t(p)] = std::make_unique<cPodPort>(binding_, deviceIndex_, p, word);
+  for (int p = 0; p < ports; ++p)
+    podPorts_[size_t(p)] = std::make_unique<cPodPort>(binding_, deviceIndex_, p, word);
 }
 
 bool cMainCtrl::Connect(int mode) {
@@ -128,7 +130,8 @@ bool cMainCtrl::Connect(int mode) {
     // cannot be started, so the connection fails and the device is closed.
     if (!binding_ || !binding_->OpenDevice(deviceIndex_)) {
       std::fprintf(stderr, "cMainCtrl::Connect - fail\n");
-      runlog::LogFormat(runlog::kLevel, kSiteConnect, "Failed to connect to USB device %d", int(deviceIndex_));
+      runlog::LogFormat(runlog::kLevel, kSiteConnect, "Failed to connect to USB device %d",
+                        int(deviceIndex_));
       connected_ = false;
       return false;
     }

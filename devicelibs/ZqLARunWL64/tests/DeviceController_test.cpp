@@ -150,7 +150,9 @@ int32_t intItem(Session& s, int item, int32_t input = 0) {
   return v;
 }
 
-uint16_t podKind(const uint8_t* record, int port) { return uint16_t(record[2 * port] | record[2 * port + 1] << 8); }
+uint16_t podKind(const uint8_t* record, int port) {
+  return uint16_t(record[2 * port] | record[2 * port + 1] << 8);
+}
 
 double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -239,9 +241,9 @@ TEST(DeviceController, InformationItemsReportModelFirmwareAndSettings) {
     };
     // Model 222 (TLA-2164W): family 1, flags 1, memory 4096, a wide model.
     const IntCase ints[] = {
-        {18, 0, 222}, {8, 0, 4096}, {13, 0, 1},     {7, 0, 32},      {6, 0, 4},   {19, 0, 288},
-        {10, 500, 16}, {10, 2000, 4}, {10, 4000, -16}, {10, 123, 123}, {26, 0, 1}, {11, 0, 0x3E80020},
-        {31, 0, 0},
+        {18, 0, 222}, {8, 0, 4096},       {13, 0, 1},    {7, 0, 32},      {6, 0, 4},
+        {19, 0, 288}, {10, 500, 16},      {10, 2000, 4}, {10, 4000, -16}, {10, 123, 123},
+        {26, 0, 1},   {11, 0, 0x3E80020}, {31, 0, 0},
     };
     for (const IntCase& c : ints) {
       const int32_t got = intItem(s, c.item, c.input);
