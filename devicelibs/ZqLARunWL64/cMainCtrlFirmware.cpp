@@ -21,7 +21,7 @@ namespace {
 
 enum CallSite : uint32_t { kSiteFirmware = 411 };
 constexpr int kDownloadAttempts = 5;
-constexpr int32_t kVerifyReadTimeOutMs = 200;
+constexpr int32_t kVerifyReadTimeOutMs = 100;
 constexpr uint32_t kControlMessageMagic = 0x29993275;
 
 // Firmware lists by POD class of the POD-port MSO models and the packet
@@ -268,8 +268,15 @@ bool cMainCtrl::ChangeFWCode(uint32_t a) {
     if (IsPodMso()) zqplatform::sleepMs(500);
     if (IsHighRate(previous) != IsHighRate(a)) zqplatform::sleepMs(200);
     // A high-rate image that loads but does not run is loaded again; the
-    // attempts bound it like a failed download.
-    loaded = !IsHighRate(a) || ddrFlag_ || VerifyFW();
+    // attempts bound it like a failed download. A device that sends
+    // nothing at all will not answer the next attempt either.
+    bool silent = false;
+    loaded = !IsHighRate(a) || ddrFlag_ || VerifyFW(&silent);
+    if (!loaded) {
+      runlog::LogFormat(runlog::kLevel, kSiteFirmware, "FPGA firmware %u did not start (attempt %d of %d)%s",
+                        a, attempt, kDownloadAttempts, silent ? ": no answer from the device" : "");
+      if (silent) break;
+    }
   }
   if (!loaded) {
     runlog::LogFormat(runlog::kLevel, kSiteFirmware,
@@ -304,7 +311,8 @@ bool cMainCtrl::ChangeFWCode(uint32_t a) {
   return true;
 }
 
-bool cMainCtrl::VerifyFW() {
+bool cMainCtrl::VerifyFW(bool* silent) {
+  bool answered = false;
   const uint16_t savedFlags = controlFlags_;
   std::vector<uint8_t> settings(2024, 0);
   const uint32_t all = 0xFFFFFFFF;
@@ -332,7 +340,9 @@ bool cMainCtrl::VerifyFW() {
            unmarked < kVerifyUnmarkedBlocks) {
       SendControl(3);
       int32_t length = int32_t(block.size());
-      if (!ReadBlock(block.data(), &length) || length < int32_t(block.size())) {
+      const bool read = ReadBlock(block.data(), &length);
+      answered = answered || length > 0;
+      if (!read || length < int32_t(block.size())) {
         ++shortReads;
       } else {
         bool found = false;
@@ -353,6 +363,7 @@ bool cMainCtrl::VerifyFW() {
     binding_->ClearLeakData(deviceIndex_);
     controlFlags_ = savedFlags;
   }
+  if (silent) *silent = !answered;
   return verified;
 }
 

@@ -54,7 +54,7 @@ void check(bool ok, const char* format, ...) {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 struct Session {
-  explicit Session(const Environment& environment = Environment()) {
+  explicit Session(const Environment& environment = Environment(), int32_t family = 1) {
     folder = "/tmp/devctrl-test-" + std::to_string(::getpid());
     ::mkdir(folder.c_str(), 0700);
     simLog = folder + "/sim.log";
@@ -87,8 +87,8 @@ struct Session {
     bind("laReadEEPAnalogCabInfo", laReadEEPAnalogCabInfo);
     bind("laReadEEPMS3KCabInfo", laReadEEPMS3KCabInfo);
     paSetSystemLogCallback(&collectLog);
-    if (!Init(1)) {
-      check(false, "Init(1) failed");
+    if (!Init(family)) {
+      check(false, "Init(%d) failed", family);
       std::exit(1);
     }
   }
@@ -362,5 +362,24 @@ TEST(DeviceController, ASilentDeviceStillTakesCommands) {
     check(s.paGetInfo(0, 14, pods) && podKind(pods, 0) == 2, "POD identities come from the expanders");
     check(s.paSendCmd(0, 6, nullptr, 0), "thresholds");
     check(seconds(start) < 20.0, "within 20 s (%.1f s)", seconds(start));
+  });
+}
+
+TEST(DeviceController, HighRateFirmwareIsVerifiedAndASilentDeviceEndsTheWait) {
+  inFreshProcess([] {
+    // Model 302 (family 3) checks its high-rate images (7300 and up)
+    // through one capture block after the download.
+    Session s(Environment{{"ZQ_SIM_MODEL", "302"}}, 3);
+    check(s.paConnectDev(0, 0, 1), "connect");
+    check(s.paSelectProtocol(0, 7300), "a verified high-rate image");
+    check(!s.logged("did not start"), "verified at the first attempt");
+
+    s.fault("stall");
+    const auto start = std::chrono::steady_clock::now();
+    check(!s.paSelectProtocol(0, 7301), "a device that never answers fails the change");
+    check(s.logged("FPGA firmware 7301 did not start (attempt 1 of 5): no answer from the device"),
+          "the silence is reported");
+    check(!s.logged("7301 did not start (attempt 2"), "and not tried again");
+    check(seconds(start) < 10.0, "within 10 s (%.1f s)", seconds(start));
   });
 }
