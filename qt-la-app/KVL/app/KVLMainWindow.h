@@ -184,6 +184,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   QMdiSubWindow* RestoreLastPages();
   // The shared steps of the new-page commands.
   void AddPage(int kind, bool live);
+  // True (and the command re-posted) while another page is being made.
+  bool DeferWhileCreatingPage(void (KVLMainWindow::*command)());
   QMdiSubWindow* AddSubWindow(VirtualSubWindow* page);
   void PrepareForOpen();
   void DeleteLoadTarget(QPointer<QMdiSubWindow>& target);
@@ -199,6 +201,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   QThreadPool* threadPool_ = nullptr;
   RemoteServerStart remoteStart_;
   bool hasRemoteStart_ = false;
+  bool creatingPage_ = false;
 };
 
 // The LA page being created is a live (streaming) page.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QThread>
+#include <QTimer>
 
 #include "DeviceDiscovery.h"
 #include "DeviceLibrary.h"
@@ -124,24 +125,41 @@ void KVLMainWindow::onAddLA_triggered_Default() {
     onAddLA_triggered();
 }
 
+bool KVLMainWindow::DeferWhileCreatingPage(void (KVLMainWindow::*command)()) {
+  if (!creatingPage_) return false;
+  // The wait dialog of the page being made lets queued calls (remote
+  // commands, timers) through; a second page made inside the first would
+  // take its devices and its name. It follows once the first is done.
+  QTimer::singleShot(50, this, command);
+  return true;
+}
+
 void KVLMainWindow::onAddLA_triggered() {
+  if (DeferWhileCreatingPage(&KVLMainWindow::onAddLA_triggered)) return;
   if (!ConfirmPageLimit()) return;
   LiveLaPageRequested = false;
   AddPage(VirtualSubWindow::KindLa, false);
 }
 
 void KVLMainWindow::onAddLA_Live_triggered() {
+  if (DeferWhileCreatingPage(&KVLMainWindow::onAddLA_Live_triggered)) return;
   LiveLaPageRequested = true;
   if (!ConfirmPageLimit()) return;
   AddPage(VirtualSubWindow::KindLa, true);
 }
 
 void KVLMainWindow::onAddPA_triggered() {
+  if (DeferWhileCreatingPage(&KVLMainWindow::onAddPA_triggered)) return;
   if (!ConfirmPageLimit()) return;
   AddPage(VirtualSubWindow::KindPa, false);
 }
 
 void KVLMainWindow::AddPage(int kind, bool live) {
+  creatingPage_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{creatingPage_};
   const bool la = kind == VirtualSubWindow::KindLa;
   PAWaitStopDlg wait(this);
   wait.ShowPreparing(this, la ? 0 : 1);

@@ -1,6 +1,7 @@
 #include "PageWindowFixture.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include "DeviceDiscovery.h"
 #include "cDeviceManager.h"
@@ -89,6 +90,25 @@ TEST_F(PageWindowTest, TheThirtyThirdPageIsRefused) {
   EXPECT_EQ(window->PageCount(), 32);
   EXPECT_EQ(answerBox([&] { window->onAddLA_triggered(); }).value(1), "Add windows");
   EXPECT_EQ(window->PageCount(), 32);
+}
+
+// Commands queued together (as remote commands arrive) make their pages one
+// after the other, in order, although each page's wait dialog lets queued
+// calls through.
+TEST_F(PageWindowTest, QueuedNewPageCommandsRunOneAfterTheOther) {
+  QMetaObject::invokeMethod(window.get(), "onAddLA_triggered", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(window.get(), "onAddPA_triggered", Qt::QueuedConnection);
+  QTRY_COMPARE_WITH_TIMEOUT(window->PageCount(), 2, 10000);
+  QTest::qWait(200);
+  ASSERT_EQ(window->PageCount(), 2);
+  auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
+  auto* pa = qobject_cast<PASubWindow*>(window->PageAt(1));
+  ASSERT_NE(la, nullptr);
+  ASSERT_NE(pa, nullptr);
+  EXPECT_EQ(la->FilePath(), "untitled1.KWF");
+  EXPECT_EQ(pa->FilePath(), "untitled2.KWF");
+  EXPECT_NE(la->SlotNumber[0], pa->SlotNumber[0]);
+  EXPECT_EQ(activePage(), pa);
 }
 
 TEST_F(PageWindowTest, AccessorsWithoutPages) {

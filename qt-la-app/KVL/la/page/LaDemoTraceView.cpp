@@ -28,14 +28,16 @@ void LaDemoTraceView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(QFont("Arial", 9));
   const int visible = qMin(samples_.size(), qMax(0, (width() - kLabelWidth) / kPixelsPerSample));
+  // Rows share the height, within limits that keep edges readable.
+  const int rowHeight = qBound(kRowHeight, (height() - 32) / channelCount_, 2 * kRowHeight);
   for (int c = 0; c < channelCount_; ++c) {
-    const int top = 8 + c * kRowHeight;
-    painter.fillRect(0, top, kLabelWidth - 6, kRowHeight - 8, QColor(48, 52, 60));
+    const int top = 8 + c * rowHeight;
+    painter.fillRect(0, top, kLabelWidth - 6, rowHeight - 8, QColor(48, 52, 60));
     painter.setPen(QColor(220, 220, 220));
-    painter.drawText(QRect(6, top, kLabelWidth - 12, kRowHeight - 8), Qt::AlignVCenter, QStringLiteral("CH %1").arg(c));
+    painter.drawText(QRect(6, top, kLabelWidth - 12, rowHeight - 8), Qt::AlignVCenter, QStringLiteral("CH %1").arg(c));
     if (visible == 0) continue;
-    const int high = top + 4;
-    const int low = top + kRowHeight - 12;
+    const int high = top + 6;
+    const int low = top + rowHeight - 14;
     QPainterPath path;
     for (int i = 0; i < visible; ++i) {
       const int y = (quint8(samples_.at(i)) >> c) & 1 ? high : low;
