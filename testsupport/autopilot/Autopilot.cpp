@@ -60,7 +60,8 @@ void tick() {
     if (!windowNoted) {
       windowNoted = true;
       report("main-window " + window->windowTitle());
-      for (const QString& slot : qEnvironmentVariable("QRX_AUTOPILOT_INVOKE").split(',', Qt::SkipEmptyParts)) {
+      for (const QString& slot :
+           qEnvironmentVariable("QRX_AUTOPILOT_INVOKE").split(',', Qt::SkipEmptyParts)) {
         report("invoke " + slot);
         QMetaObject::invokeMethod(window, slot.toLatin1().constData(), Qt::QueuedConnection);
       }

@@ -119,10 +119,13 @@ STANDIN_EXPORT bool paDisConnectDev(int32_t slot, bool) {
   return true;
 }
 
-STANDIN_EXPORT int32_t paIsConnectDev(int32_t slot) { return validSlot(slot) && slotConnected[slot] ? 1 : -1; }
+STANDIN_EXPORT int32_t paIsConnectDev(int32_t slot) {
+  return validSlot(slot) && slotConnected[slot] ? 1 : -1;
+}
 
 STANDIN_EXPORT bool paSetDemoModel(int32_t slot, int32_t model, int32_t family) {
-  journal("paSetDemoModel " + std::to_string(slot) + " " + std::to_string(model) + " " + std::to_string(family));
+  journal("paSetDemoModel " + std::to_string(slot) + " " + std::to_string(model) + " " +
+          std::to_string(family));
   if (!validSlot(slot) || !slotConnected[slot]) return false;
   slotModel[slot] = model;
   return true;

@@ -11,21 +11,21 @@
 #include <QThreadPool>
 
 #include "DeviceApi.h"
-#include "page/LaSubWindow.h"
-#include "page/PASubWindow.h"
-#include "PathUtil.h"
 #include "DeviceLibrary.h"
+#include "LastEnvironmentFile.h"
 #include "PAInitDlg.h"
+#include "PathUtil.h"
 #include "Version.h"
 #include "WorkDirectories.h"
 #include "ZqApplication.h"
-#include "LastEnvironmentFile.h"
-#include "page/VirtualSubWindow.h"
 #include "cDeviceManager.h"
 #include "cEnvFile.h"
 #include "cMemManager.h"
 #include "cStartupThread.h"
 #include "logging/cSystemLog.h"
+#include "page/LaSubWindow.h"
+#include "page/PASubWindow.h"
+#include "page/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 namespace {
@@ -47,7 +47,8 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   // Exit goes through closeEvent like closing the window, so the save prompt
   // and the stored page list are never skipped.
   connect(ui_->actionExit, &QAction::triggered, this, &QWidget::close);
-  connect(this, &KVLMainWindow::sig_SubWinClose, this, &KVLMainWindow::on_CheckToolbarEnable, Qt::QueuedConnection);
+  connect(this, &KVLMainWindow::sig_SubWinClose, this, &KVLMainWindow::on_CheckToolbarEnable,
+          Qt::QueuedConnection);
   connect(ui_->actionNew_LA, &QAction::triggered, this, &KVLMainWindow::onAddLA_triggered);
   connect(ui_->actionNew_PA, &QAction::triggered, this, &KVLMainWindow::onAddPA_triggered);
   connect(ui_->actionSave, &QAction::triggered, this, [this] { onSave_triggered(); });

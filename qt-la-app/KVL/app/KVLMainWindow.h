@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "page/PageHost.h"
 #include "RemoteServerStart.h"
 #include "SAVE_AS_OPTION.h"
 #include "cSysEnv.h"
+#include "page/PageHost.h"
 
 class QMdiArea;
 class QMdiSubWindow;

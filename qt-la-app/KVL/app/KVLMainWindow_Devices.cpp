@@ -8,9 +8,9 @@
 #include "DeviceDiscovery.h"
 #include "DeviceLibrary.h"
 #include "KVLMainWindow.h"
-#include "page/PASubWindow.h"
 #include "cDeviceManager.h"
 #include "logging/cSystemLog.h"
+#include "page/PASubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 namespace {
@@ -87,8 +87,9 @@ bool KVLMainWindow::ConnectPageDevices(QMdiSubWindow* sub, int pageIndex, int ki
     if (dm->DeviceCount == 0 || dm->DemoMode) {
       InstrumentFound = false;
       demoModel = page->DemoModelCode > 0 && IsKnownDemoModel(page->DemoModelCode) ? page->DemoModelCode
-                                                                                     : kDefaultDemoModel;
-      if (fromFile && page->SlotNumber[0] < VirtualSubWindow::kNoSlot) DisconnectDeviceSlot(page->SlotNumber[0], false);
+                                                                                   : kDefaultDemoModel;
+      if (fromFile && page->SlotNumber[0] < VirtualSubWindow::kNoSlot)
+        DisconnectDeviceSlot(page->SlotNumber[0], false);
       uint32_t slot = kNoDeviceSlot;
       const bool ok = ConnectDeviceSlot(&slot, -1, demoModel, DeviceFamily);
       page->SlotNumber[0] = int(slot);
@@ -148,7 +149,8 @@ bool KVLMainWindow::ConnectPageDevices(QMdiSubWindow* sub, int pageIndex, int ki
 }
 
 void KVLMainWindow::ReleaseUnusedDevice(VirtualSubWindow* page, int slotNumber) {
-  if (Closing || DeviceApi::table.paIsConnectDev == nullptr || DeviceApi::paIsConnectDev(slotNumber) < 0) return;
+  if (Closing || DeviceApi::table.paIsConnectDev == nullptr || DeviceApi::paIsConnectDev(slotNumber) < 0)
+    return;
   if (!page) {
     SelectDeviceProtocol(slotNumber, kDeviceDefaultProtocol);
     return;

@@ -23,19 +23,19 @@
 #include "DeviceModelCodes.h"
 #include "HintMsgWidget.h"
 #include "KVLMainWindow.h"
-#include "page/LaSubWindow.h"
 #include "LastEnvironmentFile.h"
 #include "PAInitDlg.h"
-#include "page/PASubWindow.h"
 #include "PAWaitStopDlg.h"
-#include "pagefile/PageFileHeader.h"
 #include "PathUtil.h"
 #include "ProgramConfig.h"
 #include "cDeviceManager.h"
 #include "cMemManager.h"
 #include "logging/cSystemLog.h"
-#include "ui_KVLMainWindow.h"
+#include "page/LaSubWindow.h"
+#include "page/PASubWindow.h"
+#include "pagefile/PageFileHeader.h"
 #include "pagefile/zQDataStream.h"
+#include "ui_KVLMainWindow.h"
 
 namespace {
 
@@ -50,9 +50,10 @@ const char* LoadErrorText(int code) {
     case 2:
       return QT_TRANSLATE_NOOP("KVLMainWindow", "The file is not validated.");
     case 3:
-      return QT_TRANSLATE_NOOP("KVLMainWindow",
-                               "This device does not support the protocol which in the file.\n If you want to open "
-                               "this file, please re-execute the software after offline.");
+      return QT_TRANSLATE_NOOP(
+          "KVLMainWindow",
+          "This device does not support the protocol which in the file.\n If you want to open "
+          "this file, please re-execute the software after offline.");
     case 6:
       return QT_TRANSLATE_NOOP("KVLMainWindow", "Unable to open the file due to data corruption.");
   }
@@ -84,8 +85,8 @@ void KVLMainWindow::PrepareForOpen() {
 
 void KVLMainWindow::on_actionOpen_triggered() {
   QStringList recent;
-  const QString folder = ReadRecentFiles(recent) && !recent.isEmpty() ? DirectoryOfPath(recent.first())
-                                                                       : GetDocumentFolder();
+  const QString folder =
+      ReadRecentFiles(recent) && !recent.isEmpty() ? DirectoryOfPath(recent.first()) : GetDocumentFolder();
   const QString path = QFileDialog::getOpenFileName(this, tr("Select a file to open"), folder,
                                                     "Sylvanter files (*.KWF *LOG *.LAW)");
   if (path.isEmpty()) return;
@@ -173,8 +174,8 @@ void KVLMainWindow::AddRecentFile(const QString& path) {
 void KVLMainWindow::ShowLoadError(int code) {
   QMessageBox box(QMessageBox::Critical, windowTitle(), tr(LoadErrorText(code)), QMessageBox::Ok, this);
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-    grid->addItem(new QSpacerItem(200, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
-                  grid->columnCount());
+    grid->addItem(new QSpacerItem(200, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                  1, grid->columnCount());
   box.exec();
 }
 
@@ -185,7 +186,8 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
   }
   if (path.isEmpty()) return;
   if (StartupBuilding) {
-    if (RestorePending) QTimer::singleShot(1, Qt::VeryCoarseTimer, this, &KVLMainWindow::onResumeLast_triggered);
+    if (RestorePending)
+      QTimer::singleShot(1, Qt::VeryCoarseTimer, this, &KVLMainWindow::onResumeLast_triggered);
     return;
   }
   log("Loading file", __LINE__);
@@ -202,8 +204,8 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
   LoadTargetLa = makeTarget(new LaSubWindow(this));
   LoadTargetPa = makeTarget(new PASubWindow(this, VirtualSubWindow::KindPa));
   LoadTargetPx = makeTarget(new PASubWindow(this, VirtualSubWindow::KindPx));
-  connect(qobject_cast<VirtualSubWindow*>(LoadTargetPx->widget()), &VirtualSubWindow::sig_AteModeChanged, this,
-          &KVLMainWindow::onSubWndAteModeChanged);
+  connect(qobject_cast<VirtualSubWindow*>(LoadTargetPx->widget()), &VirtualSubWindow::sig_AteModeChanged,
+          this, &KVLMainWindow::onSubWndAteModeChanged);
   QTabBar* tabBar = ui_->mdiArea->findChild<QTabBar*>();
   if (tabBar) tabBar->hide();
 
@@ -220,7 +222,9 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
 
-  auto pageOf = [](QMdiSubWindow* sub) { return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr; };
+  auto pageOf = [](QMdiSubWindow* sub) {
+    return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+  };
   bool formatChanged = false;
   bool took[3] = {};
   QPointer<QMdiSubWindow>* targets[3] = {&LoadTargetLa, &LoadTargetPx, &LoadTargetPa};
@@ -275,13 +279,16 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
   if (formatChanged || changeCode != 0) {
     QString text = tr("Please update the Settings before running new capture!!");
     if (!formatChanged && changeCode == 4950)
-      text = tr("300MHz sampling mode was removed and replaced with 250MHz sampling mode, please check the Settings "
-                "before running new capture!!");
+      text =
+          tr("300MHz sampling mode was removed and replaced with 250MHz sampling mode, please check the "
+             "Settings "
+             "before running new capture!!");
     QMessageBox box(QMessageBox::Warning, tr("Settings Format Changed"), text, QMessageBox::NoButton, this);
     box.addButton(tr("OK"), QMessageBox::AcceptRole)->setIcon(QIcon(":/icon/res/XWT_BTN_OK.png"));
     box.exec();
   }
-  if (RestorePending) QTimer::singleShot(1, Qt::VeryCoarseTimer, this, &KVLMainWindow::onResumeLast_triggered);
+  if (RestorePending)
+    QTimer::singleShot(1, Qt::VeryCoarseTimer, this, &KVLMainWindow::onResumeLast_triggered);
 }
 
 QMdiSubWindow* KVLMainWindow::LoadPageFile(const QString& path, int index) {
@@ -345,7 +352,8 @@ QMdiSubWindow* KVLMainWindow::LoadPageFile(const QString& path, int index) {
   return result;
 }
 
-QMdiSubWindow* KVLMainWindow::ReadPageFileHeader(zQDataStream& stream, const QString& path, qint64 fileLength) {
+QMdiSubWindow* KVLMainWindow::ReadPageFileHeader(zQDataStream& stream, const QString& path,
+                                                 qint64 fileLength) {
   PageFileHeader header;
   PageFileHeader::ReadHooks hooks;
   hooks.mapLegacyProtocolId = MapLegacyProtocolId;

@@ -13,12 +13,12 @@
 #include "DeviceLibrary.h"
 #include "DeviceModelCodes.h"
 #include "KVLMainWindow.h"
-#include "page/LaSubWindow.h"
-#include "page/PASubWindow.h"
 #include "PAWaitStopDlg.h"
 #include "PathUtil.h"
 #include "cDeviceManager.h"
 #include "cMemManager.h"
+#include "page/LaSubWindow.h"
+#include "page/PASubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 bool LiveLaPageRequested = false;
@@ -189,8 +189,9 @@ void KVLMainWindow::AddPage(int kind, bool live) {
   if (!la) wait.SetProgress(3);
   StartupBuilding = true;
 
-  VirtualSubWindow* page = la ? static_cast<VirtualSubWindow*>(new LaSubWindow(this))
-                              : static_cast<VirtualSubWindow*>(new PASubWindow(this, VirtualSubWindow::KindPa));
+  VirtualSubWindow* page =
+      la ? static_cast<VirtualSubWindow*>(new LaSubWindow(this))
+         : static_cast<VirtualSubWindow*>(new PASubWindow(this, VirtualSubWindow::KindPa));
   QMdiSubWindow* sub = AddSubWindow(page);
   connect(page, &VirtualSubWindow::sig_CaptureEnable, this, &KVLMainWindow::onSubWndSetCapture);
   connect(page, &VirtualSubWindow::sig_AteModeChanged, this, &KVLMainWindow::onSubWndAteModeChanged);
@@ -264,7 +265,8 @@ void KVLMainWindow::ActivatePage(QMdiSubWindow* sub) {
     if (sub && waiting != ui_->mdiArea->activeSubWindow()) ui_->mdiArea->setActiveSubWindow(waiting);
     return;
   }
-  if (sub) ApplyPageStyle(sub->widget() && QString(sub->widget()->metaObject()->className()) == "LaSubWindow");
+  if (sub)
+    ApplyPageStyle(sub->widget() && QString(sub->widget()->metaObject()->className()) == "LaSubWindow");
   SwitchActivePage(sub);
 }
 
@@ -335,13 +337,15 @@ void KVLMainWindow::RefreshTabStates() {
   const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
   QMdiSubWindow* current = ui_->mdiArea->currentSubWindow();
   for (int i = 0; i < subs.size(); ++i) {
-    if (auto* la = qobject_cast<LaSubWindow*>(subs.at(i)->widget())) la->RefreshModelId(PageCount() != MaxPages);
+    if (auto* la = qobject_cast<LaSubWindow*>(subs.at(i)->widget()))
+      la->RefreshModelId(PageCount() != MaxPages);
     if (bar && i < bar->count()) bar->setTabTextColor(i, QColor(0, 0, 0, subs.at(i) == current ? 255 : 127));
   }
 }
 
 void KVLMainWindow::ApplyPageStyle(bool la) {
-  const QString sheet = la ? ui_->lbLAModeStyleCarrier->styleSheet() : ui_->lbPAModeStyleCarrier->styleSheet();
+  const QString sheet =
+      la ? ui_->lbLAModeStyleCarrier->styleSheet() : ui_->lbPAModeStyleCarrier->styleSheet();
   if (styleSheet() == sheet) return;
   setStyleSheet(sheet);
   update();
@@ -363,7 +367,8 @@ void KVLMainWindow::SetDeviceFamilyFromFile(int family) {
 
 void KVLMainWindow::CancelPageLoad() {
   for (QMdiSubWindow* target : {LoadTargetLa.data(), LoadTargetPa.data(), LoadTargetPx.data()}) {
-    if (auto* page = target ? qobject_cast<VirtualSubWindow*>(target->widget()) : nullptr) page->CancelLoad = true;
+    if (auto* page = target ? qobject_cast<VirtualSubWindow*>(target->widget()) : nullptr)
+      page->CancelLoad = true;
   }
 }
 

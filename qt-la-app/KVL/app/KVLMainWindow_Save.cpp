@@ -16,19 +16,21 @@
 #include "HintMsgWidget.h"
 #include "KVLMainWindow.h"
 #include "LastEnvironmentFile.h"
-#include "page/PASubWindow.h"
 #include "PAWaitStopDlg.h"
 #include "PageFileJobs.h"
 #include "PathUtil.h"
 #include "ProgramConfig.h"
 #include "WorkDirectories.h"
 #include "cMemManager.h"
+#include "page/PASubWindow.h"
 #include "ui_KVLMainWindow.h"
 #include "zQMessageBox.h"
 
 namespace {
 
-VirtualSubWindow* PageOf(QMdiSubWindow* sub) { return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr; }
+VirtualSubWindow* PageOf(QMdiSubWindow* sub) {
+  return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+}
 
 // Clears the page's saving flag on every way out of a save command.
 class SavingFlag {
@@ -59,7 +61,8 @@ bool KVLMainWindow::onSave_triggered(QMdiSubWindow* sub) {
   if (page->Untitled) {
     QString suggestion = page->FilePath();
     QStringList recent;
-    if (ReadRecentFiles(recent) && !recent.isEmpty()) suggestion = DirectoryOfPath(recent.first()) + suggestion;
+    if (ReadRecentFiles(recent) && !recent.isEmpty())
+      suggestion = DirectoryOfPath(recent.first()) + suggestion;
     path = QFileDialog::getSaveFileName(this, tr("Save file"), suggestion, tr("Sylvanter files (*.KWF)"));
     if (path.isEmpty()) return false;
     chosen = true;
@@ -72,7 +75,8 @@ bool KVLMainWindow::onSave_triggered(QMdiSubWindow* sub) {
     zQMessageBox box(this);
     box.SetIcon(QMessageBox::Warning);
     box.setWindowTitle("Sylvanter");
-    box.SetExtraText(tr("The selected file already exists.\nSaving will replace its contents.\n\nDo you want to continue?"));
+    box.SetExtraText(tr(
+        "The selected file already exists.\nSaving will replace its contents.\n\nDo you want to continue?"));
     box.AddButton(tr("Yes"), QMessageBox::YesRole);
     box.AddButton(tr("No"), QMessageBox::NoRole);
     if (box.exec() != QMessageBox::YesRole) {
@@ -95,11 +99,12 @@ bool KVLMainWindow::onSave_triggered(QMdiSubWindow* sub) {
     AddRecentFile(path);
     return true;
   }
-  QMessageBox::warning(this, "Sylvanter",
-                       tr("Failed to save the file:") + "\n" + QDir::toNativeSeparators(path) + "\n\n" +
-                           tr("Please check that the file is not read-only or opened by another program, and that "
-                              "the folder is writable."),
-                       QMessageBox::Ok);
+  QMessageBox::warning(
+      this, "Sylvanter",
+      tr("Failed to save the file:") + "\n" + QDir::toNativeSeparators(path) + "\n\n" +
+          tr("Please check that the file is not read-only or opened by another program, and that "
+             "the folder is writable."),
+      QMessageBox::Ok);
   return false;
 }
 
@@ -146,7 +151,8 @@ void KVLMainWindow::onSaveAs_triggered() {
   if (option.path.isEmpty()) return;
   option.type = SAVE_AS_OPTION::PageFile;
   int count = 0;
-  if (auto* pa = qobject_cast<PASubWindow*>(page)) count = qMax(pa->MainRecordCount(), pa->SecondRecordCount());
+  if (auto* pa = qobject_cast<PASubWindow*>(page))
+    count = qMax(pa->MainRecordCount(), pa->SecondRecordCount());
   option.rangeStart = count > 0 ? 1 : -1;
   option.rangeEnd = count > 0 ? count : -1;
   SaveAsWithOption(page, option, count);
@@ -327,7 +333,8 @@ bool KVLMainWindow::onAutoSave_triggered(QMdiSubWindow* sub) {
 
 bool KVLMainWindow::SaveLastEnvironment() {
   QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();
-  const int current = bar ? bar->currentIndex() : ui_->mdiArea->subWindowList().indexOf(ui_->mdiArea->currentSubWindow());
+  const int current =
+      bar ? bar->currentIndex() : ui_->mdiArea->subWindowList().indexOf(ui_->mdiArea->currentSubWindow());
   return LastEnvironmentFile::SaveLastPages(OpenedPageCount, current, [this](int i, const QString& path) {
     VirtualSubWindow* page = PageAt(i);
     if (!page) return false;

@@ -1,9 +1,9 @@
 #include "PageFileJobs.h"
 
-#include "pagefile/PageFileHeader.h"
-#include "pagefile/PageFileWriter.h"
 #include "ProgramVersion.h"
 #include "page/VirtualSubWindow.h"
+#include "pagefile/PageFileHeader.h"
+#include "pagefile/PageFileWriter.h"
 #include "pagefile/zQDataStream.h"
 
 namespace PageFileJobs {

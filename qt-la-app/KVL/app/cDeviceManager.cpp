@@ -23,7 +23,8 @@ void cDeviceManager::SelectDevicesBySerial(const QStringList& serials) { SerialF
 
 int cDeviceManager::FindDeviceBySerial(const QString& serial) const {
   for (int i = 0; i < DeviceCount && i < MaxDevices; ++i) {
-    if (QString::fromLatin1(Devices[i].serialNumber, int(qstrnlen(Devices[i].serialNumber, 32))) == serial) return i;
+    if (QString::fromLatin1(Devices[i].serialNumber, int(qstrnlen(Devices[i].serialNumber, 32))) == serial)
+      return i;
   }
   return -1;
 }
@@ -37,7 +38,8 @@ namespace {
 void WarnDemoMode(bool interactive) {
   if (!interactive) return;
   QMessageBox::warning(nullptr, QObject::tr("Warning"),
-                       QObject::tr("Instrument not found, this program will continue in DEMO mode!"), QMessageBox::Ok);
+                       QObject::tr("Instrument not found, this program will continue in DEMO mode!"),
+                       QMessageBox::Ok);
 }
 
 QString SerialOf(const DeviceModelInfo& info) {

@@ -5,7 +5,9 @@
 #include "zqplatform/MemoryStatus.h"
 
 namespace {
-int KiB(uint64_t bytes) { return int(qMin<uint64_t>(bytes >> 10, uint64_t(std::numeric_limits<int>::max()))); }
+int KiB(uint64_t bytes) {
+  return int(qMin<uint64_t>(bytes >> 10, uint64_t(std::numeric_limits<int>::max())));
+}
 }  // namespace
 
 cMemManager::cMemManager(QObject* parent) : QObject(parent) {

@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 
 PAWaitStopDlg::PAWaitStopDlg(QWidget* parent) : QDialog(parent) {
-  setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint);
   setFont(QFont("Arial", 9));
   setWindowTitle(tr("Processing"));
   setModal(true);

@@ -69,7 +69,8 @@ TEST(KVLMainWindowTest, RestoreClearsTheCrashMarkAfterAStart) {
   EXPECT_FALSE(window.RestorePending);
   EXPECT_TRUE(window.WindowShown);
   // The last page tried was the third listed one, the second attempt.
-  EXPECT_TRUE(window.splash()->StartupText().startsWith("Load file #2 - ")) << window.splash()->StartupText().toStdString();
+  EXPECT_TRUE(window.splash()->StartupText().startsWith("Load file #2 - "))
+      << window.splash()->StartupText().toStdString();
   QFile::remove(EnvSettingsFilePath());
   LoadEnvSettingCache();
 }

@@ -5,10 +5,10 @@
 
 #include "LastEnvironmentFile.h"
 #include "PageFileJobs.h"
-#include "pagefile/PageFileHeader.h"
-#include "pagefile/PageFileWriter.h"
 #include "page/LaSubWindow.h"
 #include "page/PASubWindow.h"
+#include "pagefile/PageFileHeader.h"
+#include "pagefile/PageFileWriter.h"
 #include "pagefile/zQDataStream.h"
 
 namespace {

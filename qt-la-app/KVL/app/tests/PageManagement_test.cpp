@@ -148,7 +148,8 @@ TEST(cMemManagerTest, MemoryPercentAboveHundredBecomesFifty) {
   cMemManager memory;
   EXPECT_GT(memory.AvailableKB, 0);
   EXPECT_EQ(memory.UsableKB, int(memory.AvailableKB * 0.8));
-  for (const auto& [given, kept] : {std::pair<unsigned, int>{100, 100}, {0, 0}, {101, 50}, {4000000000u, 50}}) {
+  for (const auto& [given, kept] :
+       {std::pair<unsigned, int>{100, 100}, {0, 0}, {101, 50}, {4000000000u, 50}}) {
     memory.SetMemoryPercent(given);
     EXPECT_EQ(memory.MemoryPercent, kept) << given;
   }

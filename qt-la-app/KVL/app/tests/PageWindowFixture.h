@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
-#include <QAbstractButton>
-#include <QApplication>
 #include <memory>
 
 #include "ConfiguredFolder.h"

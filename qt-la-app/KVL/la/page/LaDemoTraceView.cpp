@@ -34,7 +34,8 @@ void LaDemoTraceView::paintEvent(QPaintEvent*) {
     const int top = 8 + c * rowHeight;
     painter.fillRect(0, top, kLabelWidth - 6, rowHeight - 8, QColor(48, 52, 60));
     painter.setPen(QColor(220, 220, 220));
-    painter.drawText(QRect(6, top, kLabelWidth - 12, rowHeight - 8), Qt::AlignVCenter, QStringLiteral("CH %1").arg(c));
+    painter.drawText(QRect(6, top, kLabelWidth - 12, rowHeight - 8), Qt::AlignVCenter,
+                     QStringLiteral("CH %1").arg(c));
     if (visible == 0) continue;
     const int high = top + 6;
     const int low = top + rowHeight - 14;

@@ -93,11 +93,14 @@ QByteArray LaSubWindow::Samples() const {
   return samples_;
 }
 
-bool LaSubWindow::SaveToStream(zQDataStream* stream, bool, bool, int start, int end, std::atomic<bool>* forceStop) {
+bool LaSubWindow::SaveToStream(zQDataStream* stream, bool, bool, int start, int end,
+                               std::atomic<bool>* forceStop) {
   return WriteBody(stream, true, start, end, forceStop);
 }
 
-bool LaSubWindow::SaveSettingsToStream(zQDataStream* stream) { return WriteBody(stream, false, -1, -1, nullptr); }
+bool LaSubWindow::SaveSettingsToStream(zQDataStream* stream) {
+  return WriteBody(stream, false, -1, -1, nullptr);
+}
 
 bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
                             std::atomic<bool>* forceStop) {
@@ -140,7 +143,8 @@ bool LaSubWindow::LoadFromStream(zQDataStream* stream, int) {
     if (CancelLoad) return false;
     QByteArray chunk;
     *stream >> chunk;
-    if (!StreamOk(stream) || chunk.isEmpty() || chunk.size() > kChunkBytes || data.size() + chunk.size() > count)
+    if (!StreamOk(stream) || chunk.isEmpty() || chunk.size() > kChunkBytes ||
+        data.size() + chunk.size() > count)
       return false;
     data += chunk;
     if (host) host->SetFileJobProgress(int(qint64(data.size()) * 10000 / count));
@@ -158,7 +162,8 @@ bool LaSubWindow::LoadFromStream(zQDataStream* stream, int) {
 void LaSubWindow::ScheduleRefresh() {
   // Stores and loads run on a file job's worker thread: the view is only
   // touched from the GUI thread.
-  QMetaObject::invokeMethod(this, [this] { RefreshView(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { RefreshView(); }, Qt::QueuedConnection);
 }
 
 void LaSubWindow::RefreshView() {

@@ -37,7 +37,8 @@ class LaSubWindow : public VirtualSubWindow {
   qint64 SampleRateHz = 100000000;
 
  private:
-  bool WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last, std::atomic<bool>* forceStop);
+  bool WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
+                 std::atomic<bool>* forceStop);
   void RefreshView();
   void ScheduleRefresh();
 

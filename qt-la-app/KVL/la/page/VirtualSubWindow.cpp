@@ -95,13 +95,15 @@ void VirtualSubWindow::DisconnectSlot(int slotIndex) {
   SlotNumber[slotIndex] = kNoSlot;
 }
 
-bool VirtualSubWindow::ReconnectDevice(int slotIndex, int* slotNumber, const QString& serial, bool, bool storeSerial) {
+bool VirtualSubWindow::ReconnectDevice(int slotIndex, int* slotNumber, const QString& serial, bool,
+                                       bool storeSerial) {
   if (slotIndex < 0 || slotIndex >= kMaxSlots || !slotNumber) return false;
   int device = -1;
   const int count = QueryDeviceCount();
   for (int i = 0; i < count && device < 0; ++i) {
     DeviceModelInfo info{};
-    if (GetDeviceModelInfo(i, &info, DeviceFamily) && serial == QString::fromLatin1(info.serialNumber)) device = i;
+    if (GetDeviceModelInfo(i, &info, DeviceFamily) && serial == QString::fromLatin1(info.serialNumber))
+      device = i;
   }
   if (device < 0 && count > 0) device = 0;
   uint32_t slot = kNoDeviceSlot;

@@ -99,7 +99,8 @@ void PASubWindow::AddRecord(int list, const QStringList& cells) {
   records_[list == 1 ? 1 : 0].append(cells);
 }
 
-bool PASubWindow::SaveToStream(zQDataStream* stream, bool, bool, int start, int end, std::atomic<bool>* forceStop) {
+bool PASubWindow::SaveToStream(zQDataStream* stream, bool, bool, int start, int end,
+                               std::atomic<bool>* forceStop) {
   if (forceStop && *forceStop) return false;
   return WriteBody(stream, true, start, end);
 }
@@ -163,7 +164,8 @@ bool PASubWindow::LoadFromStream(zQDataStream* stream, int) {
 void PASubWindow::ScheduleRefresh() {
   // Stores and loads run on a file job's worker thread: the view is only
   // touched from the GUI thread.
-  QMetaObject::invokeMethod(this, [this] { RefreshView(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { RefreshView(); }, Qt::QueuedConnection);
 }
 
 void PASubWindow::RefreshView() {
