@@ -1,10 +1,12 @@
 #include "PageWindowFixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include "LastEnvironmentFile.h"
 #include "PageFileJobs.h"
+#include "WorkDirectories.h"
 #include "page/LaSubWindow.h"
 #include "page/PASubWindow.h"
 #include "pagefile/PageFileHeader.h"
@@ -239,6 +241,53 @@ TEST_F(PageFilesTest, CorruptBodyIsReportedAndLeavesNoPage) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(window->LoadError, 6);
   EXPECT_EQ(window->PageCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two auto saves within one second differ only in the counter; a page that
+// is not modified writes nothing.
+TEST_F(PageFilesTest, AutoSaveNamesCarryTheCounter) {
+  window->onAddLA_triggered();
+  VirtualSubWindow* page = window->PageAt(0);
+  QMdiSubWindow* sub = window->mdiArea()->subWindowList().first();
+  const QString work = GetWorkingDirectory();
+  auto saved = [&] { return QDir(work).entryList({"KW_*.KWF*"}, QDir::Files); };
+  ASSERT_TRUE(saved().isEmpty());
+  page->SetModified(true);
+  window->onAutoSave_triggered(sub);
+  page->SetModified(true);
+  window->onAutoSave_triggered(sub);
+  window->onAutoSave_triggered(sub);  // not modified: nothing written
+  const QStringList names = saved();
+  ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+  const QRegularExpression form(R"(^KW_\d{8}_\d{6}_(\d+)\.KWF$)");
+  QStringList counters;
+  for (const QString& name : names) {
+    const auto match = form.match(name);
+    EXPECT_TRUE(match.hasMatch()) << name.toStdString();
+    counters << match.captured(1);
+  }
+  counters.sort();
+  EXPECT_EQ(counters, (QStringList{"0", "1"}));
+  EXPECT_EQ(page->AutoSaveCounter, 3);
+  EXPECT_FALSE(window->StartupBuilding);
+}
+
+// After a resume the library is bound again and every page gets a device
+// slot again.
+TEST_F(PageFilesTest, ReconnectAfterResumeBindsThePagesAgain) {
+  window->onAddLA_triggered();
+  window->onAddPA_triggered();
+  ASSERT_EQ(window->PageCount(), 2);
+  EXPECT_TRUE(window->ReconnectAfterResume());
+  for (int i = 0; i < 2; ++i) EXPECT_LT(window->PageAt(i)->SlotNumber[0], VirtualSubWindow::kNoSlot) << i;
+  EXPECT_NE(window->PageAt(0)->SlotNumber[0], window->PageAt(1)->SlotNumber[0]);
+  const QStringList calls = journal();
+  EXPECT_TRUE(calls.contains("Close"));
+  EXPECT_TRUE(calls.contains("Init 1"));
 }
 
 }  // namespace
