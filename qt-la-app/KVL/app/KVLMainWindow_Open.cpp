@@ -339,6 +339,9 @@ QMdiSubWindow* KVLMainWindow::LoadPageFile(const QString& path, int index) {
         page->NeverStored = false;
         LoadError = 0;
         result = sub;
+      } else if (page->CancelLoad) {
+        // Stopped by the user, not damaged: no corruption notice.
+        LoadError = 0;
       } else {
         if (page->PageKind == 3) log("File appears to be corrupted", __LINE__);
         LoadError = 6;
