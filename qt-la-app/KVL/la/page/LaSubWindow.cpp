@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMutexLocker>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "DeviceApi.h"
@@ -59,7 +60,7 @@ bool LaSubWindow::SetPageActive(bool active, bool swap, bool keep) {
 bool LaSubWindow::EndFileLoad() {
   const bool took = loaded_;
   loaded_ = false;
-  if (took) ScheduleRefresh();
+  ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
 }
 
@@ -160,10 +161,11 @@ bool LaSubWindow::LoadFromStream(zQDataStream* stream, int) {
 }
 
 void LaSubWindow::ScheduleRefresh() {
-  // Stores and loads run on a file job's worker thread: the view is only
-  // touched from the GUI thread.
-  QMetaObject::invokeMethod(
-      this, [this] { RefreshView(); }, Qt::QueuedConnection);
+  // Stores, loads and swaps run on a file job's worker thread while the
+  // view may paint: the view is only refreshed from the GUI thread, which
+  // does so again once the job is over (EndFileLoad).
+  if (QThread::currentThread() != thread()) return;
+  RefreshView();
 }
 
 void LaSubWindow::RefreshView() {

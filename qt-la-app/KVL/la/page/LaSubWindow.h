@@ -40,6 +40,7 @@ class LaSubWindow : public VirtualSubWindow {
   bool WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
                  std::atomic<bool>* forceStop);
   void RefreshView();
+  // Refreshes the view when called on the GUI thread.
   void ScheduleRefresh();
 
   mutable QMutex dataLock_;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
+#include <QThread>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,7 +61,7 @@ bool PASubWindow::InitPage() {
 bool PASubWindow::EndFileLoad() {
   const bool took = loaded_;
   loaded_ = false;
-  if (took) ScheduleRefresh();
+  ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
 }
 
@@ -162,10 +163,11 @@ bool PASubWindow::LoadFromStream(zQDataStream* stream, int) {
 }
 
 void PASubWindow::ScheduleRefresh() {
-  // Stores and loads run on a file job's worker thread: the view is only
-  // touched from the GUI thread.
-  QMetaObject::invokeMethod(
-      this, [this] { RefreshView(); }, Qt::QueuedConnection);
+  // Stores, loads and swaps run on a file job's worker thread while the
+  // view may paint: the view is only refreshed from the GUI thread, which
+  // does so again once the job is over (EndFileLoad).
+  if (QThread::currentThread() != thread()) return;
+  RefreshView();
 }
 
 void PASubWindow::RefreshView() {

@@ -47,6 +47,7 @@ class PASubWindow : public VirtualSubWindow {
  private:
   bool WriteBody(zQDataStream* stream, bool withRecords, int first, int last);
   void RefreshView();
+  // Refreshes the view when called on the GUI thread.
   void ScheduleRefresh();
 
   mutable QMutex dataLock_;
