@@ -12,7 +12,6 @@
 
 #include "DeviceApi.h"
 #include "DeviceLibrary.h"
-#include "LastEnvironmentFile.h"
 #include "PAInitDlg.h"
 #include "PathUtil.h"
 #include "Version.h"

@@ -13,6 +13,7 @@
 
 #include "ConfiguredFolder.h"
 #include "DeviceLibrary.h"
+#include "EnvSettings.h"
 #include "KVLMainWindow.h"
 #include "TempDir.h"
 #include "cDeviceManager.h"
@@ -24,6 +25,8 @@
 class PageWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Options of an earlier test in this process must not name folders.
+    LoadEnvSettingCache();
     qputenv("QRX_STANDIN_JOURNAL", libraryDir.file("journal.txt").toUtf8());
     ASSERT_TRUE(QFile::copy(QRX_STANDIN_DEVICELIB_FILE, libraryDir.file("libZqLARunWL64.so")));
     SetDeviceLibraryFolder(libraryDir.path());
@@ -39,6 +42,7 @@ class PageWindowTest : public ::testing::Test {
     SetDeviceLibraryFolder(QString());
     qunsetenv("QRX_STANDIN_JOURNAL");
     qunsetenv("QRX_STANDIN_NO_PA");
+    LoadEnvSettingCache();
   }
 
   VirtualSubWindow* activePage() const {
