@@ -1,9 +1,8 @@
 // Slot exports whose operations belong to the device controller and the
 // family parameter encoders. Each runs the slot dispatch (so the current
 // slot moves exactly as a host expects) and, until its operation is linked
-// in, reports its failure value. The logger exports that read files work
-// on the root's file logger, which is not part of this frame yet: they
-// report failure too.
+// in, reports its failure value. The logger exports live with the logger
+// (la/LoggerExports.cpp).
 #include "RunLibraryRoot.h"
 #include "ZqLARunWL64.h"
 
@@ -124,23 +123,3 @@ bool laSetTrigPos(int32_t slot, int32_t, uint32_t) { return pendingController<bo
 bool laSetTrigPosEx(int32_t slot, uint64_t, uint64_t) { return pendingController<bool>(slot, false); }
 bool laSetTrigState(int32_t slot, int32_t) { return pendingController<bool>(slot, false); }
 bool laEnableForceTrig(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laLogInit(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laLogClose(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laLogStart(int32_t slot, const char*, const void*, int32_t, char*, int32_t, uint64_t) {
-  return pendingController<bool>(slot, false);
-}
-bool laLogStop(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laLogCancel(int32_t slot) { return pendingController<bool>(slot, false); }
-int32_t laLogGetInfo(int32_t slot, void*) { return pendingController<int32_t>(slot, 0); }
-int32_t laLogGetError(int32_t slot) { return pendingController<int32_t>(slot, 0); }
-bool laLogGetDiskInfo(int32_t slot, int32_t, int32_t*, int32_t*) {
-  return pendingController<bool>(slot, false);
-}
-bool laLogReadFile(const char*) { return false; }
-int32_t laLogReadHeader(void*, int32_t) { return 0; }
-int32_t laLogReadUserParam(void*, int32_t) { return 0; }
-int32_t laLogReadData(void*, int32_t) { return 0; }
-bool laLogSetSplitBaseSize(int32_t) { return false; }
-int64_t laLogSplitFile(const char*, const char*, int32_t) { return 0; }
-bool laLogSplitFileInfo(const char*, int32_t, void*) { return false; }
-bool laLogSplitFileRead(const char*, int32_t, void*, int32_t) { return false; }

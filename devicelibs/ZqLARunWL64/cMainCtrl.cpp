@@ -2,8 +2,12 @@
 
 #include <cstring>
 
+#include "la/cLaRun.h"
+
 cMainCtrl::cMainCtrl(uint32_t deviceIndex, cParamHolder* holder, cPktDevBinding* binding, FwPackLibrary* pack)
-    : deviceIndex_(deviceIndex), holder_(holder), binding_(binding), pack_(pack) {}
+    : deviceIndex_(deviceIndex), holder_(holder), binding_(binding), pack_(pack), laRun_(new cLaRun(*this)) {}
+
+cMainCtrl::~cMainCtrl() = default;
 
 void cMainCtrl::SetDeviceRecord(const uint8_t* record) {
   if (record) std::memcpy(deviceRecord_.data(), record, deviceRecord_.size());

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+struct cLaRun;
 class cParamHolder;
 class cPktDevBinding;
 struct FwPackLibrary;
@@ -18,6 +20,10 @@ class cMainCtrl {
   static constexpr uint32_t kNoFirmware = 0x80000000;
 
   cMainCtrl(uint32_t deviceIndex, cParamHolder* holder, cPktDevBinding* binding, FwPackLibrary* pack);
+  ~cMainCtrl();
+
+  // LA run control, capture reader and logger of the device.
+  cLaRun& LaRun() { return *laRun_; }
 
   uint32_t DeviceIndex() const { return deviceIndex_; }
   cParamHolder* Holder() const { return holder_; }
@@ -55,4 +61,5 @@ class cMainCtrl {
   int demoModel_ = 0;
   int demoVariant_ = 0;
   uint32_t currentFirmware_ = kNoFirmware;
+  std::unique_ptr<cLaRun> laRun_;
 };
