@@ -30,13 +30,6 @@ R pendingMixed(int32_t slot, R failure) {
 
 }  // namespace
 
-bool paSelectProtocol(int32_t slot, uint32_t) { return pendingController<bool>(slot, false); }
-bool paSelectProtocolEx(int32_t slot, uint32_t, uint64_t, bool) {
-  return pendingController<bool>(slot, false);
-}
-bool paSelectProtocolOC(int32_t slot, uint32_t, uint64_t, bool, bool) {
-  return pendingController<bool>(slot, false);
-}
 bool paRun(int32_t slot) { return pendingController<bool>(slot, false); }
 bool paStop(int32_t slot) { return pendingController<bool>(slot, false); }
 int32_t paRead(int32_t slot, uint32_t*, int32_t) { return pendingController<int32_t>(slot, 0); }

@@ -47,6 +47,15 @@ class cMainCtrl {
   void ResetFWCode() { currentFirmware_ = kNoFirmware; }
   uint32_t CurrentFirmware() const { return currentFirmware_; }
   void ClearMaskHalf() { maskHalf_ = false; }
+  void SetMaskHalf(bool on) { maskHalf_ = on; }
+  bool MaskHalf() const { return maskHalf_; }
+  // Protocol selection: makes the firmware of the id current. Until the
+  // firmware change is linked in, the id is only recorded.
+  bool SelectFWCode(uint32_t id, bool recordOnly) {
+    (void)recordOnly;
+    currentFirmware_ = id;
+    return true;
+  }
 
  private:
   uint32_t deviceIndex_;

@@ -1,0 +1,44 @@
+// Protocol selection: the protocol id a host names becomes the firmware id
+// of the device's rate variant, which the controller then selects (only
+// while firmware download is enabled, for the rate-aware forms).
+#include "RunLibraryRoot.h"
+#include "ZqLARunWL64.h"
+#include "cDeviceTable.h"
+#include "cParamHolder.h"
+#include "la/ProtocolSelection.h"
+
+namespace {
+
+constexpr int kPacketFamily = 11;
+
+bool isPacketFamily(cMainCtrl& controller) {
+  return controller.Holder() && controller.Holder()->FamilyCode() == kPacketFamily;
+}
+
+}  // namespace
+
+bool paSelectProtocol(int32_t slot, uint32_t id) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller) return false;
+  controller->ClearMaskHalf();
+  return controller->SelectFWCode(ApplyStorageMode(id, runroot::Root()->storageMode), false);
+}
+
+bool paSelectProtocolOC(int32_t slot, uint32_t id, uint64_t rate, bool option, bool storage) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller) return false;
+  controller->ClearMaskHalf();
+  const bool packet = isPacketFamily(*controller);
+  if (packet && controller->Holder()->Encoder())
+    controller->Holder()->Encoder()->SelectLaSlot(option ? 1 : 0);
+  cDeviceTable* root = runroot::Root();
+  const ProtocolSelection selection =
+      SelectProtocolForRate({id, rate, option, storage, packet, root->storageMode});
+  if (selection.maskHalfChanged) controller->SetMaskHalf(selection.maskHalf);
+  return root->downloadEnabled ? controller->SelectFWCode(selection.firmwareId, false) : true;
+}
+
+bool paSelectProtocolEx(int32_t slot, uint32_t id, uint64_t rate, bool option) {
+  if (static_cast<uint32_t>(slot) >= static_cast<uint32_t>(cDeviceTable::kSlots)) return false;
+  return paSelectProtocolOC(slot, id, rate, option, false);
+}
