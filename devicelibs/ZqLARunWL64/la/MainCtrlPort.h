@@ -1,35 +1,39 @@
 #pragma once
 
-#include <QMutex>
-
 #include "la/LaDevicePort.h"
 
 class cMainCtrl;
 
 // The device controller seen from the LA run control: each call goes to
-// the controller's own command and read paths.
+// the controller's own lock, control words and reads. Without a packet
+// device, reads return the demonstration data of the current firmware.
 class MainCtrlPort : public LaDevicePort {
  public:
+  // Pause of a demonstration read, as a device would take.
+  static constexpr unsigned kDemoReadPauseMs = 200;
+
   explicit MainCtrlPort(cMainCtrl& controller) : controller_(controller) {}
 
-  QMutex& DeviceLock() override { return lock_; }
+  QMutex& DeviceLock() override;
   int Family() const override;
-  bool LaModeFirmware() override { return false; }
-  bool DdrMode() const override { return false; }
-  uint16_t ControlFlags() const override { return flags_; }
-  void SetControlFlags(uint16_t flags) override { flags_ = flags; }
+  bool LaModeFirmware() override;
+  bool DdrMode() const override;
+  uint16_t ControlFlags() const override;
+  void SetControlFlags(uint16_t flags) override;
   bool SendControl(int type) override;
   int32_t ReadBlock(void* buffer, int32_t bytes) override;
-  void SetWaitTimeOut(uint32_t) override {}
-  void ClearLeakData() override {}
+  void SetWaitTimeOut(uint32_t milliseconds) override;
+  void ClearLeakData() override;
   bool HasDevice() const override;
   uint32_t CurrentFirmware() const override;
   uint32_t ModelCode() const override;
   uint32_t ModelNumber() const override;
-  uint64_t SampleRate() const override { return 0; }
+  uint64_t SampleRate() const override;
+
+  // Demonstration reads without their pause (benchmarks and tests).
+  void SetDemoPause(bool on) { demoPause_ = on; }
 
  private:
   cMainCtrl& controller_;
-  QMutex lock_;
-  uint16_t flags_ = 0;
+  bool demoPause_ = true;
 };

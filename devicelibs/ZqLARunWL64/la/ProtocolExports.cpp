@@ -4,18 +4,9 @@
 #include "RunLibraryRoot.h"
 #include "ZqLARunWL64.h"
 #include "cDeviceTable.h"
-#include "cParamHolder.h"
+#include "cMainCtrl.h"
 #include "la/ProtocolSelection.h"
-
-namespace {
-
-constexpr int kPacketFamily = 11;
-
-bool isPacketFamily(cMainCtrl& controller) {
-  return controller.Holder() && controller.Holder()->FamilyCode() == kPacketFamily;
-}
-
-}  // namespace
+#include "params/cParamBase.h"
 
 bool paSelectProtocol(int32_t slot, uint32_t id) {
   cMainCtrl* controller = runroot::ControllerOf(slot);
@@ -28,13 +19,12 @@ bool paSelectProtocolOC(int32_t slot, uint32_t id, uint64_t rate, bool option, b
   cMainCtrl* controller = runroot::ControllerOf(slot);
   if (!controller) return false;
   controller->ClearMaskHalf();
-  const bool packet = isPacketFamily(*controller);
-  if (packet && controller->Holder()->Encoder())
-    controller->Holder()->Encoder()->SelectLaSlot(option ? 1 : 0);
+  const bool packet = controller->IsPxFamily();
+  if (packet && controller->Encoder()) controller->Encoder()->SelectLaSlot(option ? 1 : 0);
   cDeviceTable* root = runroot::Root();
   const ProtocolSelection selection =
       SelectProtocolForRate({id, rate, option, storage, packet, root->storageMode});
-  if (selection.maskHalfChanged) controller->SetMaskHalf(selection.maskHalf);
+  if (selection.maskHalfChanged && selection.maskHalf) controller->SetMaskHalf();
   return root->downloadEnabled ? controller->SelectFWCode(selection.firmwareId, false) : true;
 }
 
