@@ -14,6 +14,8 @@
 //   ZQ_SIM_FAULTS           comma-separated knobs, each optionally "@<index>"
 //                           (otherwise for all): unplug, stall, short,
 //                           garbage, fpga-fail
+//   ZQ_SIM_BLOCK_LOG        a folder; every block an analyzer's data pipe
+//                           takes is appended to sim<index>.blocks there
 namespace simanalyzer {
 
 struct SimFaultSetting {

@@ -33,10 +33,6 @@ R pendingMixed(int32_t slot, R failure) {
 
 }  // namespace
 
-bool paRun(int32_t slot) { return pendingController<bool>(slot, false); }
-bool paStop(int32_t slot) { return pendingController<bool>(slot, false); }
-int32_t paRead(int32_t slot, uint32_t*, int32_t) { return pendingController<int32_t>(slot, 0); }
-bool paWrite(int32_t slot, int32_t*, int32_t) { return pendingController<bool>(slot, false); }
 bool paSendCmd(int32_t slot, int32_t type, void* data, int32_t length) {
   cMainCtrl* controller = runroot::ControllerOf(slot);
   if (!controller || type < 0 || type > 255) return false;
@@ -112,30 +108,6 @@ bool pxSelectLaSlot(int32_t slot, bool) {
   runroot::HolderOf(slot);
   return true;
 }
-bool paEnableLAMode(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paEnablePureLAMode(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paEnableNoPAMode(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetChMask(int32_t slot, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paEnableExtPin(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSelectExtPin(int32_t slot, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetTrigIn(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetTrigOutBehavior(int32_t slot, bool, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetPassCnt(int32_t slot, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetVoltDetect(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetFreqOut(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetChWidth(int32_t slot, int32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetGlitchFilter(int32_t slot, uint64_t, int32_t, int32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetSchmittEnable(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetTrigDelay(int32_t slot, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetChannelDeskew(int32_t slot, uint64_t, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetSelI2CPort(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paTuningParam(int32_t slot, int32_t, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetStateMode(int32_t slot, bool, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetStateModeEx(int32_t slot, bool, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetDSOSampleRate(int32_t slot, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetDDRParam(int32_t slot, uint32_t, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetGTXParam(int32_t slot, uint32_t, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetSampleRate(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
 bool paSetAutoRef(int32_t slot, int32_t value) {
   cMainCtrl* controller = nullptr;
   cParamHolder* holder = nullptr;
@@ -156,7 +128,6 @@ bool paSetLAThreshold(int32_t slot, int32_t millivolts) {
   controller->SetThreshold(0, millivolts);
   return true;
 }
-bool paSetI2CThreshold(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
 bool paSetLAThresholdEx(int32_t slot, int32_t millivolts, uint32_t pod) {
   cMainCtrl* controller = nullptr;
   cParamHolder* holder = nullptr;
@@ -165,16 +136,3 @@ bool paSetLAThresholdEx(int32_t slot, int32_t millivolts, uint32_t pod) {
   if (pod != 0 && controller->IsPxFamily()) controller->SetPodThreshold(-1);
   return true;
 }
-bool paSetChMaskLo(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
-bool paSetChMaskHi(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
-bool laRun(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laStop(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laStopEx(int32_t slot, bool, bool) { return pendingController<bool>(slot, false); }
-bool laGetStatus(int32_t slot, int32_t*) { return pendingController<bool>(slot, false); }
-int32_t laRead(int32_t slot, uint32_t*, int32_t) { return pendingController<int32_t>(slot, 0); }
-int32_t laReadSRAM(int32_t slot, uint32_t*, int32_t) { return pendingController<int32_t>(slot, 0); }
-int32_t laReadFWInfo(int32_t slot, void*, int32_t) { return pendingController<int32_t>(slot, 0); }
-bool laSetTrigPos(int32_t slot, int32_t, uint32_t) { return pendingController<bool>(slot, false); }
-bool laSetTrigPosEx(int32_t slot, uint64_t, uint64_t) { return pendingController<bool>(slot, false); }
-bool laSetTrigState(int32_t slot, int32_t) { return pendingController<bool>(slot, false); }
-bool laEnableForceTrig(int32_t slot) { return pendingController<bool>(slot, false); }

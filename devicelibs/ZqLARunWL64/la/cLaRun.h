@@ -1,15 +1,17 @@
 #pragma once
 
 #include "la/MainCtrlPort.h"
+#include "la/cLaCaptureControl.h"
 #include "la/cLaLoggerControl.h"
 
 class cMainCtrl;
 
 // The logic-analyzer run state a device controller owns: its view of the
-// controller and the logger control.
+// controller, the step-by-step capture control and the logger control.
 struct cLaRun {
-  explicit cLaRun(cMainCtrl& controller) : port(controller), logger(port) {}
+  explicit cLaRun(cMainCtrl& controller) : port(controller), capture(controller, port), logger(port) {}
 
   MainCtrlPort port;
+  cLaCaptureControl capture;
   cLaLoggerControl logger;
 };

@@ -35,8 +35,8 @@ TEST_F(Transfers, CommandBlocksReachTheAnalyzerAndTheCaptureComesBack) {
 
   ASSERT_TRUE(WriteCmd(0, 1, 0x1234));
   std::vector<uint8_t> settingsBlock = commandBlock(1);
-  // 10 MHz: divider 200 MHz / 10 MHz - 2 = 18, sent as divider << 16; channels 0-7.
-  zqusb::writeI32(&settingsBlock[40], 18 << 16);
+  // 10 MHz: divider 200 MHz / 10 MHz - 2 = 18; channels 0-7.
+  zqusb::writeI32(&settingsBlock[40], 18);
   zqusb::writeI32(&settingsBlock[48], 0xFF);
   ASSERT_TRUE(WriteData(0, settingsBlock.data(), static_cast<int32_t>(settingsBlock.size())));
   const std::vector<uint8_t> start = commandBlock(3);

@@ -1,0 +1,185 @@
+// An LA capture through the run library's exported interface, loaded by
+// path: against the simulated analyzer (the bytes must be its ground truth
+// and the blocks it received must carry the settings) and against a
+// demonstration model with no device at all.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "CaptureEngine.h"
+#include "CaptureFormatter.h"
+#include "RunLibraryHost.h"
+#include "TempDir.h"
+#include "packs/DemoCapture.h"
+
+namespace {
+
+constexpr int32_t kSlot = 0;
+constexpr int32_t kFamily = 1;
+constexpr uint32_t kProtocol = 300;
+constexpr uint32_t kInfoMarker = 0x96946217;
+
+uint32_t u32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+struct Block {
+  std::vector<uint8_t> bytes;
+  int type() const { return bytes.size() >= 24 && u32(&bytes[16]) == 0x17629496 ? bytes[20] : -1; }
+};
+
+// What the simulated analyzer's data pipe took, from its block log.
+std::vector<Block> receivedBlocks(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<Block> blocks;
+  uint8_t length[4];
+  while (in.read(reinterpret_cast<char*>(length), 4)) {
+    Block block;
+    block.bytes.resize(u32(length));
+    if (!in.read(reinterpret_cast<char*>(block.bytes.data()), std::streamsize(block.bytes.size()))) break;
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// Reads until `bytes` came or the device has nothing more.
+std::vector<uint8_t> readCapture(RunLibraryHost& lib, size_t bytes) {
+  std::vector<uint8_t> data(bytes);
+  size_t done = 0;
+  for (int empty = 0; done < bytes && empty < 3;) {
+    const int32_t chunk = static_cast<int32_t>(std::min<size_t>(bytes - done, 1 << 20));
+    const int32_t n = lib.laRead(kSlot, reinterpret_cast<uint32_t*>(data.data() + done), chunk);
+    if (n <= 0) {
+      ++empty;
+      continue;
+    }
+    done += static_cast<size_t>(n);
+  }
+  data.resize(done);
+  return data;
+}
+
+// A process keeps the USB transport its first Init chose, so each host
+// runs in a process of its own.
+void inFreshProcess(void (*body)()) {
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  EXPECT_EXIT(
+      {
+        body();
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+void demonstrationHost() {
+  ::setenv("ZQ_SIMULATED_ANALYZERS", "0", 1);
+  ::setenv("ZQ_IPC_NAMESPACE", ("demo" + std::to_string(::getpid())).c_str(), 1);
+  RunLibraryHost lib;
+  ASSERT_NE(lib.handle, nullptr) << ::dlerror();
+  ASSERT_TRUE(lib.Init(kFamily));
+  EXPECT_EQ(lib.paDevQueryCnt(), 0) << "no analyzer: offline";
+  char name[64] = {};
+  const int32_t model = lib.paQueryDemoModel(0, name, kFamily);
+  ASSERT_NE(model, 0);
+  ASSERT_TRUE(lib.paSetDemoModel(kSlot, model, kFamily));
+  ASSERT_TRUE(lib.paEnableDL_FW(true));
+  ASSERT_TRUE(lib.paSelectProtocol(kSlot, kProtocol));
+
+  EXPECT_EQ(lib.laRead(kSlot, nullptr, 0), 0);
+  std::vector<uint32_t> before(16);
+  EXPECT_EQ(lib.laRead(kSlot, before.data(), 64), 0) << "nothing before the run";
+  ASSERT_TRUE(lib.laRun(kSlot));
+  const std::vector<uint8_t> demo = standin::demoCapture();
+  std::vector<uint8_t> data(demo.size() + 4096);
+  const int32_t n = lib.laRead(kSlot, reinterpret_cast<uint32_t*>(data.data()), int32_t(data.size()));
+  ASSERT_EQ(n, int32_t(demo.size())) << "the whole demonstration capture, no more";
+  EXPECT_TRUE(std::equal(demo.begin(), demo.end(), data.begin()));
+  int32_t status = 0;
+  EXPECT_TRUE(lib.laGetStatus(kSlot, &status));
+  EXPECT_EQ(static_cast<uint32_t>(status), 0xA0000000u) << "capturing, data seen";
+  EXPECT_TRUE(lib.laStop(kSlot));
+  EXPECT_TRUE(lib.laGetStatus(kSlot, &status));
+  EXPECT_EQ(status, 0);
+}
+
+void simulatedAnalyzerHost() {
+  TempDir blockLog;
+  ::setenv("ZQ_SIMULATED_ANALYZERS", "1", 1);
+  ::setenv("ZQ_SLEEP_SCALE", "0", 1);
+  ::setenv("ZQ_IPC_NAMESPACE", ("la" + std::to_string(::getpid())).c_str(), 1);
+  ::setenv("ZQ_SIM_BLOCK_LOG", blockLog.path().toStdString().c_str(), 1);
+  RunLibraryHost lib;
+  ASSERT_NE(lib.handle, nullptr) << ::dlerror();
+  ASSERT_TRUE(lib.Init(kFamily));
+  ASSERT_EQ(lib.paDevQueryCnt(), 1);
+  ASSERT_TRUE(lib.paConnectDev(kSlot, 0, kFamily));
+  ASSERT_TRUE(lib.paEnableDL_FW(true));
+  ASSERT_TRUE(lib.paSelectProtocol(kSlot, kProtocol));
+
+  // 10 MHz (divider 18) on channels 0-7, trigger in the middle of 1 MiS.
+  ASSERT_TRUE(lib.paSetSampleRate(kSlot, 10000000));
+  ASSERT_TRUE(lib.paSetChMaskLo(kSlot, 0xFF));
+  ASSERT_TRUE(lib.laSetTrigPos(kSlot, 1, 50));
+  ASSERT_TRUE(lib.paSendCmd(kSlot, 1, nullptr, 0));
+  std::vector<uint8_t> trigger(512);
+  for (size_t i = 0; i < trigger.size(); ++i) trigger[i] = static_cast<uint8_t>(0xC0 ^ i);
+  ASSERT_TRUE(lib.paSendCmd(kSlot, 1, trigger.data(), int32_t(trigger.size())));
+
+  ASSERT_TRUE(lib.laRun(kSlot));
+  std::vector<uint8_t> info(1024);
+  bool complete = false;
+  for (int poll = 0; poll < 50 && !complete; ++poll) {
+    ASSERT_EQ(lib.laReadFWInfo(kSlot, info.data(), 1024), 1024);
+    complete = u32(&info[0]) == kInfoMarker && (u32(&info[48]) & 1) != 0;
+  }
+  ASSERT_TRUE(complete) << "the information block reports the capture complete";
+
+  simanalyzer::CaptureSettings settings;
+  settings.sampleRateHz = 10000000;
+  settings.channelMask = 0xFF;
+  const std::vector<uint8_t> truth =
+      simanalyzer::CaptureFormatter::format(simanalyzer::CaptureEngine::capture(settings, 1));
+  const std::vector<uint8_t> data = readCapture(lib, truth.size());
+  ASSERT_EQ(data.size(), truth.size());
+  EXPECT_TRUE(data == truth) << "the capture as the analyzer took it";
+  EXPECT_TRUE(lib.laStop(kSlot));
+
+  const std::vector<Block> blocks = receivedBlocks(blockLog.file("sim0.blocks").toStdString());
+  const Block* settingsBlock = nullptr;
+  const Block* triggerBlock = nullptr;
+  for (const Block& b : blocks) {
+    if (b.type() != 1) continue;
+    if (b.bytes.size() >= 340 + trigger.size() &&
+        std::equal(trigger.begin(), trigger.end(), b.bytes.begin() + 340))
+      triggerBlock = &b;
+    else if (b.bytes.size() >= 320)
+      settingsBlock = &b;
+  }
+  ASSERT_NE(settingsBlock, nullptr);
+  const uint8_t* s = settingsBlock->bytes.data();
+  EXPECT_EQ(u32(s + 40), 18u) << "divider of 10 MHz";
+  EXPECT_EQ(u32(s + 48), 0xFFu) << "channel mask";
+  // Half of 1 MiS before the trigger, half after; each word counts one less.
+  const uint32_t a = u32(s + 308), b = u32(s + 312), c = u32(s + 316);
+  EXPECT_EQ(a, b);
+  EXPECT_GT(a, 0u);
+  EXPECT_EQ(c, a + b + 2);
+  EXPECT_NE(triggerBlock, nullptr) << "the trigger image travels behind the header";
+  bool started = false, stopped = false;
+  for (const Block& blk : blocks) {
+    if (blk.type() == 3 && (blk.bytes[21] & 2)) started = true;
+    if (blk.type() == 5 && started) stopped = true;
+  }
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(stopped);
+}
+
+TEST(LaCaptureHost, DemonstrationModelDeliversItsDemonstrationData) { inFreshProcess(demonstrationHost); }
+
+TEST(LaCaptureHost, SimulatedAnalyzerDeliversItsGroundTruth) { inFreshProcess(simulatedAnalyzerHost); }
+
+}  // namespace
