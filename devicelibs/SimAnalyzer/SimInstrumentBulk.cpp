@@ -43,6 +43,9 @@ std::vector<uint8_t> SimInstrumentBulk::infoBlock(bool complete, uint64_t dataBy
   put32(&block[48], complete ? 1 : 0);
   put32(&block[52], static_cast<uint32_t>(dataBytes));
   put32(&block[56], static_cast<uint32_t>(dataBytes >> 32));
+  // Word 22: bit 9 says the loaded FPGA image runs (the host's check after
+  // a high-rate download).
+  put32(&block[88], 1u << 9);
   return block;
 }
 

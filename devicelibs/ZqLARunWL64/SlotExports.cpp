@@ -4,10 +4,10 @@
 // linked in yet report their failure value. Protocol selection and the
 // logger exports live in la/.
 #include "RunLibraryRoot.h"
+#include "ZqLARunWL64.h"
 #include "cDeviceTable.h"
 #include "cMainCtrl.h"
 #include "cParamHolder.h"
-#include "ZqLARunWL64.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ bool paSendCmd(int32_t slot, int32_t type, void* data, int32_t length) {
   cMainCtrl* controller = runroot::ControllerOf(slot);
   if (!controller || type < 0 || type > 255) return false;
   const uint8_t t = static_cast<uint8_t>(type);
-  if (data) return length >= 0 && controller->SendCmdBlock(t, false, static_cast<const uint8_t*>(data), length);
+  if (data)
+    return length >= 0 && controller->SendCmdBlock(t, false, static_cast<const uint8_t*>(data), length);
   return controller->SendSettings(t, false);
 }
 uint64_t paReadThread(int32_t slot, void*, uint64_t, bool, int32_t) {
@@ -56,7 +57,8 @@ bool paSetTimeOutValue(int32_t slot, int32_t value) {
   return controller && value >= 0 && controller->SetTimeOut(static_cast<uint32_t>(value));
 }
 void paSetMSOWorkMode(int32_t slot, int32_t mode) {
-  if (cMainCtrl* controller = runroot::ControllerOf(slot)) controller->SetMsoWorkMode(static_cast<uint32_t>(mode));
+  if (cMainCtrl* controller = runroot::ControllerOf(slot))
+    controller->SetMsoWorkMode(static_cast<uint32_t>(mode));
 }
 void SetFPGAMasterEnd(int32_t slot) {
   if (cMainCtrl* controller = runroot::ControllerOf(slot)) controller->SetMasterEnd();

@@ -16,8 +16,8 @@ cEepromInfo::cEepromInfo(cPktDevBinding* binding, uint32_t deviceIndex, Sleep sl
   bool erased = true;
   for (uint8_t b : record) erased = erased && b == 0xFF;
   if (erased) return;
-  deviceWord_ = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 |
-                uint32_t(record[3]) << 24;
+  deviceWord_ =
+      uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 | uint32_t(record[3]) << 24;
   std::memcpy(probeBlock_.data(), record + 32, probeBlock_.size());
 }
 

@@ -34,7 +34,8 @@ cMainCtrl::cMainCtrl(uint32_t deviceIndex, cParamHolder* holder, cPktDevBinding*
       eeprom_ = std::make_unique<cEepromInfo>(binding_, deviceIndex_);
     }
   }
-  if (holder_) familyCtrl_ = zqparams::CreateFamilyController(holder_->FamilyCode(), holderAccess_.get(), deviceIndex_);
+  if (holder_)
+    familyCtrl_ = zqparams::CreateFamilyController(holder_->FamilyCode(), holderAccess_.get(), deviceIndex_);
   if (familyCtrl_) {
     familyCtrl_->SetControlFlagWord(&controlFlags_);
     if (binding_) familyCtrl_->SetPacketLink(link_.get());
@@ -120,7 +121,8 @@ void cMainCtrl::CreatePodPorts() {
   else if (IsPodMso())
     ports = 1;
   const uint32_t word = eeprom_ ? eeprom_->DeviceWord() : 0;
-  for (int p = 0; p < ports; ++p) podPorts_[size_t(p)] = std::make_unique<cPodPort>(binding_, deviceIndex_, p, word);
+  for (int p = 0; p < ports; ++p)
+    podPorts_[size_t(p)] = std::make_unique<cPodPort>(binding_, deviceIndex_, p, word);
 }
 
 bool cMainCtrl::Connect(int mode) {
@@ -131,7 +133,8 @@ bool cMainCtrl::Connect(int mode) {
     // cannot be started, so the connection fails and the device is closed.
     if (!binding_ || !binding_->OpenDevice(deviceIndex_)) {
       std::fprintf(stderr, "cMainCtrl::Connect - fail\n");
-      runlog::LogFormat(runlog::kLevel, kSiteConnect, "Failed to connect to USB device %d", int(deviceIndex_));
+      runlog::LogFormat(runlog::kLevel, kSiteConnect, "Failed to connect to USB device %d",
+                        int(deviceIndex_));
       connected_ = false;
       return false;
     }
@@ -144,10 +147,12 @@ bool cMainCtrl::Connect(int mode) {
     return false;
   }
   if (!binding_) return connected_;
-  if (!binding_->OpenDevice(deviceIndex_)) {
+  // Opening a device that is already open succeeds without asking it, so
+  // a reconnection also asks whether the device is still there. A device
+  // that could not be reached is not connected, whatever an earlier
+  // connection reported.
+  if (!binding_->OpenDevice(deviceIndex_) || !binding_->IsConnected(deviceIndex_)) {
     runlog::LogFormat(runlog::kLevel, kSiteConnect, "Failed to connect to USB device %d", int(deviceIndex_));
-    // A device that could not be opened again is not connected, whatever
-    // an earlier connection reported.
     connected_ = false;
     return false;
   }

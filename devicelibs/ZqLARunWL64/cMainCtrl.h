@@ -107,7 +107,8 @@ class cMainCtrl {
   uint32_t ToLegacyFWID(uint32_t id) const;
   bool IsLAModeFW(uint32_t id);
   bool ChangeFWCode(uint32_t id);
-  bool VerifyFW();
+  // False also when the device stayed silent; *silent then says so.
+  bool VerifyFW(bool* silent = nullptr);
   int ChangeFWCodePx(uint32_t id, int part);
   bool SelectFWCode(uint32_t id, bool recordOnly);
   bool LoadDefaultFW();

@@ -109,7 +109,8 @@ bool cMainCtrl::SendSettings(uint8_t type, bool controlFlag) {
     QMutexLocker lock(&deviceLock_);
     std::vector<uint8_t> block;
     if (!BuildCmdBlock(type, controlFlag, nullptr, 0, &block)) return false;
-    return !block.empty() && binding_ && binding_->WriteData(deviceIndex_, block.data(), int32_t(block.size()));
+    return !block.empty() && binding_ &&
+           binding_->WriteData(deviceIndex_, block.data(), int32_t(block.size()));
   }
   if (family == 1 || family == 2) return SetPodThreshold(-1);
   zqparams::cParamBase* encoder = Encoder();
@@ -124,8 +125,9 @@ bool cMainCtrl::SendSettings(uint8_t type, bool controlFlag) {
     for (int group = 0; group < 2; ++group) {
       const uint32_t code = uint32_t(encoder->GetThreshold(group));
       uint8_t record[20];
-      const uint32_t words[5] = {0x8000051E, 0x80000110u + uint32_t(group), 0x80000100u + ((code >> 6) & 0xFF),
-                                 0x80000300u + ((code << 2) & 0xFF), 0x80000000};
+      const uint32_t words[5] = {0x8000051E, 0x80000110u + uint32_t(group),
+                                 0x80000100u + ((code >> 6) & 0xFF), 0x80000300u + ((code << 2) & 0xFF),
+                                 0x80000000};
       for (int i = 0; i < 5; ++i) put32(record + 4 * i, words[i]);
       QMutexLocker lock(&deviceLock_);
       std::vector<uint8_t> block;
@@ -206,14 +208,9 @@ bool cMainCtrl::SetSampleRate(uint64_t rate) {
   zqparams::cParamBase* encoder = Encoder();
   if (!encoder || rate == 0 || rate > 4000000000ull) return false;
   sampleRate_ = rate;
-  if (IsLAModeFW(kNoFirmware)) {
-    return encoder->SetSampleRate(static_cast<int64_t>(((rate & 0xFFFF) << 16) | ((rate >> 32) & 0xFFFF)));
-  }
-  if (rate <= 200000000ull) {
-    const int64_t divider = int64_t(200000000ull / rate) - 2;
-    return encoder->SetSampleRate(static_cast<int64_t>(static_cast<uint32_t>(divider) << 16));
-  }
-  return encoder->SetSampleRate(-1);
+  // The encoders take the rate in Hz and write the device's clock divider
+  // (or the free-running clock above 200 MHz) themselves.
+  return encoder->SetSampleRate(static_cast<int64_t>(rate));
 }
 
 int cMainCtrl::SetThreshold(int group, int value) {

@@ -1,11 +1,11 @@
 // The device's firmware catalogue (the pack entries its model may run) and
 // firmware change: resolving an id to its pack entry, downloading the image
 // with retries, verifying high-rate images through one capture block.
+#include <strings.h>
 #include <QMutexLocker>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "FwPackLibrary.h"
 #include "ModelTable.h"
@@ -21,15 +21,17 @@ namespace {
 
 enum CallSite : uint32_t { kSiteFirmware = 411 };
 constexpr int kDownloadAttempts = 5;
-constexpr int32_t kVerifyReadTimeOutMs = 200;
+constexpr int32_t kVerifyReadTimeOutMs = 100;
 constexpr uint32_t kControlMessageMagic = 0x29993275;
 
 // Firmware lists by POD class of the POD-port MSO models and the packet
 // family: index 0 without a class, then 0x1000, 0x2000, 0x3000.
 const std::vector<uint32_t> kMsoOwn[4] = {
     {2730, 2230}, {2230, 2730}, {2230, 2730, 19, 21, 22}, {2230, 2730, 19, 21, 22, 9730}};
-const std::vector<uint32_t> kMsoAny[4] = {
-    {2730, 2230, 19, 21, 22}, {2230, 2730, 19, 21, 22}, {2230, 2730, 19, 21, 22}, {2230, 2730, 19, 21, 22, 9730}};
+const std::vector<uint32_t> kMsoAny[4] = {{2730, 2230, 19, 21, 22},
+                                          {2230, 2730, 19, 21, 22},
+                                          {2230, 2730, 19, 21, 22},
+                                          {2230, 2730, 19, 21, 22, 9730}};
 const std::vector<uint32_t> kPxOwn[4] = {{0x5100000, 0x5100200, 0x5100100, 0x5100400},
                                          {0x5100000, 0x5100400},
                                          {0x5100000, 0x5100200, 0x5100400},
@@ -76,7 +78,8 @@ bool cMainCtrl::BuildFWList(int mode) {
     names_[size_t(mainCount_)][15] = 0;
     mainIds_[size_t(mainCount_)] = id;
     anyKindIds_[size_t(anyKindCount_)] = id;
-    if (kind == 2 && (id & 0xFF) == 0 && packetCount_ < kCatalogueSize) packetIds_[size_t(packetCount_++)] = id;
+    if (kind == 2 && (id & 0xFF) == 0 && packetCount_ < kCatalogueSize)
+      packetIds_[size_t(packetCount_++)] = id;
     if (kind == connectMode_ && IsFWSupported(id, true)) {
       ++mainCount_;
       ++anyKindCount_;
@@ -159,7 +162,8 @@ bool cMainCtrl::IsLAModeFW(uint32_t a) {
     a = currentFirmware_;
   else
     currentFirmware_ = a;
-  if (a < 0x10000) return a == 19 || a == 21 || a == 22 || (a >= 2730 && a <= 3091) || (a >= 9730 && a <= 10091);
+  if (a < 0x10000)
+    return a == 19 || a == 21 || a == 22 || (a >= 2730 && a <= 3091) || (a >= 9730 && a <= 10091);
   if (a >= 0x4100000 && a <= 0x410FFFF) {
     const uint32_t r = (a & 0xFFFF) % 50;
     return r == 15 || r == 16;
@@ -212,8 +216,8 @@ bool cMainCtrl::ChangeFWCode(uint32_t a) {
   uint32_t id = a == kNoFirmware ? FamilyDefaultFirmware() : a;
   if ((IsWideGroupA() || IsWideGroupB()) && id != 24) id = 0x2200000 + (id & 0xFFFF);
   if (pack_->FW_GetIndex(id) < 0) {
-    std::fprintf(stderr, "ChangeFWCode: FW ID %u (input %u) not in the F/W pack - refused, keeping %u\n", id, a,
-                 currentFirmware_);
+    std::fprintf(stderr, "ChangeFWCode: FW ID %u (input %u) not in the F/W pack - refused, keeping %u\n", id,
+                 a, currentFirmware_);
     if (encoder) encoder->SetFirmwareId(static_cast<int32_t>(currentFirmware_));
     return false;
   }
@@ -251,8 +255,9 @@ bool cMainCtrl::ChangeFWCode(uint32_t a) {
   for (int attempt = 1; attempt <= kDownloadAttempts && !loaded; ++attempt) {
     bool transferred = false;
     if (!binding_->LoadImage(deviceIndex_, image.data(), int32_t(image.size()), attempt > 1, &transferred)) {
-      runlog::LogFormat(runlog::kLevel, kSiteFirmware, "Failed to download FPGA firmware %u (attempt %d of %d)", a,
-                        attempt, kDownloadAttempts);
+      runlog::LogFormat(runlog::kLevel, kSiteFirmware,
+                        "Failed to download FPGA firmware %u (attempt %d of %d)", a, attempt,
+                        kDownloadAttempts);
       binding_->ClearLeakData(deviceIndex_);
       continue;
     }
@@ -263,12 +268,19 @@ bool cMainCtrl::ChangeFWCode(uint32_t a) {
     if (IsPodMso()) zqplatform::sleepMs(500);
     if (IsHighRate(previous) != IsHighRate(a)) zqplatform::sleepMs(200);
     // A high-rate image that loads but does not run is loaded again; the
-    // attempts bound it like a failed download.
-    loaded = !IsHighRate(a) || ddrFlag_ || VerifyFW();
+    // attempts bound it like a failed download. A device that sends
+    // nothing at all will not answer the next attempt either.
+    bool silent = false;
+    loaded = !IsHighRate(a) || ddrFlag_ || VerifyFW(&silent);
+    if (!loaded) {
+      runlog::LogFormat(runlog::kLevel, kSiteFirmware, "FPGA firmware %u did not start (attempt %d of %d)%s",
+                        a, attempt, kDownloadAttempts, silent ? ": no answer from the device" : "");
+      if (silent) break;
+    }
   }
   if (!loaded) {
-    runlog::LogFormat(runlog::kLevel, kSiteFirmware, "Failed to change firmware %u: the device refused the image",
-                      a);
+    runlog::LogFormat(runlog::kLevel, kSiteFirmware,
+                      "Failed to change firmware %u: the device refused the image", a);
     return false;
   }
 
@@ -299,7 +311,8 @@ bool cMainCtrl::ChangeFWCode(uint32_t a) {
   return true;
 }
 
-bool cMainCtrl::VerifyFW() {
+bool cMainCtrl::VerifyFW(bool* silent) {
+  bool answered = false;
   const uint16_t savedFlags = controlFlags_;
   std::vector<uint8_t> settings(2024, 0);
   const uint32_t all = 0xFFFFFFFF;
@@ -327,7 +340,9 @@ bool cMainCtrl::VerifyFW() {
            unmarked < kVerifyUnmarkedBlocks) {
       SendControl(3);
       int32_t length = int32_t(block.size());
-      if (!ReadBlock(block.data(), &length) || length < int32_t(block.size())) {
+      const bool read = ReadBlock(block.data(), &length);
+      answered = answered || length > 0;
+      if (!read || length < int32_t(block.size())) {
         ++shortReads;
       } else {
         bool found = false;
@@ -348,6 +363,7 @@ bool cMainCtrl::VerifyFW() {
     binding_->ClearLeakData(deviceIndex_);
     controlFlags_ = savedFlags;
   }
+  if (silent) *silent = !answered;
   return verified;
 }
 
@@ -363,8 +379,8 @@ int cMainCtrl::ChangeFWCodePx(uint32_t id, int part) {
   if (zqparams::cParamBase* encoder = Encoder()) encoder->SetFirmwareId(static_cast<int32_t>(id));
   if (id == kNoFirmware) id = FamilyCode() == 11 ? 0x5100400 : 300;
   if (pack_->FW_GetIndex(id) < 0) {
-    runlog::LogFormat(runlog::kLevel, kSiteFirmware, "Failed to change firmware: protocol %u not found in firmware pack",
-                      id);
+    runlog::LogFormat(runlog::kLevel, kSiteFirmware,
+                      "Failed to change firmware: protocol %u not found in firmware pack", id);
     return 0;
   }
   std::vector<uint8_t> image;
@@ -377,8 +393,8 @@ int cMainCtrl::ChangeFWCodePx(uint32_t id, int part) {
   bool transferred = false;
   const bool ok = binding_->LoadImage(deviceIndex_, image.data(), int32_t(image.size()), true, &transferred);
   if (!ok)
-    runlog::LogFormat(runlog::kLevel, kSiteFirmware, "Failed to download %s firmware %u", part == 1 ? "PL" : "PS",
-                      id);
+    runlog::LogFormat(runlog::kLevel, kSiteFirmware, "Failed to download %s firmware %u",
+                      part == 1 ? "PL" : "PS", id);
   if (part == 1) currentFirmware_ = ok ? id : kNoFirmware;
   return ok ? 1 : 0;
 }

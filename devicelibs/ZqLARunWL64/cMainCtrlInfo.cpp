@@ -30,7 +30,7 @@ struct ChannelRow {
   int counts[3];
 };
 constexpr ChannelRow kChannelCounts[] = {
-    {4000, {-16, -16, -16}}, {2000, {32, 32, 4}},   {1000, {64, 64, 8}},
+    {4000, {-16, -16, -16}}, {2000, {32, 32, 4}},  {1000, {64, 64, 8}},
     {500, {128, 64, 16}},    {250, {128, 64, 32}}, {200, {128, 64, 32}},
 };
 
@@ -160,7 +160,9 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       putInt(buffer, static_cast<int32_t>(model));
       return true;
     case 19:
-      putInt(buffer, family == 3 || family == 7 || family == 11 ? 32 : IsWideGroupA() || IsWideGroupB() ? 288 : 256);
+      putInt(buffer, family == 3 || family == 7 || family == 11 ? 32
+                     : IsWideGroupA() || IsWideGroupB()         ? 288
+                                                                : 256);
       return true;
     case 20:
       putInt(buffer, static_cast<int32_t>(protocolIds(family, model).size()));

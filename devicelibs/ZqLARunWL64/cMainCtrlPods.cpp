@@ -1,10 +1,10 @@
 // POD ports: what is plugged into the probe ports, the POD class that
 // selects the firmware lists of the mixed-signal models, and the POD
 // threshold DACs.
+#include <strings.h>
 #include <QMutexLocker>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "cMainCtrl.h"
 #include "cParamHolder.h"
@@ -19,10 +19,10 @@ struct PodKindName {
   int kind;
 };
 constexpr PodKindName kPodKinds[] = {
-    {"LA POD", 2},          {"SD3.0 POD", 3},      {"SD4.0 POD", 4},         {"EMMC POD", 5},
-    {"NAND Flash POD", 6},  {"NAND LVDS POD", 8},  {"LA POD(LVDS)", 9},      {"UFS POD", 12},
-    {"MIPI D-PHY POD", 13}, {"SGMII POD", 14},     {"eDP POD", 15},          {"ZE4Z-IRE", 16},
-    {"VA-ZER2", 17},        {"Dizu. ROV", 18},     {"RE4Z-ARU 3v", 19},      {"DI-RAV 3o", 20},
+    {"LA POD", 2},          {"SD3.0 POD", 3},     {"SD4.0 POD", 4},    {"EMMC POD", 5},
+    {"NAND Flash POD", 6},  {"NAND LVDS POD", 8}, {"LA POD(LVDS)", 9}, {"UFS POD", 12},
+    {"MIPI D-PHY POD", 13}, {"SGMII POD", 14},    {"eDP POD", 15},     {"ZE4Z-IRE", 16},
+    {"VA-ZER2", 17},        {"Dizu. ROV", 18},    {"RE4Z-ARU 3v", 19}, {"DI-RAV 3o", 20},
 };
 
 // Per kind and port entry: in use, channels, first channel, signal code.
@@ -57,7 +57,9 @@ constexpr PortEntry kDescriptors[21][4] = {
     {kPlainLa[0], kPlainLa[1], kPlainLa[2], kPlainLa[3]},
 };
 // Kinds whose entry 0 carries 2 in its seventh word.
-bool markedKind(int kind) { return (kind >= 3 && kind <= 6) || kind == 8 || kind == 9 || (kind >= 12 && kind <= 15); }
+bool markedKind(int kind) {
+  return (kind >= 3 && kind <= 6) || kind == 8 || kind == 9 || (kind >= 12 && kind <= 15);
+}
 
 bool groupA(int kind) { return kind == 16 || kind == 18 || kind == 19; }
 bool groupB(int kind) { return kind == 17 || kind == 20; }
@@ -129,6 +131,9 @@ bool cMainCtrl::ReadPodInfo(uint8_t* record) {
 }
 
 bool cMainCtrl::ReadPodInfoLocked(uint8_t* record) {
+  // An absent POD and a device that does not answer read alike through
+  // the expanders; only the second is a failure.
+  if (!IsPxFamily() && !binding_->IsConnected(deviceIndex_)) return false;
   std::array<uint8_t, kPodInfoSize> info{};
   zqparams::cParamBase* encoder = Encoder();
   if (IsXrnFamily()) {

@@ -11,7 +11,9 @@ namespace {
 enum CallSite : uint32_t { kSiteOpen = 301, kSiteConnect = 302 };
 
 // The packet-device and USB-manager messages go to the host's log.
-void forwardLog(unsigned level, const char* text, unsigned callSite) { runlog::LogText(level, text, callSite); }
+void forwardLog(unsigned level, const char* text, unsigned callSite) {
+  runlog::LogText(level, text, callSite);
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ bool cPktDevBinding::ConnectCall(uint32_t index, bool connect) {
 
 bool cPktDevBinding::OpenDevice(uint32_t index) {
   if (static_cast<int64_t>(index) >= deviceCount_) {
-    runlog::LogFormat(runlog::kLevel, kSiteOpen, "Failed to open device %d: not found", static_cast<int>(index));
+    runlog::LogFormat(runlog::kLevel, kSiteOpen, "Failed to open device %d: not found",
+                      static_cast<int>(index));
     return false;
   }
   const bool r = ConnectCall(index, true);
@@ -205,7 +208,8 @@ bool cPktDevBinding::HasPacketCommands() const {
 }
 
 int32_t cPktDevBinding::SendPktCmd(uint32_t index, uint32_t command, const void* data, size_t dataSize,
-                                   uint32_t* status, void* response, size_t* responseSize, int32_t timeOutMs) {
+                                   uint32_t* status, void* response, size_t* responseSize,
+                                   int32_t timeOutMs) {
   if (!HasPacketCommands()) return -1;
   return loader_->SendPktCmd(static_cast<int32_t>(index), command, data, dataSize, status, response,
                              responseSize, timeOutMs);

@@ -47,7 +47,8 @@ class cPktDevBinding {
   void SetMasterEnd(uint32_t index);
   bool ReadData(uint32_t index, uint8_t* buffer, int32_t* length);
   bool WriteData(uint32_t index, const uint8_t* words, int32_t count);
-  bool RW_TCA(uint32_t index, uint8_t* data, int32_t length, int32_t port, int32_t timeOut, int32_t direction);
+  bool RW_TCA(uint32_t index, uint8_t* data, int32_t length, int32_t port, int32_t timeOut,
+              int32_t direction);
   bool WriteToCtrlEndPoint(uint32_t index, uint8_t request, uint16_t value, uint16_t index2, uint8_t* data,
                            int32_t length);
   bool ReadFromCtrlEndPoint(uint32_t index, uint8_t request, uint16_t value, uint16_t index2, uint8_t* data,
