@@ -75,25 +75,25 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   if (type != kControlWordType) return;
   if (exchange == Exchange::Idle) {
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
+    std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
     if (!request) {
-      const std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
       const std::vector<uint8_t> info = infoBlock(true, bytes.size());
       device.queueIn(info.data(), info.size());
       device.queueIn(bytes.data(), bytes.size());
     }
     std::lock_guard<std::mutex> lock(mutex_);
     last_ = std::move(truth);
+    held_ = std::move(bytes);
     ++captures_;
     exchange_ = request ? Exchange::Holding : Exchange::Sent;
     return;
   }
+  std::lock_guard<std::mutex> lock(mutex_);
   if (request) {
-    const std::vector<uint8_t> info = infoBlock(true, CaptureFormatter::format(lastCapture()).size());
+    const std::vector<uint8_t> info = infoBlock(true, held_.size());
     device.queueIn(info.data(), info.size());
-  } else if (exchange == Exchange::Holding) {
-    const std::vector<uint8_t> bytes = CaptureFormatter::format(lastCapture());
-    device.queueIn(bytes.data(), bytes.size());
-    std::lock_guard<std::mutex> lock(mutex_);
+  } else if (exchange_ == Exchange::Holding) {
+    device.queueIn(held_.data(), held_.size());
     exchange_ = Exchange::Sent;
   }
 }

@@ -61,6 +61,7 @@ class SimInstrumentBulk : public SimBulkHandler {
   int captures_ = 0;
   enum class Exchange { Idle, Holding, Sent };
   Exchange exchange_ = Exchange::Idle;
+  std::vector<uint8_t> held_;  // the bytes of the last capture, as sent
 };
 
 }  // namespace simanalyzer
