@@ -86,6 +86,21 @@ void demonstrationHost() {
   const int32_t model = lib.paQueryDemoModel(0, name, kFamily);
   ASSERT_NE(model, 0);
   ASSERT_TRUE(lib.paSetDemoModel(kSlot, model, kFamily));
+
+  // The model information of the demonstration device.
+  int32_t code = 0;
+  ASSERT_TRUE(lib.paDevGetModelInfo(0, 18, &code, kFamily));
+  EXPECT_EQ(code, model);
+  char modelName[64] = {};
+  ASSERT_TRUE(lib.paDevGetModelInfo(0, 3, modelName, kFamily));
+  EXPECT_STREQ(modelName, name);
+  int32_t option = -1;
+  EXPECT_TRUE(lib.paDevGetModelInfo(0, 26, &option, kFamily));
+  EXPECT_TRUE(option == 0 || option == 1);
+  EXPECT_FALSE(lib.paDevGetModelInfo(0, 3, modelName, 5)) << "family 5 has no model table";
+  EXPECT_FALSE(lib.paDevGetModelInfo(0, 6, &code, kFamily));
+  EXPECT_TRUE(lib.paDevGetModelInfo(0, 0x05C74563, nullptr, kFamily));
+  EXPECT_FALSE(lib.paDevGetModelInfo(1, 18, &code, kFamily)) << "one offline controller only";
   ASSERT_TRUE(lib.paEnableDL_FW(true));
   ASSERT_TRUE(lib.paSelectProtocol(kSlot, kProtocol));
 

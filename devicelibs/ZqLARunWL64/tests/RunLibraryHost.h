@@ -25,6 +25,7 @@ struct RunLibraryHost {
     bind("paSetDemoModel", paSetDemoModel);
     bind("paQueryDemoModel", paQueryDemoModel);
     bind("paEnableDL_FW", paEnableDL_FW);
+    bind("paDevGetModelInfo", paDevGetModelInfo);
     bind("paSelectProtocol", paSelectProtocol);
     bind("paSetSampleRate", paSetSampleRate);
     bind("paSetChMaskLo", paSetChMaskLo);
@@ -56,6 +57,7 @@ struct RunLibraryHost {
   bool (*paSetDemoModel)(int32_t, int32_t, int32_t) = nullptr;
   int32_t (*paQueryDemoModel)(int32_t, char*, int32_t) = nullptr;
   bool (*paEnableDL_FW)(bool) = nullptr;
+  bool (*paDevGetModelInfo)(int32_t, int32_t, void*, int32_t) = nullptr;
   bool (*paSelectProtocol)(int32_t, uint32_t) = nullptr;
   bool (*paSetSampleRate)(int32_t, uint64_t) = nullptr;
   bool (*paSetChMaskLo)(int32_t, uint64_t) = nullptr;
