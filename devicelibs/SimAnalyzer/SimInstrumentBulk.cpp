@@ -76,11 +76,7 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   if (exchange == Exchange::Idle) {
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
     std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
-    if (!request) {
-      const std::vector<uint8_t> info = infoBlock(true, bytes.size());
-      device.queueIn(info.data(), info.size());
-      device.queueIn(bytes.data(), bytes.size());
-    }
+    if (!request) device.queueIn(bytes.data(), bytes.size());
     std::lock_guard<std::mutex> lock(mutex_);
     last_ = std::move(truth);
     held_ = std::move(bytes);

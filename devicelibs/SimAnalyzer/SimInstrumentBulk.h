@@ -16,8 +16,8 @@
 //   - holding one, bit 1 set (poll): the 1024-byte information block,
 //     marked complete, is sent; bit 1 clear (start): the sample data is
 //     sent, once;
-//   - idle, bit 1 clear: the capture is taken and sent at once, the
-//     information block ahead of the data.
+//   - idle, bit 1 clear: the capture is taken and its data sent at once;
+//     the information block follows a later request.
 // A stop (type 5) ends the exchange.
 namespace simanalyzer {
 

@@ -41,13 +41,6 @@ bool paSendCmd(int32_t slot, int32_t type, void* data, int32_t length) {
     return length >= 0 && controller->SendCmdBlock(t, false, static_cast<const uint8_t*>(data), length);
   return controller->SendSettings(t, false);
 }
-uint64_t paReadThread(int32_t slot, void*, uint64_t, bool, int32_t) {
-  return pendingController<uint64_t>(slot, 0);
-}
-uint64_t paReadThreadInfo(int32_t slot, uint64_t*, uint64_t*, uint64_t*) {
-  return pendingController<uint64_t>(slot, 0);
-}
-int32_t paReadThreadStatus(int32_t slot, uint64_t*) { return pendingController<int32_t>(slot, 0); }
 bool paSetReadDatUnit(int32_t slot, int32_t unit) {
   cMainCtrl* controller = runroot::ControllerOf(slot);
   return controller && controller->SetReadUnit(unit);

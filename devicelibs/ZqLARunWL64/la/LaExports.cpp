@@ -1,4 +1,5 @@
-// The la exports: step-by-step logic-analyzer capture on a slot's device.
+// The la exports: step-by-step logic-analyzer capture on a slot's device,
+// and the threaded capture read (paReadThread and its progress and status).
 #include "RunLibraryRoot.h"
 #include "ZqLARunWL64.h"
 #include "cMainCtrl.h"
@@ -27,8 +28,11 @@ bool laRun(int32_t slot) {
 }
 
 bool laStop(int32_t slot) {
-  cLaCaptureControl* capture = captureOf(slot);
-  return capture && capture->StopLa();
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller) return false;
+  controller->LaRun().capture.StopLa();
+  controller->LaRun().reader.FreeRaw();
+  return true;
 }
 
 bool laStopEx(int32_t slot, bool stopTrigger, bool stopStream) {
@@ -79,4 +83,22 @@ bool laSetTrigState(int32_t slot, int32_t state) {
 bool laEnableForceTrig(int32_t slot) {
   cLaCaptureControl* capture = captureOf(slot);
   return capture && capture->ForceTrigger();
+}
+
+uint64_t paReadThread(int32_t slot, void* buffer, uint64_t bytes, bool minimalPreTrigger,
+                      int32_t preTriggerPercent) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller
+             ? controller->LaRun().reader.StartReadThread(buffer, bytes, minimalPreTrigger, preTriggerPercent)
+             : 0;
+}
+
+uint64_t paReadThreadInfo(int32_t slot, uint64_t* start, uint64_t* write, uint64_t* trigger) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller ? controller->LaRun().reader.GetReadProgress(start, write, trigger) : 0;
+}
+
+int32_t paReadThreadStatus(int32_t slot, uint64_t* keptBytes) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller ? controller->LaRun().reader.GetReadStatus(keptBytes) : 0;
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "la/MainCtrlPort.h"
+#include "la/cCaptureReader.h"
 #include "la/cLaCaptureControl.h"
 #include "la/cLaLoggerControl.h"
 
 class cMainCtrl;
 
 // The logic-analyzer run state a device controller owns: its view of the
-// controller, the step-by-step capture control and the logger control.
+// controller, the step-by-step capture control, the capture reader and the
+// logger control.
 struct cLaRun {
-  explicit cLaRun(cMainCtrl& controller) : port(controller), capture(controller, port), logger(port) {}
+  explicit cLaRun(cMainCtrl& controller)
+      : port(controller), capture(controller, port), reader(controller, port, capture), logger(port) {}
 
   MainCtrlPort port;
   cLaCaptureControl capture;
+  cCaptureReader reader;
   cLaLoggerControl logger;
 };

@@ -69,6 +69,7 @@ void inFreshProcess(void (*body)()) {
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
   EXPECT_EXIT(
       {
+        ::dup2(2, 1);  // the child's failures show in the death test's message
         body();
         std::exit(::testing::Test::HasFailure() ? 1 : 0);
       },
@@ -192,6 +193,51 @@ void simulatedAnalyzerHost() {
   EXPECT_TRUE(started);
   EXPECT_TRUE(stopped);
 }
+
+// The threaded read: the reader streams the capture into the caller's
+// buffer until the device's information block reports it complete.
+void readThreadHost() {
+  ::setenv("ZQ_SIMULATED_ANALYZERS", "1", 1);
+  ::setenv("ZQ_SLEEP_SCALE", "0", 1);
+  ::setenv("ZQ_IPC_NAMESPACE", ("rt" + std::to_string(::getpid())).c_str(), 1);
+  RunLibraryHost lib;
+  ASSERT_NE(lib.handle, nullptr) << ::dlerror();
+  ASSERT_TRUE(lib.Init(kFamily));
+  ASSERT_TRUE(lib.paConnectDev(kSlot, 0, kFamily));
+  ASSERT_TRUE(lib.paEnableDL_FW(true));
+  ASSERT_TRUE(lib.paSelectProtocol(kSlot, kProtocol));
+  ASSERT_TRUE(lib.paSetSampleRate(kSlot, 10000000));
+  ASSERT_TRUE(lib.paSetChMaskLo(kSlot, 0xFF));
+  ASSERT_TRUE(lib.paSendCmd(kSlot, 1, nullptr, 0));
+
+  std::vector<uint32_t> buffer(8u << 18);  // 8 MiB
+  EXPECT_EQ(lib.paReadThread(kSlot, buffer.data(), (4u << 20) - 4, false, 10), 0u) << "below 4 MiB";
+  ASSERT_EQ(lib.paReadThread(kSlot, buffer.data(), buffer.size() * 4, false, 10), buffer.size() * 4);
+  uint64_t kept = 0;
+  int32_t state = 0;
+  for (int i = 0; i < 2000; ++i) {
+    state = lib.paReadThreadStatus(kSlot, &kept);
+    if (state >= 4) break;
+    ::usleep(5000);
+  }
+  EXPECT_EQ(state, 5) << "the device reported the capture complete";
+  EXPECT_EQ(lib.paReadThreadStatus(kSlot, nullptr), 5);
+
+  simanalyzer::CaptureSettings settings;
+  settings.sampleRateHz = 10000000;
+  settings.channelMask = 0xFF;
+  const std::vector<uint8_t> truth =
+      simanalyzer::CaptureFormatter::format(simanalyzer::CaptureEngine::capture(settings, 1));
+  ASSERT_EQ(kept, truth.size());
+  uint64_t start = 1, write = 0, trigger = 0;
+  EXPECT_EQ(lib.paReadThreadInfo(kSlot, &start, &write, &trigger), truth.size());
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(write, truth.size());
+  EXPECT_EQ(trigger, write) << "no trigger seen";
+  EXPECT_EQ(std::memcmp(buffer.data(), truth.data(), truth.size()), 0);
+}
+
+TEST(LaCaptureHost, ReadThreadFillsTheCallersBuffer) { inFreshProcess(readThreadHost); }
 
 TEST(LaCaptureHost, DemonstrationModelDeliversItsDemonstrationData) { inFreshProcess(demonstrationHost); }
 

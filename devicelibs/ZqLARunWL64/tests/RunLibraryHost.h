@@ -36,6 +36,9 @@ struct RunLibraryHost {
     bind("laGetStatus", laGetStatus);
     bind("laRead", laRead);
     bind("laReadFWInfo", laReadFWInfo);
+    bind("paReadThread", paReadThread);
+    bind("paReadThreadInfo", paReadThreadInfo);
+    bind("paReadThreadStatus", paReadThreadStatus);
   }
   ~RunLibraryHost() {
     if (!handle) return;
@@ -68,4 +71,7 @@ struct RunLibraryHost {
   bool (*laGetStatus)(int32_t, int32_t*) = nullptr;
   int32_t (*laRead)(int32_t, uint32_t*, int32_t) = nullptr;
   int32_t (*laReadFWInfo)(int32_t, void*, int32_t) = nullptr;
+  uint64_t (*paReadThread)(int32_t, void*, uint64_t, bool, int32_t) = nullptr;
+  uint64_t (*paReadThreadInfo)(int32_t, uint64_t*, uint64_t*, uint64_t*) = nullptr;
+  int32_t (*paReadThreadStatus)(int32_t, uint64_t*) = nullptr;
 };
