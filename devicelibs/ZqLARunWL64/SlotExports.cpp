@@ -81,12 +81,7 @@ int32_t paIsConnectDev(int32_t slot) {
   cMainCtrl* controller = runroot::ControllerOf(slot);
   return controller ? controller->IsConnected() : -2;
 }
-bool paInitReadQueue(int32_t slot, int32_t, int32_t) { return pendingController<bool>(slot, false); }
-bool paReadQueueData(int32_t slot, uint32_t**, int32_t*) { return pendingController<bool>(slot, false); }
 int32_t paReadQueueDataCnt(int32_t slot) { return runroot::ControllerOf(slot) ? 1 : 0; }
-void paCloseReadQueue(int32_t slot) { pendingController(slot, 0); }
-void paPauseReadQueue(int32_t slot, bool) { pendingController(slot, 0); }
-void paReadQueueClear(int32_t slot) { pendingController(slot, 0); }
 bool Px_Init(int32_t slot) { return pendingController<bool>(slot, false); }
 bool Px_Close(int32_t slot) { return pendingController<bool>(slot, false); }
 int32_t Px_Read(int32_t slot, int32_t, uint32_t*, int32_t, uint32_t*) {
