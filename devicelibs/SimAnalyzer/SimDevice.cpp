@@ -205,6 +205,8 @@ int SimDevice::controlIn(uint8_t request, uint32_t address, uint8_t* data, uint1
     case 0xBE:
       if (expanderHeader_.size() >= 5 && expanderHeader_[3] == kPodMemoryRegister) {
         const std::vector<uint8_t> memory = podMemory(expanderHeader_[2]);
+        note("POD memory read of " + std::to_string(length) + " bytes from expander " +
+             std::to_string(expanderHeader_[2]));
         for (size_t i = 0; i < length; ++i) {
           const size_t at = expanderHeader_[4] + i;
           data[i] = at < memory.size() ? memory[at] : 0xFF;
@@ -421,6 +423,11 @@ std::string SimDevice::fpgaRefusal() const {
 int SimDevice::fpgaLoads() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return fpgaLoads_;
+}
+
+void SimDevice::logLine(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  note(line);
 }
 
 std::vector<std::string> SimDevice::log() const {

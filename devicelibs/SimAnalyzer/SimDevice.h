@@ -58,6 +58,8 @@ class SimDevice {
   std::string fpgaRefusal() const;
   int fpgaLoads() const;
   std::vector<std::string> log() const;
+  // Adds a line to the log (handlers; never called with the lock held).
+  void logLine(const std::string& line);
   void writeBootMemory(uint32_t address, const std::vector<uint8_t>& bytes);
   std::vector<uint8_t> readBootMemory(uint32_t address, size_t length) const;
   std::vector<uint8_t> readSpiFlash(uint32_t address, size_t length) const;

@@ -1,5 +1,6 @@
 #include "SimInstrumentBulk.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,6 +62,11 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     block.type = data[20];
   }
   if (block.type == 1) applySettingsBlock(data, size);
+  if (block.type >= 0)
+    device.logLine("command block type " + std::to_string(block.type) + " of " + std::to_string(size) +
+                   " bytes");
+  else if (!block.control && size > 0 && std::all_of(data, data + size, [](uint8_t b) { return b == 0; }))
+    device.logLine("zero block of " + std::to_string(size) + " bytes");
   const int type = block.type;
   const bool request = size >= 23 && (data[21] & kRequestFlag) != 0;
   CaptureSettings settings;

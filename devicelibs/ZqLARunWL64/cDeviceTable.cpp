@@ -40,6 +40,9 @@ bool cDeviceTable::Initialise(int familyType) {
   int count = binding_->RefreshDeviceCount();
   if (familyType == 1) familyType = binding_->GetRegisteredFamily();
   if (familyType == 4 && count == 0) {
+    // The old binding stops the USB manager when it goes, so it goes
+    // before the new one starts it again.
+    binding_.reset();
     binding_ = std::make_unique<cPktDevBinding>(9);
     count = binding_->RefreshDeviceCount();
     if (count > 0) {

@@ -187,8 +187,21 @@ TEST(DeviceController, ConnectsWakesProgramsPodThresholdsAndDisconnects) {
       check(podKind(pods, port) == 2, "port %d holds an LA POD (kind %u)", port, podKind(pods, port));
       check(std::strcmp(reinterpret_cast<char*>(pods + 8 + 16 * port), "LA POD") == 0, "port %d name", port);
     }
+    const size_t podReads = s.simLines("POD memory read").size();
+    check(podReads >= 4, "each POD's identity was read (%zu reads)", podReads);
     uint8_t cached[264] = {};
     check(s.paGetInfo(0, 30, cached) && std::memcmp(cached, pods, sizeof pods) == 0, "item 30 is the cache");
+    check(s.simLines("POD memory read").size() == podReads, "item 30 asks the device nothing");
+
+    // A block of two kilobytes or more goes behind a zero block of its size
+    // less one kilobyte.
+    std::vector<uint8_t> trigger(1500, 0x11);
+    check(s.paSendCmd(0, 1, trigger.data(), int32_t(trigger.size())), "a trigger block");
+    const std::vector<std::string> blocks = s.simLines(" block ");
+    check(blocks.size() >= 2 &&
+              blocks[blocks.size() - 2].find("zero block of 1024 bytes") != std::string::npos &&
+              blocks.back().find("command block type 1 of 2048 bytes") != std::string::npos,
+          "zero block, then the 2048-byte block");
 
     // All four groups of a port at one level go out as one DAC command.
     for (uint32_t group = 0; group < 16; ++group) s.paSetLAThresholdEx(0, 1600, group);
