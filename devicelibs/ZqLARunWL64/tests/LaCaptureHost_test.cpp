@@ -2,9 +2,11 @@
 // path: against the simulated analyzer (the bytes must be its ground truth
 // and the blocks it received must carry the settings) and against a
 // demonstration model with no device at all.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -64,16 +66,28 @@ std::vector<uint8_t> readCapture(RunLibraryHost& lib, size_t bytes) {
 }
 
 // A process keeps the USB transport its first Init chose, so each host
-// runs in a process of its own.
+// runs in a process of its own; its failures are written to its standard
+// error, which the death test shows.
+void runAndReport(void (*body)()) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+    body();
+  }
+  int failures = 0;
+  for (int i = 0; i < results.size(); ++i) {
+    const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+    if (!r.failed()) continue;
+    ++failures;
+    std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
+  }
+  std::exit(failures == 0 ? 0 : 1);
+}
+
 void inFreshProcess(void (*body)()) {
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
-  EXPECT_EXIT(
-      {
-        ::dup2(2, 1);  // the child's failures show in the death test's message
-        body();
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(runAndReport(body), ::testing::ExitedWithCode(0), "");
 }
 
 void demonstrationHost() {
@@ -236,6 +250,59 @@ void readThreadHost() {
   EXPECT_EQ(trigger, write) << "no trigger seen";
   EXPECT_EQ(std::memcmp(buffer.data(), truth.data(), truth.size()), 0);
 }
+
+// A logger run through the slot's controller: the simulated analyzer's
+// capture drains into a .LOG file; the device reports its memory done and
+// the recording ends by itself.
+void loggerHost() {
+  TempDir folder;
+  ::setenv("ZQ_SIMULATED_ANALYZERS", "1", 1);
+  ::setenv("ZQ_SLEEP_SCALE", "0", 1);
+  ::setenv("ZQ_IPC_NAMESPACE", ("lg" + std::to_string(::getpid())).c_str(), 1);
+  RunLibraryHost lib;
+  ASSERT_NE(lib.handle, nullptr) << ::dlerror();
+  ASSERT_TRUE(lib.Init(kFamily));
+  ASSERT_TRUE(lib.paConnectDev(kSlot, 0, kFamily));
+  ASSERT_TRUE(lib.paEnableDL_FW(true));
+  ASSERT_TRUE(lib.paSelectProtocol(kSlot, kProtocol));
+  ASSERT_TRUE(lib.paSetSampleRate(kSlot, 10000000));
+  ASSERT_TRUE(lib.paSetChMaskLo(kSlot, 0xFF));
+  ASSERT_TRUE(lib.paSendCmd(kSlot, 1, nullptr, 0));
+
+  EXPECT_FALSE(lib.laLogStart(kSlot, "/tmp/", nullptr, 0, nullptr, 0, 0)) << "no logger yet";
+  ASSERT_TRUE(lib.laLogInit(kSlot));
+  const uint8_t params[6] = {1, 2, 3, 4, 5, 6};
+  char path[260] = {};
+  ASSERT_TRUE(
+      lib.laLogStart(kSlot, (folder.path().toStdString() + "/").c_str(), params, 6, path, sizeof path, 0));
+  uint8_t header[146];
+  int32_t state = 0;
+  for (int i = 0; i < 600 && (state = lib.laLogGetInfo(kSlot, header)) != 4; ++i) ::usleep(50000);
+  ASSERT_EQ(state, 4) << "ended";
+  EXPECT_EQ(lib.laLogGetError(kSlot), 0);
+  EXPECT_FALSE(lib.laLogStop(kSlot)) << "nothing left to stop";
+  EXPECT_TRUE(lib.laLogClose(kSlot));
+
+  simanalyzer::CaptureSettings settings;
+  settings.sampleRateHz = 10000000;
+  settings.channelMask = 0xFF;
+  const std::vector<uint8_t> truth =
+      simanalyzer::CaptureFormatter::format(simanalyzer::CaptureEngine::capture(settings, 1));
+  ASSERT_TRUE(lib.laLogReadFile(path)) << path;
+  ASSERT_EQ(lib.laLogReadHeader(header, sizeof header), 146);
+  EXPECT_EQ(u32(header + 68), truth.size()) << "data bytes";
+  EXPECT_EQ(u32(header + 56), kProtocol) << "the firmware the host selected";
+  EXPECT_EQ(u32(header + 90), 1u) << "one section";
+  std::vector<uint8_t> data(truth.size());
+  size_t got = 0;
+  for (int32_t n;
+       got < data.size() && (n = lib.laLogReadData(data.data() + got, int32_t(data.size() - got))) > 0;)
+    got += size_t(n);
+  ASSERT_EQ(got, truth.size());
+  EXPECT_TRUE(data == truth) << "the capture as the analyzer took it, without its information blocks";
+}
+
+TEST(LaCaptureHost, LoggerDrainsTheAnalyzerIntoALogFile) { inFreshProcess(loggerHost); }
 
 TEST(LaCaptureHost, ReadThreadFillsTheCallersBuffer) { inFreshProcess(readThreadHost); }
 

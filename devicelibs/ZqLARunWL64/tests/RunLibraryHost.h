@@ -39,6 +39,15 @@ struct RunLibraryHost {
     bind("paReadThread", paReadThread);
     bind("paReadThreadInfo", paReadThreadInfo);
     bind("paReadThreadStatus", paReadThreadStatus);
+    bind("laLogInit", laLogInit);
+    bind("laLogStart", laLogStart);
+    bind("laLogStop", laLogStop);
+    bind("laLogClose", laLogClose);
+    bind("laLogGetInfo", laLogGetInfo);
+    bind("laLogGetError", laLogGetError);
+    bind("laLogReadFile", laLogReadFile);
+    bind("laLogReadHeader", laLogReadHeader);
+    bind("laLogReadData", laLogReadData);
   }
   ~RunLibraryHost() {
     if (!handle) return;
@@ -74,4 +83,13 @@ struct RunLibraryHost {
   uint64_t (*paReadThread)(int32_t, void*, uint64_t, bool, int32_t) = nullptr;
   uint64_t (*paReadThreadInfo)(int32_t, uint64_t*, uint64_t*, uint64_t*) = nullptr;
   int32_t (*paReadThreadStatus)(int32_t, uint64_t*) = nullptr;
+  bool (*laLogInit)(int32_t) = nullptr;
+  bool (*laLogStart)(int32_t, const char*, const void*, int32_t, char*, int32_t, uint64_t) = nullptr;
+  bool (*laLogStop)(int32_t) = nullptr;
+  bool (*laLogClose)(int32_t) = nullptr;
+  int32_t (*laLogGetInfo)(int32_t, void*) = nullptr;
+  int32_t (*laLogGetError)(int32_t) = nullptr;
+  bool (*laLogReadFile)(const char*) = nullptr;
+  int32_t (*laLogReadHeader)(void*, int32_t) = nullptr;
+  int32_t (*laLogReadData)(void*, int32_t) = nullptr;
 };
