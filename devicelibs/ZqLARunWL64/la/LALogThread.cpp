@@ -2,4 +2,4 @@
 
 #include "la/cLaLoggerControl.h"
 
-void LALogThread::run() { owner_.RunGenericLoop(); }
+void LALogThread::run() { owner_.RunLoop(); }

@@ -42,6 +42,12 @@ class LaDevicePort {
   virtual uint32_t ModelNumber() const = 0;
   virtual uint64_t SampleRate() const = 0;
 
+  // The stream of mixed-signal firmware in LA mode (nothing elsewhere).
+  virtual bool MsoStartStream() { return false; }
+  virtual bool MsoStopStream() { return false; }
+  virtual bool MsoStopRequest() { return false; }
+  virtual int32_t MsoRead(void* /*buffer*/, int32_t /*bytes*/) { return 0; }
+
   // One type-3 control word with temporary flags; the flags come back.
   bool SendFlags(uint16_t flags) {
     const uint16_t saved = ControlFlags();

@@ -7,6 +7,7 @@
 #include "ModelTable.h"
 #include "cMainCtrl.h"
 #include "cPktDevBinding.h"
+#include "params/cMsoCtrl.h"
 
 QMutex& MainCtrlPort::DeviceLock() { return controller_.DeviceLock(); }
 
@@ -56,3 +57,21 @@ uint32_t MainCtrlPort::ModelNumber() const {
 }
 
 uint64_t MainCtrlPort::SampleRate() const { return controller_.SampleRate(); }
+
+zqparams::cMsoCtrl* MainCtrlPort::Mso() const {
+  const int family = controller_.FamilyCode();
+  return family == 4 || family == 9 ? static_cast<zqparams::cMsoCtrl*>(controller_.FamilyController())
+                                    : nullptr;
+}
+
+bool MainCtrlPort::MsoStartStream() { return Mso() && Mso()->StartStream(); }
+
+bool MainCtrlPort::MsoStopStream() { return Mso() && Mso()->StopStream(); }
+
+bool MainCtrlPort::MsoStopRequest() { return Mso() && Mso()->StopRequest(); }
+
+int32_t MainCtrlPort::MsoRead(void* buffer, int32_t bytes) {
+  if (!Mso() || !buffer || bytes <= 0) return 0;
+  const int32_t n = Mso()->ReadRaw(static_cast<uint8_t*>(buffer), bytes);
+  return n > 0 ? n : 0;
+}

@@ -3,6 +3,9 @@
 #include "la/LaDevicePort.h"
 
 class cMainCtrl;
+namespace zqparams {
+class cMsoCtrl;
+}
 
 // The device controller seen from the LA run control: each call goes to
 // the controller's own lock, control words and reads. Without a packet
@@ -29,11 +32,17 @@ class MainCtrlPort : public LaDevicePort {
   uint32_t ModelCode() const override;
   uint32_t ModelNumber() const override;
   uint64_t SampleRate() const override;
+  bool MsoStartStream() override;
+  bool MsoStopStream() override;
+  bool MsoStopRequest() override;
+  int32_t MsoRead(void* buffer, int32_t bytes) override;
 
   // Demonstration reads without their pause (benchmarks and tests).
   void SetDemoPause(bool on) { demoPause_ = on; }
 
  private:
+  zqparams::cMsoCtrl* Mso() const;
+
   cMainCtrl& controller_;
   bool demoPause_ = true;
 };

@@ -85,6 +85,7 @@ bool cLaLoggerControl::LoggerStart(const char* folder, const void* parameters, i
 bool cLaLoggerControl::LoggerStop() {
   if (!logger_ || logger_->GetState() != cLALogger::kLogging) return false;
   logger_->SetStopRequest(true);
+  if (port_.LaModeFirmware()) return true;
   if (!logger_->WaitStopTaken()) {
     runlog::LogText(runlog::kLevel, "LA Logger stop timeout, logger thread did not respond", kSiteStop);
     return false;
@@ -243,9 +244,7 @@ void cLaLoggerControl::RunGenericLoop() {
     }
   }
 
-  log.CloseSection(true);
-  log.FinishFile();
-  log.SetEndTimeNow();
+  FinishRecording();
   {
     QMutexLocker lock(&port_.DeviceLock());
     port_.SendControl(LaDevicePort::kStopControl);
@@ -253,6 +252,79 @@ void cLaLoggerControl::RunGenericLoop() {
   }
   // A write error ends the recording at once; a stop still waiting to be
   // taken is answered so that its caller does not wait in vain.
+  log.SetStopRequest(false);
+  log.SetRunning(false);
+  log.SetState(cLALogger::kEnded);
+  log.SetThreadFinished(true);
+}
+
+void cLaLoggerControl::FinishRecording() {
+  logger_->CloseSection(true);
+  logger_->FinishFile();
+  logger_->SetEndTimeNow();
+}
+
+void cLaLoggerControl::RunLoop() {
+  if (port_.LaModeFirmware())
+    RunMsoLoop();
+  else
+    RunGenericLoop();
+}
+
+void cLaLoggerControl::RunMsoLoop() {
+  cLALogger& log = *logger_;
+  log.SetThreadFinished(false);
+  log.SetRunning(true);
+  log.SetState(cLALogger::kLogging);
+  {
+    QMutexLocker lock(&port_.DeviceLock());
+    port_.MsoStartStream();
+  }
+  log.StartSection();
+  size_t collected = 0;
+  bool writeError = false;
+  while (log.Running() && !writeError) {
+    if (log.StopRequested()) {
+      port_.MsoStopRequest();
+      log.SetStopRequest(false);
+      log.RecordStop();
+    }
+    if (collected + kMsoChunk > data_.size()) {
+      writeError = !WriteToFile(data_.data(), int32_t(collected));
+      collected = 0;
+    }
+    int32_t n;
+    {
+      QMutexLocker lock(&port_.DeviceLock());
+      n = port_.MsoRead(data_.data() + collected, kMsoChunk);
+    }
+    if (n < 16) {
+      log.SetRunning(false);  // the stream ended
+      break;
+    }
+    const uint8_t* trailer = data_.data() + collected + n - 16;
+    const uint32_t flags = word(trailer + 8), last = word(trailer + 12);
+    collected += size_t(n);
+    if ((flags & 1u) || (flags & 4u) || (static_cast<int32_t>(last) < 0 && !(flags & 2u))) {
+      log.MarkEnded(true);
+      log.SetRunning(false);
+    }
+    log.EvaluateInfo(true, last & 0x0FFFFFFFu, false);
+    if (collected >= cLALogger::kWorkingBuffer) {
+      writeError = !WriteToFile(data_.data(), int32_t(collected));
+      collected = 0;
+    }
+    if (log.SplitDue()) {
+      log.CloseSection(false);
+      log.StartSection();
+    }
+  }
+  if (!writeError) WriteToFile(data_.data(), int32_t(collected));
+  FinishRecording();
+  {
+    QMutexLocker lock(&port_.DeviceLock());
+    port_.MsoStopStream();
+  }
   log.SetStopRequest(false);
   log.SetRunning(false);
   log.SetState(cLALogger::kEnded);

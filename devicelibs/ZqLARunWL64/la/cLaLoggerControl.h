@@ -37,8 +37,13 @@ class cLaLoggerControl {
   bool LoggerClose();
   cLALogger* Logger() const { return logger_.get(); }
 
-  // The logger thread's body.
+  // The logger thread's body: the MSO loop for mixed-signal firmware in LA
+  // mode, the generic loop otherwise.
+  void RunLoop();
   void RunGenericLoop();
+  void RunMsoLoop();
+  // Bytes of one MSO stream read, each ending with the block trailer.
+  static constexpr int32_t kMsoChunk = 32768;
 
   // Shortens the silence limits (tests of a silent device).
   void SetSilenceLimits(int fetchWaitMs, int fetchWaitStoppingMs, int silenceLimitMs);
@@ -48,6 +53,7 @@ class cLaLoggerControl {
   bool FetchInfo(bool* writeError);
   bool WriteToFile(const uint8_t* data, int32_t bytes);
   void EndLogging();
+  void FinishRecording();
 
   LaDevicePort& port_;
   std::unique_ptr<cLALogger> logger_;

@@ -21,7 +21,7 @@ class FakeLaDevice : public LaDevicePort {
 
   QMutex& DeviceLock() override { return lock_; }
   int Family() const override { return family; }
-  bool LaModeFirmware() override { return false; }
+  bool LaModeFirmware() override { return msoChunks > 0; }
   bool DdrMode() const override { return false; }
   uint16_t ControlFlags() const override { return flags_; }
   void SetControlFlags(uint16_t flags) override { flags_ = flags; }
@@ -55,6 +55,21 @@ class FakeLaDevice : public LaDevicePort {
   uint32_t ModelNumber() const override { return 256; }
   uint64_t SampleRate() const override { return 100000000; }
 
+  // MSO LA mode: msoChunks reads of `bytes`, each ending with its trailer;
+  // the last one's flags carry bit 2 (the device ended the logging).
+  bool MsoStartStream() override { return ++msoStarts > 0; }
+  bool MsoStopStream() override { return ++msoStops > 0; }
+  int32_t MsoRead(void* buffer, int32_t bytes) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (msoRead_ >= msoChunks) return 0;
+    auto* p = static_cast<uint8_t*>(buffer);
+    for (int32_t i = 0; i < bytes; ++i) p[i] = streamByte(next_++);
+    const bool last = ++msoRead_ == msoChunks;
+    put32(p + bytes - 8, last ? 4 : 0);
+    put32(p + bytes - 4, static_cast<uint32_t>(msoRead_));  // blocks in device memory
+    return bytes;
+  }
+
   // The data byte at stream position i.
   static uint8_t streamByte(uint64_t i) { return static_cast<uint8_t>((i / 4) >> (8 * (i % 4))); }
   uint64_t generated() const {
@@ -66,6 +81,8 @@ class FakeLaDevice : public LaDevicePort {
   bool answersInfo = true;
   uint64_t budget = ~0ull;
   int infoBlocks = 0;
+  int msoChunks = 0;
+  int msoStarts = 0, msoStops = 0;
   struct Control {
     int type;
     uint16_t flags;
@@ -86,4 +103,5 @@ class FakeLaDevice : public LaDevicePort {
   std::deque<uint8_t> queue_;
   uint64_t next_ = 0;
   bool draining_ = false;
+  int msoRead_ = 0;
 };

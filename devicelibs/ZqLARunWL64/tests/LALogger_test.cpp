@@ -353,6 +353,23 @@ TEST(LALoggerThread, SilentDeviceEndsTheRecordingWithAnError) {
   EXPECT_TRUE(run.control.LoggerClose());
 }
 
+TEST(LALoggerThread, MsoTrailerWithBit2EndsTheLoggingAfterItsChunk) {
+  LoggerRun run;
+  run.device.msoChunks = 200;  // more than one 4 MiB write
+  ASSERT_TRUE(run.start());
+  run.waitFinished();
+  EXPECT_EQ(run.device.msoStarts, 1);
+  EXPECT_EQ(run.device.msoStops, 1);
+  EXPECT_EQ(run.control.Logger()->Error(), 0);
+  const auto b = fileBytes(run.path);
+  const uint64_t bytes = u64(b, 68);
+  EXPECT_EQ(bytes, 200u * cLaLoggerControl::kMsoChunk) << "every chunk, trailers included";
+  EXPECT_EQ(b.size(), 150 + bytes + 32);
+  // The stream bytes up to the first trailer are the device's.
+  for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(b[150 + i], FakeLaDevice::streamByte(i));
+  EXPECT_TRUE(run.control.LoggerClose());
+}
+
 // Lowers the process's file-size limit for one test and puts it back.
 class FileSizeLimit {
  public:
