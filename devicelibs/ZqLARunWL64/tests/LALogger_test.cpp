@@ -31,7 +31,7 @@ uint64_t u64(const std::vector<uint8_t>& b, size_t at) {
   return v;
 }
 uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint32_t>(u64(b, at) & 0xFFFFFFFF);
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
