@@ -1,0 +1,88 @@
+#include "DecodeRun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "DecodeCaptureSource.h"
+#include "DecodeOutputBuffer.h"
+
+namespace {
+std::atomic<DecodeRun*> Current{nullptr};
+constexpr int kSampleOutBytes = 16;
+}  // namespace
+
+QMutex& GlobalDecodeLock() {
+  static QMutex lock;
+  return lock;
+}
+
+void SetCurrentDecode(DecodeRun* run) { Current = run; }
+DecodeRun* CurrentDecode() { return Current.load(); }
+
+int64_t HostLookupSample(int64_t sample, void* sampleOut) {
+  DecodeRun* run = Current.load();
+  if (!run || !run->source || !sampleOut) return -1;
+  uint8_t* out = static_cast<uint8_t*>(sampleOut);
+  if (run->stopRequested.load()) {
+    __atomic_store_n(&run->abortFlag, 1, __ATOMIC_SEQ_CST);
+    std::memset(out, 0, kSampleOutBytes);
+    return -1;
+  }
+  const DecodeCaptureSource& source = *run->source;
+  const qint64 d = source.RecordCount();
+  if (d <= 0) return -1;
+  const qint64 p = qint64(run->psPerSample ? run->psPerSample : 1);
+  if (sample > std::numeric_limits<qint64>::max() / p || sample < std::numeric_limits<qint64>::min() / p) {
+    std::memset(out, 0, kSampleOutBytes);
+    return -1;
+  }
+  const qint64 lo = sample * p;
+  const qint64 hi = lo + p - 1;
+  qint64 g = -1;
+  const qint64 c = run->cacheIndex;
+  if (c >= 0 && c < d) {
+    const qint64 t = qint64(source.TimeStampAt(c));
+    if (lo <= t && t <= hi) g = c;
+  }
+  if (g < 0) {
+    if (lo < 0 || lo >= qint64(source.TimeStampAt(d - 1))) {
+      std::memset(out, 0, kSampleOutBytes);
+      return -1;
+    }
+    // The last record at or before the end of the sample's window (record
+    // 0 for a sample before the first record).
+    qint64 first = 0;
+    qint64 count = d;
+    while (count > 0) {
+      const qint64 step = count / 2;
+      if (qint64(source.TimeStampAt(first + step)) <= hi) {
+        first += step + 1;
+        count -= step + 1;
+      } else {
+        count = step;
+      }
+    }
+    g = first > 0 ? first - 1 : 0;
+  }
+  const int width = std::min(source.BytesPerSample(), kSampleOutBytes);
+  std::memset(out, 0, kSampleOutBytes);
+  if (width > 0) std::memcpy(out, source.SampleAt(g), size_t(width));
+  if (g < d - 1) {
+    run->cacheIndex = g + 1;
+    return qint64(source.TimeStampAt(g + 1)) / p;
+  }
+  run->cacheIndex = 0;
+  return -1;
+}
+
+int32_t HostNoData(void*) {
+  DecodeRun* run = Current.load();
+  return (!run || !run->source || run->source->RecordCount() == 0) ? 1 : 0;
+}
+
+int32_t HostWriteOutput(const void* data, int32_t length) {
+  DecodeRun* run = Current.load();
+  if (run && run->output && length >= 0) run->output->Append(data, length);
+  return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMutex>
+#include <atomic>
+#include <cstdint>
+
+#include "DecoderPluginApi.h"
+
+class DecodeCaptureSource;
+class DecodeOutputBuffer;
+
+// One decode after capture as the host callbacks see it while its Analysis
+// runs: the capture, the lookup cache, the report output and the decode's
+// own stop request. Only one Analysis runs at a time in the process (the
+// global decode lock), so the callbacks work on the one current run.
+//
+// The stop request is kept here as well as in the plug-in's abort flag:
+// plug-ins clear their flag when Analysis starts, so a stop that arrived
+// just before would be lost. The lookup callback raises the flag again and
+// reports the end of data while a stop is requested.
+struct DecodeRun {
+  const DecodeCaptureSource* source = nullptr;
+  quint64 psPerSample = 1;
+  qint64 cacheIndex = 0;
+  DecodeOutputBuffer* output = nullptr;
+  int32_t abortFlag = 0;
+  std::atomic<bool> stopRequested{false};
+
+  void RequestStop() {
+    stopRequested = true;
+    __atomic_store_n(&abortFlag, 1, __ATOMIC_SEQ_CST);
+  }
+};
+
+// Held for the whole of every Analysis; not recursive.
+QMutex& GlobalDecodeLock();
+void SetCurrentDecode(DecodeRun* run);
+DecodeRun* CurrentDecode();
+
+// The host callbacks placed in _PLUGINCFG.
+int64_t HostLookupSample(int64_t sample, void* sampleOut);
+int32_t HostNoData(void* unused);
+int32_t HostWriteOutput(const void* data, int32_t length);

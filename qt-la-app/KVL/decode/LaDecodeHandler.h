@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "DecodeLabel.h"
+#include "DecodeOutputBuffer.h"
+#include "DecodeResultCopy.h"
+#include "DecodeRun.h"
+#include "DecoderPluginApi.h"
+#include "PluginLibrary.h"
+#include "lists/zQListMapFile.h"
+
+class DecodeCaptureSource;
+class LaDecodeThread;
+class zQDataStream;
+
+// Binds one decoder plug-in to one decoder row of a logic-analyzer page: it
+// owns the library, the configuration record handed to every entry point,
+// the page context the plug-in needs (capture, time marks, labels, channel
+// map), the decode thread and the decode's results and report text.
+//
+// A decode request while a decode of this handler runs is kept as one
+// pending request (a newer one replaces it) and started when the running
+// one ends; the running decode's results and files stay untouched until
+// then. All operations run on the GUI thread.
+class LaDecodeHandler : public QObject {
+  Q_OBJECT
+
+ public:
+  enum ProgressState { Decoding = 5, Finished = 6, Converting = 14 };
+  // Bits of an item's attribute byte.
+  static constexpr quint8 kGroupSizeMask = 0x1F;
+  static constexpr quint8 kIdleFlag = 0x20;
+
+  explicit LaDecodeHandler(QObject* parent = nullptr);
+  ~LaDecodeHandler() override;
+
+  // Binding and configuration.
+  void LoadPlugin(const QString& path);
+  bool isBound() const { return library_.isLoaded(); }
+  const PluginLibrary& library() const { return library_; }
+  void SendMsgInfo();
+  void ApplyDefaultSettings();
+  // The protocol-analyzer preset record, packed (settings flag, 16 pairs,
+  // option mode, option bits, display format, 64 channel pairs, channels).
+  void ApplyPresetSettings(const QByteArray& preset, bool presetMode);
+  bool OpenConfigDialog();
+  void SetChannelInfo(const DecodeLabel* table, int count, int row);
+  void SetDeviceModel(int code) { deviceModel_ = code; }
+  void SetDeviceChannelCount(int n) { cfg_.deviceChannelCount = n; }
+  void SetChannelMapping(bool mapped, bool force);
+  void SetChannelMapFromLabel(const int* channels, int n);
+  void SetTimeMarks(const DecodeTimeMarks* marks);
+  void SetWaveData(const DecodeCaptureSource* source, const void* secondList, bool fileBacked,
+                   qint64 sampleRate, qint64 referenceTime, qint64 captureStartMs);
+  void SetReferenceTime(qint64 time);
+  void CopyChannelSettings(const _PLUGINCFG* source);
+  // Settings of a legacy waveform file: the record as at creation, then
+  // these fields.
+  void ResetFromLegacySettings(quint16 optionBits, qint64 sampleRate, const PluginSettingPair settings[16],
+                               const PluginChannelPair channelMap[128], int channelsInUse, quint32 flags);
+  void SaveSettings(zQDataStream& stream, int sectionVersion) const;
+  void LoadSettings(zQDataStream& stream, int sectionVersion);
+  PluginChannelPair* GetChannelMap(int* count);
+  QString ChannelText(int index);
+  QString ChannelLabel(int index);
+  const int32_t* ReportColumnWidths();
+  QString ReportColumns(_PLUGINCFG* cfg);
+  quint64 PsPerSample() const { return psPerSample_ ? psPerSample_ : 1; }
+  bool IsExpandable() const { return (cfg_.flags & PLUGIN_FLAG_NOT_EXPANDABLE) == 0; }
+  bool IsBusy() const { return busy_.load(); }
+  bool IsConfigured() const { return configured_; }
+  bool IsRestored() const { return restored_; }
+
+  // Decoding.
+  bool StartDecode();
+  bool DecodeNow(bool finish);
+  void Abort();
+  void ReleaseResults();
+
+  // Results of the last decode.
+  bool ResultsReady() const { return resultsReady_; }
+  qint64 ResultCount() const { return resultCount_; }
+  const int32_t* ResultValues() const { return cfg_.hostValues; }
+  const uint64_t* ResultPositions() const { return cfg_.hostPositions; }
+  // Attribute byte of item i (group size, idle flag); 0 without attributes.
+  quint8 ResultAttribute(qint64 i);
+  // Report text of the last decode (no copy: it stays valid until the
+  // results are released).
+  QByteArray ReportText() const { return reportText_; }
+  bool ReportHasColourHeader() const { return reportColourHeader_; }
+  // The last decode's report text where the plug-in left it, for the
+  // customized report: the output file (isFile true) or the named mapping;
+  // null in preset mode or when there is none.
+  const char* MapReportOutput(bool* isFile);
+  bool RowDrawingFlag() const { return rowDrawing_; }
+
+  _PLUGINCFG& config() { return cfg_; }
+  const _PLUGINCFG& config() const { return cfg_; }
+  const PluginTimeInfo& timeInfo() const { return timeInfo_; }
+  const PluginLabelEntry* labelTable() const { return labelTable_.data(); }
+
+ signals:
+  void sig_DecodeProgress(int progress, int state);
+  void sig_resultReady(QObject* handler, int count);
+  void sig_Exception(QString text);
+
+ public slots:
+  void onThreadFinished(QObject* sender, int count);
+  bool onDecodeProgressTimer();
+
+ private:
+  friend class LaDecodeThread;
+
+  void ResetRecord();
+  void BuildLabelTable();
+  void SendMessages();
+  void PrepareDecodeRecord(const QString& libraryFileName);
+  void FinishWithoutDecode();
+  void FinishDecode(int count);
+  void FetchReport();
+  int CallAnalysis(AnalysisFn analysis);
+  // On the decode thread: copies the plug-in's arrays, then the attributes.
+  int StoreResults(int count, DecodeRun& run);
+  void BuildAttributes(qint64 count, DecodeRun& run);
+
+  PluginLibrary library_;
+  QString path_;
+  bool liveCapable_ = false;
+  bool outputThroughCallback_ = false;
+  quint32 infoFlags_ = 0;
+
+  _PLUGINCFG cfg_;
+  PluginTimeInfo timeInfo_;
+  std::vector<PluginLabelEntry> labelTable_;
+  PluginLabelEntry* labelTablePointer_ = nullptr;
+  QByteArray workDirectory_;
+
+  const DecodeCaptureSource* source_ = nullptr;
+  const void* secondList_ = nullptr;
+  bool fileBacked_ = false;
+  qint64 referenceTime_ = 0;
+  quint64 psPerSample_ = 0;
+  int deviceModel_ = 0;
+  const DecodeLabel* labels_ = nullptr;
+  int labelCount_ = 0;
+  int row_ = -1;
+  DecodeTimeMarks marks_;
+  bool marksSet_ = false;
+
+  bool configured_ = false;
+  bool restored_ = false;
+  bool presetMode_ = false;
+  bool keepChannelMap_ = false;
+  bool channelMapping_ = false;
+  bool resultsReady_ = false;
+  bool rowDrawing_ = false;
+  std::atomic<bool> busy_{false};
+  std::atomic<bool> converting_{false};
+  std::atomic<bool> threadRunning_{false};
+  bool pendingRequest_ = false;
+  DecodeRun run_;
+  qint64 resultCount_ = 0;
+
+  QPointer<LaDecodeThread> thread_;
+  DecodeResultCopy valuesCopy_;
+  DecodeResultCopy positionsCopy_;
+  DecodeOutputBuffer output_;
+  QString spillName_;
+  std::unique_ptr<zQListMapFile<quint8>> attributes_;
+  QByteArray reportText_;
+  bool reportColourHeader_ = false;
+  void* reportMapping_ = nullptr;  // zqplatform::SharedMemory of a named report
+};

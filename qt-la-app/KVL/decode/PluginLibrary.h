@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+
+#include "DecoderPluginApi.h"
+
+// One loaded decoder plug-in library and its 14 resolved entry points (null
+// when missing). Loading is by explicit path; a file that is not a loadable
+// library leaves every entry point null and logs why, never more.
+class PluginLibrary {
+ public:
+  PluginLibrary() = default;
+  ~PluginLibrary() { Unload(); }
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  // Unloads a previous library first. False when the file cannot be loaded.
+  bool Load(const QString& path);
+  void Unload();
+  bool isLoaded() const { return library_.isLoaded(); }
+  QString path() const { return path_; }
+  QString errorString() const { return library_.errorString(); }
+
+  // Any exported name, for the names the handler does not keep
+  // ("GetDisplayName", "GetQuickSetInfo").
+  QFunctionPointer Resolve(const char* name);
+
+#define ZQ_PLUGIN_ENTRY_MEMBER(name) name##Fn name = nullptr;
+  ZQ_PLUGIN_ENTRY_POINTS(ZQ_PLUGIN_ENTRY_MEMBER)
+#undef ZQ_PLUGIN_ENTRY_MEMBER
+
+  // Libraries loaded (successfully) since the process started: lets tests
+  // see that a scan with a valid cache loads nothing.
+  static int LoadCount();
+
+ private:
+  void ClearEntryPoints();
+
+  QLibrary library_;
+  QString path_;
+};

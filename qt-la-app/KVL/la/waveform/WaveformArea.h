@@ -1,0 +1,346 @@
+#pragma once
+
+#include "CHINFO.h"
+#include "COMMENT_INFO.h"
+#include "CURSOR_INFO.h"
+#include "DecodeDataSetting.h"
+#include "DecoderCatalogue.h"
+#include "DsoStackRecord.h"
+#include "LiveWaveBuffer.h"
+#include "WaveDrawContext.h"
+#include "WaveformLayout.h"
+
+#include <QFont>
+#include <QImage>
+#include <QMutex>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <bitset>
+#include <memory>
+#include <vector>
+
+class QAbstractTableModel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class WaveformDecoder;
+class WaveformLiveWorker;
+class WaveformPageLink;
+class WfmDataStore;
+
+// The widget that holds and shows one capture of a logic-analyzer page: the
+// samples with their time stamps, up to 250 label rows (channels, buses,
+// protocol decodes, oscilloscope channels), 26 cursors and one decoder per
+// protocol row. It maps time to pixel columns, lays out its panels and
+// paints in two layers (lines on the base, texts on the overlay) from row
+// images cached until the view changes. The page supplies its capture
+// state through a WaveformPageLink and the decoder host its decoders
+// through a DecoderCatalogue.
+class WaveformArea : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxLabels = 250;
+  static constexpr int kMaxComments = 10;
+  static constexpr int kMaxChannels = 4096;
+
+  WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget* parent = nullptr);
+  ~WaveformArea() override;
+
+  // Neighbours.
+  void SetPageLink(WaveformPageLink* link) { m_pPageLink = link; }
+  void SetDecoderCatalogue(const DecoderCatalogue& catalogue);
+  const DecoderCatalogue& Catalogue() const { return m_Catalogue; }
+
+  // Data model accessors.
+  qint64 CaptureTimeMs() const { return m_i64CaptureTimeMs; }
+  quint64 TriggerTimestamp() const { return m_fTrigValid ? quint64(m_i64TrigPos) : 0; }
+  void SetTrigger(bool valid, qint64 position);
+  bool IsCapturing() const;
+  void RequestStopAndWait();
+  void ClearStopRequest() { m_fStopRequest = false; }
+  bool IsLabelEditPage() const { return m_iPageType == 1 || m_iPageType == 3; }
+  bool IsType2Page() const { return m_iPageType == 2; }
+  void ResetLabelCount() { m_iLabelCount = 0; }
+  void SetDsoStackDelay(qint64 delay);
+  // The stacked oscilloscope channels (owned by the oscilloscope link until
+  // it releases them); rows of type 4 use channel 4096 + k for record k.
+  void SetDsoStack(const DsoStackRecord* records, int count);
+  const DsoStackRecord* DsoRecord(int channel) const;
+  bool HighlightFound() const { return m_fHighlightFound; }
+  void SetHighlightFound(bool on) { m_fHighlightFound = on; }
+  bool GetCursorMoveResult() const { return m_fCursorMoveResult; }
+  QWidget* FindPageWindow(QWidget* from);
+  int LabelCount() const { return m_iLabelCount; }
+  LPCHINFO Label(int row) { return row >= 0 && row < m_iLabelCount ? &m_lpChInfo[row] : nullptr; }
+  LPCURSOR_INFO Cursors() { return &m_CursorInfo; }
+  WfmDataStore* DataStore() { return m_pWfmData.get(); }
+  LiveWaveBuffer* LiveBuffer() { return m_pLiveBuf.get(); }
+  const WaveformLayout& Layout() const { return m_Layout; }
+  int PageType() const { return m_iPageType; }
+
+  // Sample lists.
+  void ReallocateWfmList(bool mapped);
+  bool MappedLists() const { return m_fMappedLists; }
+  void GetSampleRange(qint64 start, qint64 end, qint64* firstTime, qint64* firstIndex, qint64* lastIndex,
+                      qint64* count);
+  void SetCaptureStartTime(const qint64* endMs, const qint64* trigMs);
+  // The store was filled by a capture or a file load: builds the block
+  // summaries the drawing and searches skip quiet stretches with, and
+  // redraws from the first sample.
+  void OnCaptureStored();
+  void UpdateLiveCounts();
+  // The live worker's state as the capture controller's live poll needs it.
+  void SetLiveWorker(WaveformLiveWorker* worker) { m_pLiveWorker = worker; }
+  double LiveBufferFillRatio() const;
+  bool LiveDataReady() const;
+  bool LiveWorkerIdle() const;
+
+  // Time scale and cursors.
+  int TimeToX(quint64 t) const;
+  quint64 XToTime(int x) const;
+  bool SetTimePerDiv(quint64 psPerDiv);
+  qint64 UpdateMaxTimeDivIdx();
+  bool SaveViewState(int flags);
+  bool RestoreViewState(int flags);
+  bool GotoCursor(int cursor);
+  void GotoTimestamp(quint64 t, bool addCursor);
+  int HitTestCursor(const QPoint& pos) const;
+  void SnapCursorToEdge(const QPoint& pos, int cursor);
+  void UpdateScrollBars(bool keepEnabled);
+  void SetDisplayRange(qint64 start, qint64 width);
+  qint64 DisplayStart() const { return m_i64DisplayStart; }
+  qint64 DisplayWidth() const { return m_i64DisplayWidth; }
+  int TimeDivIdx() const { return m_iTimeDivIdx; }
+  int MaxTimeDivIdx() const { return m_iMaxTimeDivIdx; }
+  void SetCurrentCursor(int cursor) { m_iCurCursor = cursor; }
+
+  // Layout.
+  void RecalcLayout(bool force);
+  void PlaceButtons();
+  void ReloadColumnOptions();
+  // Shows the Channel, Value, Trigger and Activity columns as given (a page
+  // that keeps its own switches; the Options are not written).
+  void SetColumnSwitches(const bool show[WaveformLayout::kColumns]);
+  void HideDecodeButtons();
+  static void ShowMainWindowMessage(QWidget* from, const QString& text);
+
+  // Label rows.
+  int AddChannelLabel(const QString& name, int channel);
+  int AddBusLabel(const QString& name, const std::vector<int>& channels, int radix);
+  int AddProtocolLabel(const QString& name, const QString& decoder);
+  int AddDsoLabel(const QString& name, int dsoChannel);
+  bool LabelHasData(const CHINFO* label, int row) const;
+  bool IsChannelConnected(int channel) const;
+  bool IsChannelInData(int channel) const;
+  // Bits of the given words set the connected / present channels from
+  // channel 0 on; channels past the words keep their state.
+  void SetPodConnectMask(const quint64* words, int wordCount);
+  void SetFwDataMask(const quint64* words, int wordCount);
+  void SetChannelsPerDevice(int n) { m_iChPerDevice = n; }
+  // Channels seen at 1 (low, high 64 bits) and at 0 (low, high) during the capture.
+  void onUpdateChActivity(const quint64 activity[4]);
+  // The texts of the Trigger column for a row: level and don't-care codes
+  // as "0", "1", "X" (plus "b" for several channels); edges as glyph codes.
+  QString TriggerColumnText(int row, std::vector<int>* edgeCodes) const;
+  // The used channels (full width, one bit per channel up to 4095).
+  std::bitset<kMaxChannels> UsedChannelMask() const;
+  void UpdateChannelMask();
+  int HitTestLabelRow(int y, int* channel) const;
+  QString ChannelText(int channel) const;
+
+  // Row list operations.
+  void SelectLabel(int row, bool selected);
+  bool IsLabelSelected(int row) const { return row >= 0 && row < kMaxLabels && m_Selected.test(size_t(row)); }
+  bool RefuseEditWhileCapturing();
+  void EnableLabelButtons(bool enable);
+  bool IsLabelExpandable(int row) const;
+  bool GetSelectedChannelMask(QByteArray* bytes) const;
+  void MakeUniqueLabelName(int row, int suffix);
+  // Deletes a row with its channel list and decoder (the report is withdrawn first).
+  void DeleteLabel(int row);
+  void MoveSelectedLabels(int position);
+  void MergeSelectedLabels(int target);
+  void DecomposeLabel(int row);
+  void DuplicateSelectedLabels();
+  void StepAnalogScale(int row, int steps);
+  void DragAnalogOffset(int row, const QPoint& mouse);
+  int HitTestAnalogMarker(const QPoint& mouse) const;
+  void ScrollLabelsByWheel(int steps);
+
+  // Decoder bindings.
+  void StartDecode(int row);
+  bool HasDecoders() const;
+  bool IsDecodeRunning() const { return m_iRunningDecodes != 0; }
+  bool IsDecodeBusy() const;
+  QStringList GetDecodeDisplayNames() const;
+  void SelectDecodeReport(const QString& name);
+  QAbstractTableModel* DecodeReportAt(int row) const;
+  const int* GetDecodeChannelMap(int row, int* count) const;
+  QStringList GetDecodeChannelNames(int row) const;
+  WaveformDecoder* DecoderAt(int row) const { return row >= 0 && row < kMaxLabels ? m_pDecoder[row] : nullptr; }
+  void ClearReportSelection() { m_iSelReport = -2; }
+  bool HasSelectedDecode() const { return m_iSelReport != -2; }
+  QString ReportName(int row) const;
+
+  // Painting.
+  void paintMyGL(QPainter* base, QPainter* overlay);
+  void RenderWaveformRows();
+  bool NeedsIndexRebuild() const;
+  // Clamps the view and rebuilds the column sample table.
+  void onDataUpdate();
+  const std::vector<qint64>& ColumnSampleTable() const { return m_ColumnSample; }
+  bool RedrawAllPending() const { return m_fRedrawAll; }
+  int RowRenderCount() const { return m_iRowRenders; }
+  // The row's top in widget coordinates, -1 past the last row.
+  int RowTop(int row) const;
+
+ signals:
+  void QueryDBCnt(quint64* i64WfmCnt, quint64* i64DecodeCnt);
+  void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
+  void sig_CursorUpdate(LPCURSOR_INFO lpCursorInfo);
+  void sig_MessageHint(QString strText);
+  void sig_CursorMoved();
+  void sig_CursorMoved_WithIdx(int iCursorIdx);
+  void sig_DisplayRangeChange();
+  void sig_ChannelMaskUpdate(quint64 i64ChMask);
+  void sig_ChannelMaskUpdate_128(quint64 i64ChMask, quint64 i64ChMaskH);
+  void sig_UpdateDecodeReport(QString strReportName, QAbstractTableModel* pTable, int* pInfo);
+  void sig_UpdateDsoStackInfo(qint64 i64DsoStackDelay);
+  void sig_UpdateDecodeProgress(double dbProgress, int iCaptureFlag);
+  void sig_SetToolbarDisable(bool fDisable);
+  void sig_ShowLastSelectedReport();
+  void sig_UpdateTimeStamp(quint64 i64TimeStamp, bool fHighLightFocus);
+  void sig_DataChange();
+  void sig_CloseChSetting();
+  void sig_DecodeLabelUpdate(bool fNameChangeOnly);
+  void sig_OpenTrigSettingDlg(int iTrigType);
+  void sig_SetLivePlay(bool fLivePlay);
+  void sig_LiveProgressUpdateSelf();
+  void sig_LiveProgressUpdate();
+  void sig_LiveThFinished();
+
+ public slots:
+  void onRefreshDecode();
+  void onForceStopDecode();
+  void onDecodeProgressTimer();
+  void onThreadFinished(QObject* handler, int iAnalysisCount);
+  void onDecodeProgressUpdate(int iProgress, int iFlag);
+  void onDecodeException(QString strException);
+  void onZoomBtnClicked();
+  void on_LiveProgressUpdate();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  int NewLabel(const QString& name, int type);
+  void PrepareDecoder(int row, WaveformDecoder* decoder);
+  WaveformDecoder* EnsureDecoder(int row);
+  WaveDrawContext MakeDrawContext() const;
+  void DrawRow(QPainter* base, QPainter* overlay, int row, int x, int y, int w, int h);
+  void DrawExpandedRow(QPainter* base, QPainter* overlay, const CHINFO& label, int row, int x, int y, int w, int h);
+  QStringList UnavailableTexts(const CHINFO& label) const;
+  void DrawLabelPanel(QPainter* base, QPainter* overlay);
+  void DrawChannelColumn(QPainter* overlay, const QRect& column);
+  void DrawTriggerGlyph(QPainter* overlay, int x, int y, int code);
+  void DrawValueColumn(QPainter* overlay, const QRect& column);
+  void DrawTriggerColumn(QPainter* overlay, const QRect& column);
+  void DrawActivityColumn(QPainter* overlay, const QRect& column);
+  void DrawPointerReadout(QPainter* overlay);
+  QRect AreaRect() const;
+  int OptionInt(int index, int fallback) const;
+  void CenterWidthAround(qint64 newWidth);
+
+  // View state.
+  std::vector<qint64> m_ColumnSample;
+  bool m_fTrigValid = false;
+  qint64 m_i64TrigPos = 0;
+  qint64 m_uFirstDrawIdx = 0;
+  qint64 m_uLastDrawIdx = 0;
+  qint64 m_i64DisplayStart = 0;
+  qint64 m_i64DrawnStart = 0;
+  qint64 m_i64LastTimestamp = 67108864;
+  qint64 m_i64DisplayWidth = 2000000000;
+  int m_iTimeDivIdx = 25;
+  int m_iMaxTimeDivIdx = 0;
+  bool m_fHighlightFound = true;
+  bool m_fHighlightShown = false;
+  qint64 m_i64HighlightTime = 0;
+  int m_iDivWidth = 100;
+  qint64 m_i64CaptureTimeMs = 0;
+  QPixmap m_pixPrevCapture;
+  QPixmap m_pixRowsOverlay;
+  QPixmap m_pixRowsBase;
+  mutable QMutex m_mtxRowImages;
+  qint64 m_i64TableStart = -1;
+  qint64 m_i64TableWidth = -1;
+  qint64 m_i64DsoStackDelay = 0;
+  qint64 m_i64SavedDisplayStart = -1;
+  int m_iSavedTimeDivIdx = -1;
+
+  // Panels and buttons.
+  WaveformLayout m_Layout;
+  QRect m_rcParent;
+  bool m_fShowColumn[WaveformLayout::kColumns] = {true, false, false, false};
+  QFont m_fontHeader{"Arial", 9};
+  QFont m_fontRuler{"Arial", 7};
+  QFont m_fontCursor{"Courier", 8};
+  QPushButton* m_pAddBtn = nullptr;
+  QPushButton* m_pDelBtn = nullptr;
+  QPushButton* m_pZoomInBtn = nullptr;
+  QPushButton* m_pZoomOutBtn = nullptr;
+  QPushButton* m_pStopDecodeBtn = nullptr;
+  QPushButton* m_pDecodeBtn = nullptr;
+  QPushButton* m_pLivePlayBtn = nullptr;
+  QPushButton* m_pNoteBtn = nullptr;
+  QMenu* m_pAddMenu = nullptr;
+  QWidget* m_pLabelPanel = nullptr;
+  QScrollBar* m_pHScroll = nullptr;
+  QScrollBar* m_pVScroll = nullptr;
+
+  // Data.
+  std::unique_ptr<WfmDataStore> m_pWfmData;
+  std::unique_ptr<LiveWaveBuffer> m_pLiveBuf;
+  bool m_fLivePlay = true;
+
+  // Widget state.
+  int m_iPageType;
+  bool m_fMappedLists = false;
+  bool m_fLiveMode = false;
+  bool m_fRedrawAll = true;
+  bool m_fStopRequest = false;
+  bool m_fPainting = false;
+  CHINFO* m_lpChInfo = nullptr;
+  int m_iLabelCount = 0;
+  int m_iSelLabel = -1;
+  int m_iVScrollPos = 0;
+  int m_iChannelCount;
+  int m_iPodCount;
+  int m_iChPerDevice = 0;
+  int m_iRunningDecodes = 0;
+  WaveformDecoder* m_pDecoder[kMaxLabels] = {};
+  int m_iSelReport = -1;
+  bool m_fNoAutoDecode = false;
+  QTimer m_DecodeProgressTimer;
+  CURSOR_INFO m_CursorInfo;
+  int m_iCurCursor = 0;
+  bool m_fCursorMoveResult = false;
+  bool m_fChMapping = false;
+  bool m_fChMappingAtCapture = false;
+  std::bitset<kMaxChannels> m_PodConnect;
+  std::bitset<kMaxChannels> m_FwData;
+  quint64 m_i64ChActivity[4] = {0, 0, 0, 0};
+  qint64 m_i64LiveSampleCount = -1;
+  DecoderCatalogue m_Catalogue;
+  WaveformPageLink* m_pPageLink = nullptr;
+  int m_iRowRenders = 0;
+  std::bitset<kMaxLabels> m_Selected;
+  const DsoStackRecord* m_pDsoStack = nullptr;
+  int m_iDsoStackCount = 0;
+  WaveformLiveWorker* m_pLiveWorker = nullptr;
+  bool m_fBulkLabelChange = false;
+};
