@@ -16,7 +16,8 @@ void DmaStateReader::feed(const uint8_t* data, size_t length) {
   // A word split between two pieces is completed from the next piece
   // rather than lost.
   size_t position = 0;
-  while (partialBytes_ > 0 && partialBytes_ < 4 && position < length) partial_[partialBytes_++] = data[position++];
+  while (partialBytes_ > 0 && partialBytes_ < 4 && position < length)
+    partial_[partialBytes_++] = data[position++];
   if (partialBytes_ == 4) {
     takeWord(getBe32(partial_));
     partialBytes_ = 0;

@@ -12,7 +12,7 @@ namespace zqpkt {
 constexpr uint32_t kPktHeaderMagic = 0x15A77141;
 constexpr uint32_t kResyncWord = 0x0000EDFE;  // bytes FE ED 00 00; parses as an empty packet of axis 0xFE
 constexpr uint32_t kDmaStateMagic = 0x55334D4D;
-constexpr uint32_t kPsMagic = 0x45525850;  // "PXRE"
+constexpr uint32_t kPsMagic = 0x45525850;     // "PXRE"
 constexpr uint32_t kEventCmdId = 0x544E5645;  // "EVNT"
 constexpr uint32_t kEventSerial = 0x80000002;
 
@@ -38,8 +38,8 @@ inline uint32_t getLe32(const uint8_t* p) {
 }
 inline uint16_t getLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t getBe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
-         static_cast<uint32_t>(p[3]);
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
 }
 inline void putLe32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));

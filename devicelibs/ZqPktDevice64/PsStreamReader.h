@@ -14,7 +14,8 @@ namespace zqpkt {
 
 class PsStreamReader {
  public:
-  using Listener = std::function<void(const PSResponseHeader&, const uint8_t* data, size_t length, bool last)>;
+  using Listener =
+      std::function<void(const PSResponseHeader&, const uint8_t* data, size_t length, bool last)>;
 
   void setListener(Listener listener) { listener_ = std::move(listener); }
   void feed(const uint8_t* data, size_t length);

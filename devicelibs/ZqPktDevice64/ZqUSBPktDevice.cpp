@@ -24,24 +24,20 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 ZqUSBPktDevice::ZqUSBPktDevice(int32_t usbIndex) : ZqUSBDevice(usbIndex) {
   parser_.setNameProvider([this] { return SerialNumber(); });
-  dmaReader_.setListener([this](const DMAState& previous, const DMAState& current) {
-    OnDmaStateChanged(previous, current);
-  });
-  psReader_.setListener([this](const PSResponseHeader& header, const uint8_t* data, size_t length, bool last) {
-    OnPsResponse(header, data, length, last);
-  });
-  parser_.setHandler(kAxisLaData, [this](uint8_t, const uint8_t* data, size_t length, bool) {
-    OnLaData(data, length);
-  });
+  dmaReader_.setListener(
+      [this](const DMAState& previous, const DMAState& current) { OnDmaStateChanged(previous, current); });
+  psReader_.setListener([this](const PSResponseHeader& header, const uint8_t* data, size_t length,
+                               bool last) { OnPsResponse(header, data, length, last); });
+  parser_.setHandler(kAxisLaData,
+                     [this](uint8_t, const uint8_t* data, size_t length, bool) { OnLaData(data, length); });
   parser_.setHandler(kAxisLaFlowControl, [this](uint8_t, const uint8_t* data, size_t length, bool) {
     OnLaFlowControl(data, length);
   });
   parser_.setHandler(kAxisDmaState, [this](uint8_t, const uint8_t* data, size_t length, bool) {
     dmaReader_.feed(data, length);
   });
-  parser_.setHandler(kAxisPs, [this](uint8_t, const uint8_t* data, size_t length, bool) {
-    psReader_.feed(data, length);
-  });
+  parser_.setHandler(
+      kAxisPs, [this](uint8_t, const uint8_t* data, size_t length, bool) { psReader_.feed(data, length); });
   staging_.assign(kStagingCapacity, 0);
   resetLaTarget();
   // A short transfer time-out keeps a stop from waiting long on a read.
@@ -157,7 +153,8 @@ bool ZqUSBPktDevice::Reconnect() {
   return true;
 }
 
-std::vector<uint8_t> ZqUSBPktDevice::BuildAxisPacket(uint8_t axis, uint8_t tag, const void* data, size_t length) {
+std::vector<uint8_t> ZqUSBPktDevice::BuildAxisPacket(uint8_t axis, uint8_t tag, const void* data,
+                                                     size_t length) {
   const size_t padded = (length + 3) & ~static_cast<size_t>(3);
   std::vector<uint8_t> transfer(kOutHeaderSize + 4 * padded, 0);
   putLe32(transfer.data(), kPktHeaderMagic);

@@ -69,9 +69,10 @@ int ZqUSBPktDevice::get_nxt_dma_tag(int32_t timeoutMs) {
       LogLine("get_nxt_dma_tag: timed out waiting for DMA state, usb vm id: %d", usbIndex());
     } else {
       const int limit = state.slotCount() < kMaxCredit ? state.slotCount() : kMaxCredit;
-      LogLine("get_nxt_dma_tag: timed out waiting for DMA credit (unacked=%d pressure=%u/%u), usb vm id: %d: %s",
-              unackedCount(), static_cast<unsigned>(dmaPressure()), static_cast<unsigned>(limit), usbIndex(),
-              state.format().c_str());
+      LogLine(
+          "get_nxt_dma_tag: timed out waiting for DMA credit (unacked=%d pressure=%u/%u), usb vm id: %d: %s",
+          unackedCount(), static_cast<unsigned>(dmaPressure()), static_cast<unsigned>(limit), usbIndex(),
+          state.format().c_str());
     }
     return -1;
   }
@@ -86,9 +87,11 @@ int ZqUSBPktDevice::get_nxt_dma_tag(int32_t timeoutMs) {
 }
 
 int32_t ZqUSBPktDevice::SendPktCmd(uint32_t commandId, const void* commandData, size_t commandSize,
-                                   uint32_t* status, void* responseData, size_t* responseSize, int32_t timeoutMs) {
+                                   uint32_t* status, void* responseData, size_t* responseSize,
+                                   int32_t timeoutMs) {
   std::lock_guard<std::mutex> command(commandMutex_);
-  return sendCommandLocked(commandId, commandData, commandSize, status, responseData, responseSize, timeoutMs);
+  return sendCommandLocked(commandId, commandData, commandSize, status, responseData, responseSize,
+                           timeoutMs);
 }
 
 int32_t ZqUSBPktDevice::sendCommandLocked(uint32_t commandId, const void* data, size_t size, uint32_t* status,
@@ -96,9 +99,11 @@ int32_t ZqUSBPktDevice::sendCommandLocked(uint32_t commandId, const void* data, 
   if (!usb().loaded()) return -1;
   // The length field of the packet counts words in 16 bits.
   if ((size && !data) || size > 0x3FFF0) return -1;
-  LogLine("SendPktCmd: cmd_id: %04X, cmd_data_size: %04X, response_data_size: %04X, timeout_ms: %d, usb vm id: %d",
-          commandId, static_cast<unsigned>(size), static_cast<unsigned>(responseSize ? *responseSize : 0), timeoutMs,
-          usbIndex());
+  LogLine(
+      "SendPktCmd: cmd_id: %04X, cmd_data_size: %04X, response_data_size: %04X, timeout_ms: %d, usb vm id: "
+      "%d",
+      commandId, static_cast<unsigned>(size), static_cast<unsigned>(responseSize ? *responseSize : 0),
+      timeoutMs, usbIndex());
   const uint32_t serial = serialCounter_.fetch_add(1) % 0xFFFFFF + 1;
   LogLine("SendPktCmd: serial: %06X, usb vm id: %d", serial, usbIndex());
   // The wait for credit happens before the write mutex is taken: the read
@@ -123,21 +128,22 @@ int32_t ZqUSBPktDevice::sendCommandLocked(uint32_t commandId, const void* data, 
   record->tag = static_cast<uint8_t>(tag);
   record->packet = BuildCommandPacket(commandId, record->tag, serial, data, size);
   const std::vector<uint8_t>& packet = record->packet;
-  LogLine("Sending PktCmd: %04X, %04X, %04X, %04X, usb vm id: %d", commandId, static_cast<unsigned>(tag), serial,
-          static_cast<unsigned>(packet.size()), usbIndex());
+  LogLine("Sending PktCmd: %04X, %04X, %04X, %04X, usb vm id: %d", commandId, static_cast<unsigned>(tag),
+          serial, static_cast<unsigned>(packet.size()), usbIndex());
 
   std::lock_guard<std::mutex> write(writeMutex_);
   std::lock_guard<std::mutex> inFlight(inFlightMutex_);
   if (dumpsEnabled()) {
     const std::string name = SerialNumber();
-    DumpRaw(name.c_str(), kDumpAxisTx, kAxisPs, packet.data() + kOutHeaderSize, packet.size() - kOutHeaderSize);
+    DumpRaw(name.c_str(), kDumpAxisTx, kAxisPs, packet.data() + kOutHeaderSize,
+            packet.size() - kOutHeaderSize);
     DumpRaw(name.c_str(), kDumpWrite, 0, packet.data(), packet.size());
   }
   // The record joins the list under the in-flight mutex held across the
   // write, so its response cannot be seen before it is listed.
   if (!usb().fn().WriteData(usbIndex(), packet.data(), static_cast<int32_t>(packet.size()))) {
-    LogLine("Failed to send PktCmd: %04X, %04X, %04X, %04X, usb vm id: %d", commandId, static_cast<unsigned>(tag),
-            serial, static_cast<unsigned>(packet.size()), usbIndex());
+    LogLine("Failed to send PktCmd: %04X, %04X, %04X, %04X, usb vm id: %d", commandId,
+            static_cast<unsigned>(tag), serial, static_cast<unsigned>(packet.size()), usbIndex());
     return -1;
   }
   inFlight_.push_back(std::move(record));
@@ -168,8 +174,8 @@ void ZqUSBPktDevice::AckDmaTags(uint8_t from, uint8_t to) {
         continue;
       }
       record.acked = true;
-      LogLine("PktCmd ack: dma_tag: %02X, serial: %04X, usb vm id: %d", static_cast<unsigned>(tag), record.serial,
-              usbIndex());
+      LogLine("PktCmd ack: dma_tag: %02X, serial: %04X, usb vm id: %d", static_cast<unsigned>(tag),
+              record.serial, usbIndex());
       if (record.done || record.detached)
         it = inFlight_.erase(it);
       else
@@ -178,7 +184,8 @@ void ZqUSBPktDevice::AckDmaTags(uint8_t from, uint8_t to) {
   }
 }
 
-void ZqUSBPktDevice::OnPsResponse(const PSResponseHeader& header, const uint8_t* data, size_t length, bool last) {
+void ZqUSBPktDevice::OnPsResponse(const PSResponseHeader& header, const uint8_t* data, size_t length,
+                                  bool last) {
   if (header.serial == kEventSerial) {
     // Events are small; a body beyond this is not an event of this device.
     constexpr size_t kMaxEventBody = 16 << 20;
@@ -194,7 +201,8 @@ void ZqUSBPktDevice::OnPsResponse(const PSResponseHeader& header, const uint8_t*
       found = true;
       CommandRecord& record = **it;
       std::lock_guard<std::mutex> recordLock(record.mutex);
-      if (length > 0 && record.responseData && record.responseSize && *record.responseSize < record.capacity) {
+      if (length > 0 && record.responseData && record.responseSize &&
+          *record.responseSize < record.capacity) {
         size_t n = record.capacity - *record.responseSize;
         if (n > length) n = length;
         std::memcpy(static_cast<uint8_t*>(record.responseData) + *record.responseSize, data, n);
@@ -203,13 +211,14 @@ void ZqUSBPktDevice::OnPsResponse(const PSResponseHeader& header, const uint8_t*
       if (last) {
         if (record.status) *record.status = header.status;
         record.done = true;
-        LogLine("PktCmd response done: serial: %04X, status: %08X, usb vm id: %d", record.serial, header.status,
-                usbIndex());
+        LogLine("PktCmd response done: serial: %04X, status: %08X, usb vm id: %d", record.serial,
+                header.status, usbIndex());
       }
     }
     if (found && last && (*it)->acked) inFlight_.erase(it);
   }
-  if (!found && last) LogLine("PS response for unknown serial: %04X, usb vm id: %d", header.serial, usbIndex());
+  if (!found && last)
+    LogLine("PS response for unknown serial: %04X, usb vm id: %d", header.serial, usbIndex());
   if (found && last) inFlightChanged_.notify_all();
 }
 
@@ -222,8 +231,10 @@ void ZqUSBPktDevice::ValidateEvent(const PSResponseHeader& header) {
     event.payload.assign(eventBody_.begin() + 12, eventBody_.end());
     EnqueueEvent(event);
   } else {
-    LogLine("PS event validation failed: serial: %08X, cmd_id: %08X, status: %08X, length: %u, body: %zu, usb vm id: %d",
-            header.serial, header.cmdId, header.status, header.length, collected, usbIndex());
+    LogLine(
+        "PS event validation failed: serial: %08X, cmd_id: %08X, status: %08X, length: %u, body: %zu, usb vm "
+        "id: %d",
+        header.serial, header.cmdId, header.status, header.length, collected, usbIndex());
   }
   eventBody_.clear();
 }

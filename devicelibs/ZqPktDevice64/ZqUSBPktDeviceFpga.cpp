@@ -43,7 +43,8 @@ int32_t ZqUSBPktDevice::SendFpgaChunk(const uint8_t* image, size_t total, size_t
 
 bool ZqUSBPktDevice::SendPing(int32_t timeoutMs) {
   const uint8_t zeros[16] = {};
-  const int32_t serial = sendCommandLocked(kCmdPing, zeros, sizeof(zeros), nullptr, nullptr, nullptr, timeoutMs);
+  const int32_t serial =
+      sendCommandLocked(kCmdPing, zeros, sizeof(zeros), nullptr, nullptr, nullptr, timeoutMs);
   if (serial < 0) {
     LogLine("LoadFpgaFw: PING send failed, usb vm id: %d", usbIndex());
     return false;
@@ -64,17 +65,19 @@ bool ZqUSBPktDevice::LoadFpgaFw(const void* imageData, size_t size) {
   std::lock_guard<std::mutex> command(commandMutex_);
   {
     std::unique_lock<std::mutex> lock(inFlightMutex_);
-    if (!inFlightChanged_.wait_for(lock, std::chrono::milliseconds(kFpgaWaitMs), [this] { return inFlight_.empty(); })) {
-      LogLine("LoadFpgaFw: drain timeout with %zu inflight command(s) remaining, usb vm id: %d", inFlight_.size(),
-              usbIndex());
+    if (!inFlightChanged_.wait_for(lock, std::chrono::milliseconds(kFpgaWaitMs),
+                                   [this] { return inFlight_.empty(); })) {
+      LogLine("LoadFpgaFw: drain timeout with %zu inflight command(s) remaining, usb vm id: %d",
+              inFlight_.size(), usbIndex());
       int listed = 0;
       for (const auto& record : inFlight_) {
         if (listed++ == 8) {
           LogLine("LoadFpgaFw:   ... (only the first 8 are listed)");
           break;
         }
-        LogLine("LoadFpgaFw:   stuck serial: %04X, tag: %02X, ack: %d, done: %d, detached: %d", record->serial,
-                record->tag, record->acked ? 1 : 0, record->done ? 1 : 0, record->detached ? 1 : 0);
+        LogLine("LoadFpgaFw:   stuck serial: %04X, tag: %02X, ack: %d, done: %d, detached: %d",
+                record->serial, record->tag, record->acked ? 1 : 0, record->done ? 1 : 0,
+                record->detached ? 1 : 0);
       }
       LogLine("LoadFpgaFw: timed out draining inflight commands, usb vm id: %d", usbIndex());
       return false;
@@ -104,7 +107,8 @@ bool ZqUSBPktDevice::runChunkPhase(const uint8_t* image, size_t total, int mode)
     return false;
   };
   if (count > 0) {
-    LogLine("LoadFpgaFw: sending %d chunk(s) in parallel, usb vm id: %d", static_cast<int>(count), usbIndex());
+    LogLine("LoadFpgaFw: sending %d chunk(s) in parallel, usb vm id: %d", static_cast<int>(count),
+            usbIndex());
     for (size_t index = 0; index < count; ++index) {
       const int32_t serial = SendFpgaChunk(image, total, index, mode, &statuses[index]);
       if (serial < 0) {
@@ -120,7 +124,8 @@ bool ZqUSBPktDevice::runChunkPhase(const uint8_t* image, size_t total, int mode)
         return fail();
       }
       if (statuses[index] != 0) {
-        LogLine("LoadFpgaFw: chunk %zu failed with status %08X, usb vm id: %d", index, statuses[index], usbIndex());
+        LogLine("LoadFpgaFw: chunk %zu failed with status %08X, usb vm id: %d", index, statuses[index],
+                usbIndex());
         return fail();
       }
     }
@@ -133,7 +138,8 @@ bool ZqUSBPktDevice::runChunkPhase(const uint8_t* image, size_t total, int mode)
 bool ZqUSBPktDevice::finishBitstream(const uint8_t* image, size_t total, size_t lastIndex) {
   {
     std::unique_lock<std::mutex> lock(inFlightMutex_);
-    if (!inFlightChanged_.wait_for(lock, std::chrono::milliseconds(kFpgaWaitMs), [this] { return unackedCount() == 0; })) {
+    if (!inFlightChanged_.wait_for(lock, std::chrono::milliseconds(kFpgaWaitMs),
+                                   [this] { return unackedCount() == 0; })) {
       LogLine("LoadFpgaFw: timed out waiting for earlier chunks to be acked (unacked=%d), usb vm id: %d",
               unackedCount(), usbIndex());
       return false;

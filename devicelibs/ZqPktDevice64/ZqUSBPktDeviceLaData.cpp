@@ -20,8 +20,9 @@ void ZqUSBPktDevice::OnLaData(const uint8_t* data, size_t length) {
   std::unique_lock<std::mutex> lock(laMutex_);
   while (length > 0 && !stop_) {
     if (filled_ > kSafetyThreshold)
-      LogLine("LA FC: Warning, we have exceeded the safety margin (filled=%zu cap=%zu safety=%zu, usb vm id: %d)",
-              filled_, kStagingCapacity, kSafetyMargin, usbIndex());
+      LogLine(
+          "LA FC: Warning, we have exceeded the safety margin (filled=%zu cap=%zu safety=%zu, usb vm id: %d)",
+          filled_, kStagingCapacity, kSafetyMargin, usbIndex());
     if (filled_ >= targetCapacity_) {
       LogLine("LA axis: backpressure (%s full at %zu/%zu bytes, chunk remaining %zu, usb vm id: %d)",
               readActive_ ? "caller" : "staging", filled_, targetCapacity_, length, usbIndex());
@@ -126,9 +127,10 @@ bool ZqUSBPktDevice::ReadData(void* buffer, size_t* length) {
     filled_ = take;
     targetCapacity_ = want;
     laChanged_.notify_all();
-    LogLine("LA Read: repointed producer to caller, drained=%zu need=%zu more usb vm id: %d", take, want - take,
-            usbIndex());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+    LogLine("LA Read: repointed producer to caller, drained=%zu need=%zu more usb vm id: %d", take,
+            want - take, usbIndex());
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
     const bool complete = laChanged_.wait_until(lock, deadline, [&] { return filled_ >= want || stop_; });
     const bool stopping = stop_ && filled_ < want;
     result = filled_;

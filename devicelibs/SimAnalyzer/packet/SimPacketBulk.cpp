@@ -149,8 +149,9 @@ void SimPacketBulk::onBulkOut(SimDevice&, const uint8_t* data, size_t size) {
 
 void SimPacketBulk::takeCommand(const Command& command) {
   nxt_ = static_cast<uint8_t>(command.tag + 1);
-  const bool rebooting = command.id == kPktCmdFpgaChunk && command.data.size() >= 16 && get32(command.data.data()) == 2 &&
-                         get32(command.data.data() + 8) + get32(command.data.data() + 12) == get32(command.data.data() + 4);
+  const bool rebooting =
+      command.id == kPktCmdFpgaChunk && command.data.size() >= 16 && get32(command.data.data()) == 2 &&
+      get32(command.data.data() + 8) + get32(command.data.data() + 12) == get32(command.data.data() + 4);
   if (!rebooting) queueDmaState();
   execute(command);
 }
@@ -212,8 +213,8 @@ void SimPacketBulk::execute(const Command& command) {
     case kSimCmdEmitEvent: {
       queueResponse(command.id, command.serial, 0, {});
       if (data.size() < 16) return;
-      queueEvent(get32(&data[0]), get32(&data[4]), get32(&data[8]), std::vector<uint8_t>(data.begin() + 16, data.end()),
-                 (get32(&data[12]) & 1) != 0);
+      queueEvent(get32(&data[0]), get32(&data[4]), get32(&data[8]),
+                 std::vector<uint8_t>(data.begin() + 16, data.end()), (get32(&data[12]) & 1) != 0);
       return;
     }
     case kSimCmdStream: {
@@ -269,8 +270,8 @@ void SimPacketBulk::fpgaChunk(const Command& command) {
   }
   const uint32_t mode = get32(&data[0]), total = get32(&data[4]), offset = get32(&data[8]),
                  length = get32(&data[12]);
-  const bool valid = (mode == 2 || mode == 3) && total > 0 && total <= (64u << 20) && length == data.size() - 16 &&
-                     offset <= total && length <= total - offset;
+  const bool valid = (mode == 2 || mode == 3) && total > 0 && total <= (64u << 20) &&
+                     length == data.size() - 16 && offset <= total && length <= total - offset;
   if (!valid) {
     queueResponse(command.id, command.serial, 3, {});
     return;
@@ -344,8 +345,8 @@ bool SimPacketBulk::streamStep() {
   }
   random_ = random_ * 1103515245u + 12345u;
   // LA packets carry whole words.
-  const uint64_t want =
-      std::min<uint64_t>(budget, (1u << 20) + (random_ >> 8) % (kBatchMax - (1u << 20))) & ~static_cast<uint64_t>(3);
+  const uint64_t want = std::min<uint64_t>(budget, (1u << 20) + (random_ >> 8) % (kBatchMax - (1u << 20))) &
+                        ~static_cast<uint64_t>(3);
   batch_.clear();
   std::vector<uint8_t> payload;
   uint64_t done = 0;

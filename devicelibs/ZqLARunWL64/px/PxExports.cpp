@@ -16,7 +16,8 @@ int32_t PxWrite(cPxCtrl* px, uint32_t* command, int32_t size, uint32_t* serial) 
   return px ? px->WritePx(reinterpret_cast<const uint8_t*>(command), size, serial) : -1;
 }
 
-int32_t PxDequeueEvent(cPxCtrl* px, uint64_t topics, uint64_t payload, uint64_t payloadLength, int32_t timeoutMs) {
+int32_t PxDequeueEvent(cPxCtrl* px, uint64_t topics, uint64_t payload, uint64_t payloadLength,
+                       int32_t timeoutMs) {
   if (!px) return -1;
   return px->DequeuePxEvent(reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(topics)),
                             reinterpret_cast<void*>(static_cast<uintptr_t>(payload)),

@@ -14,7 +14,8 @@ struct PxPacketFunctions {
                         void* response, size_t* responseSize, int32_t timeoutMs) = nullptr;
   bool (*CancelPktResponse)(int32_t device, int32_t serial) = nullptr;
   bool (*IsPktResponsePending)(int32_t device, int32_t serial) = nullptr;
-  int32_t (*WaitForPktResponse)(int32_t device, const int32_t* serials, size_t count, int32_t timeoutMs) = nullptr;
+  int32_t (*WaitForPktResponse)(int32_t device, const int32_t* serials, size_t count,
+                                int32_t timeoutMs) = nullptr;
   bool (*ReadData)(int32_t device, void* buffer, int32_t* length) = nullptr;
   int32_t (*DequeueEvent)(int32_t device, uint32_t topics[3], void* payload, uint32_t* payloadLength,
                           int32_t timeoutMs) = nullptr;

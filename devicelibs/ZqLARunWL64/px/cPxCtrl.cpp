@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-
 // The command table of the packet command channel: sending, waiting,
 // taking answers and the calls built on them.
 namespace zqpx {
@@ -49,10 +48,9 @@ int32_t cPxCtrl::SendCommand(const uint8_t* command, int32_t size, uint32_t* ser
   const uint32_t length = std::min<uint32_t>(get32(command + 4), static_cast<uint32_t>(size - 12));
   const uint8_t* payload = length ? command + 12 : nullptr;
   auto entry = std::make_unique<PendingPktResponse>(get32(command));
-  const int32_t serial =
-      pkt_->SendPktCmd(device(), entry->commandId, payload, length, &entry->status,
-                       entry->buffer.data() + PendingPktResponse::kHeaderBytes, &entry->answerLength,
-                       noWait ? 0 : timeoutMs);
+  const int32_t serial = pkt_->SendPktCmd(device(), entry->commandId, payload, length, &entry->status,
+                                          entry->buffer.data() + PendingPktResponse::kHeaderBytes,
+                                          &entry->answerLength, noWait ? 0 : timeoutMs);
   if (serial <= 0) return -1;
   const uint32_t info = infoSerial();
   {
@@ -105,7 +103,8 @@ int32_t cPxCtrl::ReadResponse(uint8_t* buffer, int32_t size, uint32_t serial) {
   put32(header + 8, static_cast<uint32_t>(entry.answerLength));
   put32(header + 12, serial);
   put32(header + 16, entry.status);
-  const size_t n = std::min<size_t>(static_cast<size_t>(size), entry.answerLength + PendingPktResponse::kHeaderBytes);
+  const size_t n =
+      std::min<size_t>(static_cast<size_t>(size), entry.answerLength + PendingPktResponse::kHeaderBytes);
   std::memcpy(buffer, header, n);
   if (ready()) pkt_->CancelPktResponse(device(), static_cast<int32_t>(serial));
   pending_.erase(it);
@@ -151,7 +150,8 @@ int32_t cPxCtrl::CallCommand(uint32_t commandId, const void* payload, uint32_t p
 bool cPxCtrl::Sync(int32_t timeoutMs) {
   const std::vector<uint8_t> ping = commandBuffer(kCmdPing, nullptr, 0);
   uint32_t serial = 0;
-  if (SendCommand(ping.data(), static_cast<int32_t>(ping.size()), &serial, timeoutMs, false) != 0) return false;
+  if (SendCommand(ping.data(), static_cast<int32_t>(ping.size()), &serial, timeoutMs, false) != 0)
+    return false;
   std::vector<uint8_t> record;
   return awaitAnswer(serial, timeoutMs, record) == 0;
 }
@@ -185,7 +185,8 @@ int32_t cPxCtrl::WritePx(const uint8_t* buffer, int32_t size, uint32_t* serial) 
   return SendCommand(buffer, size, serial, 3000, false);
 }
 
-int32_t cPxCtrl::DequeuePxEvent(uint32_t topics[3], void* payload, uint32_t* payloadLength, int32_t timeoutMs) {
+int32_t cPxCtrl::DequeuePxEvent(uint32_t topics[3], void* payload, uint32_t* payloadLength,
+                                int32_t timeoutMs) {
   if (!pkt_ || !pkt_->DequeueEvent) return -1;
   return pkt_->DequeueEvent(device(), topics, payload, payloadLength, timeoutMs);
 }
@@ -204,7 +205,8 @@ bool cPxCtrl::ReadPortInfo(int port, uint8_t* record) {
   if (!QueryStatus(static_cast<uint32_t>(port), status)) return false;
   struct Field {
     size_t flag, from, size, to[2];
-  } fields[] = {{2, 3, 16, {8, 24}}, {19, 20, 8, {72, 80}}, {28, 29, 8, {104, 112}}, {37, 47, 32, {136, 168}}};
+  } fields[] = {
+      {2, 3, 16, {8, 24}}, {19, 20, 8, {72, 80}}, {28, 29, 8, {104, 112}}, {37, 47, 32, {136, 168}}};
   bool any = false;
   for (const Field& f : fields) {
     if (!status[f.flag]) continue;
@@ -231,9 +233,11 @@ bool cPxCtrl::RegisterTransfer(uint8_t* data, uint8_t count, int bus, uint8_t ad
     payload.insert(payload.end(), data, data + count);
   else
     payload.push_back(count);
-  const std::vector<uint8_t> command = commandBuffer(id, payload.data(), static_cast<uint32_t>(payload.size()));
+  const std::vector<uint8_t> command =
+      commandBuffer(id, payload.data(), static_cast<uint32_t>(payload.size()));
   uint32_t serial = 0;
-  if (SendCommand(command.data(), static_cast<int32_t>(command.size()), &serial, 3000, false) != 0) return false;
+  if (SendCommand(command.data(), static_cast<int32_t>(command.size()), &serial, 3000, false) != 0)
+    return false;
   if (WaitResponse(serial, 3000) != 0) return false;
   uint8_t record[1024];
   const int32_t n = ReadResponse(record, sizeof(record), serial);
@@ -249,7 +253,8 @@ bool cPxCtrl::SetProbeBusMode(int flag) {
   const uint8_t mode = flag == 1 ? 1 : 0;
   const std::vector<uint8_t> command = commandBuffer(kCmdProbeBusMode, &mode, 1);
   uint32_t serial = 0;
-  if (SendCommand(command.data(), static_cast<int32_t>(command.size()), &serial, 3000, false) != 0) return false;
+  if (SendCommand(command.data(), static_cast<int32_t>(command.size()), &serial, 3000, false) != 0)
+    return false;
   if (WaitResponse(serial, 3000) != 0) return false;
   uint8_t record[1024];
   const int32_t n = ReadResponse(record, sizeof(record), serial);

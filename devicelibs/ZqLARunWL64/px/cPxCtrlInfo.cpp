@@ -11,7 +11,8 @@ namespace {
 constexpr uint32_t kInfoMarker = 0x96946217;
 
 int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 uint32_t get32(const uint8_t* p) {

@@ -101,7 +101,8 @@ TEST(PacketDevice, AWaitingSenderDoesNotStallTheReadThread) {
     ASSERT_GT(host.SendPktCmd(host.device, kPktCmdPing, nullptr, 0, nullptr, nullptr, nullptr, 1000), 0);
   const auto start = Clock::now();
   uint32_t status = 7;
-  const int32_t serial = host.SendPktCmd(host.device, kPktCmdPing, nullptr, 0, &status, nullptr, nullptr, 8000);
+  const int32_t serial =
+      host.SendPktCmd(host.device, kPktCmdPing, nullptr, 0, &status, nullptr, nullptr, 8000);
   ASSERT_GT(serial, 0);
   EXPECT_LT(msSince(start), 4000) << "the sender got its credit when the device granted it";
   EXPECT_EQ(host.WaitForPktResponse(host.device, &serial, 1, 3000), serial);
@@ -160,7 +161,10 @@ TEST(PacketDevice, ImagesDownloadInChunksAndTheDeviceReportsReady) {
   std::vector<uint8_t> bitstream(2 * 256000 + 77);
   for (size_t i = 0; i < bitstream.size(); ++i) bitstream[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
   std::vector<uint8_t> processor(256001, 0x5A);
-  std::memcpy(processor.data(), "\x7F" "ELF", 4);
+  std::memcpy(processor.data(),
+              "\x7F"
+              "ELF",
+              4);
 
   // One chunk, first thing after connecting: the DMA state stands at tag 0,
   // which a final chunk must not carry, so a PING moves it on first.

@@ -16,7 +16,8 @@
 // name) in front of one simulated packet analyzer (model 600). The
 // environment is set before loading, since the libraries read it once.
 struct PacketHost {
-  explicit PacketHost(const std::string& logFile = std::string(), const std::string& dumpDir = std::string()) {
+  explicit PacketHost(const std::string& logFile = std::string(),
+                      const std::string& dumpDir = std::string()) {
     ::setenv("ZQ_SIMULATED_ANALYZERS", "1", 1);
     ::setenv("ZQ_SIM_MODEL", "600", 1);
     ::setenv("ZQ_SLEEP_SCALE", "0", 1);
@@ -50,7 +51,8 @@ struct PacketHost {
     const std::string prefix = "zq." + std::to_string(::geteuid()) + ".k" + std::to_string(::getpid()) + ".";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
-      if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), error);
+      if (entry.path().filename().string().rfind(prefix, 0) == 0)
+        std::filesystem::remove(entry.path(), error);
   }
 
   // Init, connect USB index 0; the device id or 0.
@@ -63,8 +65,8 @@ struct PacketHost {
   }
 
   // Sends a command and waits for its answer; the status or -1.
-  int64_t call(uint32_t id, const void* data, size_t size, void* answer = nullptr, size_t* answerSize = nullptr,
-               int32_t timeoutMs = 3000) {
+  int64_t call(uint32_t id, const void* data, size_t size, void* answer = nullptr,
+               size_t* answerSize = nullptr, int32_t timeoutMs = 3000) {
     uint32_t status = 0xFFFFFFFF;
     const int32_t serial = SendPktCmd(device, id, data, size, &status, answer, answerSize, timeoutMs);
     if (serial <= 0) return -1;

@@ -15,8 +15,8 @@ namespace {
 using zqpkt::DMAState;
 using zqpkt::DmaStateReader;
 using zqpkt::PktIOParser;
-using zqpkt::PsStreamReader;
 using zqpkt::PSResponseHeader;
+using zqpkt::PsStreamReader;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -148,7 +148,8 @@ TEST(DmaStateReader, MessageLengthFollowsTheSlotCount) {
     uint8_t size;
     int slots;
     size_t words;
-  } cases[] = {{0, 1, 3}, {2, 4, 3}, {4, 16, 3}, {5, 32, 4}, {8, 256, 18}, {9, 256, 18}, {31, 256, 18}, {32, 1, 3}};
+  } cases[] = {{0, 1, 3},    {2, 4, 3},    {4, 16, 3},    {5, 32, 4},
+               {8, 256, 18}, {9, 256, 18}, {31, 256, 18}, {32, 1, 3}};
   for (const Case& c : cases) {
     DmaRecorder r;
     const Bytes message = dmaMessage(c.size, 7, 'K', {});
@@ -226,7 +227,8 @@ TEST(PacketFraming, TransfersHaveTheirSizesAndLengthFields) {
   } commands[] = {{0, 1024, 3}, {16, 1024, 7}, {1004, 1024, 254}, {1005, 2048, 255}, {256016, 257024, 64007}};
   for (const Case& c : commands) {
     const Bytes data(c.data, 0xAB);
-    const Bytes p = zqpkt::ZqUSBPktDevice::BuildCommandPacket(0x8000001D, 0x42, 0xABCDEF, data.data(), data.size());
+    const Bytes p =
+        zqpkt::ZqUSBPktDevice::BuildCommandPacket(0x8000001D, 0x42, 0xABCDEF, data.data(), data.size());
     EXPECT_EQ(p.size(), c.transfer) << c.data;
     EXPECT_EQ(zqpkt::getLe16(&p[6]), c.lengthField) << c.data;
     EXPECT_EQ(zqpkt::getLe32(&p[12]), c.data);
@@ -245,14 +247,21 @@ TEST(PacketFraming, ImageModeFollowsTheMagic) {
   struct Case {
     std::string bytes;
     int mode;
-  } cases[] = {{std::string("\x7F" "ELF\x02", 5), 3},
+  } cases[] = {{std::string("\x7F"
+                            "ELF\x02",
+                            5),
+                3},
                {std::string("ZqEncPS\0x", 9), 3},
                {std::string("ZqEncPS", 7), 2},
                {std::string("ZqEncPSX", 8), 2},
-               {std::string("\x7F" "EL", 3), 2},
+               {std::string("\x7F"
+                            "EL",
+                            3),
+                2},
                {std::string(300, '\xFF'), 2}};
   for (const Case& c : cases)
-    EXPECT_EQ(zqpkt::ZqUSBPktDevice::DetectImageMode(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
+    EXPECT_EQ(zqpkt::ZqUSBPktDevice::DetectImageMode(reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                                     c.bytes.size()),
               c.mode)
         << c.bytes.size();
 }

@@ -50,7 +50,8 @@ struct SimPacketLibrary {
     const std::string prefix = "zq." + std::to_string(::geteuid()) + ".x" + std::to_string(::getpid()) + ".";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
-      if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), error);
+      if (entry.path().filename().string().rfind(prefix, 0) == 0)
+        std::filesystem::remove(entry.path(), error);
   }
   template <typename F>
   void bind(F& f, const char* name) {
@@ -111,9 +112,10 @@ TEST(PxChannelSim, CommandsStatusRegistersInformationAndEventsReachTheAnalyzer) 
   uint32_t topics[3] = {};
   char payload[16] = {};
   uint32_t length = sizeof(payload);
-  ASSERT_EQ(zqpx::PxDequeueEvent(&px, reinterpret_cast<uintptr_t>(topics), reinterpret_cast<uintptr_t>(payload),
-                                 reinterpret_cast<uintptr_t>(&length), 3000),
-            1);
+  ASSERT_EQ(
+      zqpx::PxDequeueEvent(&px, reinterpret_cast<uintptr_t>(topics), reinterpret_cast<uintptr_t>(payload),
+                           reinterpret_cast<uintptr_t>(&length), 3000),
+      1);
   EXPECT_EQ(topics[2], 5u);
   EXPECT_EQ(std::string(payload, length), "ABCD");
   uint8_t answer[64] = {};

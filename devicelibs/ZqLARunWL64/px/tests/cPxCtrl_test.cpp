@@ -75,12 +75,14 @@ TEST_F(Channel, ReadsWritesAndEventsByKind) {
   std::vector<uint8_t> c = command(0x80000200, {1, 2, 3, 4});
   c[4] = 200;  // a payload length beyond the buffer is cut to what is there
   uint32_t serial = 0;
-  ASSERT_EQ(zqpx::PxWrite(&px, reinterpret_cast<uint32_t*>(c.data()), static_cast<int32_t>(c.size()), &serial), 0);
+  ASSERT_EQ(
+      zqpx::PxWrite(&px, reinterpret_cast<uint32_t*>(c.data()), static_cast<int32_t>(c.size()), &serial), 0);
   EXPECT_EQ(lib.sent.at(static_cast<int32_t>(serial)).data.size(), 4u);
   EXPECT_EQ(px.WritePx(c.data(), 11, &serial), -1);
   uint32_t topics[3] = {};
   uint32_t length = 0;
-  EXPECT_EQ(zqpx::PxDequeueEvent(&px, reinterpret_cast<uintptr_t>(topics), 0, reinterpret_cast<uintptr_t>(&length), 0),
+  EXPECT_EQ(zqpx::PxDequeueEvent(&px, reinterpret_cast<uintptr_t>(topics), 0,
+                                 reinterpret_cast<uintptr_t>(&length), 0),
             1);
   EXPECT_EQ(topics[0], 42u);
 
