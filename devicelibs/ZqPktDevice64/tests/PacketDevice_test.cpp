@@ -268,4 +268,40 @@ TEST(PacketDevice, LaStreamArrivesByteExactUnderFlowControl) {
   EXPECT_EQ(host.call(kPktCmdPing, nullptr, 0), 0) << "commands still work after the stream";
 }
 
+TEST(PacketDevice, OneReaderAtATimeOversizedCommandsRefusedAndReconnectRestartsTheChannel) {
+  TempDir temp;
+  const std::string logFile = temp.file("pkt.log").toStdString();
+  PacketHost host(logFile);
+  ASSERT_NE(host.connect(), 0);
+  host.SetWaitTimeOut(host.device, 1500);
+  auto first = std::async(std::launch::async, [&] {
+    uint8_t buffer[64];
+    int32_t length = sizeof(buffer);
+    return host.ReadData(host.device, buffer, &length);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  uint8_t buffer[64];
+  int32_t length = sizeof(buffer);
+  EXPECT_FALSE(host.ReadData(host.device, buffer, &length));
+  EXPECT_EQ(length, 0);
+  EXPECT_FALSE(first.get()) << "no LA data: the first read times out";
+
+  // Lengths that do not fit the packet header's 16-bit fields.
+  const std::vector<uint8_t> big(0x40000, 0);
+  EXPECT_EQ(host.SendPktCmd(host.device, kPktCmdPing, big.data(), big.size(), nullptr, nullptr, nullptr, 100),
+            -1);
+  EXPECT_FALSE(host.WriteData(host.device, big.data(), 0x10000));
+
+  EXPECT_NE(host.ConnectDev(0, false), 0u);
+  EXPECT_FALSE(host.IsConnect(host.device));
+  EXPECT_NE(host.ConnectDev(0, true), 0u);
+  EXPECT_EQ(host.call(kPktCmdPing, nullptr, 0), 0) << "the restarted read thread serves commands";
+  host.Deinit();
+  host.connected = false;
+  const std::string log = PacketHost::readFile(logFile);
+  for (const char* line :
+       {"LA Read: rejected, read already active", "(timeout)", "start_read_thread: read thread restarted"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
 }  // namespace
