@@ -219,6 +219,39 @@ TEST(PsStreamReader, ReadsResponsesAcrossPiecesWithPadding) {
   EXPECT_TRUE(done[1].second.empty());
 }
 
+// Whatever a broken device sends, the parser and the readers behind it stay
+// within their buffers (run under AddressSanitizer).
+TEST(PktIOParser, RandomBytesPassThroughTheReadersHarmlessly) {
+  std::mutex mutex;
+  DmaStateReader dma(mutex);
+  PsStreamReader ps;
+  size_t psBytes = 0;
+  ps.setListener([&](const PSResponseHeader&, const uint8_t*, size_t n, bool) { psBytes += n; });
+  PktIOParser parser;
+  parser.setHandler(0x8F, [&](uint8_t, const uint8_t* d, size_t n, bool) { dma.feed(d, n); });
+  parser.setHandler(0x80, [&](uint8_t, const uint8_t* d, size_t n, bool) { ps.feed(d, n); });
+  uint32_t random = 99;
+  auto next = [&] { return random = random * 1103515245u + 12345u; };
+  Bytes noise(1 << 20);
+  for (auto& b : noise) b = static_cast<uint8_t>(next() >> 16);
+  // Bias towards the axes that have readers and towards their magic words.
+  for (size_t i = 0; i + 8 < noise.size(); i += 997) {
+    noise[i] = (next() >> 16) & 1 ? 0x8F : 0x80;
+    noise[i + 2] = static_cast<uint8_t>(next() >> 20);
+    noise[i + 3] = 0;
+    std::memcpy(&noise[i + 4], noise[i] == 0x8F ? "\x55\x33\x4D\x4D" : "PXRE", 4);
+  }
+  const uint8_t emptyPacket[4] = {0xFE, 0xED, 0, 0};
+  ASSERT_TRUE(parser.ParsePktIO(emptyPacket, 4));  // in step from here on
+  for (size_t at = 0; at < noise.size();) {
+    const size_t n = std::min<size_t>(noise.size() - at, 1 + (next() >> 8) % 5000);
+    ASSERT_TRUE(parser.ParsePktIO(noise.data() + at, n));
+    at += n;
+  }
+  EXPECT_TRUE(parser.inStep());
+  EXPECT_GT(psBytes, 0u);
+}
+
 TEST(PacketFraming, TransfersHaveTheirSizesAndLengthFields) {
   struct Case {
     size_t data;
