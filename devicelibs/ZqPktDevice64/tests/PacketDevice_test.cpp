@@ -138,6 +138,17 @@ TEST(PacketDevice, EventsReachDequeueEvent) {
   EXPECT_EQ(length, 0u);
   EXPECT_EQ(host.DequeueEvent(host.device, topics, payload, &length, 0), 0);
 
+  // A caller that never takes its events does not make the queue grow
+  // without end: the oldest go.
+  constexpr int kRaised = 4096 + 3;
+  for (int i = 0; i < kRaised; ++i) ASSERT_EQ(raise(100 + i, 0, 0, ""), 0) << i;
+  length = sizeof(payload);
+  ASSERT_EQ(host.DequeueEvent(host.device, topics, payload, &length, 2000), 1);
+  EXPECT_EQ(topics[0], 103u);
+  int left = 1;
+  while (host.DequeueEvent(host.device, topics, payload, &length, 0) == 1) ++left;
+  EXPECT_EQ(left, 4096);
+
   // A disconnect wakes a waiting reader.
   auto waiting = std::async(std::launch::async, [&] {
     uint32_t t[3];
