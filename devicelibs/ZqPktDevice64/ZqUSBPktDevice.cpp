@@ -115,6 +115,7 @@ void ZqUSBPktDevice::start_read_thread() {
   {
     std::lock_guard<std::mutex> lock(laMutex_);
     resetLaTarget();
+    creditCarry_ = 0;
   }
   inFlightChanged_.notify_all();
   stop_ = false;

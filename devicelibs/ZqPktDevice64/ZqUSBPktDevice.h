@@ -104,6 +104,8 @@ class ZqUSBPktDevice : public ZqUSBDevice {
   void start_read_thread();
   void StopReadThread();
   void resetLaTarget();
+  // Under the LA mutex.
+  uint32_t creditWords(size_t bytes);
 
   // FPGA download.
   int32_t SendFpgaChunk(const uint8_t* image, size_t total, size_t index, int mode, uint32_t* status);
@@ -134,6 +136,7 @@ class ZqUSBPktDevice : public ZqUSBDevice {
   size_t filled_ = 0;
   size_t targetCapacity_ = 0;
   bool readActive_ = false;
+  size_t creditCarry_ = 0;
   std::atomic<int32_t> laReadTimeoutMs_{kDefaultLaReadTimeoutMs};
   std::mutex flowControlMutex_;
   int32_t zeroCreditCounter_ = 0;

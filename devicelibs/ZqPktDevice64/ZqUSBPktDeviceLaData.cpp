@@ -89,6 +89,15 @@ bool ZqUSBPktDevice::SendLaFlowControl(uint32_t opcode, uint32_t value) {
   return SendAxisPacket(kAxisLaFlowControl, 0, word, sizeof(word));
 }
 
+// Credit goes back in whole words; the bytes of a read that end inside a
+// word are carried to the next read, so that reads of odd lengths do not
+// wear the device's credit down.
+uint32_t ZqUSBPktDevice::creditWords(size_t bytes) {
+  const size_t total = bytes + creditCarry_;
+  creditCarry_ = total % 4;
+  return static_cast<uint32_t>(total / 4);
+}
+
 bool ZqUSBPktDevice::ReadData(void* buffer, size_t* length) {
   if (!length) return false;
   if (!usb().loaded() || !buffer || *length == 0) {
@@ -117,7 +126,7 @@ bool ZqUSBPktDevice::ReadData(void* buffer, size_t* length) {
     filled_ = left;
     targetCapacity_ = kStagingCapacity;
     laChanged_.notify_all();
-    SendLaFlowControl(kLimitAdd, static_cast<uint32_t>(take / 4));
+    SendLaFlowControl(kLimitAdd, creditWords(take));
     LogLine("LA Read: complete from backlog only, bytes_read=%zu staging_left=%zu usb vm id: %d", take, left,
             usbIndex());
     result = take;
@@ -136,7 +145,7 @@ bool ZqUSBPktDevice::ReadData(void* buffer, size_t* length) {
     result = filled_;
     resetLaTarget();
     laChanged_.notify_all();
-    SendLaFlowControl(kLimitAdd, static_cast<uint32_t>(result / 4));
+    SendLaFlowControl(kLimitAdd, creditWords(result));
     LogLine("LA Read: complete bytes_read=%zu/%zu%s%s staging_left=%zu usb vm id: %d", result, want,
             complete ? "" : " (timeout)", stopping ? " (read thread stopping)" : "", static_cast<size_t>(0),
             usbIndex());

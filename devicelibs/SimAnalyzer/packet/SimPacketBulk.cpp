@@ -164,6 +164,7 @@ void SimPacketBulk::onFlowControl(uint32_t word) {
     credits_ = bytes;
   } else if (opcode == 2) {
     credits_ += bytes;
+    creditWordsAdded_ += word & 0xFFFFFF;
   }
   wake_.notify_all();
 }
@@ -249,6 +250,8 @@ void SimPacketBulk::execute(const Command& command) {
       put32(answer, static_cast<uint32_t>(laSentTotal_));
       put32(answer, static_cast<uint32_t>(laSentTotal_ >> 32));
       put32(answer, hostDataBytes_);
+      put32(answer, static_cast<uint32_t>(creditWordsAdded_));
+      put32(answer, static_cast<uint32_t>(creditWordsAdded_ >> 32));
       queueResponse(command.id, command.serial, 0, answer);
       return;
     }

@@ -72,6 +72,7 @@ class SimPacketBulk : public SimBulkHandler {
   // LA stream.
   bool limitActive_ = false;
   uint64_t credits_ = 0;  // bytes
+  uint64_t creditWordsAdded_ = 0;
   uint64_t streamTotal_ = 0, streamSent_ = 0, laSentTotal_ = 0;
   uint32_t streamSeed_ = 0;
   bool streamGarbage_ = false;

@@ -30,7 +30,8 @@ constexpr uint32_t kSimCmdStream = 0x5E000002;
 // word goes ahead of the DMA state that takes them.
 constexpr uint32_t kSimCmdHold = 0x5E000003;
 // Answer: u32 processor image bytes, u32 its FNV-1a hash, u32 bitstream
-// bytes, u32 its hash, u64 LA bytes sent, u32 host-data bytes received.
+// bytes, u32 its hash, u64 LA bytes sent, u32 host-data bytes received,
+// u64 credit words the host gave back with LIMIT_ADD.
 constexpr uint32_t kSimCmdReport = 0x5E000004;
 // Data: u32 status every FPGA chunk answers with from now on (0 restores).
 constexpr uint32_t kSimCmdChunkStatus = 0x5E000005;

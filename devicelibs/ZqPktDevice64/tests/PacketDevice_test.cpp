@@ -279,6 +279,29 @@ TEST(PacketDevice, LaStreamArrivesByteExactUnderFlowControl) {
   EXPECT_EQ(host.call(kPktCmdPing, nullptr, 0), 0) << "commands still work after the stream";
 }
 
+// Reads that end inside a word give their bytes back as credit all the same.
+TEST(PacketDevice, OddReadsReturnEveryByteAsCredit) {
+  PacketHost host;
+  ASSERT_NE(host.connect(), 0);
+  constexpr uint32_t kTotal = 16 << 20;
+  std::vector<uint8_t> start;
+  for (uint32_t x : {kTotal, 0u, 5u, 0u}) put32(start, x);
+  ASSERT_EQ(host.call(kSimCmdStream, start.data(), start.size()), 0);
+  host.SetWaitTimeOut(host.device, 2000);
+  std::vector<uint8_t> got(1048579);
+  uint64_t offset = 0;
+  while (offset < kTotal) {
+    int32_t length = static_cast<int32_t>(std::min<uint64_t>(got.size(), kTotal - offset));
+    ASSERT_TRUE(host.ReadData(host.device, got.data(), &length)) << offset;
+    offset += static_cast<uint64_t>(length);
+  }
+  uint8_t report[36] = {};
+  size_t size = sizeof(report);
+  ASSERT_EQ(host.call(kSimCmdReport, nullptr, 0, report, &size), 0);
+  ASSERT_EQ(size, sizeof(report));
+  EXPECT_EQ(get32(report + 28), kTotal / 4);
+}
+
 TEST(PacketDevice, OneReaderAtATimeOversizedCommandsRefusedAndReconnectRestartsTheChannel) {
   TempDir temp;
   const std::string logFile = temp.file("pkt.log").toStdString();
