@@ -212,10 +212,10 @@ void SimPacketBulk::execute(const Command& command) {
       return;
     }
     case kSimCmdEmitEvent: {
-      queueResponse(command.id, command.serial, 0, {});
-      if (data.size() < 16) return;
-      queueEvent(get32(&data[0]), get32(&data[4]), get32(&data[8]),
-                 std::vector<uint8_t>(data.begin() + 16, data.end()), (get32(&data[12]) & 1) != 0);
+      if (data.size() >= 16)
+        queueEvent(get32(&data[0]), get32(&data[4]), get32(&data[8]),
+                   std::vector<uint8_t>(data.begin() + 16, data.end()), (get32(&data[12]) & 1) != 0);
+      queueResponse(command.id, command.serial, data.size() >= 16 ? 0 : 1, {});
       return;
     }
     case kSimCmdStream: {

@@ -17,9 +17,9 @@ constexpr uint32_t kPktCmdBus1Read = 0x80000048;
 constexpr uint32_t kPktCmdBus1Write = 0x80000049;
 constexpr uint32_t kPktCmdProbeBusMode = 0x8000004C;
 
-// Data: u32 topics[3], u32 flags (bit 0: announce a body 4 bytes
-// shorter than sent),
-// payload. The event follows the command's response.
+// Data: u32 topics[3], u32 flags (bit 0: announce a body 4 bytes shorter
+// than sent), payload. The event goes ahead of the command's answer, so it
+// is queued at the host by the time the answer is in.
 constexpr uint32_t kSimCmdEmitEvent = 0x5E000001;
 // Data: u64 bytes (a multiple of 4), u32 seed, u32 flags (bit 0: garbage
 // packets and resync words between the LA packets). Starts an LA stream of
