@@ -154,8 +154,8 @@ bool cMainCtrl::Connect(int mode) {
     if (zqparams::cParamBase* encoder = Encoder()) encoder->Reset();
     BuildFWList(-1);
     if (!StartPs()) {
-      runlog::LogFormat(runlog::kLevel, kSiteConnect, "Device %d: no response from PS, treat connect as failed",
-                        int(deviceIndex_));
+      runlog::LogFormat(runlog::kLevel, kSiteConnect,
+                        "Device %d: no response from PS, treat connect as failed", int(deviceIndex_));
       if (zqpx::cPxCtrl* px = PxCtrl()) px->ResetChannel();
       binding_->CloseDevice(deviceIndex_);
       connected_ = false;
