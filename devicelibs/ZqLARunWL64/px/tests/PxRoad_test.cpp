@@ -129,4 +129,21 @@ TEST(PxRoad, TheRunLibraryUnderInitElevenCommandsThePacketAnalyzer) {
   EXPECT_FALSE(logged("no response from PS"));
 }
 
+// A packet analyzer that sends nothing back: the PS start-up gives up
+// after its firmware and 50 more PINGs, and the device ends closed.
+TEST(PxRoad, APsThatNeverAnswersFailsTheConnection) {
+  ::setenv("ZQ_SIM_FAULTS", "stall", 1);
+  PacketRoadHost host;
+  ASSERT_NE(host.handle, nullptr) << ::dlerror();
+  ASSERT_TRUE(host.Init(11));
+  host.initialised = true;
+  ASSERT_EQ(host.paDevQueryCnt(), 1);
+  EXPECT_FALSE(host.paConnectDev(0, 0, 11));
+  EXPECT_TRUE(logged("Device 0: no response from PS, treat connect as failed"));
+  uint32_t serial = 0;
+  uint32_t ping[3] = {0x8000000C, 0, 0};
+  EXPECT_EQ(host.Px_Write(0, ping, sizeof(ping), &serial), -1) << "not connected";
+  ::unsetenv("ZQ_SIM_FAULTS");
+}
+
 }  // namespace
