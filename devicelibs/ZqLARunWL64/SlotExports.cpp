@@ -8,6 +8,7 @@
 #include "cDeviceTable.h"
 #include "cMainCtrl.h"
 #include "cParamHolder.h"
+#include "px/PxExports.h"
 
 namespace {
 
@@ -82,21 +83,32 @@ int32_t paIsConnectDev(int32_t slot) {
   return controller ? controller->IsConnected() : -2;
 }
 int32_t paReadQueueDataCnt(int32_t slot) { return runroot::ControllerOf(slot) ? 1 : 0; }
-bool Px_Init(int32_t slot) { return pendingController<bool>(slot, false); }
-bool Px_Close(int32_t slot) { return pendingController<bool>(slot, false); }
-int32_t Px_Read(int32_t slot, int32_t, uint32_t*, int32_t, uint32_t*) {
-  return pendingController<int32_t>(slot, -1);
+// The packet family's channel: the controller's cPxCtrl, for reads, writes
+// and events only while the device is connected.
+namespace {
+
+zqpx::cPxCtrl* PxOf(int32_t slot, bool connected) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller || (connected && !controller->ConnectedFlag())) return nullptr;
+  return controller->PxCtrl();
 }
-int32_t Px_Write(int32_t slot, uint32_t*, int32_t, uint32_t*) { return pendingController<int32_t>(slot, -1); }
-int32_t Px_DequeueEvent(int32_t slot, uint64_t, uint64_t, uint64_t, int32_t) {
-  return pendingController<int32_t>(slot, -1);
+
+}  // namespace
+
+bool Px_Init(int32_t slot) { return zqpx::PxInit(PxOf(slot, false)); }
+bool Px_Close(int32_t slot) { return zqpx::PxClose(PxOf(slot, false)); }
+int32_t Px_Read(int32_t slot, int32_t kind, uint32_t* buffer, int32_t size, uint32_t* serial) {
+  return zqpx::PxRead(PxOf(slot, true), kind, buffer, size, serial);
+}
+int32_t Px_Write(int32_t slot, uint32_t* command, int32_t size, uint32_t* serial) {
+  return zqpx::PxWrite(PxOf(slot, true), command, size, serial);
+}
+int32_t Px_DequeueEvent(int32_t slot, uint64_t topics, uint64_t payload, uint64_t payloadLength,
+                        int32_t timeoutMs) {
+  return zqpx::PxDequeueEvent(PxOf(slot, true), topics, payload, payloadLength, timeoutMs);
 }
 int32_t pxWaitOnEvent(int32_t slot, uint32_t, int32_t, int32_t*) {
   return pendingController<int32_t>(slot, -1);
-}
-bool pxSelectLaSlot(int32_t slot, bool) {
-  runroot::HolderOf(slot);
-  return true;
 }
 bool paSetAutoRef(int32_t slot, int32_t value) {
   cMainCtrl* controller = nullptr;

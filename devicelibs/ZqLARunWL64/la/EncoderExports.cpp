@@ -94,6 +94,12 @@ bool paWrite(int32_t slot, int32_t* words, int32_t count) {
 
 // ---- Encoder setters ----
 
+bool pxSelectLaSlot(int32_t slot, bool select) {
+  // Only the slot's range is checked; a free slot changes nothing.
+  if (cParamBase* encoder = encoderOf(slot)) encoder->SelectLaSlot(on(select));
+  return true;
+}
+
 bool paEnableLAMode(int32_t slot, bool enable) {
   return withEncoder(slot, [&](cParamBase& e) { e.EnableLAMode(on(enable)); });
 }

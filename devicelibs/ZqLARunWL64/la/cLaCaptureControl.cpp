@@ -10,6 +10,7 @@
 #include "la/MainCtrlPort.h"
 #include "params/cMsoCtrl.h"
 #include "params/cParamBase.h"
+#include "px/cPxCtrl.h"
 
 namespace {
 
@@ -132,7 +133,12 @@ int32_t cLaCaptureControl::ReadLa(uint32_t* buffer, int32_t size) {
   const bool packet = controller_.FamilyCode() == kPacketFamily;
   if (packet) {
     // The packet family's data channel belongs to its own controller.
-    if (!controller_.DDRMode()) controller_.SendFlagControl(cMainCtrl::FlagControl::Start);
+    if (controller_.DDRMode()) {
+      zqpx::cPxCtrl* px = controller_.PxCtrl();
+      const int32_t n = px ? px->ReadPx(1, bytes, size, nullptr) : 0;
+      return n > 0 ? n : 0;
+    }
+    controller_.SendFlagControl(cMainCtrl::FlagControl::Start);
     return 0;
   }
   if (!controller_.CaptureRunning()) return 0;
@@ -179,6 +185,12 @@ int32_t cLaCaptureControl::ReadSram(uint32_t* buffer, int32_t size) {
 
 int32_t cLaCaptureControl::ReadFWInfoBlock(void* buffer, int32_t size) {
   if (!buffer || size <= 0) return 0;
+  if (controller_.FamilyCode() == kPacketFamily) {
+    zqpx::cPxCtrl* px = controller_.PxCtrl();
+    if (size < kInfoBlock || !px || !px->ReadInfo(controller_.InfoBlock().data(), true)) return 0;
+    std::memcpy(buffer, controller_.InfoBlock().data(), kInfoBlock);
+    return kInfoBlock;
+  }
   QMutexLocker lock(&controller_.DeviceLock());
   controller_.SendFlagControl(cMainCtrl::FlagControl::Poll);
   uint32_t piece[kInfoBlock / 4];
