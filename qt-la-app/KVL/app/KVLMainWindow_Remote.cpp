@@ -22,7 +22,8 @@ void KVLMainWindow::StartRemoteServer() {
   if (!app || !app->server()) return;
   ZqVISA* server = app->server();
   server->SetCommandTable(RemoteCommandTable, RemoteCommandCount);
-  if (remoteStart_.host.compare("grpc", Qt::CaseInsensitive) == 0 && server->StartRPCServer(remoteStart_.port))
+  if (remoteStart_.host.compare("grpc", Qt::CaseInsensitive) == 0 &&
+      server->StartRPCServer(remoteStart_.port))
     return;
   if (!server->StartLocalServer()) WriteSystemLog(2, "Remote-control local socket not started", __LINE__);
 }

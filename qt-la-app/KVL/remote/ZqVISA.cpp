@@ -7,7 +7,9 @@ ZqVISA::ZqVISA(const QString& serverName, QObject* parent)
 
 ZqVISA::~ZqVISA() { delete d_; }
 
-void ZqVISA::SetCommandTable(const RemoteCommandRecord* records, int count) { d_->SetCommandTable(records, count); }
+void ZqVISA::SetCommandTable(const RemoteCommandRecord* records, int count) {
+  d_->SetCommandTable(records, count);
+}
 
 bool ZqVISA::StartLocalServer() { return d_->StartLocal(); }
 

@@ -1,12 +1,12 @@
 #include "ZqVISALocal.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtDebug>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -120,7 +120,8 @@ void ZqVISALocal::readRequests(QLocalSocket* socket) {
   const auto reader = readers_.value(socket);
   if (!reader) return;
   QString error;
-  if (!reader->Read(socket, [this](const ZqVISAFrame::Request& r) { handleRequest(r); }, error)) {
+  if (!reader->Read(
+          socket, [this](const ZqVISAFrame::Request& r) { handleRequest(r); }, error)) {
     lastRequestError_ = error;
     qWarning("ZqVISA local socket: request refused, connection dropped: %s", qUtf8Printable(error));
     readers_.remove(socket);
@@ -142,7 +143,8 @@ void ZqVISALocal::handleRequest(const ZqVISAFrame::Request& request) {
 void ZqVISALocal::receivedResponse(uint, uint uiCmdResult, uint uiStatus, const QByteArray& baResponse) {
   if (!client_) return;
   QByteArray all;
-  for (const QByteArray& frame : ZqVISAFrame::ReplyFrames(uiCmdResult, uiStatus, baResponse, true)) all += frame;
+  for (const QByteArray& frame : ZqVISAFrame::ReplyFrames(uiCmdResult, uiStatus, baResponse, true))
+    all += frame;
   qint64 written = 0;
   while (written < all.size()) {
     const qint64 n = client_->write(all.constData() + written, all.size() - written);

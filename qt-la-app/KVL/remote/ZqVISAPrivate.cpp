@@ -92,9 +92,9 @@ bool ZqVISAPrivate::StartRPC(quint16 port) {
     WriteSystemLog(2, QString("RPC server not started: %1 is missing").arg(library).toUtf8(), __LINE__);
     return false;
   }
-  WriteSystemLog(2,
-                 QString("RPC server not started on port %1: this version has no RPC transport").arg(port).toUtf8(),
-                 __LINE__);
+  WriteSystemLog(
+      2, QString("RPC server not started on port %1: this version has no RPC transport").arg(port).toUtf8(),
+      __LINE__);
   return false;
 }
 
@@ -130,10 +130,15 @@ uint32_t ZqVISAPrivate::newJobId(const QString& text) {
     pendingJobs_.remove(jobOrder_.front());
     jobOrder_.pop_front();
   }
-  uint32_t id = 0;
-  do {
-    id = uint32_t(std::rand()) % JobIdCount;
-  } while (pendingJobs_.contains(id));
+  uint32_t id = uint32_t(std::rand()) % JobIdCount;
+  // Random draws find a free id at once while few jobs wait; when nearly
+  // every id is taken, walk on from the last draw to the next free one.
+  for (int draw = 1; pendingJobs_.contains(id) && draw < 64; ++draw) id = uint32_t(std::rand()) % JobIdCount;
+  for (auto it = pendingJobs_.lowerBound(id); it != pendingJobs_.end() && it.key() == id; ++it) ++id;
+  if (id == JobIdCount) {
+    id = 0;
+    for (auto it = pendingJobs_.begin(); it != pendingJobs_.end() && it.key() == id; ++it) ++id;
+  }
   pendingJobs_.insert(id, text);
   jobOrder_.push_back(id);
   return id;
@@ -212,12 +217,11 @@ bool ZqVISAPrivate::waitForReply(std::unique_lock<std::mutex>& lock, int timeout
 
 uint32_t ZqVISAPrivate::ReadReply(uint32_t jobId, char* buffer, int64_t length, int64_t* outLength) {
   appendLog(inputLog_,
-            {timeText(QDateTime::currentMSecsSinceEpoch()),
-             QString("ViRead(%1, %2, %3, %4)")
-                 .arg(jobId)
-                 .arg(addressText(buffer))
-                 .arg(length)
-                 .arg(addressText(outLength))},
+            {timeText(QDateTime::currentMSecsSinceEpoch()), QString("ViRead(%1, %2, %3, %4)")
+                                                                .arg(jobId)
+                                                                .arg(addressText(buffer))
+                                                                .arg(length)
+                                                                .arg(addressText(outLength))},
             false);
   if (length <= 0 || !buffer) return 9;
   std::unique_lock<std::mutex> lock(replyMutex_);
@@ -274,7 +278,8 @@ void ZqVISAPrivate::logReply() {
   appendLog(commandLog_, {timeText(time), command, returned}, result == 2);
 }
 
-void ZqVISAPrivate::StoreResponse(uint32_t jobId, uint32_t result, uint32_t status, const QByteArray& response) {
+void ZqVISAPrivate::StoreResponse(uint32_t jobId, uint32_t result, uint32_t status,
+                                  const QByteArray& response) {
   {
     std::lock_guard<std::mutex> lock(replyMutex_);
     reply_.commandResult = result;
@@ -289,8 +294,8 @@ void ZqVISAPrivate::StoreResponse(uint32_t jobId, uint32_t result, uint32_t stat
   if (tcp_ && tcp_->IsListening()) tcp_->receivedResponse(jobId, result, status, response);
 }
 
-void ZqVISAPrivate::StoreJSONResponse(uint32_t jobId, uint32_t result, uint32_t status, const QString& configType,
-                                      const QByteArray& response) {
+void ZqVISAPrivate::StoreJSONResponse(uint32_t jobId, uint32_t result, uint32_t status,
+                                      const QString& configType, const QByteArray& response) {
   {
     std::lock_guard<std::mutex> lock(replyMutex_);
     reply_.commandResult = result;
@@ -370,6 +375,7 @@ uint32_t ZqVISAPrivate::FindCommand(const RemoteCommandRecord* table, int count,
   return 0;
 }
 
-uint32_t ZqVISAPrivate::FindCommand(const QStringList& keywords, QStringList& captures, uint32_t& bits) const {
+uint32_t ZqVISAPrivate::FindCommand(const QStringList& keywords, QStringList& captures,
+                                    uint32_t& bits) const {
   return FindCommand(table_, tableCount_, keywords, captures, bits);
 }

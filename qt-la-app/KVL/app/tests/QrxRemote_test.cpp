@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,7 +8,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
-#include <sys/stat.h>
 
 #include "TempDir.h"
 #include "ZqVISAFrame.h"

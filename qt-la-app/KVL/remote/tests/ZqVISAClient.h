@@ -5,8 +5,8 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QIODevice>
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QtEndian>
 #include <functional>
 
@@ -16,9 +16,9 @@
 // program does, spinning the event loop so the server (same thread) runs.
 struct ReplyFrame {
   qint64 kind = 0;
-  QString text;     // Command
+  QString text;  // Command
   bool nullText = false;
-  QByteArray raw;   // BinaryData
+  QByteArray raw;  // BinaryData
   qint32 result = -1;
   qint32 status = -1;
 };
@@ -46,7 +46,8 @@ inline QList<ReplyFrame> readReply(QIODevice& device, QByteArray& pending) {
       in >> mark >> frame.kind;
       if (in.status() != QDataStream::Ok) return false;
       if (frame.kind == ZqVISAFrame::Command) {
-        if (pending.size() >= 20) frame.nullText = qFromBigEndian<quint32>(pending.constData() + 16) == 0xFFFFFFFFu;
+        if (pending.size() >= 20)
+          frame.nullText = qFromBigEndian<quint32>(pending.constData() + 16) == 0xFFFFFFFFu;
         in >> frame.text;
       } else if (frame.kind == ZqVISAFrame::BinaryData) {
         qint64 n = 0;

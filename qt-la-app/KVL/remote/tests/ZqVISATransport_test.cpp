@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QHostAddress>
-#include <QLocalSocket>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QHostAddress>
+#include <QLocalSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <cstring>
 
@@ -39,11 +39,12 @@ class ServerFixture : public ::testing::Test {
     qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
     server_ = std::make_unique<ZqVISA>("Telvo_QRX_test");
     server_->SetCommandTable(RemoteCommandTable, RemoteCommandCount);
-    QObject::connect(server_.get(), &ZqVISA::receivedCommand,
-                     [this](uint job, uint function, uint bits, const QStringList& parameters, const QStringList&) {
-                       received_.append({job, function, bits, parameters});
-                       server_->storeResponse(job, answer.result, answer.status, answer.bytes);
-                     });
+    QObject::connect(
+        server_.get(), &ZqVISA::receivedCommand,
+        [this](uint job, uint function, uint bits, const QStringList& parameters, const QStringList&) {
+          received_.append({job, function, bits, parameters});
+          server_->storeResponse(job, answer.result, answer.status, answer.bytes);
+        });
     QObject::connect(server_.get(), &ZqVISA::receivedJSONFile, [this](uint job, const QByteArray& payload) {
       json_.append(payload);
       server_->storeJSONResponse(job, 2, 9995, "", {});
@@ -94,11 +95,27 @@ TEST_F(ServerFixture, CommandTravelsToTheWindowAndTheReplyComesBackFramed) {
     QByteArray bytes;
     QList<qint64> localKinds, tcpKinds;
   } cases[] = {
-      {1, 0, "Telvo,Sylvanter", {ZqVISAFrame::Command, ZqVISAFrame::Status}, {ZqVISAFrame::Command, ZqVISAFrame::Status}},
-      {1, 0, long2049, {ZqVISAFrame::BinaryData, ZqVISAFrame::Status}, {ZqVISAFrame::Command, ZqVISAFrame::Status}},
-      {1, 0, QByteArray(2048, 'y'), {ZqVISAFrame::Command, ZqVISAFrame::Status}, {ZqVISAFrame::Command, ZqVISAFrame::Status}},
+      {1,
+       0,
+       "Telvo,Sylvanter",
+       {ZqVISAFrame::Command, ZqVISAFrame::Status},
+       {ZqVISAFrame::Command, ZqVISAFrame::Status}},
+      {1,
+       0,
+       long2049,
+       {ZqVISAFrame::BinaryData, ZqVISAFrame::Status},
+       {ZqVISAFrame::Command, ZqVISAFrame::Status}},
+      {1,
+       0,
+       QByteArray(2048, 'y'),
+       {ZqVISAFrame::Command, ZqVISAFrame::Status},
+       {ZqVISAFrame::Command, ZqVISAFrame::Status}},
       {1, 0, {}, {ZqVISAFrame::Command, ZqVISAFrame::Status}, {ZqVISAFrame::Command, ZqVISAFrame::Status}},
-      {129, 0, "\x01\x02\x00\x03", {ZqVISAFrame::BinaryData, ZqVISAFrame::Status}, {ZqVISAFrame::BinaryData, ZqVISAFrame::Status}},
+      {129,
+       0,
+       "\x01\x02\x00\x03",
+       {ZqVISAFrame::BinaryData, ZqVISAFrame::Status},
+       {ZqVISAFrame::BinaryData, ZqVISAFrame::Status}},
       {0, 0, {}, {ZqVISAFrame::Status}, {ZqVISAFrame::Status}},
       {2, 1002, {}, {ZqVISAFrame::Status}, {ZqVISAFrame::Status}},
   };
@@ -214,9 +231,11 @@ TEST_F(ServerFixture, MalformedRequestsDropTheConnection) {
       {"unknown kind", head + be64(ZqVISAFrame::Status) + be32(0)},
       {"odd text length", head + be64(ZqVISAFrame::Command) + be32(3) + "abc"},
       {"huge text length", head + be64(ZqVISAFrame::Command) + be32(0x7FFFFFFE)},
-      {"text just over the limit", head + be64(ZqVISAFrame::Command) + be32(ZqVISAFrame::MaxCommandBytes + 2)},
+      {"text just over the limit",
+       head + be64(ZqVISAFrame::Command) + be32(ZqVISAFrame::MaxCommandBytes + 2)},
       {"huge JSON length", head + be64(ZqVISAFrame::JsonPayload) + be64(qint64(1) << 40)},
-      {"largest JSON length", head + be64(ZqVISAFrame::JsonPayload) + be64(std::numeric_limits<qint64>::max())},
+      {"largest JSON length",
+       head + be64(ZqVISAFrame::JsonPayload) + be64(std::numeric_limits<qint64>::max())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
