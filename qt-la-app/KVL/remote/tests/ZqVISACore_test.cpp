@@ -15,7 +15,7 @@
 
 namespace {
 
-class CoreFixture : public ::testing::Test {
+class ZqVISACoreTest : public ::testing::Test {
  protected:
   void SetUp() override { server_.SetCommandTable(RemoteCommandTable, RemoteCommandCount); }
 
@@ -33,7 +33,7 @@ class CoreFixture : public ::testing::Test {
   ZqVISA server_{"Telvo_QRX_core_test"};
 };
 
-TEST_F(CoreFixture, ReadReplyCopiesWhatFitsAndReportsFailures) {
+TEST_F(ZqVISACoreTest, ReadReplyCopiesWhatFitsAndReportsFailures) {
   char buffer[16];
   int64_t length = -1;
 
@@ -76,7 +76,7 @@ TEST_F(CoreFixture, ReadReplyCopiesWhatFitsAndReportsFailures) {
   EXPECT_EQ(QByteArray(buffer, int(length)), "second");
 }
 
-TEST_F(CoreFixture, MissingRepliesTimeOut) {
+TEST_F(ZqVISACoreTest, MissingRepliesTimeOut) {
   submit("*IDN?");
   char buffer[8];
   int64_t length = 0;
@@ -89,7 +89,7 @@ TEST_F(CoreFixture, MissingRepliesTimeOut) {
   EXPECT_GE(timer.elapsed(), 2900);
 }
 
-TEST_F(CoreFixture, LogsShowEveryJobAndItsReturn) {
+TEST_F(ZqVISACoreTest, LogsShowEveryJobAndItsReturn) {
   uint32_t job = submit("*PA:REPORT:DATA? 0 1");
   EXPECT_EQ(core()->InputModel()->item(0, 1)->text(),
             QString("ViWrite(%1, \"*PA:REPORT:DATA? 0 1\")").arg(job));
@@ -124,7 +124,7 @@ TEST_F(CoreFixture, LogsShowEveryJobAndItsReturn) {
 
 // Unanswered jobs keep their ids; ids stay in 0..32767 and unique, and even
 // with every id taken a submission does not hang.
-TEST_F(CoreFixture, JobIdsAreUniqueAmongPendingJobs) {
+TEST_F(ZqVISACoreTest, JobIdsAreUniqueAmongPendingJobs) {
   std::set<uint32_t> ids;
   for (int i = 0; i < 2000; ++i) {
     const uint32_t id = submit("*STB?");
@@ -137,7 +137,7 @@ TEST_F(CoreFixture, JobIdsAreUniqueAmongPendingJobs) {
 
 // An RPC-style client on its own thread: the command is queued to the GUI
 // thread, the client blocks until the answer is stored there.
-TEST_F(CoreFixture, ClientThreadWaitsForTheGuiThreadsAnswer) {
+TEST_F(ZqVISACoreTest, ClientThreadWaitsForTheGuiThreadsAnswer) {
   QObject window;
   QObject::connect(&server_, &ZqVISA::receivedCommand, &window,
                    [this](uint job, uint function, uint, const QStringList& parameters, const QStringList&) {

@@ -32,7 +32,7 @@ struct Received {
 // A server with its local socket in a private temporary folder, and a
 // stand-in main window that answers every command with the reply set in
 // `answer`.
-class ServerFixture : public ::testing::Test {
+class ZqVISATransportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     oldTmp_ = qgetenv("TMPDIR");
@@ -81,7 +81,7 @@ class ServerFixture : public ::testing::Test {
 };
 
 // One request, its reply frames on both transports.
-TEST_F(ServerFixture, CommandTravelsToTheWindowAndTheReplyComesBackFramed) {
+TEST_F(ZqVISATransportTest, CommandTravelsToTheWindowAndTheReplyComesBackFramed) {
   ASSERT_TRUE(server_->StartLocalServer());
   ASSERT_TRUE(core()->StartTCP("", 0));
   QLocalSocket local;
@@ -162,7 +162,7 @@ TEST_F(ServerFixture, CommandTravelsToTheWindowAndTheReplyComesBackFramed) {
 }
 
 // Requests cut into pieces, or several in one write, are all taken in order.
-TEST_F(ServerFixture, SplitAndJoinedRequestsAreReassembled) {
+TEST_F(ZqVISATransportTest, SplitAndJoinedRequestsAreReassembled) {
   ASSERT_TRUE(server_->StartLocalServer());
   QLocalSocket client;
   ASSERT_TRUE(connectLocal(client));
@@ -184,7 +184,7 @@ TEST_F(ServerFixture, SplitAndJoinedRequestsAreReassembled) {
   EXPECT_EQ(received_[2].function, 0x1013u);
 }
 
-TEST_F(ServerFixture, JsonPayloadsTravelOverTheLocalSocketOnly) {
+TEST_F(ZqVISATransportTest, JsonPayloadsTravelOverTheLocalSocketOnly) {
   ASSERT_TRUE(server_->StartLocalServer());
   ASSERT_TRUE(core()->StartTCP("", 0));
   QLocalSocket local;
@@ -218,7 +218,7 @@ QByteArray be32(quint32 v) {
 
 // Malformed requests: refused with a reason, the connection dropped, no
 // command submitted, and the transport goes on serving the next client.
-TEST_F(ServerFixture, MalformedRequestsDropTheConnection) {
+TEST_F(ZqVISATransportTest, MalformedRequestsDropTheConnection) {
   ASSERT_TRUE(server_->StartLocalServer());
   ASSERT_TRUE(core()->StartTCP("", 0));
   const QByteArray head = be64(ZqVISAFrame::Mark);
@@ -267,7 +267,7 @@ TEST_F(ServerFixture, MalformedRequestsDropTheConnection) {
 
 // The socket file is this user's alone, and a path someone else prepared is
 // not taken over.
-TEST_F(ServerFixture, LocalSocketIsPrivateAndRefusesForeignOrLivePaths) {
+TEST_F(ZqVISATransportTest, LocalSocketIsPrivateAndRefusesForeignOrLivePaths) {
   ASSERT_TRUE(server_->StartLocalServer());
   struct stat info {};
   ASSERT_EQ(::lstat(QFile::encodeName(socketPath()).constData(), &info), 0);
@@ -304,7 +304,7 @@ TEST_F(ServerFixture, LocalSocketIsPrivateAndRefusesForeignOrLivePaths) {
   EXPECT_TRUE(connectLocal(client));
 }
 
-TEST_F(ServerFixture, TcpListensOnLoopbackAndLeavesATakenPortAlone) {
+TEST_F(ZqVISATransportTest, TcpListensOnLoopbackAndLeavesATakenPortAlone) {
   ASSERT_TRUE(core()->StartTCP("", 0));
   EXPECT_EQ(core()->TCPTransport()->ServerAddress(), QHostAddress(QHostAddress::LocalHost));
   QTcpServer other;
@@ -320,7 +320,7 @@ TEST_F(ServerFixture, TcpListensOnLoopbackAndLeavesATakenPortAlone) {
   EXPECT_FALSE(core()->StartTCP("", 0)) << "already listening";
 }
 
-TEST_F(ServerFixture, RpcTransportIsAbsentWithoutItsLibrary) {
+TEST_F(ZqVISATransportTest, RpcTransportIsAbsentWithoutItsLibrary) {
   EXPECT_FALSE(server_->StartRPCServer(50051));
   EXPECT_FALSE(core()->IsListening(ZqVISATransport::RPC));
 }
