@@ -9,6 +9,7 @@
 #include "cDeviceTable.h"
 #include "cMainCtrl.h"
 #include "cParamHolder.h"
+#include "px/PxExports.h"
 
 namespace {
 
@@ -113,14 +114,29 @@ int32_t paReadQueueDataCnt(int32_t slot) { return runroot::ControllerOf(slot) ? 
 void paCloseReadQueue(int32_t slot) { pendingController(slot, 0); }
 void paPauseReadQueue(int32_t slot, bool) { pendingController(slot, 0); }
 void paReadQueueClear(int32_t slot) { pendingController(slot, 0); }
-bool Px_Init(int32_t slot) { return pendingController<bool>(slot, false); }
-bool Px_Close(int32_t slot) { return pendingController<bool>(slot, false); }
-int32_t Px_Read(int32_t slot, int32_t, uint32_t*, int32_t, uint32_t*) {
-  return pendingController<int32_t>(slot, -1);
+// The packet family's channel: the controller's cPxCtrl, for reads, writes
+// and events only while the device is connected.
+namespace {
+
+zqpx::cPxCtrl* PxOf(int32_t slot, bool connected) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller || (connected && !controller->ConnectedFlag())) return nullptr;
+  return controller->PxCtrl();
 }
-int32_t Px_Write(int32_t slot, uint32_t*, int32_t, uint32_t*) { return pendingController<int32_t>(slot, -1); }
-int32_t Px_DequeueEvent(int32_t slot, uint64_t, uint64_t, uint64_t, int32_t) {
-  return pendingController<int32_t>(slot, -1);
+
+}  // namespace
+
+bool Px_Init(int32_t slot) { return zqpx::PxInit(PxOf(slot, false)); }
+bool Px_Close(int32_t slot) { return zqpx::PxClose(PxOf(slot, false)); }
+int32_t Px_Read(int32_t slot, int32_t kind, uint32_t* buffer, int32_t size, uint32_t* serial) {
+  return zqpx::PxRead(PxOf(slot, true), kind, buffer, size, serial);
+}
+int32_t Px_Write(int32_t slot, uint32_t* command, int32_t size, uint32_t* serial) {
+  return zqpx::PxWrite(PxOf(slot, true), command, size, serial);
+}
+int32_t Px_DequeueEvent(int32_t slot, uint64_t topics, uint64_t payload, uint64_t payloadLength,
+                        int32_t timeoutMs) {
+  return zqpx::PxDequeueEvent(PxOf(slot, true), topics, payload, payloadLength, timeoutMs);
 }
 int32_t pxWaitOnEvent(int32_t slot, uint32_t, int32_t, int32_t*) {
   return pendingController<int32_t>(slot, -1);
