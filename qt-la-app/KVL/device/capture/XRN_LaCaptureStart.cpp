@@ -318,6 +318,13 @@ void XRN_LaCapture::StartCapturePcRam() {
   const int kind = trig_.triggerType();
   readThreadLength_ = DeviceApi::paReadThread(slot, rawBuffer_.get(), quint64(size), kind == 0,
                                               kind == 0 ? 0 : int32_t(trig_.triggerPosition()));
+  if (readThreadLength_ == 0) {
+    // The library took no ring: nothing would ever arrive, so the capture
+    // fails here instead of finishing empty.
+    WriteSystemLog(5, QByteArray("XRN_LaCapture: the PC-RAM read thread did not start"), __LINE__);
+    AbortCaptureStart();
+    return;
+  }
   running_ = true;
   dataTimer_.start(100);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));

@@ -37,6 +37,7 @@ struct FakeDevice {
   std::vector<int32_t> threadStates;
   size_t threadIndex = 0;
   uint64_t transferredPerTick = 0;
+  bool refuseReadThread = false;
   uint64_t transferred = 0;
   uint8_t* ring = nullptr;
   uint64_t ringSize = 0;
@@ -288,6 +289,7 @@ inline void FakeDevice::Install() {
   };
   t.paReadThread = [](int32_t s, void* buffer, uint64_t bytes, bool minimal, int32_t pct) -> uint64_t {
     fakedevice::Note("paReadThread", s, bytes, int(minimal), pct);
+    if (current->refuseReadThread) return 0;
     current->ring = static_cast<uint8_t*>(buffer);
     current->ringSize = bytes;
     return bytes;

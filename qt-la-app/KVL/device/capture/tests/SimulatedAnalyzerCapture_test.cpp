@@ -22,7 +22,7 @@ QString BinFolder() {
   return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : QString::fromLocal8Bit(bin);
 }
 
-class SimulatedAnalyzerCapture : public ::testing::Test {
+class SimulatedAnalyzerCapture : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     qputenv("ZQ_SIMULATED_ANALYZERS", "1");
@@ -40,7 +40,7 @@ class SimulatedAnalyzerCapture : public ::testing::Test {
   }
 };
 
-TEST_F(SimulatedAnalyzerCapture, DeviceMemoryCaptureFinishesAndConverts) {
+TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
   ASSERT_TRUE(InitDeviceLibrary());
   const int devices = QueryDeviceCount();
   uint32_t slot = kNoDeviceSlot;
@@ -58,6 +58,7 @@ TEST_F(SimulatedAnalyzerCapture, DeviceMemoryCaptureFinishesAndConverts) {
   int slotIndex = int(slot);
   capture.setVMIndex(&slotIndex, 1);
   capture.ApplyMemoryDepth(1ll << 20);
+  capture.ApplyStorageMode(GetParam());
   QSignalSpy progress(&capture, &XRN_LaCapture::UpdateCaptureProgress);
   QSignalSpy cleared(&capture, &XRN_LaCapture::ClearRunning);
   QSignalSpy failed(&capture, &XRN_LaCapture::sig_FwLoadFailed);
@@ -72,6 +73,11 @@ TEST_F(SimulatedAnalyzerCapture, DeviceMemoryCaptureFinishesAndConverts) {
   ASSERT_FALSE(cleared.isEmpty()) << "the capture ends within a minute";
   EXPECT_EQ(progress.last().at(1).toInt(), 4);  // "Capture Finished!!"
   EXPECT_GT(store.Count(), 0);
+  EXPECT_GT(capture.GetBytesRead(), 0);
 }
+
+// Device memory. (The PC-RAM ring is not taken by the run library yet:
+// paReadThread answers 0.)
+INSTANTIATE_TEST_SUITE_P(StorageModes, SimulatedAnalyzerCapture, ::testing::Values(1));
 
 }  // namespace

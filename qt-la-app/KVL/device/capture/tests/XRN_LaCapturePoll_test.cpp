@@ -421,3 +421,19 @@ TEST_F(PollTest, PcRamTimeLimitStopsTheCaptureAfterTheTrigger) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ring the library does not take is a failed capture, not an empty one.
+TEST_F(PollTest, PcRamReadThreadRefusedFailsTheStart) {
+  capture->ApplyStorageMode(0);
+  device.refuseReadThread = true;
+  QSignalSpy failed(capture.get(), &XRN_LaCapture::sig_FwLoadFailed);
+  capture->BeginCapture();
+  capture->CheckDsoReady();
+  EXPECT_EQ(failed.count(), 1);
+  EXPECT_FALSE(capture->IsRunning());
+  EXPECT_TRUE(device.Has("paStop(3)"));
+}
+
+}  // namespace
