@@ -42,7 +42,7 @@ class FakePacketLibrary {
     if (s.cancelled) return;
     if (s.response && s.size) {
       const size_t n = std::min(answer.bytes.size(), s.capacity);
-      std::memcpy(s.response, answer.bytes.data(), n);
+      if (n) std::memcpy(s.response, answer.bytes.data(), n);
       *s.size = n;
     }
     if (s.status) *s.status = answer.status;
