@@ -245,6 +245,22 @@ class WaveformArea : public QWidget {
   void sig_LiveThFinished();
 
  public slots:
+  // Capture slots: the page announces a capture, reports its end and
+  // attaches a stacked oscilloscope.
+  void onStartCapture();
+  void onStopCapture();
+  void onStopCaptureEx(bool fRunDecode);
+  void onClearWaveform();
+  void onClearWaveformEx();
+  void on_SetLivePlay(bool fOn);
+  void onLivePlayBnClicked();
+  void onUpdateCaptureTime(qulonglong i64CaptureTime);
+  void onVScroll(int iValue);
+  void on_ShowMsgHint(QString strText);
+  void onDsoStackInfoUpdate(QString strSN, int iDsoChNum);
+  void onDsoWfmRelease();
+  void on_ResetDsoPhase();
+  void on_SetDsoPhase(qlonglong i64DelayPs);
   void onRefreshDecode();
   void onForceStopDecode();
   void onDecodeProgressTimer();
@@ -281,6 +297,8 @@ class WaveformArea : public QWidget {
                         int* progress, bool* stop);
   bool ReadSampleBlock(zQDataStream* s, qint64 count, int width, int* progress, bool* stop);
   bool FailLoad(const QString& why);
+  void AskRemoveNotes();
+  void FinishCapture(bool keepFrozen, bool runDecode);
 
   // View state.
   std::vector<qint64> m_ColumnSample;
