@@ -18,6 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <mutex>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void RegisterToolBarIcons() { Q_INIT_RESOURCE(toolbar_icons); }
+
 namespace {
 bool InRanges(int code, std::initializer_list<std::pair<int, int>> ranges) {
   for (const auto& r : ranges) {
@@ -48,6 +53,8 @@ const char* const kPageStyle = "font-family: Arial;font-style: normal;font-size:
 }  // namespace
 
 LaToolBar::LaToolBar(QWidget* page) : QWidget(page), m_pUi(new LaToolBarForm), m_pPage(page) {
+  static std::once_flag icons;
+  std::call_once(icons, RegisterToolBarIcons);
   m_pUi->setupUi(this);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   m_CursorInfo.SetDefaults();
