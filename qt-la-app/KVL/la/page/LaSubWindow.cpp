@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "CaptureProgressDisplay.h"
 #include "DeviceApi.h"
 #include "PageHost.h"
 #include "pagefile/zQDataStream.h"
@@ -13,6 +14,8 @@
 #include "waveform/WaveformArea.h"
 #include "wfm/WfmDataStore.h"
 
+#include <QHBoxLayout>
+#include <QProgressBar>
 #include <QResizeEvent>
 
 namespace {
@@ -46,10 +49,19 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   area_ = new WaveformArea(1, 64, 2, areaHolder_);
   area_->SetPageLink(this);
   layout->addWidget(areaHolder_, 1);
+  auto* statusRow = new QHBoxLayout();
   info_ = new QLabel(this);
   info_->setObjectName("lbPageInfo");
   info_->setContentsMargins(8, 2, 8, 2);
-  layout->addWidget(info_);
+  statusRow->addWidget(info_, 1);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("pbCaptureProgress");
+  progress_->setRange(0, 10000);
+  progress_->setValue(0);
+  progress_->setFormat(QString());
+  progress_->setMaximumWidth(320);
+  statusRow->addWidget(progress_);
+  layout->addLayout(statusRow);
   connect(toolBar_, &LaToolBar::sig_bnStartCapture_clicked, this, &LaSubWindow::onStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onStartCapture);
   RefreshView();
@@ -71,11 +83,20 @@ void LaSubWindow::onStartCapture() {
   capturing_ = true;
   toolBar_->SetCaptureRunning(true);
   area_->onStartCapture();
+  onCaptureProgress(1.0, 1);
   GenerateDemoCapture(SampleCount() > 0 ? SampleCount() : 200000,
                       quint32(DemoModelCode) + quint32(++captureCount_));
   capturing_ = false;
   area_->onStopCapture();
+  onCaptureProgress(1.0, 4);
   toolBar_->SetCaptureRunning(false);
+}
+
+void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
+  const CaptureProgressDisplay d =
+      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, area_->DataStore()->Count() > 0);
+  progress_->setFormat(d.text);
+  progress_->setValue(qBound(0, d.value, 10000));
 }
 
 // The stand-in capture holds one byte per sample; the area keeps runs, so

@@ -8,6 +8,7 @@
 
 class LaToolBar;
 class QLabel;
+class QProgressBar;
 class WaveformArea;
 
 // The logic-analyzer page in its least form: capture settings (channel
@@ -55,6 +56,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink {
 
  public slots:
   void onStartCapture();
+  // A progress report of the capture, a decode or a file job.
+  void onCaptureProgress(double dbProgress, int iCaptureFlag);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -75,6 +78,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink {
   QWidget* areaHolder_;
   WaveformArea* area_;
   QLabel* info_;
+  QProgressBar* progress_;
   bool capturing_ = false;
   int captureCount_ = 0;
   int shownChannels_ = 0;
