@@ -43,6 +43,9 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   toolBar_ = new LaToolBar(this);
   toolBar_->SetupForPageKind(1);
   toolBar_->SetInstrumentCountQuery([this] { return SlotCount; });
+  // A narrow page clips the tool bar's right end rather than growing past
+  // its window (which would push the status bar out of sight).
+  toolBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(toolBar_);
   areaHolder_ = new QWidget(this);
   areaHolder_->setObjectName("wdWaveformHolder");
