@@ -1,11 +1,14 @@
 // Slot exports whose operations belong to the device controller and the
 // family parameter encoders. Each runs the slot dispatch (so the current
-// slot moves exactly as a host expects) and, until its operation is linked
-// in, reports its failure value. The logger exports that read files work
-// on the root's file logger, which is not part of this frame yet: they
-// report failure too.
+// slot moves exactly as a host expects); those whose operation is not
+// linked in yet report their failure value. Protocol selection and the
+// logger exports live in la/.
 #include "RunLibraryRoot.h"
 #include "ZqLARunWL64.h"
+#include "cDeviceTable.h"
+#include "cMainCtrl.h"
+#include "cParamHolder.h"
+#include "px/PxExports.h"
 
 namespace {
 
@@ -31,116 +34,107 @@ R pendingMixed(int32_t slot, R failure) {
 
 }  // namespace
 
-bool paSelectProtocol(int32_t slot, uint32_t) { return pendingController<bool>(slot, false); }
-bool paSelectProtocolEx(int32_t slot, uint32_t, uint64_t, bool) {
-  return pendingController<bool>(slot, false);
+bool paSendCmd(int32_t slot, int32_t type, void* data, int32_t length) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller || type < 0 || type > 255) return false;
+  const uint8_t t = static_cast<uint8_t>(type);
+  if (data)
+    return length >= 0 && controller->SendCmdBlock(t, false, static_cast<const uint8_t*>(data), length);
+  return controller->SendSettings(t, false);
 }
-bool paSelectProtocolOC(int32_t slot, uint32_t, uint64_t, bool, bool) {
-  return pendingController<bool>(slot, false);
+bool paSetReadDatUnit(int32_t slot, int32_t unit) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->SetReadUnit(unit);
 }
-bool paRun(int32_t slot) { return pendingController<bool>(slot, false); }
-bool paStop(int32_t slot) { return pendingController<bool>(slot, false); }
-int32_t paRead(int32_t slot, uint32_t*, int32_t) { return pendingController<int32_t>(slot, 0); }
-bool paWrite(int32_t slot, int32_t*, int32_t) { return pendingController<bool>(slot, false); }
-bool paSendCmd(int32_t slot, int32_t, void*, int32_t) { return pendingController<bool>(slot, false); }
-uint64_t paReadThread(int32_t slot, void*, uint64_t, bool, int32_t) {
-  return pendingController<uint64_t>(slot, 0);
+bool paSetTimeOutValue(int32_t slot, int32_t value) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && value >= 0 && controller->SetTimeOut(static_cast<uint32_t>(value));
 }
-uint64_t paReadThreadInfo(int32_t slot, uint64_t*, uint64_t*, uint64_t*) {
-  return pendingController<uint64_t>(slot, 0);
+void paSetMSOWorkMode(int32_t slot, int32_t mode) {
+  if (cMainCtrl* controller = runroot::ControllerOf(slot))
+    controller->SetMsoWorkMode(static_cast<uint32_t>(mode));
 }
-int32_t paReadThreadStatus(int32_t slot, uint64_t*) { return pendingController<int32_t>(slot, 0); }
-bool paSetReadDatUnit(int32_t slot, int32_t) { return pendingController<bool>(slot, false); }
-bool paSetTimeOutValue(int32_t slot, int32_t) { return pendingController<bool>(slot, false); }
-void paSetMSOWorkMode(int32_t slot, int32_t) { pendingController(slot, 0); }
-void SetFPGAMasterEnd(int32_t slot) { pendingController(slot, 0); }
-bool paGetInfo(int32_t slot, int32_t, void*) { return pendingMixed<bool>(slot, false); }
-bool paSetInfo(int32_t slot, int32_t, void*) { return pendingController<bool>(slot, false); }
-bool laGetChActivity(int32_t slot, void*, int32_t) { return pendingController<bool>(slot, false); }
-bool laReadEEPAnalogCabInfo(int32_t slot, void*, int32_t) { return pendingController<bool>(slot, false); }
-bool laReadEEPMS3KCabInfo(int32_t slot, void*, int32_t) { return pendingController<bool>(slot, false); }
-int32_t paIsConnectDev(int32_t slot) { return pendingController<int32_t>(slot, -2); }
-bool paInitReadQueue(int32_t slot, int32_t, int32_t) { return pendingController<bool>(slot, false); }
-bool paReadQueueData(int32_t slot, uint32_t**, int32_t*) { return pendingController<bool>(slot, false); }
+void SetFPGAMasterEnd(int32_t slot) {
+  if (cMainCtrl* controller = runroot::ControllerOf(slot)) controller->SetMasterEnd();
+}
+bool paGetInfo(int32_t slot, int32_t item, void* buffer) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  return runroot::MixedOf(slot, &controller, &holder) && controller->GetInfo(item, buffer);
+}
+bool paSetInfo(int32_t slot, int32_t item, void* pointer) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->SetInfo(item, pointer);
+}
+bool laGetChActivity(int32_t slot, void* buffer, int32_t channels) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->GetChActivity(static_cast<uint8_t*>(buffer), channels);
+}
+bool laReadEEPAnalogCabInfo(int32_t slot, void* buffer, int32_t size) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->ReadAnalogCal(static_cast<uint8_t*>(buffer), size);
+}
+bool laReadEEPMS3KCabInfo(int32_t slot, void* buffer, int32_t size) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->ReadCalTable(static_cast<uint8_t*>(buffer), size);
+}
+int32_t paIsConnectDev(int32_t slot) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller ? controller->IsConnected() : -2;
+}
 int32_t paReadQueueDataCnt(int32_t slot) { return runroot::ControllerOf(slot) ? 1 : 0; }
-void paCloseReadQueue(int32_t slot) { pendingController(slot, 0); }
-void paPauseReadQueue(int32_t slot, bool) { pendingController(slot, 0); }
-void paReadQueueClear(int32_t slot) { pendingController(slot, 0); }
-bool Px_Init(int32_t slot) { return pendingController<bool>(slot, false); }
-bool Px_Close(int32_t slot) { return pendingController<bool>(slot, false); }
-int32_t Px_Read(int32_t slot, int32_t, uint32_t*, int32_t, uint32_t*) {
-  return pendingController<int32_t>(slot, -1);
+// The packet family's channel: the controller's cPxCtrl, for reads, writes
+// and events only while the device is connected.
+namespace {
+
+zqpx::cPxCtrl* PxOf(int32_t slot, bool connected) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller || (connected && !controller->ConnectedFlag())) return nullptr;
+  return controller->PxCtrl();
 }
-int32_t Px_Write(int32_t slot, uint32_t*, int32_t, uint32_t*) { return pendingController<int32_t>(slot, -1); }
-int32_t Px_DequeueEvent(int32_t slot, uint64_t, uint64_t, uint64_t, int32_t) {
-  return pendingController<int32_t>(slot, -1);
+
+}  // namespace
+
+bool Px_Init(int32_t slot) { return zqpx::PxInit(PxOf(slot, false)); }
+bool Px_Close(int32_t slot) { return zqpx::PxClose(PxOf(slot, false)); }
+int32_t Px_Read(int32_t slot, int32_t kind, uint32_t* buffer, int32_t size, uint32_t* serial) {
+  return zqpx::PxRead(PxOf(slot, true), kind, buffer, size, serial);
+}
+int32_t Px_Write(int32_t slot, uint32_t* command, int32_t size, uint32_t* serial) {
+  return zqpx::PxWrite(PxOf(slot, true), command, size, serial);
+}
+int32_t Px_DequeueEvent(int32_t slot, uint64_t topics, uint64_t payload, uint64_t payloadLength,
+                        int32_t timeoutMs) {
+  return zqpx::PxDequeueEvent(PxOf(slot, true), topics, payload, payloadLength, timeoutMs);
 }
 int32_t pxWaitOnEvent(int32_t slot, uint32_t, int32_t, int32_t*) {
   return pendingController<int32_t>(slot, -1);
 }
-bool pxSelectLaSlot(int32_t slot, bool) {
-  runroot::HolderOf(slot);
+bool paSetAutoRef(int32_t slot, int32_t value) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  if (!runroot::MixedOf(slot, &controller, &holder)) return false;
+  controller->SetAutoRef(value);
   return true;
 }
-bool paEnableLAMode(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paEnablePureLAMode(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paEnableNoPAMode(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetChMask(int32_t slot, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paEnableExtPin(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSelectExtPin(int32_t slot, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetTrigIn(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetTrigOutBehavior(int32_t slot, bool, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetPassCnt(int32_t slot, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetVoltDetect(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetFreqOut(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetChWidth(int32_t slot, int32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetGlitchFilter(int32_t slot, uint64_t, int32_t, int32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetSchmittEnable(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetTrigDelay(int32_t slot, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetChannelDeskew(int32_t slot, uint64_t, uint32_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetSelI2CPort(int32_t slot, bool) { return pendingEncoder<bool>(slot, false); }
-bool paTuningParam(int32_t slot, int32_t, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetStateMode(int32_t slot, bool, bool) { return pendingEncoder<bool>(slot, false); }
-bool paSetStateModeEx(int32_t slot, bool, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetDSOSampleRate(int32_t slot, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetDDRParam(int32_t slot, uint32_t, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetGTXParam(int32_t slot, uint32_t, uint64_t) { return pendingEncoder<bool>(slot, false); }
-bool paSetSampleRate(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
-bool paSetAutoRef(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
-bool paSetBlockSize(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
-bool paSetLAThreshold(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
-bool paSetI2CThreshold(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
-bool paSetLAThresholdEx(int32_t slot, int32_t, uint32_t) { return pendingMixed<bool>(slot, false); }
-bool paSetChMaskLo(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
-bool paSetChMaskHi(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
-bool laRun(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laStop(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laStopEx(int32_t slot, bool, bool) { return pendingController<bool>(slot, false); }
-bool laGetStatus(int32_t slot, int32_t*) { return pendingController<bool>(slot, false); }
-int32_t laRead(int32_t slot, uint32_t*, int32_t) { return pendingController<int32_t>(slot, 0); }
-int32_t laReadSRAM(int32_t slot, uint32_t*, int32_t) { return pendingController<int32_t>(slot, 0); }
-int32_t laReadFWInfo(int32_t slot, void*, int32_t) { return pendingController<int32_t>(slot, 0); }
-bool laSetTrigPos(int32_t slot, int32_t, uint32_t) { return pendingController<bool>(slot, false); }
-bool laSetTrigPosEx(int32_t slot, uint64_t, uint64_t) { return pendingController<bool>(slot, false); }
-bool laSetTrigState(int32_t slot, int32_t) { return pendingController<bool>(slot, false); }
-bool laEnableForceTrig(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laLogInit(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laLogClose(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laLogStart(int32_t slot, const char*, const void*, int32_t, char*, int32_t, uint64_t) {
-  return pendingController<bool>(slot, false);
+bool paSetBlockSize(int32_t slot, int32_t size) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  return runroot::MixedOf(slot, &controller, &holder) && size >= 0 &&
+         controller->SetBlockSize(static_cast<uint32_t>(size));
 }
-bool laLogStop(int32_t slot) { return pendingController<bool>(slot, false); }
-bool laLogCancel(int32_t slot) { return pendingController<bool>(slot, false); }
-int32_t laLogGetInfo(int32_t slot, void*) { return pendingController<int32_t>(slot, 0); }
-int32_t laLogGetError(int32_t slot) { return pendingController<int32_t>(slot, 0); }
-bool laLogGetDiskInfo(int32_t slot, int32_t, int32_t*, int32_t*) {
-  return pendingController<bool>(slot, false);
+bool paSetLAThreshold(int32_t slot, int32_t millivolts) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  if (!runroot::MixedOf(slot, &controller, &holder)) return false;
+  controller->SetThreshold(0, millivolts);
+  return true;
 }
-bool laLogReadFile(const char*) { return false; }
-int32_t laLogReadHeader(void*, int32_t) { return 0; }
-int32_t laLogReadUserParam(void*, int32_t) { return 0; }
-int32_t laLogReadData(void*, int32_t) { return 0; }
-bool laLogSetSplitBaseSize(int32_t) { return false; }
-int64_t laLogSplitFile(const char*, const char*, int32_t) { return 0; }
-bool laLogSplitFileInfo(const char*, int32_t, void*) { return false; }
-bool laLogSplitFileRead(const char*, int32_t, void*, int32_t) { return false; }
+bool paSetLAThresholdEx(int32_t slot, int32_t millivolts, uint32_t pod) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  if (!runroot::MixedOf(slot, &controller, &holder)) return false;
+  holder->Encoder()->SetThreshold(static_cast<int>(pod), millivolts);
+  if (pod != 0 && controller->IsPxFamily()) controller->SetPodThreshold(-1);
+  return true;
+}
