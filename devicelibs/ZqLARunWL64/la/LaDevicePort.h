@@ -48,6 +48,12 @@ class LaDevicePort {
   virtual bool MsoStopRequest() { return false; }
   virtual int32_t MsoRead(void* /*buffer*/, int32_t /*bytes*/) { return 0; }
 
+  // The packet analyzers (family 11): the information block fetched at
+  // once through the packet command channel (false when none is held),
+  // and one read of the packet data channel. No lock taken.
+  virtual bool PxFetchInfo(uint8_t* /*block*/) { return false; }
+  virtual int32_t PxReadData(void* /*buffer*/, int32_t /*bytes*/) { return 0; }
+
   // One type-3 control word with temporary flags; the flags come back.
   bool SendFlags(uint16_t flags) {
     const uint16_t saved = ControlFlags();

@@ -8,6 +8,7 @@
 #include "cMainCtrl.h"
 #include "cPktDevBinding.h"
 #include "params/cMsoCtrl.h"
+#include "px/cPxCtrl.h"
 
 QMutex& MainCtrlPort::DeviceLock() { return controller_.DeviceLock(); }
 
@@ -73,5 +74,17 @@ bool MainCtrlPort::MsoStopRequest() { return Mso() && Mso()->StopRequest(); }
 int32_t MainCtrlPort::MsoRead(void* buffer, int32_t bytes) {
   if (!Mso() || !buffer || bytes <= 0) return 0;
   const int32_t n = Mso()->ReadRaw(static_cast<uint8_t*>(buffer), bytes);
+  return n > 0 ? n : 0;
+}
+
+bool MainCtrlPort::PxFetchInfo(uint8_t* block) {
+  zqpx::cPxCtrl* px = controller_.PxCtrl();
+  return px && block && px->ReadInfo(block, true);
+}
+
+int32_t MainCtrlPort::PxReadData(void* buffer, int32_t bytes) {
+  zqpx::cPxCtrl* px = controller_.PxCtrl();
+  if (!px || !buffer || bytes <= 0) return 0;
+  const int32_t n = px->ReadPx(0, static_cast<uint8_t*>(buffer), bytes, nullptr);
   return n > 0 ? n : 0;
 }

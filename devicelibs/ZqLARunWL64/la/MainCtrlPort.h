@@ -36,6 +36,8 @@ class MainCtrlPort : public LaDevicePort {
   bool MsoStopStream() override;
   bool MsoStopRequest() override;
   int32_t MsoRead(void* buffer, int32_t bytes) override;
+  bool PxFetchInfo(uint8_t* block) override;
+  int32_t PxReadData(void* buffer, int32_t bytes) override;
 
   // Demonstration reads without their pause (benchmarks and tests).
   void SetDemoPause(bool on) { demoPause_ = on; }

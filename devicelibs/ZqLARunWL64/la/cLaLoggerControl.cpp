@@ -267,8 +267,92 @@ void cLaLoggerControl::FinishRecording() {
 void cLaLoggerControl::RunLoop() {
   if (port_.LaModeFirmware())
     RunMsoLoop();
+  else if (port_.Family() == kPacketFamily)
+    RunPacketLoop();
   else
     RunGenericLoop();
+}
+
+// The packet analyzers keep their information block current on the command
+// channel by themselves, so the data channel needs no interleaved requests:
+// each pass evaluates the latest block and reads one buffer of data.
+void cLaLoggerControl::RunPacketLoop() {
+  cLALogger& log = *logger_;
+  sinceData_.start();
+  sinceResponse_.start();
+  log.SetThreadFinished(false);
+  log.SetRunning(true);
+  log.SetState(cLALogger::kLogging);
+  std::vector<uint8_t> block(cLALogger::kInfoBytes);
+  bool fresh;
+  {
+    QMutexLocker lock(&port_.DeviceLock());
+    port_.SendAcknowledge();
+    log.ClearInfo();
+    fresh = port_.PxFetchInfo(block.data());
+  }
+  log.StartSection();
+
+  const int32_t size = static_cast<int32_t>(data_.size());
+  auto readData = [&] {
+    QMutexLocker lock(&port_.DeviceLock());
+    return port_.HasDevice() ? port_.PxReadData(data_.data(), size) : 0;
+  };
+  bool writeError = false;
+  while (log.Running() && !writeError) {
+    if (fresh) {
+      sinceResponse_.restart();
+      std::memcpy(log.LatestInfo(), block.data(), block.size());
+      if (!log.EvaluateInfo(false, 0, sinceData_.elapsed() > kStallMs)) log.SetRunning(false);
+    }
+    if (log.StopRequested()) {
+      log.KeepLatestInfo();
+      for (;;) {
+        const int32_t n = readData();
+        if (!WriteToFile(data_.data(), n)) {
+          writeError = true;
+          break;
+        }
+        if (n < size) break;
+      }
+      log.SetStopRequest(false);
+      log.RecordStop();
+    }
+    int32_t n = 0;
+    if (log.Running() && !writeError) n = readData();
+    if (!WriteToFile(data_.data(), n)) break;
+    if (n > 0) {
+      sinceData_.restart();
+      sinceResponse_.restart();
+    } else if (log.Running()) {
+      // A device that neither sends data nor answers for the information
+      // block would hold the recording open for ever.
+      if (sinceResponse_.elapsed() >= silenceLimitMs_) {
+        log.SetError(cLALogger::kNoResponse);
+        runlog::LogText(runlog::kLevel, "LA Logger stopped automatically, the device does not respond",
+                        kSiteSilent);
+        EndLogging();
+      }
+      QThread::msleep(1);
+    }
+    if (log.SplitDue()) {
+      log.CloseSection(false);
+      log.StartSection();
+    }
+    QMutexLocker lock(&port_.DeviceLock());
+    fresh = port_.PxFetchInfo(block.data());
+  }
+
+  FinishRecording();
+  {
+    QMutexLocker lock(&port_.DeviceLock());
+    port_.SendControl(LaDevicePort::kStopControl);
+    port_.SendControl(LaDevicePort::kStopControl);
+  }
+  log.SetStopRequest(false);
+  log.SetRunning(false);
+  log.SetState(cLALogger::kEnded);
+  log.SetThreadFinished(true);
 }
 
 void cLaLoggerControl::RunMsoLoop() {

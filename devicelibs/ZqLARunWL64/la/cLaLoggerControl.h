@@ -38,10 +38,12 @@ class cLaLoggerControl {
   cLALogger* Logger() const { return logger_.get(); }
 
   // The logger thread's body: the MSO loop for mixed-signal firmware in LA
-  // mode, the generic loop otherwise.
+  // mode, the packet loop for the packet analyzers, the generic loop
+  // otherwise.
   void RunLoop();
   void RunGenericLoop();
   void RunMsoLoop();
+  void RunPacketLoop();
   // Bytes of one MSO stream read, each ending with the block trailer.
   static constexpr int32_t kMsoChunk = 32768;
 
@@ -64,4 +66,5 @@ class cLaLoggerControl {
       silenceLimitMs_ = kSilenceLimitMs;
   QElapsedTimer sinceData_, sinceResponse_;
   bool notResponding_ = false;
+  static constexpr int kPacketFamily = 11;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMutex>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -70,6 +71,27 @@ class FakeLaDevice : public LaDevicePort {
     return bytes;
   }
 
+  // Family 11: the information block comes from the packet command channel
+  // (flags 3, device ended and drained, once pxEndAt bytes went out), the
+  // data from the packet data channel in reads of up to 64 KiB.
+  bool PxFetchInfo(uint8_t* block) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    ++pxFetches;
+    if (!answersInfo) return false;
+    std::memset(block, 0, 1024);
+    put32(block, kMarker);
+    put32(block + 48, next_ >= pxEndAt ? 3 : 0);
+    return true;
+  }
+  int32_t PxReadData(void* buffer, int32_t bytes) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const uint64_t left = std::min(budget, pxEndAt) - std::min(next_, std::min(budget, pxEndAt));
+    const auto n = static_cast<int32_t>(std::min<uint64_t>({uint64_t(bytes), uint64_t(kChunk), left}));
+    auto* p = static_cast<uint8_t*>(buffer);
+    for (int32_t i = 0; i < n; ++i) p[i] = streamByte(next_++);
+    return n;
+  }
+
   // The data byte at stream position i.
   static uint8_t streamByte(uint64_t i) { return static_cast<uint8_t>((i / 4) >> (8 * (i % 4))); }
   uint64_t generated() const {
@@ -82,6 +104,8 @@ class FakeLaDevice : public LaDevicePort {
   uint64_t budget = ~0ull;
   int infoBlocks = 0;
   int msoChunks = 0;
+  uint64_t pxEndAt = ~0ull;
+  int pxFetches = 0;
   int msoStarts = 0, msoStops = 0;
   struct Control {
     int type;

@@ -420,4 +420,56 @@ TEST(LALoggerThread, FullDiskEndsTheRunWithAnErrorAndAReadableFile) {
   EXPECT_TRUE(run.control.LoggerClose());
 }
 
+// The packet analyzers: the information block comes from the command
+// channel and the data from the data channel, so every byte of the data
+// channel lands in the file whichever way the recording ends.
+TEST(LALoggerThread, PacketAnalyzerRecordingHoldsTheWholeDataChannel) {
+  enum class End { HostStops, DeviceEnds, DeviceSilent };
+  struct Case {
+    const char* name;
+    End end;
+    int32_t error;
+  };
+  const Case cases[] = {{"host stops", End::HostStops, 0},
+                        {"device reports the end", End::DeviceEnds, 0},
+                        {"device silent", End::DeviceSilent, cLALogger::kNoResponse}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoggerRun run;
+    run.device.family = 11;
+    if (c.end == End::DeviceEnds) run.device.pxEndAt = 5u << 20;
+    if (c.end == End::DeviceSilent) {
+      run.device.answersInfo = false;
+      run.device.budget = 1u << 20;
+      run.control.SetSilenceLimits(100, 50, 300);
+    }
+    ASSERT_TRUE(run.start(2u << 20));
+    if (c.end == End::HostStops) {
+      while (run.control.Logger()->DataBytes() < (3u << 20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_TRUE(run.control.LoggerStop());
+    }
+    run.waitFinished();
+    cLALogger& log = *run.control.Logger();
+    EXPECT_EQ(log.GetState(), cLALogger::kEnded);
+    EXPECT_EQ(log.Error(), c.error);
+
+    const auto b = fileBytes(run.path);
+    const uint64_t bytes = u64(b, 68);
+    EXPECT_EQ(bytes, run.device.generated()) << "everything the data channel sent";
+    if (c.end == End::DeviceEnds) {
+      EXPECT_EQ(bytes, 5u << 20);
+    }
+    run.expectStream(b, 146 + 4, bytes);
+    const uint32_t sections = u32(b, 90);
+    EXPECT_EQ(b.size(), 150 + bytes + 32 * sections);
+    EXPECT_GE(run.device.pxFetches, 1);
+    for (const FakeLaDevice::Control& control : run.device.controls)
+      EXPECT_FALSE(control.flags & LaDevicePort::kFlagRequest) << "no information requests in the data";
+    ASSERT_FALSE(run.device.controls.empty());
+    EXPECT_EQ(run.device.controls.back().type, LaDevicePort::kStopControl);
+    EXPECT_TRUE(run.control.LoggerClose());
+  }
+}
+
 }  // namespace
