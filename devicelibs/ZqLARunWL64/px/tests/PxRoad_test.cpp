@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "packet/LaStreamPattern.h"
 #include "packet/SimPacketCommands.h"
 #include "zqplatform/Process.h"
 
@@ -52,6 +55,11 @@ struct PacketRoadHost {
     bind(Px_Read, "Px_Read");
     bind(Px_Write, "Px_Write");
     bind(Px_DequeueEvent, "Px_DequeueEvent");
+    bind(laLogInit, "laLogInit");
+    bind(laLogStart, "laLogStart");
+    bind(laLogStop, "laLogStop");
+    bind(laLogGetInfo, "laLogGetInfo");
+    bind(laLogClose, "laLogClose");
     paSetSystemLogCallback(&collectLog);
   }
   ~PacketRoadHost() {
@@ -84,7 +92,18 @@ struct PacketRoadHost {
   int32_t (*Px_Read)(int32_t, int32_t, uint32_t*, int32_t, uint32_t*) = nullptr;
   int32_t (*Px_Write)(int32_t, uint32_t*, int32_t, uint32_t*) = nullptr;
   int32_t (*Px_DequeueEvent)(int32_t, uint64_t, uint64_t, uint64_t, int32_t) = nullptr;
+  bool (*laLogInit)(int32_t) = nullptr;
+  bool (*laLogStart)(int32_t, const char*, const void*, int32_t, char*, int32_t, uint64_t) = nullptr;
+  bool (*laLogStop)(int32_t) = nullptr;
+  int32_t (*laLogGetInfo)(int32_t, void*) = nullptr;
+  bool (*laLogClose)(int32_t) = nullptr;
 };
+
+uint64_t u64At(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
 
 TEST(PxRoad, TheRunLibraryUnderInitElevenCommandsThePacketAnalyzer) {
   PacketRoadHost host;
@@ -144,6 +163,61 @@ TEST(PxRoad, APsThatNeverAnswersFailsTheConnection) {
   uint32_t ping[3] = {0x8000000C, 0, 0};
   EXPECT_EQ(host.Px_Write(0, ping, sizeof(ping), &serial), -1) << "not connected";
   ::unsetenv("ZQ_SIM_FAULTS");
+}
+
+// A logger run on the packet analyzer: the generated LA stream goes through
+// the data channel into the .LOG file byte for byte, across section splits
+// and with garbage and resync words between the packets.
+TEST(PxRoad, LoggerRecordsTheGeneratedStreamIntoTheLogFile) {
+  PacketRoadHost host;
+  ASSERT_NE(host.handle, nullptr) << ::dlerror();
+  ASSERT_NE(host.laLogGetInfo, nullptr);
+  ASSERT_TRUE(host.Init(11));
+  host.initialised = true;
+  ASSERT_EQ(host.paDevQueryCnt(), 1);
+  ASSERT_TRUE(host.paConnectDev(0, 0, 11));
+  ASSERT_TRUE(host.Px_Init(0));
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("pxlog" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(host.laLogInit(0));
+  char path[260] = {};
+  const uint8_t params[2] = {0x11, 0x22};
+  ASSERT_TRUE(host.laLogStart(0, (folder.string() + "/").c_str(), params, 2, path, sizeof path, 3u << 20));
+
+  constexpr uint64_t kTotal = 10u << 20;
+  constexpr uint32_t kSeed = 0x5EED;
+  uint32_t serial = 0;
+  uint32_t stream[7] = {simanalyzer::kSimCmdStream, 16, 0, uint32_t(kTotal), uint32_t(kTotal >> 32), kSeed, 1};
+  ASSERT_EQ(host.Px_Write(0, stream, sizeof(stream), &serial), 0);
+
+  uint8_t header[146] = {};
+  for (int i = 0; i < 2000 && u64At(header + 68) < kTotal; ++i) {
+    host.laLogGetInfo(0, header);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(u64At(header + 68), kTotal) << "the whole stream reached the file";
+  EXPECT_TRUE(host.laLogStop(0));
+  int32_t state = 0;
+  for (int i = 0; i < 500 && (state = host.laLogGetInfo(0, header)) != 4; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(state, 4) << "ended";
+  EXPECT_TRUE(host.laLogClose(0));
+
+  std::FILE* file = std::fopen(path, "rb");
+  ASSERT_NE(file, nullptr) << path;
+  std::vector<uint8_t> bytes(148 + kTotal + 32 * 16);
+  const size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  ASSERT_EQ(u64At(bytes.data() + 68), kTotal);
+  const uint32_t sections = bytes[90] | bytes[91] << 8;
+  EXPECT_GE(sections, 3u) << "split after every 3 MiB or more";
+  EXPECT_EQ(n, 148 + kTotal + 32 * sections);
+  std::vector<uint8_t> expected(kTotal);
+  simanalyzer::LaStreamPattern::fill(kSeed, 0, expected.data(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin() + 148)) << "data equals the stream";
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
