@@ -2,7 +2,9 @@
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <QThread>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "la/LaDevicePort.h"
@@ -76,7 +78,22 @@ bool cPaReadQueue::KeepPAFWInfoNormalData(const uint8_t* data, int32_t length) {
   return false;
 }
 
+void cPaReadQueue::ApplyInfo(const std::array<uint8_t, kBlock>& block) {
+  latest_ = block;
+  if (word(block.data() + 56) & 0x40000u) buffer_.MarkTrigger(0);
+  if (word(block.data() + 48) & 1u) buffer_.SetDeviceComplete();
+  buffer_.Update();
+}
+
 bool cPaReadQueue::GetFWInfo(bool force) {
+  if (port_.Family() == kPacketFamily) {
+    // The packet analyzers answer for the block on their command channel;
+    // the data channel carries only data.
+    std::array<uint8_t, kBlock> block{};
+    infoComplete_ = port_.PxFetchInfo(block.data());
+    if (infoComplete_) ApplyInfo(block);
+    return infoComplete_;
+  }
   if (!force && timer_.isValid() && timer_.elapsed() < kInfoIntervalMs) return false;
   infoComplete_ = false;
   normalSize_ = 0;
@@ -136,10 +153,7 @@ bool cPaReadQueue::GetFWInfo(bool force) {
   }
   infoComplete_ = collected == kBlock;
   if (infoComplete_) {
-    latest_ = block;
-    if (word(block.data() + 56) & 0x40000u) buffer_.MarkTrigger(0);
-    if (word(block.data() + 48) & 1u) buffer_.SetDeviceComplete();
-    buffer_.Update();
+    ApplyInfo(block);
     if (block[44] == block[46] && block[45] == block[47]) ++unchanged_;
   }
   if (unchanged_ >= kUnchangedLimit) {
@@ -157,6 +171,7 @@ bool cPaReadQueue::ReadQueueData(uint32_t** out, int32_t* length) {
   if (out) *out = nullptr;
   if (length) *length = 0;
   if (queue_.empty()) return false;
+  if (port_.Family() == kPacketFamily) return ReadPacketQueue(out, length);
   if (port_.Family() != 0 && readLimit_ == 0) GetFWInfo(false);
   size_t room = queue_.size();
   uint8_t* destination = queue_.data();
@@ -178,6 +193,31 @@ bool cPaReadQueue::ReadQueueData(uint32_t** out, int32_t* length) {
   if (total != 0) unchanged_ = 0;
   qDebug() << "ReadData = " << total;
   if (length) *length = total;
+  if (out && total > 0) *out = reinterpret_cast<uint32_t*>(queue_.data());
+  return total > 0;
+}
+
+bool cPaReadQueue::ReadPacketQueue(uint32_t** out, int32_t* length) {
+  GetFWInfo(false);
+  size_t total = std::min(normalSize_, queue_.size());
+  std::memcpy(queue_.data(), normal_.data(), total);
+  normalSize_ = 0;
+  // Gather a little more than 10 KiB per queue read, and give up after a
+  // short run of empty reads so that a quiet bus does not keep the caller.
+  int misses = 0;
+  while (total < queue_.size() && total <= kPacketGatherBytes && misses < kPacketMissLimit) {
+    const int32_t room = static_cast<int32_t>(std::min<size_t>(queue_.size() - total, INT32_MAX));
+    const int32_t n = port_.PxReadData(queue_.data() + total, room);
+    if (n > 0) {
+      total += static_cast<size_t>(n);
+      misses = 0;
+    } else {
+      ++misses;
+      QThread::msleep(kPacketMissSleepMs);
+    }
+  }
+  if (total != 0) unchanged_ = 0;
+  if (length) *length = static_cast<int32_t>(total);
   if (out && total > 0) *out = reinterpret_cast<uint32_t*>(queue_.data());
   return total > 0;
 }

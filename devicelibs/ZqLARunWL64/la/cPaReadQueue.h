@@ -22,6 +22,10 @@ class cPaReadQueue {
   static constexpr int kUnchangedLimit = 10;
   static constexpr int kEmptyHeaderReads = 10;
   static constexpr int64_t kInfoIntervalMs = 2000;
+  static constexpr int kPacketFamily = 11;
+  static constexpr size_t kPacketGatherBytes = 10240;
+  static constexpr int kPacketMissLimit = 30;
+  static constexpr unsigned kPacketMissSleepMs = 10;
 
   cPaReadQueue(LaDevicePort& port, cCaptureBuffer& buffer, std::array<uint8_t, kBlock>& latest)
       : port_(port), buffer_(buffer), latest_(latest) {}
@@ -38,6 +42,11 @@ class cPaReadQueue {
   int32_t PendingTail() const { return pendingTail_; }
 
  private:
+  // Stores a complete block and applies its trigger and completion bits.
+  void ApplyInfo(const std::array<uint8_t, kBlock>& block);
+  // The packet analyzers' queue read: their data channel, no block inside.
+  bool ReadPacketQueue(uint32_t** out, int32_t* length);
+
   LaDevicePort& port_;
   cCaptureBuffer& buffer_;
   std::array<uint8_t, kBlock>& latest_;

@@ -19,7 +19,7 @@ namespace {
 class ScriptedPort : public LaDevicePort {
  public:
   QMutex& DeviceLock() override { return lock_; }
-  int Family() const override { return 1; }
+  int Family() const override { return family; }
   bool LaModeFirmware() override { return false; }
   bool DdrMode() const override { return false; }
   uint16_t ControlFlags() const override { return flags_; }
@@ -44,8 +44,29 @@ class ScriptedPort : public LaDevicePort {
   uint32_t ModelNumber() const override { return 0; }
   uint64_t SampleRate() const override { return 0; }
 
-  std::deque<std::vector<uint8_t>> pieces;
+  // The packet analyzers: the block from the command channel, the data
+  // pieces from the data channel.
+  bool PxFetchInfo(uint8_t* block) override {
+    ++pxFetches;
+    if (pxBlock.empty()) return false;
+    std::copy(pxBlock.begin(), pxBlock.end(), block);
+    return true;
+  }
+  int32_t PxReadData(void* buffer, int32_t bytes) override {
+    ++pxReads;
+    if (pxPieces.empty()) return 0;
+    std::vector<uint8_t> piece = pxPieces.front();
+    pxPieces.pop_front();
+    const size_t n = std::min<size_t>(piece.size(), size_t(bytes));
+    std::copy(piece.begin(), piece.begin() + std::ptrdiff_t(n), static_cast<uint8_t*>(buffer));
+    return int32_t(n);
+  }
+
+  int family = 1;
+  std::deque<std::vector<uint8_t>> pieces, pxPieces;
   std::vector<uint16_t> sent;
+  std::vector<uint8_t> pxBlock;
+  int pxFetches = 0, pxReads = 0;
 
  private:
   QMutex lock_;
@@ -150,6 +171,34 @@ TEST(PaReadQueue, ReadLimitIsWholeKibibytesOfAtLeastFour) {
     q.port.pieces.push_back(data(70000, 3));
     EXPECT_EQ(q.read().size(), c.read) << c.limit;
   }
+}
+
+// Family 11: the block comes from the packet command channel, so the data
+// channel's bytes are all data, even those that look like a block, and a
+// queue read gathers pieces until a little over 10 KiB or 30 empty reads.
+TEST(PaReadQueue, PacketAnalyzersDeliverTheirDataChannelWhole) {
+  Queue q;
+  q.port.family = 11;
+  q.port.pxBlock = infoBlock(5, 6, true);
+  const auto a = data(6000, 1), b = infoBlock(7, 7), c = data(5000, 3), d = data(700, 8);
+  q.port.pxPieces = {a, {}, b, c, d};
+  EXPECT_EQ(q.read(), join(join(a, b), c)) << "stops once past 10 KiB; the empty read is skipped";
+  for (uint16_t flags : q.port.sent)
+    EXPECT_FALSE(flags & LaDevicePort::kFlagRequest) << "no information request on the data channel";
+  EXPECT_TRUE(std::equal(q.port.pxBlock.begin(), q.port.pxBlock.end(), q.latest.begin()));
+  EXPECT_TRUE(q.buffer.DeviceComplete());
+  EXPECT_GE(q.port.pxFetches, 1);
+
+  // What is left comes next; then 30 empty reads end a read with nothing.
+  EXPECT_EQ(q.read(), d);
+  const int reads = q.port.pxReads;
+  EXPECT_TRUE(q.read().empty());
+  EXPECT_EQ(q.port.pxReads - reads, 30);
+
+  // No block held: the fetch fails and leaves the latest block alone.
+  q.port.pxBlock.clear();
+  EXPECT_FALSE(q.queue.GetFWInfo(true));
+  EXPECT_EQ(q.latest[44], 5);
 }
 
 }  // namespace
