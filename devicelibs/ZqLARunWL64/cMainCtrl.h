@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 #include <array>
+#include <string>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,12 @@ class cMainCtrl {
   static constexpr uint32_t kNoFirmware = 0x80000000;
   static constexpr size_t kInfoBlockSize = 1024;
   static constexpr size_t kPodInfoSize = 264;
+  // A packet analyzer's port record (cPxCtrl::ReadPortInfo) and what item
+  // 14 reports for a POD on its port 0.
+  static constexpr size_t kPxPortRecordSize = 200;
+  static constexpr uint16_t kPxPodOnPort0 = 21;
+  // Where the threshold DAC of a packet analyzer's POD sits on its bus 1.
+  static constexpr uint8_t kPxPodDacAddress = 16;
   static constexpr size_t kPodKindDescriptorSize = 132;
   static constexpr int kPorts = 4;
   static constexpr int kCatalogueSize = 512;
@@ -201,6 +208,12 @@ class cMainCtrl {
   void CreatePodPorts();
   void DeletePodPorts();
   bool ReadPodInfoLocked(uint8_t* record);
+  // The packet analyzers' ports, read and programmed through cPxCtrl.
+  bool ReadPxPodInfo(uint8_t* record);
+  bool DetectPxPodClass();
+  bool SetPxThreshold();
+  static bool PxPodIdentified(const uint8_t* portRecord, int port);
+  static std::string PxPodModel(const uint8_t* portRecord, int port);
   bool PodPresence(uint8_t* mask);
   bool IsHighRate(uint32_t id) const;
   uint32_t FamilyDefaultFirmware() const;

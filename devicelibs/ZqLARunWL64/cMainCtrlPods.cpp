@@ -11,6 +11,7 @@
 #include "cPktDevBinding.h"
 #include "cPodPort.h"
 #include "params/cParamBase.h"
+#include "px/cPxCtrl.h"
 
 namespace {
 
@@ -126,6 +127,8 @@ bool cMainCtrl::PodPresence(uint8_t* mask) {
 
 bool cMainCtrl::ReadPodInfo(uint8_t* record) {
   if (!binding_ || !record) return false;
+  // The packet command channel serialises its own calls.
+  if (IsPxFamily()) return ReadPxPodInfo(record);
   QMutexLocker lock(&deviceLock_);
   return ReadPodInfoLocked(record);
 }
@@ -176,7 +179,79 @@ bool cMainCtrl::ReadPodInfoLocked(uint8_t* record) {
   return true;
 }
 
+bool cMainCtrl::ReadPxPodInfo(uint8_t* record) {
+  zqpx::cPxCtrl* px = PxCtrl();
+  if (!px) return false;
+  const bool askPort0 = (record[0] | record[1]) != 0;
+  const bool askPort1 = (record[2] | record[3]) != 0;
+  std::array<uint8_t, kPodInfoSize> info{};
+  if (askPort0) {
+    std::array<uint8_t, kPxPortRecordSize> port{};
+    put16(&info[0], px->ReadPortInfo(0, port.data()) && PxPodIdentified(port.data(), 0) ? kPxPodOnPort0 : 0);
+  }
+  if (askPort1) {
+    std::array<uint8_t, kPxPortRecordSize> port{};
+    uint8_t calibration[cPodPort::kCalibrationSize] = {};
+    const bool found = px->ReadPortInfo(1, port.data()) && PxPodIdentified(port.data(), 1) &&
+                       px->ReadPortCalibration(calibration);
+    if (found)
+      if (zqparams::cParamBase* encoder = Encoder()) encoder->SetProbeCalibration(1, calibration);
+    put16(&info[2], found ? 1 : 0);
+  }
+  std::memcpy(record, info.data(), info.size());
+  podInfo_ = info;
+  podInfoValid_ = true;
+  return true;
+}
+
+bool cMainCtrl::PxPodIdentified(const uint8_t* portRecord, int port) {
+  // The identity text of port 0 lies at byte 8, of port 1 at byte 24.
+  return portRecord[port == 0 ? 8 : 24] != 0;
+}
+
+std::string cMainCtrl::PxPodModel(const uint8_t* portRecord, int port) {
+  const char* model = reinterpret_cast<const char*>(portRecord + (port == 0 ? 136 : 168));
+  return std::string(model, strnlen(model, 32));
+}
+
+bool cMainCtrl::DetectPxPodClass() {
+  zqpx::cPxCtrl* px = PxCtrl();
+  if (!px) return false;
+  std::array<uint8_t, kPxPortRecordSize> port0{}, port1{};
+  const bool has0 = px->ReadPortInfo(0, port0.data()) && PxPodIdentified(port0.data(), 0);
+  const bool has1 = px->ReadPortInfo(1, port1.data()) && PxPodIdentified(port1.data(), 1);
+  QMutexLocker lock(&deviceLock_);
+  uint32_t podClass = has0 ? 0x2000 : 0;
+  if (has1) {
+    const uint32_t model = PodClassOfModel(PxPodModel(port1.data(), 1).c_str());
+    if (model == 0x3000)
+      podClass = 0x3000;
+    else if (podClass != 0x2000 && model != 0)
+      podClass = model;
+  }
+  livePodMask_ = static_cast<int>(podClass);
+  return podClass != 0;
+}
+
+bool cMainCtrl::SetPxThreshold() {
+  zqpx::cPxCtrl* px = PxCtrl();
+  if (!px) return true;
+  if (!podInfoValid_ || (podInfo_[2] | podInfo_[3] << 8) == 0) return true;
+  zqparams::cParamBase* encoder = Encoder();
+  bool ok = true;
+  // The POD's threshold DAC takes a command byte (0x31 for group 0, 0x30
+  // for group 1) and the code, high byte first.
+  for (int group = 0; group < 2; ++group) {
+    const int code = encoder ? encoder->GetThreshold(group) : 0;
+    uint8_t bytes[3] = {static_cast<uint8_t>(group == 0 ? 0x31 : 0x30), static_cast<uint8_t>(code >> 8),
+                        static_cast<uint8_t>(code)};
+    ok = px->RegisterTransfer(bytes, 3, 1, kPxPodDacAddress, true) && ok;
+  }
+  return ok;
+}
+
 bool cMainCtrl::DetectPods() {
+  if (IsPxFamily()) return DetectPxPodClass();
   if (!eeprom_) return false;
   if (IsPodMso()) {
     QMutexLocker lock(&deviceLock_);
@@ -195,12 +270,11 @@ bool cMainCtrl::DetectPods() {
     if (remembered != kNoFirmware) ChangeFWCode(remembered);
     return livePodMask_ != 0;
   }
-  // The packet family's ports answer through its command channel.
   return false;
 }
 
 bool cMainCtrl::SetPodThreshold(int port) {
-  if (IsPxFamily()) return false;
+  if (IsPxFamily()) return SetPxThreshold();
   if (!binding_) return true;
   uint8_t info[kPodInfoSize];
   if (!ReadPodInfo(info)) return false;

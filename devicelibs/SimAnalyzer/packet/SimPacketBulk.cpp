@@ -1,6 +1,7 @@
 #include "SimPacketBulk.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "LaStreamPattern.h"
@@ -183,6 +184,7 @@ void SimPacketBulk::execute(const Command& command) {
       queueResponse(command.id, command.serial, 0, SimInstrumentBulk::infoBlock(false, laSentTotal_));
       return;
     case kPktCmdStatus: {
+      device_.logLine("packet status query of port " + std::to_string(data.size() >= 4 ? get32(data.data()) : 0));
       std::vector<uint8_t> answer(180, 0);
       answer[2] = 1;
       std::memcpy(&answer[3], "SIM-PROBE-600", 13);
@@ -206,7 +208,15 @@ void SimPacketBulk::execute(const Command& command) {
         const int count = data.size() > 1 ? data[1] : 1;
         for (int i = 0; i < count; ++i) answer.push_back(registers[(address + i) & 0xFF]);
       } else {
-        for (size_t i = 1; i < data.size(); ++i) registers[(address + i - 1) & 0xFF] = data[i];
+        std::string line = "packet bus " + std::to_string(command.id >= kPktCmdBus1Read ? 1 : 0) + " write at " +
+                           std::to_string(address) + ":";
+        char hex[4];
+        for (size_t i = 1; i < data.size(); ++i) {
+          registers[(address + i - 1) & 0xFF] = data[i];
+          std::snprintf(hex, sizeof hex, " %02x", data[i]);
+          line += hex;
+        }
+        device_.logLine(line);
       }
       queueResponse(command.id, command.serial, 0, answer);
       return;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,6 +62,8 @@ struct PacketRoadHost {
     bind(laLogStop, "laLogStop");
     bind(laLogGetInfo, "laLogGetInfo");
     bind(laLogClose, "laLogClose");
+    bind(paGetInfo, "paGetInfo");
+    bind(paSetLAThresholdEx, "paSetLAThresholdEx");
     paSetSystemLogCallback(&collectLog);
   }
   ~PacketRoadHost() {
@@ -97,6 +101,8 @@ struct PacketRoadHost {
   bool (*laLogStop)(int32_t) = nullptr;
   int32_t (*laLogGetInfo)(int32_t, void*) = nullptr;
   bool (*laLogClose)(int32_t) = nullptr;
+  bool (*paGetInfo)(int32_t, int32_t, void*) = nullptr;
+  bool (*paSetLAThresholdEx)(int32_t, int32_t, uint32_t) = nullptr;
 };
 
 uint64_t u64At(const uint8_t* p) {
@@ -218,6 +224,45 @@ TEST(PxRoad, LoggerRecordsTheGeneratedStreamIntoTheLogFile) {
   simanalyzer::LaStreamPattern::fill(kSeed, 0, expected.data(), expected.size());
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin() + 148)) << "data equals the stream";
   std::filesystem::remove_all(folder);
+}
+
+// The packet analyzer's PODs: detection at connection and item 14 ask the
+// device's status through the command channel, and the thresholds reach
+// the POD's DAC on bus 1, all of it in the simulator's log.
+TEST(PxRoad, PodsAreDetectedAndProgrammedThroughTheCommandChannel) {
+  const std::filesystem::path simLog =
+      std::filesystem::temp_directory_path() / ("pxpod" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(simLog);
+  ::setenv("ZQ_SIM_LOG", simLog.c_str(), 1);
+  PacketRoadHost host;
+  ASSERT_NE(host.handle, nullptr) << ::dlerror();
+  ASSERT_NE(host.paSetLAThresholdEx, nullptr);
+  ASSERT_TRUE(host.Init(11));
+  host.initialised = true;
+  ASSERT_TRUE(host.paConnectDev(0, 0, 11));
+
+  uint8_t record[264] = {};
+  record[0] = 1;  // ask for port 0
+  record[2] = 1;  // and for port 1 with its calibration
+  ASSERT_TRUE(host.paGetInfo(0, 14, record));
+  EXPECT_EQ(record[0] | record[1] << 8, 21) << "a POD on port 0";
+  EXPECT_EQ(record[2] | record[3] << 8, 1) << "port 1's POD and calibration read";
+  uint8_t none[264] = {};
+  ASSERT_TRUE(host.paGetInfo(0, 14, none));
+  EXPECT_EQ(none[0] | none[2], 0) << "ports not asked for are not reported";
+  ASSERT_TRUE(host.paGetInfo(0, 14, record));
+
+  EXPECT_TRUE(host.paSetLAThresholdEx(0, 100000 + 0x3C, 0));
+  EXPECT_TRUE(host.paSetLAThresholdEx(0, 100000 + 0x5A, 1));
+  ::unsetenv("ZQ_SIM_LOG");
+
+  std::ifstream file(simLog);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("packet status query of port 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("packet status query of port 1"), std::string::npos);
+  EXPECT_NE(text.find("packet bus 1 write at 16: 31 00 3c"), std::string::npos) << "group 0's DAC";
+  EXPECT_NE(text.find("packet bus 1 write at 16: 30 00 5a"), std::string::npos) << "group 1's DAC";
+  std::filesystem::remove(simLog);
 }
 
 }  // namespace
