@@ -9,6 +9,7 @@
 
 #include "ModelTable.h"
 #include "cMainCtrl.h"
+#include "px/cPxCtrl.h"
 #include "cParamHolder.h"
 #include "cPktDevBinding.h"
 #include "params/MsoSettingsRecord.h"
@@ -160,7 +161,14 @@ bool cMainCtrl::SendControl(uint8_t type) {
   if (!binding_) return true;
   std::vector<uint8_t> block;
   if (!BuildCmdBlock(type, true, nullptr, 0, &block) || block.empty()) return false;
-  return binding_->WriteData(deviceIndex_, block.data(), int32_t(block.size()));
+  if (!binding_->WriteData(deviceIndex_, block.data(), int32_t(block.size()))) return false;
+  // A running capture keeps the packet analyzer's information block fresh
+  // in the background; a stopped one leaves the command channel quiet.
+  if (zqpx::cPxCtrl* px = PxCtrl()) {
+    if (type == 3) px->EnableInfoPolling(true);
+    if (type == 5) px->EnableInfoPolling(false);
+  }
+  return true;
 }
 
 bool cMainCtrl::SendFlagControl(FlagControl variant, bool ask) {

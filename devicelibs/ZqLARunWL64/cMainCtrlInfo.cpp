@@ -12,6 +12,8 @@
 #include "cPktDevBinding.h"
 #include "params/cMsoCtrl.h"
 #include "params/cParamBase.h"
+#include "la/cLaRun.h"
+#include "px/cPxCtrl.h"
 
 namespace {
 
@@ -137,7 +139,11 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       if (IsLegacyLa() || family == 4 || IsPodMso()) putInt(buffer, 0x3E80020);
       return true;
     case 12:
-      if (IsLegacyLa() || family == 4 || IsPodMso()) std::memcpy(bytes, infoBlock_.data(), infoBlock_.size());
+      if (family == 11) {
+        if (LaRun().queue.GetFWInfo(false)) std::memcpy(bytes, infoBlock_.data(), infoBlock_.size());
+      } else if (IsLegacyLa() || family == 4 || IsPodMso()) {
+        std::memcpy(bytes, infoBlock_.data(), infoBlock_.size());
+      }
       return true;
     case 13:
       putInt(buffer, static_cast<int32_t>(flags));
@@ -240,9 +246,24 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       putU32At(buffer, 20, packetIds_[size_t(i)]);
       return true;
     }
+    case 33: {
+      zqpx::cPxCtrl* px = PxCtrl();
+      if (!px) return false;
+      putInt(buffer, px->TakenCount());
+      return true;
+    }
+    case 34: {
+      if (!IsLegacyLa() && family != 4 && !IsPodMso()) return false;
+      cPaReadQueue& queue = LaRun().queue;
+      // A fetch now would lose the data an earlier search kept back.
+      if (!queue.TimerRunning() || queue.NormalWaiting() || queue.PendingTail() != 0) return false;
+      QMutexLocker lock(&deviceLock_);
+      queue.GetFWInfo(true);
+      if (!queue.InfoComplete()) return false;
+      std::memcpy(bytes, infoBlock_.data(), infoBlock_.size());
+      return true;
+    }
     default:
-      // 33 (packet status word) and 34 (a fresh information block) belong to
-      // the packet command channel and the information stream.
       return false;
   }
 }

@@ -40,6 +40,10 @@ class cPaReadQueue {
   void SetReadLimit(const int32_t* bytes);
   bool InfoComplete() const { return infoComplete_; }
   int32_t PendingTail() const { return pendingTail_; }
+  // The queue has been opened (its information clock runs) and data kept
+  // back by an information search still waits for the next queue read.
+  bool TimerRunning() const { return timer_.isValid(); }
+  bool NormalWaiting() const { return normalSize_ > 0; }
 
  private:
   // Stores a complete block and applies its trigger and completion bits.

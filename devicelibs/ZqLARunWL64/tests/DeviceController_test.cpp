@@ -84,6 +84,7 @@ struct Session {
     bind("paSendCmd", paSendCmd);
     bind("paSelectProtocol", paSelectProtocol);
     bind("paSetLAThresholdEx", paSetLAThresholdEx);
+
     bind("laReadEEPAnalogCabInfo", laReadEEPAnalogCabInfo);
     bind("laReadEEPMS3KCabInfo", laReadEEPMS3KCabInfo);
     paSetSystemLogCallback(&collectLog);
@@ -137,6 +138,7 @@ struct Session {
   bool (*paSendCmd)(int32_t, int32_t, void*, int32_t) = nullptr;
   bool (*paSelectProtocol)(int32_t, uint32_t) = nullptr;
   bool (*paSetLAThresholdEx)(int32_t, int32_t, uint32_t) = nullptr;
+
   bool (*laReadEEPAnalogCabInfo)(int32_t, void*, int32_t) = nullptr;
   bool (*laReadEEPMS3KCabInfo)(int32_t, void*, int32_t) = nullptr;
 };
@@ -305,6 +307,18 @@ TEST(DeviceController, InformationItemsReportModelFirmwareAndSettings) {
     std::vector<uint8_t> table(6144);
     check(!s.laReadEEPMS3KCabInfo(0, table.data(), 6143), "the table needs 6144 bytes");
     check(s.laReadEEPMS3KCabInfo(0, table.data(), 6144), "calibration table");
+  });
+}
+
+// Item 34 fetches a fresh information block only once a read queue runs;
+// item 33 is the packet analyzers' alone.
+TEST(DeviceController, ForcedInformationFetchNeedsARunningReadQueue) {
+  inFreshProcess([] {
+    Session s;
+    check(s.paConnectDev(0, 0, 1), "connect");
+    uint8_t block[1024] = {};
+    check(!s.paGetInfo(0, 34, block), "no read queue yet");
+    check(!s.paGetInfo(0, 33, block), "no packet status word on an LA analyzer");
   });
 }
 

@@ -255,6 +255,9 @@ TEST(PxRoad, PodsAreDetectedAndProgrammedThroughTheCommandChannel) {
   EXPECT_TRUE(host.paSetLAThresholdEx(0, 100000 + 0x3C, 0));
   EXPECT_TRUE(host.paSetLAThresholdEx(0, 100000 + 0x5A, 1));
   ::unsetenv("ZQ_SIM_LOG");
+  int32_t taken = -1;
+  ASSERT_TRUE(host.paGetInfo(0, 33, &taken));
+  EXPECT_GE(taken, 6) << "at least the status queries and DAC writes were answered";
 
   std::ifstream file(simLog);
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
