@@ -82,12 +82,14 @@ TEST(LaPopupScrollBar, LosingFocusHidesThePanel) {
 
 TEST(LaPopupScrollBar, CornersAreCutFromTheMask) {
   LaPopupScrollBar popup;
-  popup.resize(200, 60);
+  popup.resize(600, 160);
   popup.show();  // a hidden widget gets its resize event when shown
+  const int r = popup.width() - 1, b = popup.height() - 1;
+  ASSERT_EQ(popup.mask().boundingRect(), popup.rect());
   const QRegion mask = popup.mask();
-  for (QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(199, 59), QPoint(0, 59)})
+  for (QPoint corner : {QPoint(0, 0), QPoint(r, 0), QPoint(r, b), QPoint(0, b)})
     EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
-  for (QPoint inside : {QPoint(5, 0), QPoint(100, 30), QPoint(0, 30), QPoint(199, 30), QPoint(4, 4)})
+  for (QPoint inside : {QPoint(5, 0), QPoint(r / 2, b / 2), QPoint(0, b / 2), QPoint(r, b / 2), QPoint(4, 4)})
     EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
 }
 
