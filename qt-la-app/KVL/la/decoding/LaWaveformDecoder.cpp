@@ -48,9 +48,8 @@ void LaWaveformDecoder::SetChannelMapping(bool mapped, bool force) {
 }
 
 void LaWaveformDecoder::SetChannelInfo(LPCHINFO rows, int rowCount, int row) {
-  // The host keeps a pointer to the table: a decode running on the old one
-  // must end before it is rebuilt.
-  if (handler_.IsBusy()) handler_.Abort();
+  // The host reads the table only on this thread, when it builds the
+  // plug-in's label messages; the pointer is replaced below.
   labels_.clear();
   for (int i = 0; rows && i < rowCount; ++i) {
     const CHINFO& c = rows[i];
@@ -105,7 +104,15 @@ void LaWaveformDecoder::CopyChannelSettings(const WaveformDecoder* other) {
     handler_.CopyChannelSettings(&real->handler_.config());
 }
 
-bool LaWaveformDecoder::StartAnalysis() { return handler_.StartDecode(); }
+bool LaWaveformDecoder::StartAnalysis() {
+  // A request while a decode runs is kept by the host and run when that one
+  // ends, and both end in one finish report: the area counts one decode.
+  if (handler_.IsBusy()) {
+    handler_.StartDecode();
+    return false;
+  }
+  return handler_.StartDecode();
+}
 
 void LaWaveformDecoder::ReleaseResults() {
   // The running decode's files stay its own until it ends.

@@ -161,6 +161,8 @@ TEST_F(LaWaveformDecoderTest, ARunningDecodeShowsAnalyzingAndASecondStartFinishe
   NoModalExpected noDialog;
   QSignalSpy progress(sim->area.get(), &WaveformArea::sig_UpdateDecodeProgress);
   sim->area->StartDecode(row);
+  // A second request while the first runs is run after it; one finish.
+  sim->area->StartDecode(row);
   EXPECT_TRUE(decoder->IsBusy() || decoder->HasResults());
   if (decoder->IsBusy()) {
     EXPECT_FALSE(decoder->HasResults()) << "old results are not drawn under a running decode";
@@ -180,6 +182,7 @@ TEST_F(LaWaveformDecoderTest, ARunningDecodeShowsAnalyzingAndASecondStartFinishe
   sim->area->onForceStopDecode();
   EXPECT_FALSE(sim->area->IsDecodeRunning());
   EXPECT_FALSE(decoder->IsBusy());
+  EXPECT_FALSE(decoder->HasResults());
 }
 
 TEST(WfmCaptureSource, ReadsTheStoreAndHoldsItsReadLockAroundADecode) {
