@@ -4,13 +4,18 @@
 // answered with its default button (or closed), and once the main window is
 // shown it is noted and, after QRX_AUTOPILOT_CLOSE_MS (default 300 ms),
 // closed through File > Exit when QRX_AUTOPILOT_EXIT is set, else through the
-// window's close button.
+// window's close button. QRX_AUTOPILOT_INVOKE names main-window slots
+// (comma-separated) to run once the window is shown, before the close;
+// QRX_AUTOPILOT_ANSWER names the message-box button to click instead of the
+// default one. Before closing, open pages are noted ("pages N: <titles>").
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +34,9 @@ void answerModal(QWidget* modal) {
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     report("message-box " + QString::number(box->icon()) + " " + box->windowTitle() + " | " + box->text());
     QAbstractButton* button = box->defaultButton();
+    const QString wanted = qEnvironmentVariable("QRX_AUTOPILOT_ANSWER");
+    for (QAbstractButton* b : box->buttons())
+      if (!wanted.isEmpty() && b->text().remove('&') == wanted) button = b;
     if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
     if (button)
       button->click();
@@ -52,6 +60,11 @@ void tick() {
     if (!windowNoted) {
       windowNoted = true;
       report("main-window " + window->windowTitle());
+      for (const QString& slot :
+           qEnvironmentVariable("QRX_AUTOPILOT_INVOKE").split(',', Qt::SkipEmptyParts)) {
+        report("invoke " + slot);
+        QMetaObject::invokeMethod(window, slot.toLatin1().constData(), Qt::QueuedConnection);
+      }
     }
     if (!closeRequested) {
       closeRequested = true;
@@ -59,6 +72,11 @@ void tick() {
                             ? qEnvironmentVariableIntValue("QRX_AUTOPILOT_CLOSE_MS")
                             : 300;
       QTimer::singleShot(delay, window, [window] {
+        if (auto* area = window->findChild<QMdiArea*>()) {
+          QStringList titles;
+          for (QMdiSubWindow* sub : area->subWindowList()) titles << sub->windowTitle();
+          if (!titles.isEmpty()) report(QString("pages %1: ").arg(titles.size()) + titles.join(", "));
+        }
         if (qEnvironmentVariableIsSet("QRX_AUTOPILOT_EXIT")) {
           if (auto* exit = window->findChild<QAction*>("actionExit")) {
             report("trigger File > Exit");

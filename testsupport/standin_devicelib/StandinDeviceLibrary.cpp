@@ -98,14 +98,52 @@ STANDIN_EXPORT bool paDevGetModelInfo(int32_t device, int32_t item, void* out, i
   }
 }
 
+// Device slots: a connected slot answers paIsConnectDev and paGetInfo; a
+// demonstration model on it can run the protocol analyzer unless
+// QRX_STANDIN_NO_PA is 1.
+namespace {
+bool slotConnected[32] = {};
+int32_t slotModel[32] = {};
+bool validSlot(int32_t slot) { return slot >= 0 && slot < 32; }
+}  // namespace
+
 STANDIN_EXPORT bool paConnectDev(int32_t slot, int32_t device, int32_t) {
   journal("paConnectDev " + std::to_string(slot) + " " + std::to_string(device));
+  if (validSlot(slot)) slotConnected[slot] = true;
   return true;
 }
 
 STANDIN_EXPORT bool paDisConnectDev(int32_t slot, bool) {
   journal("paDisConnectDev " + std::to_string(slot));
+  if (validSlot(slot)) slotConnected[slot] = false;
   return true;
+}
+
+STANDIN_EXPORT int32_t paIsConnectDev(int32_t slot) {
+  return validSlot(slot) && slotConnected[slot] ? 1 : -1;
+}
+
+STANDIN_EXPORT bool paSetDemoModel(int32_t slot, int32_t model, int32_t family) {
+  journal("paSetDemoModel " + std::to_string(slot) + " " + std::to_string(model) + " " +
+          std::to_string(family));
+  if (!validSlot(slot) || !slotConnected[slot]) return false;
+  slotModel[slot] = model;
+  return true;
+}
+
+STANDIN_EXPORT bool paGetInfo(int32_t slot, int32_t item, void* buffer) {
+  if (!validSlot(slot) || !slotConnected[slot] || !buffer) return false;
+  auto* value = static_cast<int32_t*>(buffer);
+  if (item == 1) {
+    const char* noPa = std::getenv("QRX_STANDIN_NO_PA");
+    *value = noPa && *noPa == '1' ? 0 : 1;
+    return true;
+  }
+  if (item == 18) {
+    *value = slotModel[slot];
+    return true;
+  }
+  return false;
 }
 
 STANDIN_EXPORT bool paSelectProtocol(int32_t, uint32_t id) {

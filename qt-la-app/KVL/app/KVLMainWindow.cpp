@@ -13,13 +13,18 @@
 #include "DeviceApi.h"
 #include "DeviceLibrary.h"
 #include "PAInitDlg.h"
+#include "PathUtil.h"
 #include "Version.h"
 #include "WorkDirectories.h"
 #include "ZqApplication.h"
 #include "cDeviceManager.h"
 #include "cEnvFile.h"
+#include "cMemManager.h"
 #include "cStartupThread.h"
 #include "logging/cSystemLog.h"
+#include "page/LaSubWindow.h"
+#include "page/PASubWindow.h"
+#include "page/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 namespace {
@@ -41,9 +46,23 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   // Exit goes through closeEvent like closing the window, so the save prompt
   // and the stored page list are never skipped.
   connect(ui_->actionExit, &QAction::triggered, this, &QWidget::close);
+  connect(this, &KVLMainWindow::sig_SubWinClose, this, &KVLMainWindow::on_CheckToolbarEnable,
+          Qt::QueuedConnection);
+  connect(ui_->actionNew_LA, &QAction::triggered, this, &KVLMainWindow::onAddLA_triggered);
+  connect(ui_->actionNew_PA, &QAction::triggered, this, &KVLMainWindow::onAddPA_triggered);
+  connect(ui_->actionSave, &QAction::triggered, this, [this] { onSave_triggered(); });
+  connect(ui_->actionSave_As, &QAction::triggered, this, &KVLMainWindow::onSaveAs_triggered);
+  connect(ui_->actionSave_All, &QAction::triggered, this, [this] { onSaveAll_triggered(false); });
 
   deviceManager_ = std::make_unique<cDeviceManager>();
+  memManager_ = std::make_unique<cMemManager>();
   pageFileVersion = 12;
+  LoadSystemEnv();
+  memManager_->SetMemoryPercent(unsigned(memoryPercent));
+
+  // Tab switches activate their page; new pages are activated explicitly.
+  connect(ui_->mdiArea, &QMdiArea::subWindowActivated, this, &KVLMainWindow::on_subWindowActivated,
+          Qt::UniqueConnection);
 
   threadPool_ = new QThreadPool(this);
   setAcceptDrops(true);
@@ -61,7 +80,12 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   }
 }
 
-KVLMainWindow::~KVLMainWindow() = default;
+KVLMainWindow::~KVLMainWindow() {
+  // Pages are children of the page area; they go before the managers their
+  // close handling reaches.
+  Closing = true;
+  for (QMdiSubWindow* sub : ui_->mdiArea->subWindowList()) delete sub;
+}
 
 QMdiArea* KVLMainWindow::mdiArea() const { return ui_->mdiArea; }
 
@@ -94,7 +118,7 @@ void KVLMainWindow::Start() {
   splash_ = std::make_unique<PAInitDlg>();
   splash_->setWindowTitle("QRX Startup");
 
-  deviceManager_->QueryDevicesForPage();
+  QueryDevicesForPage(deviceManager_.get(), false, false);
   log("Checking for stacked devices", __LINE__);
 
   auto* thread = new QThread;
@@ -121,6 +145,7 @@ void KVLMainWindow::OnShowStartupText(const QString& text) {
 
 void KVLMainWindow::OnStartupBuild() {
   StartupBuilding = true;
+  OpenedPageCount = 0;
   QMdiSubWindow* toActivate = nullptr;
   if (StartupFile.isEmpty()) {
     OnShowStartupText("Load System Environment...");
@@ -130,7 +155,7 @@ void KVLMainWindow::OnStartupBuild() {
     if (RestorePending) {
       toActivate = RestoreLastPages();
     } else {
-      toActivate = OpenStartupPage(StartupFile, 0);
+      toActivate = OpenStartupPage(NormalizePath(StartupFile), 0);
       if (toActivate) {
         toActivate->showMaximized();
         OpenedPageCount = 1;
@@ -184,10 +209,29 @@ QMdiSubWindow* KVLMainWindow::RestoreLastPages() {
   return lastAttempt;
 }
 
-QMdiSubWindow* KVLMainWindow::OpenStartupPage(const QString& /*path*/, int /*attempt*/) {
-  // Page files are opened by page management, which does not exist yet;
-  // until then the window starts with the start page only.
-  return nullptr;
+QMdiSubWindow* KVLMainWindow::OpenStartupPage(const QString& path, int attempt) {
+  auto makeTarget = [this](VirtualSubWindow* page) {
+    QMdiSubWindow* sub = AddSubWindow(page);
+    connect(page, &VirtualSubWindow::sig_CaptureEnable, this, &KVLMainWindow::onSubWndSetCapture);
+    sub->hide();
+    return sub;
+  };
+  LoadTargetLa = makeTarget(new LaSubWindow(this));
+  LoadTargetPa = makeTarget(new PASubWindow(this, VirtualSubWindow::KindPa));
+  LoadTargetPx = makeTarget(new PASubWindow(this, VirtualSubWindow::KindPx));
+  QMdiSubWindow* result = LoadPageFile(path, attempt);
+  for (QPointer<QMdiSubWindow>* target : {&LoadTargetLa, &LoadTargetPa, &LoadTargetPx}) {
+    auto* page = *target ? qobject_cast<VirtualSubWindow*>((*target)->widget()) : nullptr;
+    if (page && page->EndFileLoad() && *target == result) {
+      page->SetModified(false);
+      ShowPage(result);
+      *target = nullptr;
+      continue;
+    }
+    DeleteLoadTarget(*target);
+  }
+  if (result) result->setWindowState(Qt::WindowMaximized);
+  return result;
 }
 
 void KVLMainWindow::placeOnScreen() {
@@ -201,9 +245,35 @@ void KVLMainWindow::placeOnScreen() {
 
 void KVLMainWindow::closeEvent(QCloseEvent* event) {
   Closing = true;
-  ui_->mdiArea->closeAllSubWindows();
+  for (QMdiSubWindow* sub : ui_->mdiArea->subWindowList()) {
+    if (auto* page = qobject_cast<VirtualSubWindow*>(sub->widget())) emit page->sig_StopCapture(false);
+  }
+  if (!onSaveAll_triggered(true)) {
+    event->ignore();
+    Closing = false;
+    return;
+  }
+
+  const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
+  QMdiSubWindow* active = ui_->mdiArea->activeSubWindow();
+  int recorded = 0;
+  // The page list has room for kMaxPages; further pages are not recorded.
+  for (QMdiSubWindow* sub : subs) {
+    auto* page = qobject_cast<VirtualSubWindow*>(sub->widget());
+    if (!page || recorded >= cSysEnv::kMaxPages) continue;
+    pageSerial[recorded] = page->SlotSerial[0];
+    pageProtocolId[recorded] = page->ProtocolId;
+    pageFile[recorded] = page->FilePath();
+    pageActive[recorded] = sub == active;
+    ++recorded;
+  }
+  OpenedPageCount = recorded;
+  SaveSystemEnv();
+  SaveLastEnvironment();
+
+  on_actionClose_All_triggered();
   if (!ui_->mdiArea->subWindowList().isEmpty()) {
-    // A page refused to close (its save prompt was cancelled).
+    // A page refused to close.
     event->ignore();
     Closing = false;
     return;

@@ -3,25 +3,35 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "RemoteServerStart.h"
+#include "SAVE_AS_OPTION.h"
+#include "cSysEnv.h"
+#include "page/PageHost.h"
 
 class QMdiArea;
 class QMdiSubWindow;
+class QTabBar;
 class QThreadPool;
 class PAInitDlg;
+class PAWaitStopDlg;
 class cDeviceManager;
+class cMemManager;
+class zQDataStream;
+class VirtualSubWindow;
 namespace Ui {
 class KVLMainWindow;
 }
 
 // The one main window of QRX: a multiple-document window whose page area
-// holds the logic-analyzer and protocol-analyzer pages. This class holds the
-// window's skeleton and its life: construction, the start-up splash with its
-// worker, the first showing, and the close sequence that every way of
-// quitting (window close, File > Exit) goes through.
-class KVLMainWindow : public QMainWindow {
+// holds the logic-analyzer and protocol-analyzer pages. KVLMainWindow.cpp
+// holds its life (construction, start-up, close); the page commands, the
+// device binding of pages and the open and save commands each have a file
+// of their own (KVLMainWindow_Pages.cpp, _Devices.cpp, _Open.cpp,
+// _Save.cpp).
+class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   Q_OBJECT
  public:
   // start: how to start the remote-control server, or null for a hidden
@@ -42,10 +52,64 @@ class KVLMainWindow : public QMainWindow {
   static constexpr int MaxPages = 32;
 
   cDeviceManager* deviceManager() const { return deviceManager_.get(); }
+  cMemManager* memManager() const { return memManager_.get(); }
   QThreadPool* threadPool() const { return threadPool_; }
+  QThreadPool* ThreadPool() const { return threadPool_; }
   QMdiArea* mdiArea() const;
   PAInitDlg* splash() const { return splash_.get(); }
   const RemoteServerStart& remoteServerStart() const { return remoteStart_; }
+
+  // Page management.
+  int PageCount() const;
+  VirtualSubWindow* PageAt(int i) const;
+  QMdiSubWindow* CurrentSubWindow();
+  VirtualSubWindow* ActivePage() const;
+  QMdiSubWindow* FindStackDsoWaitingPage() const;
+  bool ConfirmPageLimit();
+  void ShowPage(QMdiSubWindow* sub);
+  void ActivatePage(QMdiSubWindow* sub);
+  void ForceActivatePage(QMdiSubWindow* sub);
+  void NotifyPagesActivated(QMdiSubWindow* active);
+  void CancelPageLoad();
+  void UpdateTabToolTips();
+  void SetupTabBar();
+  void RefreshTabStates();
+  void ApplyPageStyle(bool la);
+  bool RefuseWhileWaitingForStackDso();
+  void MarkPageSaved(QMdiSubWindow* sub);
+  void SetDeviceFamilyFromFile(int family);
+
+  // Device binding of pages.
+  bool ConnectPageDevices(QMdiSubWindow* sub, int pageIndex, int kind, bool fromFile);
+  bool ReconnectAfterResume();
+  bool IsInstrumentFound() const { return InstrumentFound; }
+
+  // Opening files.
+  void LoadFile(const QString& path, int index, bool* loaded);
+  QMdiSubWindow* LoadPageFile(const QString& path, int index);
+  QMdiSubWindow* ReadPageFileHeader(zQDataStream& stream, const QString& path, qint64 fileLength);
+  void SwitchActivePage(QMdiSubWindow* sub);
+  void ReopenNextLastPage();
+  // Puts path first in "Recent Files" (at most 20 entries).
+  void AddRecentFile(const QString& path);
+
+  // Saving pages.
+  bool RunSaveJob(VirtualSubWindow* page, const QString& path, QMdiSubWindow* sub, const QString& suffix);
+  void SavePage(VirtualSubWindow* page, QMdiSubWindow* sub, const SAVE_AS_OPTION& option);
+  // Steps of Save As after the dialog: run the job, then record the target
+  // as the page's file and a recent file only when it was written.
+  void SaveAsWithOption(VirtualSubWindow* page, const SAVE_AS_OPTION& option, int recordCount);
+  bool SaveLastEnvironment();
+
+  // PageHost.
+  bool IsCurrentPageBusy() override;
+  bool IsClosing() const override { return Closing; }
+  bool SavePageBeforeClose(QMdiSubWindow* sub) override;
+  void NotifySubWinClose() override;
+  void ReleaseUnusedDevice(VirtualSubWindow* page, int slotNumber) override;
+  void UpdateAvailableMemory() override;
+  int FileJobProgress() const override { return FileProgress; }
+  void SetFileJobProgress(int progress) override { FileProgress = progress; }
 
   // Written only by the GUI thread, polled by the start-up worker.
   std::atomic<bool> WindowShown{false};
@@ -54,23 +118,63 @@ class KVLMainWindow : public QMainWindow {
   int NextLastPageIndex = 0;
   bool Closing = false;
   bool StartupBuilding = false;
-  int OpenedPageCount = 0;
+  bool Running = false;
+  bool InstrumentFound = false;
+  bool RemoteCommandRunning = false;
   int pageFileVersion = 12;
   bool autoGeometry = true;
   int startPageState = 2;
   // How long the start-up worker waits before it reports; tests shorten it.
   int StartupDelayMs = 3000;
 
+  std::atomic<int> FileProgress{0};
+  std::atomic<bool> FileJobOk{false};
+  int FileSaveError = 0;
+  int LoadError = 0;
+  int SaveAllAnswer = 0;
+  QPointer<QMdiSubWindow> LoadTargetLa;
+  QPointer<QMdiSubWindow> LoadTargetPa;
+  QPointer<QMdiSubWindow> LoadTargetPx;
+
  signals:
   void exited();
   void sig_SubWinClose();
+  void sig_ForceStop();
+  void sig_OnFileProcStart(bool loading, const QString& fileName);
 
  public slots:
   void OnStartupBuild();
   void OnShowStartupText(const QString& text);
 
+  void onAddLA_triggered_Default();
+  void onAddLA_triggered();
+  void onAddLA_Live_triggered();
+  void onAddPA_triggered();
+  void on_actionClose_triggered();
+  void on_actionClose_All_triggered();
+  void on_subWindowActivated(QMdiSubWindow* sub);
+  void on_CheckToolbarEnable();
+  void onSubWndSetCapture(bool enable);
+  void onSubWndAteModeChanged(bool ate);
+
+  void on_actionOpen_triggered();
+  void slot_actionOpenSelFile_triggered(const QString& file);
+  void onOpenFile(const QString& fileName);
+  void onResumeLast_triggered();
+
+  void onSave_triggered();
+  bool onSave_triggered(QMdiSubWindow* sub);
+  void onSaveAs_triggered();
+  bool onSaveAll_triggered();
+  bool onSaveAll_triggered(bool close);
+  void onAutoSave_triggered();
+  bool onAutoSave_triggered(QMdiSubWindow* sub);
+  void onAutoSave_triggered(QMdiSubWindow* sub, bool paLogger);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // First normal showing: the form's size, kept within the screen, centred.
@@ -78,11 +182,27 @@ class KVLMainWindow : public QMainWindow {
   // Reopens the pages listed in LastEnvironment.zqr with its crash guard;
   // returns the result of the last load attempt.
   QMdiSubWindow* RestoreLastPages();
+  // The shared steps of the new-page commands.
+  void AddPage(int kind, bool live);
+  // True (and the command re-posted) while another page is being made.
+  bool DeferWhileCreatingPage(void (KVLMainWindow::*command)());
+  QMdiSubWindow* AddSubWindow(VirtualSubWindow* page);
+  void PrepareForOpen();
+  void DeleteLoadTarget(QPointer<QMdiSubWindow>& target);
+  QMdiSubWindow* SubWindowOf(const VirtualSubWindow* page) const;
+  void ShowLoadError(int code);
+  // Runs job in a wait dialog and waits for it.
+  bool RunJob(PAWaitStopDlg& dialog, int mode, std::function<bool()> job);
 
   std::unique_ptr<Ui::KVLMainWindow> ui_;
   std::unique_ptr<PAInitDlg> splash_;
   std::unique_ptr<cDeviceManager> deviceManager_;
+  std::unique_ptr<cMemManager> memManager_;
   QThreadPool* threadPool_ = nullptr;
   RemoteServerStart remoteStart_;
   bool hasRemoteStart_ = false;
+  bool creatingPage_ = false;
 };
+
+// The LA page being created is a live (streaming) page.
+extern bool LiveLaPageRequested;

@@ -1,22 +1,103 @@
 #include "cDeviceManager.h"
 
+#include <QMessageBox>
+
+#include "DeviceDiscovery.h"
 #include "DeviceLibrary.h"
 
-void cDeviceManager::QueryDevicesForPage() {
-  const int found = qMin(QueryDeviceCount(), MaxDevices);
-  for (int i = 0; i < MaxDevices; ++i) {
-    Devices[i] = DeviceModelInfo();
-    Devices[i].deviceIndex = i;
+int QueriedDeviceFamily = 1;
+
+cDeviceManager::cDeviceManager(QObject* parent) : QObject(parent) {}
+
+bool cDeviceManager::LastConnectResult(QString* message) {
+  const bool failed = LastConnectFailed;
+  if (message) *message = LastConnectMessage;
+  LastConnectFailed = false;
+  LastConnectMessage.clear();
+  return failed;
+}
+
+void cDeviceManager::ClearSerialFilter() { SerialFilter.clear(); }
+
+void cDeviceManager::SelectDevicesBySerial(const QStringList& serials) { SerialFilter = serials; }
+
+int cDeviceManager::FindDeviceBySerial(const QString& serial) const {
+  for (int i = 0; i < DeviceCount && i < MaxDevices; ++i) {
+    if (QString::fromLatin1(Devices[i].serialNumber, int(qstrnlen(Devices[i].serialNumber, 32))) == serial)
+      return i;
   }
-  for (int& s : Selected) s = 0;
-  if (found <= 0) {
-    DeviceCount = 1;
-    SelectedCount = 0;
-    DemoMode = true;
-    return;
+  return -1;
+}
+
+int cDeviceManager::DeviceIndexAt(int i) const {
+  return i >= 0 && i < DeviceCount && i < MaxDevices ? Devices[i].deviceIndex : 0;
+}
+
+namespace {
+
+void WarnDemoMode(bool interactive) {
+  if (!interactive) return;
+  QMessageBox::warning(nullptr, QObject::tr("Warning"),
+                       QObject::tr("Instrument not found, this program will continue in DEMO mode!"),
+                       QMessageBox::Ok);
+}
+
+QString SerialOf(const DeviceModelInfo& info) {
+  return QString::fromLatin1(info.serialNumber, int(qstrnlen(info.serialNumber, sizeof info.serialNumber)));
+}
+
+}  // namespace
+
+int QueryDevicesForPage(cDeviceManager* manager, bool interactive, bool checkStack) {
+  if (!manager) return 0;
+  const int count = qMin(QueryDeviceCount(), cDeviceManager::MaxDevices);
+  manager->DeviceCount = 1;
+  for (int& s : manager->Selected) s = 0;
+  if (count <= 0) {
+    manager->DemoMode = true;
+    WarnDemoMode(interactive);
+    manager->SelectedCount = 0;
+    return 1;
   }
-  DeviceCount = found;
-  Selected[0] = 1;
-  SelectedCount = 1;
-  DemoMode = false;
+  manager->DemoMode = false;
+
+  for (int i = 0; i < count; ++i) {
+    DeviceModelInfo probe{};
+    const bool family2 = GetDeviceModelInfo(i, &probe, 2);
+    if (family2 || GetDeviceModelInfo(i, &probe, 1)) QueriedDeviceFamily = family2 ? 2 : 1;
+  }
+  int k = 0;
+  for (int i = 0; i < count; ++i) {
+    DeviceModelInfo info{};
+    if (!GetDeviceModelInfo(i, &info, QueriedDeviceFamily)) continue;
+    manager->Devices[k] = info;
+    if (k < cDeviceManager::MaxSelected) manager->Selected[k] = i + 1;
+    ++k;
+  }
+  manager->SelectedCount = qMin(k, int(cDeviceManager::MaxSelected));
+  if (k == 0) {
+    manager->DemoMode = true;
+    WarnDemoMode(interactive);
+    return 1;
+  }
+  manager->DeviceCount = k;
+  if (k == 1 || !interactive) return manager->SelectedCount;
+
+  // Several devices and a person waiting. A remote request names its
+  // devices by serial number; without one every answering device is taken.
+  if (!manager->SerialFilter.isEmpty()) {
+    for (int& s : manager->Selected) s = 0;
+    manager->SelectedCount = 0;
+    manager->LastConnectFailed = false;
+    for (const QString& serial : manager->SerialFilter) {
+      for (int j = 0; j < k; ++j) {
+        if (SerialOf(manager->Devices[j]) != serial) continue;
+        if (manager->SelectedCount < cDeviceManager::MaxSelected)
+          manager->Selected[manager->SelectedCount++] = manager->Devices[j].deviceIndex + 1;
+        break;
+      }
+    }
+  }
+  (void)checkStack;
+  return manager->SelectedCount;
 }

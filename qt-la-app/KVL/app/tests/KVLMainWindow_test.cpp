@@ -68,7 +68,9 @@ TEST(KVLMainWindowTest, RestoreClearsTheCrashMarkAfterAStart) {
   EXPECT_EQ(mark, -1);
   EXPECT_FALSE(window.RestorePending);
   EXPECT_TRUE(window.WindowShown);
-  EXPECT_EQ(window.splash()->StartupText(), "Load File...");
+  // The last page tried was the third listed one, the second attempt.
+  EXPECT_TRUE(window.splash()->StartupText().startsWith("Load file #2 - "))
+      << window.splash()->StartupText().toStdString();
   QFile::remove(EnvSettingsFilePath());
   LoadEnvSettingCache();
 }

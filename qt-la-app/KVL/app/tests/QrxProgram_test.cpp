@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -257,3 +258,50 @@ TEST(QrxProgramTest, SecondInstanceSparesTheFirstInstancesTemporaryFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The working directory's files of a run (the default working directory
+// lies below the private home folder).
+QString FindBelow(const QString& root, const QString& name) {
+  QDirIterator it(root, {name}, QDir::Files, QDirIterator::Subdirectories);
+  return it.hasNext() ? it.next() : QString();
+}
+
+}  // namespace
+
+// With "Load Last Environment on Software Start" on, a page open at close is
+// saved as Tab0.KWF and listed in LastEnvironment.zqr; the next start opens
+// it again.
+TEST(QrxProgramTest, PageOpenAtCloseIsReopenedAtTheNextStart) {
+  QrxRun qrx(true);
+  const QString settings = qrx.home() + "/Documents/Telvo/QRX";
+  ASSERT_TRUE(QDir().mkpath(settings));
+  QFile options(settings + "/EnvSettings.zqr");
+  ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+  options.write("[Load Last Environment on Software Start]\r\n1;\r\n");
+  options.close();
+
+  qrx.setEnv("QRX_AUTOPILOT_INVOKE", "onAddLA_triggered");
+  qrx.setEnv("QRX_AUTOPILOT_CLOSE_MS", "3000");
+  qrx.setEnv("QRX_AUTOPILOT_ANSWER", "No");  // do not save the new page
+  ASSERT_EQ(qrx.run(), 0);
+  QStringList report = qrx.reportLines();
+  EXPECT_TRUE(report.contains("pages 1: untitled1.KWF")) << report.join('\n').toStdString();
+  const QString last = FindBelow(qrx.home(), "LastEnvironment.zqr");
+  const QString tab0 = FindBelow(qrx.home(), "Tab0.KWF");
+  ASSERT_FALSE(last.isEmpty());
+  ASSERT_FALSE(tab0.isEmpty());
+  const QByteArray listed = QrxRun::readFile(last);
+  EXPECT_TRUE(listed.contains("[ENV_PAGE_COUNT]\r\n1;")) << listed.constData();
+  EXPECT_TRUE(listed.contains(tab0.toUtf8())) << listed.constData();
+  EXPECT_TRUE(qrx.journalLines().contains("paSetDemoModel 0 222 1"));
+
+  QFile::remove(qrx.reportFile());
+  qrx.setEnv("QRX_AUTOPILOT_INVOKE", "");
+  qrx.setEnv("QRX_AUTOPILOT_CLOSE_MS", "1000");
+  ASSERT_EQ(qrx.run(), 0);
+  report = qrx.reportLines();
+  EXPECT_TRUE(report.contains("pages 1: Tab0.KWF")) << report.join('\n').toStdString();
+  EXPECT_TRUE(qrx.logLines().contains("File loaded successfully"));
+}

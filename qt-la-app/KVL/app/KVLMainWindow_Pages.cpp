@@ -1,0 +1,382 @@
+// Page management of the main window: creating, showing, activating and
+// closing pages, and the page host services pages call back into.
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QThread>
+#include <QTimer>
+
+#include "DeviceDiscovery.h"
+#include "DeviceLibrary.h"
+#include "DeviceModelCodes.h"
+#include "KVLMainWindow.h"
+#include "PAWaitStopDlg.h"
+#include "PathUtil.h"
+#include "cDeviceManager.h"
+#include "cMemManager.h"
+#include "page/LaSubWindow.h"
+#include "page/PASubWindow.h"
+#include "ui_KVLMainWindow.h"
+
+bool LiveLaPageRequested = false;
+
+namespace {
+
+void ShowOkBox(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+  QPushButton* ok = box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole);
+  ok->setIcon(QIcon(":/icon/res/XWT_BTN_OK.png"));
+  ok->setFont(QFont("Arial", 9));
+  box.setDefaultButton(ok);
+  box.exec();
+}
+
+// A page deleted without its close handling gives its device slots back.
+void ReleasePageSlots(QMdiSubWindow* sub) {
+  auto* page = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+  if (!page) return;
+  for (int i = 0; i < VirtualSubWindow::kMaxSlots; ++i) {
+    if (page->SlotNumber[i] >= VirtualSubWindow::kNoSlot) continue;
+    DisconnectDeviceSlot(page->SlotNumber[i], false);
+    page->SlotNumber[i] = VirtualSubWindow::kNoSlot;
+  }
+}
+
+QString ShortTitle(const QString& title) { return title.size() > 32 ? title.left(32) + "..." : title; }
+
+}  // namespace
+
+int KVLMainWindow::PageCount() const { return ui_->mdiArea->subWindowList().size(); }
+
+VirtualSubWindow* KVLMainWindow::PageAt(int i) const {
+  const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
+  if (i < 0 || i >= subs.size()) return nullptr;
+  return qobject_cast<VirtualSubWindow*>(subs.at(i)->widget());
+}
+
+QMdiSubWindow* KVLMainWindow::CurrentSubWindow() {
+  if (QMdiSubWindow* current = ui_->mdiArea->currentSubWindow()) return current;
+  const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
+  if (subs.isEmpty()) return nullptr;
+  ui_->mdiArea->setActiveSubWindow(subs.first());
+  return subs.first();
+}
+
+VirtualSubWindow* KVLMainWindow::ActivePage() const {
+  if (QMdiSubWindow* active = ui_->mdiArea->activeSubWindow())
+    return qobject_cast<VirtualSubWindow*>(active->widget());
+  return PageAt(0);
+}
+
+bool KVLMainWindow::IsCurrentPageBusy() {
+  QMdiSubWindow* sub = CurrentSubWindow();
+  auto* page = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+  return page ? page->IsBusy() : true;
+}
+
+QMdiSubWindow* KVLMainWindow::FindStackDsoWaitingPage() const {
+  for (QMdiSubWindow* sub : ui_->mdiArea->subWindowList()) {
+    auto* page = qobject_cast<VirtualSubWindow*>(sub->widget());
+    if (page && page->IsWaitingForStackDso()) return sub;
+  }
+  return nullptr;
+}
+
+bool KVLMainWindow::RefuseWhileWaitingForStackDso() {
+  QMdiSubWindow* waiting = FindStackDsoWaitingPage();
+  if (!waiting) return false;
+  ShowOkBox(this, tr("Stacked oscilloscope"), tr("A page is waiting for the stacked oscilloscope."));
+  return true;
+}
+
+void KVLMainWindow::NotifySubWinClose() { emit sig_SubWinClose(); }
+
+void KVLMainWindow::UpdateAvailableMemory() {
+  if (memManager_) memManager_->UpdateAvailableMemory();
+}
+
+bool KVLMainWindow::SavePageBeforeClose(QMdiSubWindow* sub) { return onSave_triggered(sub); }
+
+bool KVLMainWindow::ConfirmPageLimit() {
+  if (PageCount() < MaxPages) return true;
+  ShowOkBox(this, tr("Add windows"), tr(" Maximum numbers of windows open. Please close some windows!"));
+  return false;
+}
+
+QMdiSubWindow* KVLMainWindow::AddSubWindow(VirtualSubWindow* page) {
+  QMdiSubWindow* sub = ui_->mdiArea->addSubWindow(page);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  return sub;
+}
+
+QMdiSubWindow* KVLMainWindow::SubWindowOf(const VirtualSubWindow* page) const {
+  for (QMdiSubWindow* sub : ui_->mdiArea->subWindowList())
+    if (sub->widget() == page) return sub;
+  return nullptr;
+}
+
+void KVLMainWindow::onAddLA_triggered_Default() {
+  if (LiveLaPageRequested)
+    onAddLA_Live_triggered();
+  else
+    onAddLA_triggered();
+}
+
+bool KVLMainWindow::DeferWhileCreatingPage(void (KVLMainWindow::*command)()) {
+  if (!creatingPage_) return false;
+  // The wait dialog of the page being made lets queued calls (remote
+  // commands, timers) through; a second page made inside the first would
+  // take its devices and its name. It follows once the first is done.
+  QTimer::singleShot(50, this, command);
+  return true;
+}
+
+void KVLMainWindow::onAddLA_triggered() {
+  if (DeferWhileCreatingPage(&KVLMainWindow::onAddLA_triggered)) return;
+  if (!ConfirmPageLimit()) return;
+  LiveLaPageRequested = false;
+  AddPage(VirtualSubWindow::KindLa, false);
+}
+
+void KVLMainWindow::onAddLA_Live_triggered() {
+  if (DeferWhileCreatingPage(&KVLMainWindow::onAddLA_Live_triggered)) return;
+  LiveLaPageRequested = true;
+  if (!ConfirmPageLimit()) return;
+  AddPage(VirtualSubWindow::KindLa, true);
+}
+
+void KVLMainWindow::onAddPA_triggered() {
+  if (DeferWhileCreatingPage(&KVLMainWindow::onAddPA_triggered)) return;
+  if (!ConfirmPageLimit()) return;
+  AddPage(VirtualSubWindow::KindPa, false);
+}
+
+void KVLMainWindow::AddPage(int kind, bool live) {
+  creatingPage_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{creatingPage_};
+  const bool la = kind == VirtualSubWindow::KindLa;
+  PAWaitStopDlg wait(this);
+  wait.ShowPreparing(this, la ? 0 : 1);
+  wait.show();
+  wait.SetProgress(1);
+
+  int n = 0;
+  if (la && !live) {
+    StartupBuilding = true;
+    QueryDeviceCount();
+    n = QueryDevicesForPage(deviceManager_.get(), RealDeviceCount() > 1, true);
+  } else {
+    n = deviceManager_->DeviceCount;
+    if (n > 1) n = QueryDevicesForPage(deviceManager_.get(), true, false);
+  }
+  if (n == 0) {
+    StartupBuilding = false;
+    wait.hide();
+    return;
+  }
+  if (!la && !Running && !StartupBuilding) {
+    if (FindStackDsoWaitingPage())
+      RefuseWhileWaitingForStackDso();
+    else
+      SwitchActivePage(nullptr);
+  }
+  if (!la) wait.SetProgress(3);
+  StartupBuilding = true;
+
+  VirtualSubWindow* page =
+      la ? static_cast<VirtualSubWindow*>(new LaSubWindow(this))
+         : static_cast<VirtualSubWindow*>(new PASubWindow(this, VirtualSubWindow::KindPa));
+  QMdiSubWindow* sub = AddSubWindow(page);
+  connect(page, &VirtualSubWindow::sig_CaptureEnable, this, &KVLMainWindow::onSubWndSetCapture);
+  connect(page, &VirtualSubWindow::sig_AteModeChanged, this, &KVLMainWindow::onSubWndAteModeChanged);
+  page->SlotCount = qBound(1, n, VirtualSubWindow::kMaxSlots);
+
+  wait.SetProgress(3);
+  if (ConnectPageDevices(sub, -1, kind, false)) {
+    wait.SetProgress(5);
+    if (!la) {
+      auto* pa = static_cast<PASubWindow*>(page);
+      if (!pa->IsPaSupported()) {
+        const int model = QueryModelId(page, 0);
+        QString title, text;
+        if (model >= 500 && model <= 554) {
+          title = tr("LA-pod not detected");
+          text = tr("Please connect the LA-pod in order to run the Protocol Analyzer feature") + "!";
+        } else if (model == 600 || model == 601) {
+          title = tr("Probe not detected");
+          text = tr("Please connect PX or LA Pod in order to run the Protocol Analyzer feature") + "!";
+        } else {
+          title = tr("Feature Not Supported!");
+          text = tr("Protocol Analyzer mode is currently NOT supported in this product model!");
+        }
+        wait.hide();
+        ShowOkBox(this, title, text);
+        ui_->mdiArea->removeSubWindow(sub);
+        ReleasePageSlots(sub);
+        delete sub;
+        StartupBuilding = false;
+        return;
+      }
+    }
+    wait.SetProgress(7);
+    ShowPage(sub);
+  }
+  wait.SetProgress(10);
+  QThread::msleep(100);
+  wait.hide();
+
+  page->InitPage();
+  page->SetUntitledName(PageCount());
+  sub->setWindowTitle(page->WindowTitle());
+  sub->setWindowIcon(QIcon(page->IconPath()));
+  sub->showMaximized();
+  ui_->mdiArea->show();
+
+  on_CheckToolbarEnable();
+  UpdateTabToolTips();
+  StartupBuilding = false;
+  ActivatePage(sub);
+}
+
+void KVLMainWindow::ShowPage(QMdiSubWindow* sub) {
+  if (!sub) return;
+  auto* page = qobject_cast<VirtualSubWindow*>(sub->widget());
+  if (page) {
+    page->StartCheckTimer();
+    sub->setWindowIcon(QIcon(page->IconPath()));
+    sub->setWindowTitle(ShortTitle(page->WindowTitle()));
+  }
+  sub->showMaximized();
+  sub->show();
+  UpdateTabToolTips();
+}
+
+void KVLMainWindow::ActivatePage(QMdiSubWindow* sub) {
+  if (Running || StartupBuilding) return;
+  QMdiSubWindow* waiting = FindStackDsoWaitingPage();
+  if (waiting && waiting != sub) {
+    RefuseWhileWaitingForStackDso();
+    if (sub && waiting != ui_->mdiArea->activeSubWindow()) ui_->mdiArea->setActiveSubWindow(waiting);
+    return;
+  }
+  if (sub)
+    ApplyPageStyle(sub->widget() && QString(sub->widget()->metaObject()->className()) == "LaSubWindow");
+  SwitchActivePage(sub);
+}
+
+void KVLMainWindow::ForceActivatePage(QMdiSubWindow* sub) {
+  if (!sub) return;
+  for (QMdiSubWindow* other : ui_->mdiArea->subWindowList()) {
+    if (auto* page = qobject_cast<VirtualSubWindow*>(other->widget()))
+      page->SetPageActive(other == sub, true, StartupBuilding);
+  }
+  ui_->mdiArea->setActiveSubWindow(nullptr);
+  ui_->mdiArea->setActiveSubWindow(sub);
+}
+
+void KVLMainWindow::NotifyPagesActivated(QMdiSubWindow* active) {
+  if (!active) active = ui_->mdiArea->currentSubWindow();
+  if (!active) return;
+  for (QMdiSubWindow* sub : ui_->mdiArea->subWindowList()) {
+    if (auto* page = qobject_cast<VirtualSubWindow*>(sub->widget()))
+      page->SetPageActive(sub == active, true, StartupBuilding);
+  }
+}
+
+void KVLMainWindow::on_subWindowActivated(QMdiSubWindow* sub) {
+  if (sub) ActivatePage(sub);
+}
+
+void KVLMainWindow::on_actionClose_triggered() {
+  if (QMdiSubWindow* active = ui_->mdiArea->activeSubWindow()) active->close();
+  on_CheckToolbarEnable();
+}
+
+void KVLMainWindow::on_actionClose_All_triggered() {
+  disconnect(ui_->mdiArea, &QMdiArea::subWindowActivated, nullptr, nullptr);
+  if (PageCount() > 0) ui_->mdiArea->closeAllSubWindows();
+  // Later tab switches still activate their page.
+  if (!Closing)
+    connect(ui_->mdiArea, &QMdiArea::subWindowActivated, this, &KVLMainWindow::on_subWindowActivated,
+            Qt::UniqueConnection);
+}
+
+void KVLMainWindow::on_CheckToolbarEnable() {
+  const bool hasPage = PageCount() > 0;
+  ui_->actionSave->setEnabled(hasPage);
+  ui_->actionSave_As->setEnabled(hasPage);
+  ui_->actionSave_All->setEnabled(hasPage);
+  ui_->actionClose->setEnabled(hasPage);
+  ui_->actionClose_All->setEnabled(hasPage);
+}
+
+void KVLMainWindow::onSubWndSetCapture(bool) {}
+
+void KVLMainWindow::onSubWndAteModeChanged(bool) {}
+
+void KVLMainWindow::UpdateTabToolTips() {
+  QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();
+  if (!bar) return;
+  const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
+  for (int i = 0; i < bar->count() && i < subs.size(); ++i) {
+    auto* page = qobject_cast<VirtualSubWindow*>(subs.at(i)->widget());
+    if (page) bar->setTabToolTip(i, page->FilePath());
+  }
+}
+
+void KVLMainWindow::SetupTabBar() { UpdateTabToolTips(); }
+
+void KVLMainWindow::RefreshTabStates() {
+  QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();
+  const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
+  QMdiSubWindow* current = ui_->mdiArea->currentSubWindow();
+  for (int i = 0; i < subs.size(); ++i) {
+    if (auto* la = qobject_cast<LaSubWindow*>(subs.at(i)->widget()))
+      la->RefreshModelId(PageCount() != MaxPages);
+    if (bar && i < bar->count()) bar->setTabTextColor(i, QColor(0, 0, 0, subs.at(i) == current ? 255 : 127));
+  }
+}
+
+void KVLMainWindow::ApplyPageStyle(bool la) {
+  const QString sheet =
+      la ? ui_->lbLAModeStyleCarrier->styleSheet() : ui_->lbPAModeStyleCarrier->styleSheet();
+  if (styleSheet() == sheet) return;
+  setStyleSheet(sheet);
+  update();
+}
+
+void KVLMainWindow::MarkPageSaved(QMdiSubWindow* sub) {
+  auto* page = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+  if (!page) return;
+  page->SetModified(false);
+  sub->setWindowTitle(ShortTitle(page->WindowTitle()));
+  UpdateTabToolTips();
+}
+
+void KVLMainWindow::SetDeviceFamilyFromFile(int family) {
+  if (family < 0) return;
+  DeviceFamily = family;
+  UpdateWindowTitle();
+}
+
+void KVLMainWindow::CancelPageLoad() {
+  for (QMdiSubWindow* target : {LoadTargetLa.data(), LoadTargetPa.data(), LoadTargetPx.data()}) {
+    if (auto* page = target ? qobject_cast<VirtualSubWindow*>(target->widget()) : nullptr)
+      page->CancelLoad = true;
+  }
+}
+
+void KVLMainWindow::DeleteLoadTarget(QPointer<QMdiSubWindow>& target) {
+  if (target) {
+    ui_->mdiArea->removeSubWindow(target);
+    ReleasePageSlots(target);
+    delete target.data();
+  }
+  target = nullptr;
+}

@@ -1,0 +1,158 @@
+#include "PageWindowFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "DeviceDiscovery.h"
+#include "cDeviceManager.h"
+#include "cMemManager.h"
+#include "page/LaSubWindow.h"
+#include "page/PASubWindow.h"
+
+namespace {
+
+TEST_F(PageWindowTest, LaAndPaPagesAreCreatedBoundShownActivatedAndClosed) {
+  window->onAddLA_triggered();
+  ASSERT_EQ(window->PageCount(), 1);
+  auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
+  ASSERT_NE(la, nullptr);
+  EXPECT_EQ(activePage(), la);
+  EXPECT_TRUE(la->Active);
+  EXPECT_EQ(la->ProtocolId, 300u);
+  EXPECT_EQ(la->DemoModelCode, 222);
+  EXPECT_LT(la->SlotNumber[0], VirtualSubWindow::kNoSlot);
+  EXPECT_FALSE(window->IsInstrumentFound());
+  EXPECT_GT(la->SampleCount(), 0);  // the demonstration model's capture
+  EXPECT_EQ(window->mdiArea()->activeSubWindow()->windowTitle(), "untitled1.KWF");
+  EXPECT_TRUE(window->mdiArea()->activeSubWindow()->isVisible());
+  EXPECT_FALSE(window->StartupBuilding);
+  const QStringList bound = journal();
+  EXPECT_TRUE(bound.contains("paSetDemoModel 0 222 1")) << bound.join('|').toStdString();
+  EXPECT_TRUE(bound.contains("paSelectProtocol 300"));
+
+  window->onAddPA_triggered();
+  ASSERT_EQ(window->PageCount(), 2);
+  auto* pa = qobject_cast<PASubWindow*>(window->PageAt(1));
+  ASSERT_NE(pa, nullptr);
+  EXPECT_EQ(pa->PageKind, 2);
+  EXPECT_EQ(pa->ProtocolId, 600u);
+  EXPECT_EQ(activePage(), pa);
+  EXPECT_TRUE(pa->Active);
+  EXPECT_FALSE(la->Active);  // swapped out
+  EXPECT_EQ(window->mdiArea()->activeSubWindow()->windowTitle(), "untitled2.KWF");
+
+  // Back to the LA page through the tab: the swap brings it in again.
+  window->mdiArea()->setActiveSubWindow(window->mdiArea()->subWindowList().first());
+  EXPECT_TRUE(la->Active);
+  EXPECT_FALSE(pa->Active);
+
+  QSignalSpy closed(window.get(), &KVLMainWindow::sig_SubWinClose);
+  const int laSlot = la->SlotNumber[0];
+  la->SetModified(false);
+  window->on_actionClose_triggered();
+  EXPECT_EQ(window->PageCount(), 1);
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_TRUE(journal().contains(QString("paDisConnectDev %1").arg(laSlot)));
+  EXPECT_EQ(DeviceSlotInUse[laSlot], 0);
+}
+
+TEST_F(PageWindowTest, ModifiedPageStaysOpenWhenItsSaveIsRefused) {
+  window->onAddLA_triggered();
+  ASSERT_EQ(window->PageCount(), 1);
+  // The page has a file: its save runs the overwrite-free path, which is
+  // refused while another file job runs.
+  window->PageAt(0)->SetFilePath(folder.file("kept.KWF"), 1);
+  window->PageAt(0)->SetModified(true);
+  window->StartupBuilding = true;
+  const QStringList box = answerBox([&] { window->on_actionClose_triggered(); });
+  window->StartupBuilding = false;
+  ASSERT_EQ(box.size(), 3);
+  EXPECT_TRUE(box[2].startsWith("Another file operation is in progress. The file was not saved:"));
+  EXPECT_EQ(window->PageCount(), 1);
+}
+
+TEST_F(PageWindowTest, PaPageOnAModelWithoutProtocolAnalyzerIsRemoved) {
+  qputenv("QRX_STANDIN_NO_PA", "1");
+  const QStringList box = answerBox([&] { window->onAddPA_triggered(); });
+  EXPECT_EQ(box, (QStringList{QString::number(QMessageBox::Warning), "Feature Not Supported!",
+                              "Protocol Analyzer mode is currently NOT supported in this product model!"}));
+  EXPECT_EQ(window->PageCount(), 0);
+  EXPECT_FALSE(window->StartupBuilding);
+  for (int s = 0; s < kDeviceSlotCount; ++s) EXPECT_EQ(DeviceSlotInUse[s], 0) << s;
+}
+
+TEST_F(PageWindowTest, TheThirtyThirdPageIsRefused) {
+  for (int i = 0; i < KVLMainWindow::MaxPages; ++i) window->onAddLA_triggered();
+  ASSERT_EQ(window->PageCount(), 32);
+  const QStringList box = answerBox([&] { window->onAddPA_triggered(); });
+  EXPECT_EQ(box, (QStringList{QString::number(QMessageBox::Warning), "Add windows",
+                              " Maximum numbers of windows open. Please close some windows!"}));
+  EXPECT_EQ(window->PageCount(), 32);
+  EXPECT_EQ(answerBox([&] { window->onAddLA_triggered(); }).value(1), "Add windows");
+  EXPECT_EQ(window->PageCount(), 32);
+}
+
+// Commands queued together (as remote commands arrive) make their pages one
+// after the other, in order, although each page's wait dialog lets queued
+// calls through.
+TEST_F(PageWindowTest, QueuedNewPageCommandsRunOneAfterTheOther) {
+  QMetaObject::invokeMethod(window.get(), "onAddLA_triggered", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(window.get(), "onAddPA_triggered", Qt::QueuedConnection);
+  QTRY_COMPARE_WITH_TIMEOUT(window->PageCount(), 2, 10000);
+  QTest::qWait(200);
+  ASSERT_EQ(window->PageCount(), 2);
+  auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
+  auto* pa = qobject_cast<PASubWindow*>(window->PageAt(1));
+  ASSERT_NE(la, nullptr);
+  ASSERT_NE(pa, nullptr);
+  EXPECT_EQ(la->FilePath(), "untitled1.KWF");
+  EXPECT_EQ(pa->FilePath(), "untitled2.KWF");
+  EXPECT_NE(la->SlotNumber[0], pa->SlotNumber[0]);
+  EXPECT_EQ(activePage(), pa);
+}
+
+TEST_F(PageWindowTest, AccessorsWithoutPages) {
+  EXPECT_EQ(window->PageCount(), 0);
+  EXPECT_TRUE(window->IsCurrentPageBusy());
+  EXPECT_EQ(window->PageAt(-1), nullptr);
+  EXPECT_EQ(window->PageAt(0), nullptr);
+  EXPECT_EQ(window->CurrentSubWindow(), nullptr);
+  EXPECT_EQ(window->ActivePage(), nullptr);
+}
+
+TEST(cDeviceManagerTest, SerialLookupIsExactAndConnectResultIsReadOnce) {
+  cDeviceManager manager;
+  manager.DeviceCount = 2;
+  qstrncpy(manager.Devices[0].serialNumber, "AB12", 32);
+  qstrncpy(manager.Devices[1].serialNumber, "CD34", 32);
+  manager.Devices[1].deviceIndex = 7;
+  EXPECT_EQ(manager.FindDeviceBySerial("CD34"), 1);
+  EXPECT_EQ(manager.FindDeviceBySerial("ab12"), -1);
+  EXPECT_EQ(manager.DeviceIndexAt(1), 7);
+  EXPECT_EQ(manager.DeviceIndexAt(2), 0);
+
+  manager.LastConnectFailed = true;
+  manager.LastConnectMessage = "Stack cable connection not detected";
+  QString message;
+  EXPECT_TRUE(manager.LastConnectResult(&message));
+  EXPECT_EQ(message, "Stack cable connection not detected");
+  EXPECT_FALSE(manager.LastConnectResult(&message));
+  EXPECT_TRUE(message.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(cMemManagerTest, MemoryPercentAboveHundredBecomesFifty) {
+  cMemManager memory;
+  EXPECT_GT(memory.AvailableKB, 0);
+  EXPECT_EQ(memory.UsableKB, int(memory.AvailableKB * 0.8));
+  for (const auto& [given, kept] :
+       {std::pair<unsigned, int>{100, 100}, {0, 0}, {101, 50}, {4000000000u, 50}}) {
+    memory.SetMemoryPercent(given);
+    EXPECT_EQ(memory.MemoryPercent, kept) << given;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+class QMdiSubWindow;
+class VirtualSubWindow;
+
+// What a page asks of the window that holds it. The main window implements
+// it; a page finds it among its ancestors, so pages need not know the
+// application layer above them.
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+
+  virtual bool IsCurrentPageBusy() = 0;
+  virtual bool IsClosing() const = 0;
+  // Saves a modified page before it closes; false keeps the page open.
+  virtual bool SavePageBeforeClose(QMdiSubWindow* sub) = 0;
+  virtual void NotifySubWinClose() = 0;
+  virtual void ReleaseUnusedDevice(VirtualSubWindow* page, int slotNumber) = 0;
+  virtual void UpdateAvailableMemory() = 0;
+  // Progress of the running file job, 0 to 10000.
+  virtual int FileJobProgress() const = 0;
+  // Called by a page's store or load on the job's worker thread.
+  virtual void SetFileJobProgress(int progress) = 0;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+
+#include "page/VirtualSubWindow.h"
+
+class QLabel;
+class QStandardItemModel;
+class QTableView;
+
+// The protocol-analyzer page in its least form (kind 2, or 3 for a
+// ziziderov page): the selected protocol with its parameter record and two
+// record lists (the main report and a second list), stored in and loaded
+// from its page-file body and shown in a table.
+class PASubWindow : public VirtualSubWindow {
+  Q_OBJECT
+ public:
+  explicit PASubWindow(QWidget* parent, int kind = KindPa);
+
+  bool SaveToStream(zQDataStream* stream, bool swap, bool whole, int start, int end,
+                    std::atomic<bool>* forceStop) override;
+  bool SaveSettingsToStream(zQDataStream* stream) override;
+  bool LoadFromStream(zQDataStream* stream, int mode) override;
+  QString IconPath() const override;
+  bool InitPage() override;
+  bool EndFileLoad() override;
+
+  // paGetInfo item 1 of the page's first slot is positive.
+  bool IsPaSupported();
+  bool SelectProtocol(QByteArray* context, quint32 protocolId);
+  void BreakBackgroundThread();
+  void ReapplyFilterSettings();
+
+  // Row counts of the two record lists (the range of a Save As).
+  int MainRecordCount() const;
+  int SecondRecordCount() const;
+  void AddRecord(int list, const QStringList& cells);
+
+  QByteArray ProtocolContext;
+
+ public slots:
+  void SetModel();
+
+ private:
+  bool WriteBody(zQDataStream* stream, bool withRecords, int first, int last);
+  void RefreshView();
+  // Refreshes the view when called on the GUI thread.
+  void ScheduleRefresh();
+
+  mutable QMutex dataLock_;
+  QList<QStringList> records_[2];
+  bool loaded_ = false;
+  QStandardItemModel* model_;
+  QTableView* table_;
+  QLabel* info_;
+};
