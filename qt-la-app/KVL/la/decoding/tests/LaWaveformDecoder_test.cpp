@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +185,58 @@ TEST_F(LaWaveformDecoderTest, ARunningDecodeShowsAnalyzingAndASecondStartFinishe
   EXPECT_FALSE(sim->area->IsDecodeRunning());
   EXPECT_FALSE(decoder->IsBusy());
   EXPECT_FALSE(decoder->HasResults());
+}
+
+TEST_F(LaWaveformDecoderTest, PresetsChannelListsCursorsAndCopiesReachThePlugin) {
+  const QString path = SimI2cArea::PluginFolder() + "/ZqI2C64.so";
+  LaWaveformDecoder a, b;
+  ASSERT_TRUE(a.LoadPlugin(path));
+  ASSERT_TRUE(b.LoadPlugin(path));
+  EXPECT_FALSE(a.LoadPlugin(SimI2cArea::PluginFolder() + "/NoSuchDecoder.so"))
+      << "a missing library binds nothing";
+  ASSERT_TRUE(a.LoadPlugin(path));
+
+  // A page's preset: SCL on channel 5, SDA on channel 3.
+  DecodeDataSetting preset;
+  std::memset(&preset, 0, sizeof preset);
+  preset.channelEntries[0] = 5;
+  preset.channelEntries[1] = 3;
+  preset.channelCount = 2;
+  a.ApplyPreset(&preset, true);
+  int n = 0;
+  const int* map = a.GetChannelMap(&n);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(map[0], 5);
+  EXPECT_EQ(map[1], 3);
+  EXPECT_EQ(a.GetChannelName(0), "CLK");
+  EXPECT_EQ(a.Handler().ChannelText(1), "3 DATA");
+
+  // Another row's decoder takes only the channel assignment.
+  b.CopyChannelSettings(&a);
+  map = b.GetChannelMap(&n);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(map[0], 5);
+  EXPECT_EQ(map[1], 3);
+
+  // A label's channel list, then the cursors as sample positions.
+  const int channels[2] = {6, 7};
+  b.SetChannelList(channels, 2);
+  b.Handler().ApplyDefaultSettings();
+  map = b.GetChannelMap(&n);
+  EXPECT_EQ(map[0], 6) << "the list survives the plug-in's defaults";
+  EXPECT_EQ(map[1], 7);
+  WfmDataStore* store = sim->area->DataStore();
+  b.SetWaveData(store, nullptr, false, 100000000, 0, 0);
+  CURSOR_INFO cursors;
+  cursors.SetDefaults();
+  cursors.time[1] = 123 * 10000;
+  cursors.time['T' - 'A'] = 77 * 10000;
+  b.SetTimeMarks(&cursors);
+  EXPECT_EQ(b.Handler().config().rangePoints[kRangeCursorA + 1], 123);
+  EXPECT_EQ(b.Handler().config().rangePoints[kRangeTrigger], 77);
+  EXPECT_EQ(b.Handler().config().recordCount, store->Count());
+  EXPECT_EQ(b.BitTimePs(), 0.0) << "I2C has no configured bit rate";
+  EXPECT_TRUE(b.IsExpandable());
 }
 
 TEST(WfmCaptureSource, ReadsTheStoreAndHoldsItsReadLockAroundADecode) {
