@@ -37,10 +37,12 @@ TEST(I2cDecodeDemo, ShowsTheSimulatorsI2cWithTheDecodersLabels) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !area->IsDecodeRunning(); }, 60000));
   ASSERT_TRUE(area->DecoderAt(i2c) && area->DecoderAt(i2c)->HasResults());
 
-  // The first two frames.
+  // The first frames (two, or QRX_I2C_DEMO_FRAMES).
+  const int wanted = qEnvironmentVariableIntValue("QRX_I2C_DEMO_FRAMES");
+  const size_t frames = wanted > 0 ? size_t(wanted) : 2;
   const std::vector<I2cTruthItem> items = sim.Items();
   size_t stops = 0, end = 0;
-  while (end < items.size() && stops < 2) stops += items[end++].text == "P";
+  while (end < items.size() && stops < frames) stops += items[end++].text == "P";
   ASSERT_GT(end, 0u);
   const qint64 from = qint64(items[0].sample * sim.psPerSample) - 20000000;
   const qint64 to = qint64(items[end - 1].sample * sim.psPerSample) + 20000000;
