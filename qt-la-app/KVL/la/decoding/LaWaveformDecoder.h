@@ -82,8 +82,10 @@ class LaWaveformDecoder : public WaveformDecoder {
   // false when the plug-in does not convert it.
   bool ConvertGroup(qint64 index, bool labelInRow, Display* out);
 
-  LaDecodeHandler handler_;
+  // Declared before the handler, which reads them: the handler (and with
+  // it any decode) ends first.
   std::unique_ptr<WfmCaptureSource> source_;
   std::vector<DecodeLabel> labels_;
   DecodeTimeMarks marks_;
+  LaDecodeHandler handler_;
 };
