@@ -41,16 +41,30 @@ LaWaveformDecoder::LaWaveformDecoder(QObject* parent) : WaveformDecoder(parent) 
 
 LaWaveformDecoder::~LaWaveformDecoder() { handler_.Abort(); }
 
-void LaWaveformDecoder::SetModelCode(int modelCode) { handler_.SetDeviceModel(modelCode); }
+void LaWaveformDecoder::Apply(std::function<void()> step) {
+  if (handler_.IsBusy())
+    deferred_.push_back(std::move(step));
+  else
+    step();
+}
+
+void LaWaveformDecoder::ApplyDeferred() {
+  std::vector<std::function<void()>> steps;
+  steps.swap(deferred_);
+  for (const std::function<void()>& step : steps) step();
+}
+
+void LaWaveformDecoder::SetModelCode(int modelCode) {
+  Apply([this, modelCode] { handler_.SetDeviceModel(modelCode); });
+}
 
 void LaWaveformDecoder::SetChannelMapping(bool mapped, bool force) {
-  handler_.SetChannelMapping(mapped, force);
+  Apply([this, mapped, force] { handler_.SetChannelMapping(mapped, force); });
 }
 
 void LaWaveformDecoder::SetChannelInfo(LPCHINFO rows, int rowCount, int row) {
-  // The host reads the table only on this thread, when it builds the
-  // plug-in's label messages; the pointer is replaced below.
-  labels_.clear();
+  // Copied now: the area's table may change before a deferred step runs.
+  std::vector<DecodeLabel> labels;
   for (int i = 0; rows && i < rowCount; ++i) {
     const CHINFO& c = rows[i];
     DecodeLabel label;
@@ -60,48 +74,66 @@ void LaWaveformDecoder::SetChannelInfo(LPCHINFO rows, int rowCount, int row) {
     label.decoderIndex = c.decoderIndex;
     label.colourIndex = quint32(c.colour);
     label.displayFormat = c.radix;
-    labels_.push_back(label);
+    labels.push_back(label);
   }
-  handler_.SetChannelInfo(labels_.data(), int(labels_.size()), row);
+  Apply([this, labels, row] {
+    labels_ = labels;
+    handler_.SetChannelInfo(labels_.data(), int(labels_.size()), row);
+  });
 }
 
-void LaWaveformDecoder::SetDeviceChannelCount(int count) { handler_.SetDeviceChannelCount(count); }
+void LaWaveformDecoder::SetDeviceChannelCount(int count) {
+  Apply([this, count] { handler_.SetDeviceChannelCount(count); });
+}
 
 void LaWaveformDecoder::SetWaveData(WfmDataStore* store, LiveWaveBuffer* live, bool mapped,
                                     qint64 sampleRateHz, quint64 triggerTime, qint64 captureStartMs) {
+  // Another store ends the decode that reads the old one.
   if (!source_ || source_->store() != store) {
-    if (handler_.IsBusy()) handler_.Abort();
+    Abort();
     source_ = std::make_unique<WfmCaptureSource>(store);
   }
-  handler_.SetWaveData(source_.get(), live, mapped, sampleRateHz, qint64(triggerTime), captureStartMs);
+  Apply([this, live, mapped, sampleRateHz, triggerTime, captureStartMs] {
+    handler_.SetWaveData(source_.get(), live, mapped, sampleRateHz, qint64(triggerTime), captureStartMs);
+  });
 }
 
 void LaWaveformDecoder::SetTimeMarks(LPCURSOR_INFO cursors) {
   if (!cursors) return;
+  DecodeTimeMarks marks;
   for (int i = 0; i < DecodeTimeMarks::kCursorCount && i < CURSOR_INFO::kCount; ++i)
-    marks_.cursor[i] = cursors->time[i];
-  handler_.SetTimeMarks(&marks_);
+    marks.cursor[i] = cursors->time[i];
+  Apply([this, marks] {
+    marks_ = marks;
+    handler_.SetTimeMarks(&marks_);
+  });
 }
 
 bool LaWaveformDecoder::LoadPlugin(const QString& libraryPath) {
+  // The same library again changes nothing; another one ends a running
+  // decode first (the host does).
   handler_.LoadPlugin(libraryPath);
+  if (!handler_.IsBusy()) ApplyDeferred();
   return handler_.isBound();
 }
 
 void LaWaveformDecoder::SetChannelList(const int* channels, int count) {
-  handler_.SetChannelMapFromLabel(channels, count);
+  const std::vector<int> list(channels, channels + qBound(0, count, 256));
+  Apply([this, list] { handler_.SetChannelMapFromLabel(list.data(), int(list.size())); });
 }
 
 void LaWaveformDecoder::ApplyPreset(const DecodeDataSetting* preset, bool fromPage) {
   if (!preset) return;
   // The preset record is the host's packed image byte for byte.
-  handler_.ApplyPresetSettings(
-      QByteArray(reinterpret_cast<const char*>(preset), int(sizeof(DecodeDataSetting))), fromPage);
+  const QByteArray record(reinterpret_cast<const char*>(preset), int(sizeof(DecodeDataSetting)));
+  Apply([this, record, fromPage] { handler_.ApplyPresetSettings(record, fromPage); });
 }
 
 void LaWaveformDecoder::CopyChannelSettings(const WaveformDecoder* other) {
-  if (const auto* real = qobject_cast<const LaWaveformDecoder*>(other))
-    handler_.CopyChannelSettings(&real->handler_.config());
+  const auto* real = qobject_cast<const LaWaveformDecoder*>(other);
+  if (!real) return;
+  const _PLUGINCFG source = real->handler_.config();
+  Apply([this, source] { handler_.CopyChannelSettings(&source); });
 }
 
 bool LaWaveformDecoder::StartAnalysis() {
@@ -119,11 +151,18 @@ void LaWaveformDecoder::ReleaseResults() {
   if (!handler_.IsBusy()) handler_.ReleaseResults();
 }
 
-void LaWaveformDecoder::Abort() { handler_.Abort(); }
+void LaWaveformDecoder::Abort() {
+  handler_.Abort();
+  ApplyDeferred();
+}
 
 bool LaWaveformDecoder::PollProgress() { return handler_.onDecodeProgressTimer(); }
 
-void LaWaveformDecoder::Finish(QObject*, int itemCount) { handler_.onThreadFinished(&handler_, itemCount); }
+void LaWaveformDecoder::Finish(QObject*, int itemCount) {
+  // The decode thread has left the record when its result arrives here.
+  ApplyDeferred();
+  handler_.onThreadFinished(&handler_, itemCount);
+}
 
 bool LaWaveformDecoder::SupportsLive() const {
   return handler_.library().DecodeProc && handler_.library().ReportProc;

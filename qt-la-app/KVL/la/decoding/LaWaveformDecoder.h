@@ -5,6 +5,7 @@
 #include "WfmCaptureSource.h"
 #include "waveform/WaveformDecoder.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,12 @@ class LaWaveformDecoder : public WaveformDecoder {
   double BitTimePs() override;
 
  private:
+  // The area prepares a row's decoder before every request, also while its
+  // decode runs and reads the plug-in's record and messages: set-up then
+  // waits and reaches the handler when that decode ends, before a request
+  // kept for then starts.
+  void Apply(std::function<void()> step);
+  void ApplyDeferred();
   qint64 ItemCount() const;
   // Index of the first item whose position is at or after the sample
   // (the item count when none is).
@@ -87,5 +94,6 @@ class LaWaveformDecoder : public WaveformDecoder {
   std::unique_ptr<WfmCaptureSource> source_;
   std::vector<DecodeLabel> labels_;
   DecodeTimeMarks marks_;
+  std::vector<std::function<void()>> deferred_;
   LaDecodeHandler handler_;
 };

@@ -239,6 +239,35 @@ TEST_F(LaWaveformDecoderTest, PresetsChannelListsCursorsAndCopiesReachThePlugin)
   EXPECT_TRUE(b.IsExpandable());
 }
 
+TEST_F(LaWaveformDecoderTest, SetUpDuringADecodeWaitsForItAndReachesTheNextOne) {
+  // Bound and configured as the area does it, finished as the area does.
+  LaWaveformDecoder d;
+  QObject::connect(&d, &WaveformDecoder::sig_resultReady, &d, &WaveformDecoder::Finish, Qt::QueuedConnection);
+  d.SetWaveData(sim->area->DataStore(), nullptr, false, 100000000, 0, 0);
+  ASSERT_TRUE(d.LoadPlugin(SimI2cArea::PluginFolder() + "/ZqI2C64.so"));
+  d.Handler().ApplyDefaultSettings();
+  ASSERT_TRUE(d.StartAnalysis());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.IsBusy(); }, 60000));
+  ASSERT_TRUE(d.HasResults());
+  const qint64 frames = d.Handler().ResultCount();
+
+  // SCL and SDA swapped while a decode runs: the running decode keeps its
+  // channels; the request kept for after it decodes the swapped ones.
+  ASSERT_TRUE(d.StartAnalysis());
+  ASSERT_TRUE(d.IsBusy());
+  const int swapped[2] = {1, 0};
+  d.SetChannelList(swapped, 2);
+  d.SetModelCode(3);
+  int n = 0;
+  EXPECT_EQ(d.GetChannelMap(&n)[0], 0) << "not under the running decode";
+  EXPECT_FALSE(d.StartAnalysis()) << "merged into the running decode";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.IsBusy() && d.IsDecodeFinished(); }, 60000));
+  const int* map = d.GetChannelMap(&n);
+  EXPECT_EQ(map[0], 1);
+  EXPECT_EQ(map[1], 0);
+  EXPECT_NE(d.Handler().ResultCount(), frames) << "the second decode read the swapped channels";
+}
+
 TEST(WfmCaptureSource, ReadsTheStoreAndHoldsItsReadLockAroundADecode) {
   auto store = MakeStore({100, 200, 300}, {{1}, {2}, {3}}, 8);
   WfmCaptureSource source(store.get());
