@@ -31,7 +31,13 @@ LaWaveformDecoder::LaWaveformDecoder(QObject* parent) : WaveformDecoder(parent) 
   // Progress and exceptions pass straight on; the area finds the row by
   // this object as the sender. The result signal comes from the decode
   // thread and names this object, not the handler, as the one to finish.
-  connect(&handler_, &LaDecodeHandler::sig_DecodeProgress, this, &WaveformDecoder::sig_DecodeProgress);
+  // The report is in place before the area hears of the finish and shows it.
+  connect(&handler_, &LaDecodeHandler::sig_DecodeProgress, this, [this](int progress, int state) {
+    if (state == LaDecodeHandler::Finished && handler_.ResultsReady())
+      report_.LoadReport(handler_.ReportText(), handler_.ReportHasColourHeader(),
+                         qint64(handler_.PsPerSample()), handler_.timeInfo().referenceTime);
+    emit sig_DecodeProgress(progress, state);
+  });
   connect(&handler_, &LaDecodeHandler::sig_Exception, this, &WaveformDecoder::sig_Exception,
           Qt::DirectConnection);
   connect(
@@ -143,15 +149,21 @@ bool LaWaveformDecoder::StartAnalysis() {
     handler_.StartDecode();
     return false;
   }
+  // The report indexes the text the next decode releases.
+  report_.ClearReport();
   return handler_.StartDecode();
 }
 
 void LaWaveformDecoder::ReleaseResults() {
   // The running decode's files stay its own until it ends.
-  if (!handler_.IsBusy()) handler_.ReleaseResults();
+  if (!handler_.IsBusy()) {
+    report_.ClearReport();
+    handler_.ReleaseResults();
+  }
 }
 
 void LaWaveformDecoder::Abort() {
+  if (handler_.IsBusy()) report_.ClearReport();
   handler_.Abort();
   ApplyDeferred();
 }
@@ -161,6 +173,7 @@ bool LaWaveformDecoder::PollProgress() { return handler_.onDecodeProgressTimer()
 void LaWaveformDecoder::Finish(QObject*, int itemCount) {
   // The decode thread has left the record when its result arrives here.
   ApplyDeferred();
+  report_.ClearReport();
   handler_.onThreadFinished(&handler_, itemCount);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DecodeLabel.h"
 #include "LaDecodeHandler.h"
+#include "LaDecodeReport.h"
 #include "WfmCaptureSource.h"
 #include "waveform/WaveformDecoder.h"
 
@@ -23,7 +24,7 @@ class LaWaveformDecoder : public WaveformDecoder {
   explicit LaWaveformDecoder(QObject* parent = nullptr);
   ~LaWaveformDecoder() override;
 
-  // The host's handler: settings, report text (ReportText), the settings dialog.
+  // The host's handler: settings, the report text, the settings dialog.
   LaDecodeHandler& Handler() { return handler_; }
   const LaDecodeHandler& Handler() const { return handler_; }
 
@@ -44,8 +45,8 @@ class LaWaveformDecoder : public WaveformDecoder {
   void Abort() override;
   bool PollProgress() override;
   void Finish(QObject* handler, int itemCount) override;
-  // No report model yet: the report text is the handler's ReportText().
-  QAbstractTableModel* ReportModel() override { return nullptr; }
+  // The last decode's report; empty while a decode runs.
+  QAbstractTableModel* ReportModel() override { return &report_; }
 
   bool IsLiveResult() const override { return false; }
   bool IsSelfDrawing() const override { return false; }
@@ -95,5 +96,6 @@ class LaWaveformDecoder : public WaveformDecoder {
   std::vector<DecodeLabel> labels_;
   DecodeTimeMarks marks_;
   std::vector<std::function<void()>> deferred_;
+  LaDecodeReport report_;
   LaDecodeHandler handler_;
 };

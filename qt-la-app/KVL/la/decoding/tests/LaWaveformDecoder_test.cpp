@@ -77,14 +77,16 @@ TEST_F(LaWaveformDecoderTest, TheCatalogueOffersTheInstalledI2cDecoder) {
 }
 
 TEST_F(LaWaveformDecoderTest, DecodeRowLabelsSitWhereTheWiresCarriedThem) {
-  qRegisterMetaType<QAbstractTableModel*>();
-  qRegisterMetaType<int*>("int*");
-  QSignalSpy reports(sim->area.get(), &WaveformArea::sig_UpdateDecodeReport);
+  // The rows the page finds in the report it is handed.
+  std::vector<int> reportedRows;
+  QObject::connect(sim->area.get(), &WaveformArea::sig_UpdateDecodeReport,
+                   [&](QString, QAbstractTableModel* model, int*) {
+                     reportedRows.push_back(model ? model->rowCount() : -1);
+                   });
   const int row = AddI2cRowAndDecode();
   auto* decoder = qobject_cast<LaWaveformDecoder*>(sim->area->DecoderAt(row));
   ASSERT_NE(decoder, nullptr);
   ASSERT_TRUE(decoder->HasResults());
-  EXPECT_EQ(reports.count(), 1);
   EXPECT_EQ(sim->area->GetDecodeDisplayNames(), QStringList{"I2C1(I2C)"});
   EXPECT_EQ(sim->area->GetDecodeChannelNames(row), (QStringList{"CLK", "DATA"}));
 
@@ -147,12 +149,29 @@ TEST_F(LaWaveformDecoderTest, DecodeRowLabelsSitWhereTheWiresCarriedThem) {
   const QColor rowColour = QColor(image.pixel(Pixel(from) + 2, middle));
   EXPECT_NE(rowColour, QColor(image.pixel(Pixel(from) + 2, top + 3)));
 
-  // The report: a header and one row per frame, written "Wr 50".
-  const QList<QByteArray> lines = decoder->Handler().ReportText().trimmed().split('\n');
-  int frames = 0;
-  for (const I2cTruthItem& item : truth) frames += item.text == "S";
-  EXPECT_GE(lines.size(), frames + 1);
-  EXPECT_TRUE(lines[1].contains("\"Wr 50\"")) << lines[1].toStdString();
+  // The report the page shows: one row per frame at its START, "Wr 50"
+  // and the frame's bytes in the data columns.
+  QAbstractTableModel* report = decoder->ReportModel();
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report, sim->area->DecodeReportAt(row));
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < truth.size(); ++i)
+    if (truth[i].text == "S") starts.push_back(i);
+  ASSERT_EQ(report->rowCount(), int(starts.size()));
+  EXPECT_EQ(reportedRows, std::vector<int>{report->rowCount()}) << "handed over once, filled";
+  EXPECT_EQ(report->headerData(0, Qt::Horizontal).toString(), "Timestamp");
+  EXPECT_EQ(report->headerData(2, Qt::Horizontal).toString(), "Address");
+  for (int r = 0; r < report->rowCount(); ++r) {
+    const size_t s = starts[size_t(r)];
+    EXPECT_EQ(report->data(report->index(r, 0), Qt::UserRole + 2).toULongLong(), truth[s].sample * ps) << r;
+    EXPECT_EQ(report->data(report->index(r, 1)).toString(), "Start");
+    EXPECT_EQ(report->data(report->index(r, 2)).toString(), "Wr 50");
+    // Data columns D0.. hold the bytes after the address ("A" after each).
+    int column = 3;
+    for (size_t i = s + 4; i < truth.size() && truth[i].text != "P"; i += 2)
+      EXPECT_EQ(report->data(report->index(r, column++)).toString().trimmed(), truth[i].text) << r;
+  }
+  EXPECT_FALSE(decoder->Handler().ReportText().isEmpty());
 }
 
 TEST_F(LaWaveformDecoderTest, ARunningDecodeShowsAnalyzingAndASecondStartFinishesOnce) {
