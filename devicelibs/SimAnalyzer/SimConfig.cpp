@@ -34,6 +34,18 @@ std::vector<SimFaultSetting> SimConfig::parseFaults(const std::string& text) {
   return result;
 }
 
+void SimConfig::parsePods(const std::string& text, SimDeviceOptions* options) {
+  std::stringstream in(text);
+  std::string item;
+  options->podMask = 0;
+  for (size_t port = 0; port < options->pods.size(); ++port) {
+    if (!std::getline(in, item, ',')) item.clear();
+    if (item == "-") item.clear();
+    options->pods[port] = item.substr(0, 16);
+    if (!item.empty()) options->podMask |= 1 << port;
+  }
+}
+
 SimConfig SimConfig::fromEnvironment() {
   SimConfig config;
   const int count = requestedCount();
@@ -46,6 +58,9 @@ SimConfig SimConfig::fromEnvironment() {
     options.modelCode = model;
     options.memoryKind = memory;
     options.startsAsBootLoader = i < bootLoaders;
+    if (const char* pods = std::getenv("ZQ_SIM_PODS")) parsePods(pods, &options);
+    if (const char* log = std::getenv("ZQ_SIM_LOG")) options.logFile = log;
+    if (const char* file = std::getenv("ZQ_SIM_FAULTS_FILE")) options.faultFile = file;
     config.devices.push_back(options);
   }
   if (const char* faults = std::getenv("ZQ_SIM_FAULTS")) config.faults = parseFaults(faults);

@@ -14,6 +14,14 @@
 //   ZQ_SIM_FAULTS           comma-separated knobs, each optionally "@<index>"
 //                           (otherwise for all): unplug, stall, short,
 //                           garbage, fpga-fail
+//   ZQ_SIM_FAULTS_FILE      a file of such knobs, read again whenever it
+//                           changes (knobs are only ever set)
+//   ZQ_SIM_PODS             comma-separated identity texts of the PODs on
+//                           expanders 0 to 3 ("" or "-": no POD; default four
+//                           "LA POD")
+//   ZQ_SIM_LOG              file to which every analyzer appends its log
+//                           lines (prefixed with its path), so that a test
+//                           can read what the device took
 namespace simanalyzer {
 
 struct SimFaultSetting {
@@ -28,6 +36,8 @@ struct SimConfig {
   static int requestedCount();  // ZQ_SIMULATED_ANALYZERS, 0 when unset or invalid
   static SimConfig fromEnvironment();
   static std::vector<SimFaultSetting> parseFaults(const std::string& text);
+  // POD names and presence mask of ZQ_SIM_PODS.
+  static void parsePods(const std::string& text, SimDeviceOptions* options);
 };
 
 }  // namespace simanalyzer

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "SimBootImage.h"
+#include "SimConfig.h"
 #include "SimIdentity.h"
 #include "SimInfoBlock.h"
 #include "SimInstrumentBulk.h"
@@ -16,6 +23,7 @@ namespace {
 constexpr uint32_t kInfoAddressSmall = 1024;
 constexpr uint32_t kInfoAddressLarge = 0x4000000;
 constexpr uint32_t kSpiInfoAddress = 0x20400;
+constexpr uint8_t kLoadPreparation[5] = {0x5A, 0x0F, 0x12, 0x06, 0x11};
 
 }  // namespace
 
@@ -71,7 +79,48 @@ zqplatform::UsbDeviceDescription SimDevice::description() const {
   return d;
 }
 
-void SimDevice::note(const std::string& line) { log_.push_back(line); }
+void SimDevice::pollFaultFile() {
+  if (options_.faultFile.empty()) return;
+  struct stat st {};
+  if (::stat(options_.faultFile.c_str(), &st) != 0) return;
+  const std::string stamp = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
+                            ":" + std::to_string(st.st_size);
+  std::lock_guard<std::mutex> lock(faultFileMutex_);
+  if (stamp == faultFileSeen_) return;
+  faultFileSeen_ = stamp;
+  std::ifstream in(options_.faultFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string knobs = text.str();
+  for (char& c : knobs)
+    if (c == '\n' || c == '\r') c = ',';
+  for (const SimFaultSetting& fault : SimConfig::parseFaults(knobs))
+    if (fault.index < 0 || fault.index == options_.index) faults_.apply(fault.knob);
+  inReady_.notify_all();
+}
+
+void SimDevice::note(const std::string& line) {
+  log_.push_back(line);
+  if (options_.logFile.empty()) return;
+  if (FILE* file = std::fopen(options_.logFile.c_str(), "a")) {
+    std::fprintf(file, "%s: %s\n", path().c_str(), line.c_str());
+    std::fclose(file);
+  }
+}
+
+std::vector<uint8_t> SimDevice::podMemory(int position) const {
+  std::vector<uint8_t> memory(kPodMemorySize, 0xFF);
+  if (position < 0 || position > 3 || !((options_.podMask >> position) & 1)) return memory;
+  const std::string& name = options_.pods[size_t(position)];
+  if (name.empty()) return memory;
+  std::fill(memory.begin(), memory.end(), 0);
+  std::copy_n(name.begin(), std::min<size_t>(name.size(), 15), memory.begin());
+  const std::string model = "ZPA2-" + std::to_string(10 + position);
+  std::copy(model.begin(), model.end(), memory.begin() + 16);
+  memory[32] = 0;  // no calibration block stored
+  memory[33] = 0;  // property byte
+  return memory;
+}
 
 uint8_t SimDevice::memoryByte(uint32_t address) const {
   const auto page = eepromPages_.find(address >> 8);
@@ -107,6 +156,7 @@ std::vector<uint8_t> SimDevice::readSpiFlash(uint32_t address, size_t length) co
 int SimDevice::control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
                        uint16_t length, int* transferred) {
   *transferred = 0;
+  pollFaultFile();
   if (faults_.unplugged) return zqplatform::kUsbNoDevice;
   if ((requestType & 0x60) != 0x40 || (length && !data)) return zqplatform::kUsbStall;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -153,7 +203,21 @@ int SimDevice::controlIn(uint8_t request, uint32_t address, uint8_t* data, uint1
       if (length > 2) data[2] = fpga_.running() ? 2 : 0;
       break;
     case 0xBE:
+      if (expanderHeader_.size() >= 5 && expanderHeader_[3] == kPodMemoryRegister) {
+        const std::vector<uint8_t> memory = podMemory(expanderHeader_[2]);
+        note("POD memory read of " + std::to_string(length) + " bytes from expander " +
+             std::to_string(expanderHeader_[2]));
+        for (size_t i = 0; i < length; ++i) {
+          const size_t at = expanderHeader_[4] + i;
+          data[i] = at < memory.size() ? memory[at] : 0xFF;
+        }
+        break;
+      }
       for (size_t i = 0; i < length && i + 4 < expanderHeader_.size(); ++i) data[i] = expanderHeader_[4 + i];
+      break;
+    case 0xCC:
+      // Answer to the host's load preparation.
+      for (uint16_t i = 0; i < length && i < 6; ++i) data[i] = kLoadPreparation[i % 5];
       break;
     case 0xC0:
     case 0xC4:
@@ -200,9 +264,27 @@ int SimDevice::controlOut(uint8_t request, uint32_t address, const uint8_t* data
       if (options_.memoryKind == 3) return zqplatform::kUsbStall;
       for (uint16_t i = 0; i < length; ++i) setMemoryByte(address + i, data[i]);
       return zqplatform::kUsbOk;
-    case 0xBF:
+    case 0xBF: {
       expanderWrites_.emplace_back(data, data + length);
-      note("expander write of " + std::to_string(length) + " bytes");
+      std::string line = "expander write of " + std::to_string(length) + " bytes";
+      if (expanderHeader_.size() >= 4) {
+        char where[48];
+        std::snprintf(where, sizeof where, " to expander %u register %u:", expanderHeader_[2],
+                      expanderHeader_[3]);
+        line += where;
+        for (uint16_t i = 0; i < length; ++i) {
+          char byte[4];
+          std::snprintf(byte, sizeof byte, " %02X", data[i]);
+          line += byte;
+        }
+      }
+      note(line);
+      return zqplatform::kUsbOk;
+    }
+    case 0xCC:
+    case 0xCD:
+      if (length < 5 || std::memcmp(data, kLoadPreparation, 5) != 0) return zqplatform::kUsbStall;
+      note(request == 0xCC ? "load preparation (LA mode)" : "load preparation");
       return zqplatform::kUsbOk;
     case 0xC1:
       expanderHeader_.assign(data, data + length);
@@ -238,6 +320,7 @@ void SimDevice::startFirmware(uint32_t entry) {
 
 int SimDevice::bulkWrite(const uint8_t* data, int length, int* transferred) {
   *transferred = 0;
+  pollFaultFile();
   if (faults_.unplugged) return zqplatform::kUsbNoDevice;
   if (length < 0 || (length && !data)) return zqplatform::kUsbInvalidArgument;
   {
@@ -259,6 +342,7 @@ int SimDevice::bulkWrite(const uint8_t* data, int length, int* transferred) {
 
 int SimDevice::bulkRead(uint8_t* data, int length, int* transferred, uint32_t timeoutMs) {
   *transferred = 0;
+  pollFaultFile();
   if (faults_.unplugged) return zqplatform::kUsbNoDevice;
   if (length < 0 || (length && !data)) return zqplatform::kUsbInvalidArgument;
   std::unique_lock<std::mutex> lock(mutex_);
@@ -339,6 +423,11 @@ std::string SimDevice::fpgaRefusal() const {
 int SimDevice::fpgaLoads() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return fpgaLoads_;
+}
+
+void SimDevice::logLine(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  note(line);
 }
 
 std::vector<std::string> SimDevice::log() const {

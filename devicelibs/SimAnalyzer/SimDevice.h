@@ -24,6 +24,11 @@ namespace simanalyzer {
 
 class SimDevice {
  public:
+  // Expander register through which the POD identification memory is read
+  // (offset in the first byte of the request), and that memory's size.
+  static constexpr uint8_t kPodMemoryRegister = 0x50;
+  static constexpr size_t kPodMemorySize = 128;
+
   explicit SimDevice(const SimDeviceOptions& options);
 
   std::string path() const { return "sim:" + std::to_string(options_.index); }
@@ -46,11 +51,15 @@ class SimDevice {
 
   // Test side.
   SimFaults& faults() { return faults_; }
+  // Applies the knobs of the options' fault file when it changed.
+  void pollFaultFile();
   bool isBootLoader() const;
   bool fpgaRunning() const;
   std::string fpgaRefusal() const;
   int fpgaLoads() const;
   std::vector<std::string> log() const;
+  // Adds a line to the log (handlers; never called with the lock held).
+  void logLine(const std::string& line);
   void writeBootMemory(uint32_t address, const std::vector<uint8_t>& bytes);
   std::vector<uint8_t> readBootMemory(uint32_t address, size_t length) const;
   std::vector<uint8_t> readSpiFlash(uint32_t address, size_t length) const;
@@ -58,6 +67,10 @@ class SimDevice {
   // Bytes the I/O expanders took, in order.
   std::vector<std::vector<uint8_t>> expanderWrites() const;
   size_t queuedInBytes() const;
+  // The identification memory of the POD behind an expander: identity text
+  // 0-15, model name 16-31, flags 32, property byte 33, calibration 64-127;
+  // all ones without a POD.
+  std::vector<uint8_t> podMemory(int position) const;
 
  private:
   int controlIn(uint8_t request, uint32_t address, uint8_t* data, uint16_t length, int* transferred);
@@ -86,6 +99,8 @@ class SimDevice {
   uint32_t garbageState_ = 0x1234567;
   std::vector<std::string> log_;
   std::unique_ptr<SimBulkHandler> handler_;
+  std::mutex faultFileMutex_;
+  std::string faultFileSeen_;
 };
 
 }  // namespace simanalyzer

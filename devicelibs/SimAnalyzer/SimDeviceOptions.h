@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,14 @@ struct SimDeviceOptions {
   bool scrambledInfo = true;
   std::string identity;  // empty: "SIM<model>-<index>"
   int podMask = 0xF;     // I/O expanders that answer their presence probe
+  // The identity text of the POD behind each expander ("" for a port
+  // without a POD: its identification memory reads as erased).
+  std::array<std::string, 4> pods = {"LA POD", "LA POD", "LA POD", "LA POD"};
+  // Where the analyzer's log lines also go, one per line ("" for nowhere).
+  std::string logFile;
+  // A file of fault knobs (as ZQ_SIM_FAULTS) read again whenever it changes,
+  // so that a test can unplug or silence an analyzer that is in use.
+  std::string faultFile;
 };
 
 }  // namespace simanalyzer

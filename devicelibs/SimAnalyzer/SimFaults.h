@@ -1,17 +1,34 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 namespace simanalyzer {
 
 // Fault knobs of one simulated analyzer. Tests flip them directly; the
-// environment variable ZQ_SIM_FAULTS sets them at start (see SimConfig).
+// environment variable ZQ_SIM_FAULTS sets them at start, ZQ_SIM_FAULTS_FILE
+// while the analyzers run (see SimConfig).
 struct SimFaults {
   std::atomic<bool> unplugged{false};     // every transfer fails, the scan no longer lists it
   std::atomic<bool> stallBulkIn{false};   // bulk reads never complete (time out)
   std::atomic<bool> shortReads{false};    // bulk reads deliver half of what was asked
   std::atomic<bool> garbageReads{false};  // bulk reads deliver random bytes
   std::atomic<bool> failFpgaLoad{false};  // every FPGA image is refused
+
+  // Sets the knob of that name (unplug, stall, short, garbage, fpga-fail);
+  // unknown names are ignored.
+  void apply(const std::string& knob) {
+    if (knob == "unplug")
+      unplugged = true;
+    else if (knob == "stall")
+      stallBulkIn = true;
+    else if (knob == "short")
+      shortReads = true;
+    else if (knob == "garbage")
+      garbageReads = true;
+    else if (knob == "fpga-fail")
+      failFpgaLoad = true;
+  }
 };
 
 }  // namespace simanalyzer

@@ -1,5 +1,7 @@
 #include "SimInstrumentBulk.h"
 
+#include <algorithm>
+
 #include "CaptureEngine.h"
 #include "CaptureFormatter.h"
 #include "SimDevice.h"
@@ -23,6 +25,9 @@ std::vector<uint8_t> SimInstrumentBulk::infoBlock(bool complete, uint64_t dataBy
   put32(&block[48], complete ? 1 : 0);
   put32(&block[52], static_cast<uint32_t>(dataBytes));
   put32(&block[56], static_cast<uint32_t>(dataBytes >> 32));
+  // Word 22: bit 9 says the loaded FPGA image runs (the host's check after
+  // a high-rate download).
+  put32(&block[88], 1u << 9);
   return block;
 }
 
@@ -37,6 +42,11 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     block.type = data[20];
   }
   if (block.type == 1) applySettingsBlock(data, size);
+  if (block.type >= 0)
+    device.logLine("command block type " + std::to_string(block.type) + " of " + std::to_string(size) +
+                   " bytes");
+  else if (!block.control && size > 0 && std::all_of(data, data + size, [](uint8_t b) { return b == 0; }))
+    device.logLine("zero block of " + std::to_string(size) + " bytes");
   const bool start = block.type == kControlWordType;
   CaptureSettings settings;
   {

@@ -25,19 +25,6 @@ class SimDeviceHandle : public zqplatform::UsbDeviceHandle {
   std::shared_ptr<SimDevice> device_;
 };
 
-void applyFault(SimFaults& faults, const std::string& knob) {
-  if (knob == "unplug")
-    faults.unplugged = true;
-  else if (knob == "stall")
-    faults.stallBulkIn = true;
-  else if (knob == "short")
-    faults.shortReads = true;
-  else if (knob == "garbage")
-    faults.garbageReads = true;
-  else if (knob == "fpga-fail")
-    faults.failFpgaLoad = true;
-}
-
 }  // namespace
 
 SimTransport::SimTransport(const SimConfig& config) {
@@ -45,19 +32,22 @@ SimTransport::SimTransport(const SimConfig& config) {
     devices_.push_back(std::make_shared<SimDevice>(options));
   for (const SimFaultSetting& fault : config.faults)
     for (auto& device : devices_)
-      if (fault.index < 0 || fault.index == device->options().index) applyFault(device->faults(), fault.knob);
+      if (fault.index < 0 || fault.index == device->options().index) device->faults().apply(fault.knob);
 }
 
 int SimTransport::enumerate(std::vector<zqplatform::UsbDeviceDescription>* devices) {
   devices->clear();
-  for (const auto& device : devices_)
+  for (const auto& device : devices_) {
+    device->pollFaultFile();
     if (!device->faults().unplugged) devices->push_back(device->description());
+  }
   return zqplatform::kUsbOk;
 }
 
 std::unique_ptr<zqplatform::UsbDeviceHandle> SimTransport::open(const std::string& path, int* status) {
   for (const auto& device : devices_) {
     if (device->path() != path) continue;
+    device->pollFaultFile();
     if (device->faults().unplugged) {
       *status = zqplatform::kUsbNoDevice;
       return nullptr;

@@ -42,7 +42,7 @@ bool CheckID(uint32_t id) {
 
 int32_t paDevQueryCnt() {
   cDeviceTable* root = runroot::Root();
-  return root && root->Binding() ? root->Binding()->GetDeviceCnt() : 0;
+  return root && root->Binding() ? root->Binding()->RefreshDeviceCount() : 0;
 }
 
 bool paIsDevUsed(int32_t slot) {

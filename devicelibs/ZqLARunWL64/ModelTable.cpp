@@ -71,7 +71,7 @@ const std::vector<cModelRecord>& family2() {
 const std::vector<cModelRecord>& family3() {
   static const auto table = terminated({
       makeRecord(300, "TVN-3016", 0x0, 512, 0x0, {1300}, {}),
-      makeRecord(302, "TVN-3032", 0x0, 1024, 0x2, {1300}, {}),
+      makeRecord(302, "TVN-3032", 0x0, 1024, 0x2, {1300}, {7300}),
   });
   return table;
 }

@@ -1,11 +1,14 @@
 // Slot exports whose operations belong to the device controller and the
 // family parameter encoders. Each runs the slot dispatch (so the current
-// slot moves exactly as a host expects) and, until its operation is linked
-// in, reports its failure value. The logger exports that read files work
+// slot moves exactly as a host expects); those whose operation is not
+// linked in yet report their failure value. The logger exports that read files work
 // on the root's file logger, which is not part of this frame yet: they
 // report failure too.
 #include "RunLibraryRoot.h"
 #include "ZqLARunWL64.h"
+#include "cDeviceTable.h"
+#include "cMainCtrl.h"
+#include "cParamHolder.h"
 
 namespace {
 
@@ -31,7 +34,14 @@ R pendingMixed(int32_t slot, R failure) {
 
 }  // namespace
 
-bool paSelectProtocol(int32_t slot, uint32_t) { return pendingController<bool>(slot, false); }
+bool paSelectProtocol(int32_t slot, uint32_t id) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller) return false;
+  controller->ClearMaskHalf();
+  cDeviceTable* root = runroot::Root();
+  if (id > 100 && root && root->storageMode) id |= 0x80;
+  return controller->SelectFWCode(id, false);
+}
 bool paSelectProtocolEx(int32_t slot, uint32_t, uint64_t, bool) {
   return pendingController<bool>(slot, false);
 }
@@ -42,7 +52,14 @@ bool paRun(int32_t slot) { return pendingController<bool>(slot, false); }
 bool paStop(int32_t slot) { return pendingController<bool>(slot, false); }
 int32_t paRead(int32_t slot, uint32_t*, int32_t) { return pendingController<int32_t>(slot, 0); }
 bool paWrite(int32_t slot, int32_t*, int32_t) { return pendingController<bool>(slot, false); }
-bool paSendCmd(int32_t slot, int32_t, void*, int32_t) { return pendingController<bool>(slot, false); }
+bool paSendCmd(int32_t slot, int32_t type, void* data, int32_t length) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  if (!controller || type < 0 || type > 255) return false;
+  const uint8_t t = static_cast<uint8_t>(type);
+  if (data)
+    return length >= 0 && controller->SendCmdBlock(t, false, static_cast<const uint8_t*>(data), length);
+  return controller->SendSettings(t, false);
+}
 uint64_t paReadThread(int32_t slot, void*, uint64_t, bool, int32_t) {
   return pendingController<uint64_t>(slot, 0);
 }
@@ -50,16 +67,46 @@ uint64_t paReadThreadInfo(int32_t slot, uint64_t*, uint64_t*, uint64_t*) {
   return pendingController<uint64_t>(slot, 0);
 }
 int32_t paReadThreadStatus(int32_t slot, uint64_t*) { return pendingController<int32_t>(slot, 0); }
-bool paSetReadDatUnit(int32_t slot, int32_t) { return pendingController<bool>(slot, false); }
-bool paSetTimeOutValue(int32_t slot, int32_t) { return pendingController<bool>(slot, false); }
-void paSetMSOWorkMode(int32_t slot, int32_t) { pendingController(slot, 0); }
-void SetFPGAMasterEnd(int32_t slot) { pendingController(slot, 0); }
-bool paGetInfo(int32_t slot, int32_t, void*) { return pendingMixed<bool>(slot, false); }
-bool paSetInfo(int32_t slot, int32_t, void*) { return pendingController<bool>(slot, false); }
-bool laGetChActivity(int32_t slot, void*, int32_t) { return pendingController<bool>(slot, false); }
-bool laReadEEPAnalogCabInfo(int32_t slot, void*, int32_t) { return pendingController<bool>(slot, false); }
-bool laReadEEPMS3KCabInfo(int32_t slot, void*, int32_t) { return pendingController<bool>(slot, false); }
-int32_t paIsConnectDev(int32_t slot) { return pendingController<int32_t>(slot, -2); }
+bool paSetReadDatUnit(int32_t slot, int32_t unit) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->SetReadUnit(unit);
+}
+bool paSetTimeOutValue(int32_t slot, int32_t value) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && value >= 0 && controller->SetTimeOut(static_cast<uint32_t>(value));
+}
+void paSetMSOWorkMode(int32_t slot, int32_t mode) {
+  if (cMainCtrl* controller = runroot::ControllerOf(slot))
+    controller->SetMsoWorkMode(static_cast<uint32_t>(mode));
+}
+void SetFPGAMasterEnd(int32_t slot) {
+  if (cMainCtrl* controller = runroot::ControllerOf(slot)) controller->SetMasterEnd();
+}
+bool paGetInfo(int32_t slot, int32_t item, void* buffer) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  return runroot::MixedOf(slot, &controller, &holder) && controller->GetInfo(item, buffer);
+}
+bool paSetInfo(int32_t slot, int32_t item, void* pointer) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->SetInfo(item, pointer);
+}
+bool laGetChActivity(int32_t slot, void* buffer, int32_t channels) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->GetChActivity(static_cast<uint8_t*>(buffer), channels);
+}
+bool laReadEEPAnalogCabInfo(int32_t slot, void* buffer, int32_t size) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->ReadAnalogCal(static_cast<uint8_t*>(buffer), size);
+}
+bool laReadEEPMS3KCabInfo(int32_t slot, void* buffer, int32_t size) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller && controller->ReadCalTable(static_cast<uint8_t*>(buffer), size);
+}
+int32_t paIsConnectDev(int32_t slot) {
+  cMainCtrl* controller = runroot::ControllerOf(slot);
+  return controller ? controller->IsConnected() : -2;
+}
 bool paInitReadQueue(int32_t slot, int32_t, int32_t) { return pendingController<bool>(slot, false); }
 bool paReadQueueData(int32_t slot, uint32_t**, int32_t*) { return pendingController<bool>(slot, false); }
 int32_t paReadQueueDataCnt(int32_t slot) { return runroot::ControllerOf(slot) ? 1 : 0; }
@@ -106,11 +153,35 @@ bool paSetDSOSampleRate(int32_t slot, uint64_t) { return pendingEncoder<bool>(sl
 bool paSetDDRParam(int32_t slot, uint32_t, uint64_t) { return pendingEncoder<bool>(slot, false); }
 bool paSetGTXParam(int32_t slot, uint32_t, uint64_t) { return pendingEncoder<bool>(slot, false); }
 bool paSetSampleRate(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
-bool paSetAutoRef(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
-bool paSetBlockSize(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
-bool paSetLAThreshold(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
+bool paSetAutoRef(int32_t slot, int32_t value) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  if (!runroot::MixedOf(slot, &controller, &holder)) return false;
+  controller->SetAutoRef(value);
+  return true;
+}
+bool paSetBlockSize(int32_t slot, int32_t size) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  return runroot::MixedOf(slot, &controller, &holder) && size >= 0 &&
+         controller->SetBlockSize(static_cast<uint32_t>(size));
+}
+bool paSetLAThreshold(int32_t slot, int32_t millivolts) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  if (!runroot::MixedOf(slot, &controller, &holder)) return false;
+  controller->SetThreshold(0, millivolts);
+  return true;
+}
 bool paSetI2CThreshold(int32_t slot, int32_t) { return pendingMixed<bool>(slot, false); }
-bool paSetLAThresholdEx(int32_t slot, int32_t, uint32_t) { return pendingMixed<bool>(slot, false); }
+bool paSetLAThresholdEx(int32_t slot, int32_t millivolts, uint32_t pod) {
+  cMainCtrl* controller = nullptr;
+  cParamHolder* holder = nullptr;
+  if (!runroot::MixedOf(slot, &controller, &holder)) return false;
+  holder->Encoder()->SetThreshold(static_cast<int>(pod), millivolts);
+  if (pod != 0 && controller->IsPxFamily()) controller->SetPodThreshold(-1);
+  return true;
+}
 bool paSetChMaskLo(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
 bool paSetChMaskHi(int32_t slot, uint64_t) { return pendingMixed<bool>(slot, false); }
 bool laRun(int32_t slot) { return pendingController<bool>(slot, false); }

@@ -37,11 +37,14 @@ bool cDeviceTable::Initialise(int familyType) {
   if (binding_) return true;
 
   binding_ = std::make_unique<cPktDevBinding>(familyType);
-  int count = binding_->GetDeviceCnt();
-  if (familyType == 1) familyType = binding_->GetRegProductID();
+  int count = binding_->RefreshDeviceCount();
+  if (familyType == 1) familyType = binding_->GetRegisteredFamily();
   if (familyType == 4 && count == 0) {
+    // The old binding stops the USB manager when it goes, so it goes
+    // before the new one starts it again.
+    binding_.reset();
     binding_ = std::make_unique<cPktDevBinding>(9);
-    count = binding_->GetDeviceCnt();
+    count = binding_->RefreshDeviceCount();
     if (count > 0) {
       if (pack_->FW_Close) pack_->FW_Close();
       if (pack_->FW_Init(kMixedSignalFallbackPack) == 0) {

@@ -155,7 +155,8 @@ TEST(CallFrame, SlotDispatchAndConnections) {
   // Slots 3 and 4 both map to device 0: the first disconnect frees its slot only.
   EXPECT_TRUE(lib.paDisConnectDev(3, false));
   EXPECT_FALSE(lib.paDisConnectDev(3, false)) << "already free";
-  EXPECT_TRUE(lib.paDisConnectDev(4, false));
+  EXPECT_FALSE(lib.paDisConnectDev(4, false)) << "the offline controller has no device to close";
+  EXPECT_FALSE(lib.paDisConnectDev(4, false)) << "but its slot is free now";
 
   EXPECT_EQ(lib.paIsConnectDev(7), -2);
   EXPECT_EQ(lib.Px_Read(7, 0, nullptr, 0, nullptr), -1);

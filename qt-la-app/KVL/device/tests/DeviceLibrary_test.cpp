@@ -88,7 +88,9 @@ TEST_F(DeviceLibraryTest, RealLibraryBindsAllNamesAndLogsThroughTheCallback) {
   EXPECT_EQ(slot, 0u);
   EXPECT_TRUE(logText().contains("Demo mode connected"));
   EXPECT_TRUE(logText().contains("Demo mode started for model 222"));
-  EXPECT_TRUE(DisconnectDeviceSlot(int(slot), false));
+  // The demonstration controller has no device to close; the slot is freed all the same.
+  EXPECT_FALSE(DisconnectDeviceSlot(int(slot), false));
+  EXPECT_FALSE(DeviceSlotInUse[slot]);
 
   // A second init does nothing; close unbinds every entry.
   EXPECT_TRUE(InitDeviceLibrary());
