@@ -22,6 +22,8 @@
 //   ZQ_SIM_LOG              file to which every analyzer appends its log
 //                           lines (prefixed with its path), so that a test
 //                           can read what the device took
+//   ZQ_SIM_BLOCK_LOG        a folder; every block an analyzer's data pipe
+//                           takes is appended to sim<index>.blocks there
 namespace simanalyzer {
 
 struct SimFaultSetting {

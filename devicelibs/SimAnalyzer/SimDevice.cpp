@@ -15,6 +15,7 @@
 #include "SimIdentity.h"
 #include "SimInfoBlock.h"
 #include "SimInstrumentBulk.h"
+#include "packet/SimPacketBulk.h"
 #include "zqplatform/UsbStatus.h"
 
 namespace simanalyzer {
@@ -58,7 +59,11 @@ SimDevice::SimDevice(const SimDeviceOptions& options)
       writeBootMemory(kInfoAddressLarge, info);
       break;
   }
-  handler_ = std::make_unique<SimInstrumentBulk>();
+  // Model 600 is the packet analyzer.
+  if (options_.modelCode == 600)
+    handler_ = std::make_unique<SimPacketBulk>(*this);
+  else
+    handler_ = std::make_unique<SimInstrumentBulk>();
 }
 
 zqplatform::UsbDeviceDescription SimDevice::description() const {

@@ -1,6 +1,9 @@
 #include "SimInstrumentBulk.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "CaptureEngine.h"
 #include "CaptureFormatter.h"
@@ -15,6 +18,22 @@ uint32_t get32(const uint8_t* p) {
 }
 void put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Appends the block to "<ZQ_SIM_BLOCK_LOG>/sim<index>.blocks" as a u32
+// length and the bytes, so that a test host which loads the device
+// libraries by path can see what the analyzer received.
+void logBlock(int index, const uint8_t* data, size_t size) {
+  const char* folder = std::getenv("ZQ_SIM_BLOCK_LOG");
+  if (!folder || !*folder) return;
+  const std::string path = std::string(folder) + "/sim" + std::to_string(index) + ".blocks";
+  if (FILE* file = std::fopen(path.c_str(), "ab")) {
+    uint8_t length[4];
+    put32(length, static_cast<uint32_t>(size));
+    std::fwrite(length, 1, 4, file);
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+  }
 }
 
 }  // namespace
@@ -32,6 +51,7 @@ std::vector<uint8_t> SimInstrumentBulk::infoBlock(bool complete, uint64_t dataBy
 }
 
 void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t size) {
+  logBlock(device.options().index, data, size);
   ReceivedBlock block;
   block.bytes.assign(data, data + size);
   if (size == 32 && get32(data) == kControlMessageMagic) {
@@ -47,22 +67,37 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
                    " bytes");
   else if (!block.control && size > 0 && std::all_of(data, data + size, [](uint8_t b) { return b == 0; }))
     device.logLine("zero block of " + std::to_string(size) + " bytes");
-  const bool start = block.type == kControlWordType;
+  const int type = block.type;
+  const bool request = size >= 23 && (data[21] & kRequestFlag) != 0;
   CaptureSettings settings;
+  Exchange exchange;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     blocks_.push_back(std::move(block));
     settings = settings_;
+    if (type == kStopType) exchange_ = Exchange::Idle;
+    exchange = exchange_;
   }
-  if (!start) return;
-  SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
-  const std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
-  const std::vector<uint8_t> info = infoBlock(true, bytes.size());
-  device.queueIn(info.data(), info.size());
-  device.queueIn(bytes.data(), bytes.size());
+  if (type != kControlWordType) return;
+  if (exchange == Exchange::Idle) {
+    SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
+    std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
+    if (!request) device.queueIn(bytes.data(), bytes.size());
+    std::lock_guard<std::mutex> lock(mutex_);
+    last_ = std::move(truth);
+    held_ = std::move(bytes);
+    ++captures_;
+    exchange_ = request ? Exchange::Holding : Exchange::Sent;
+    return;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
-  last_ = std::move(truth);
-  ++captures_;
+  if (request) {
+    const std::vector<uint8_t> info = infoBlock(true, held_.size());
+    device.queueIn(info.data(), info.size());
+  } else if (exchange_ == Exchange::Holding) {
+    device.queueIn(held_.data(), held_.size());
+    exchange_ = Exchange::Sent;
+  }
 }
 
 void SimInstrumentBulk::setCaptureSettings(const CaptureSettings& settings) {
@@ -77,8 +112,7 @@ CaptureSettings SimInstrumentBulk::captureSettings() const {
 
 void SimInstrumentBulk::applySettingsBlock(const uint8_t* block, size_t size) {
   if (size < 52) return;
-  const uint64_t value = get32(block + 40) | static_cast<uint64_t>(block[44] | block[45] << 8) << 32;
-  const uint64_t divider = value >> 16;
+  const uint64_t divider = get32(block + 40) | static_cast<uint64_t>(block[44] | block[45] << 8) << 32;
   const uint32_t mask = get32(block + 48);
   std::lock_guard<std::mutex> lock(mutex_);
   if (divider < 0xFFFFFFFFull) settings_.sampleRateHz = 200000000ull / (divider + 2);

@@ -9,10 +9,16 @@
 
 // The data-pipe side of the non-packet analyzers: it keeps every block the
 // host writes (settings, trigger images, thresholds, control words and the
-// 32-byte engine control messages) for tests to inspect, takes the sample
-// rate and channel mask from settings blocks, and answers a capture start
-// with the 1024-byte firmware-information block (marked complete) followed
-// by the capture's sample data.
+// 32-byte engine control messages) for tests to inspect, and takes the
+// sample rate and channel mask from settings blocks. Control words (type 3)
+// carry a flag word at byte 21; its bit 1 asks for information:
+//   - idle, bit 1 set (run): a capture is taken and held;
+//   - holding one, bit 1 set (poll): the 1024-byte information block,
+//     marked complete, is sent; bit 1 clear (start): the sample data is
+//     sent, once;
+//   - idle, bit 1 clear: the capture is taken and its data sent at once;
+//     the information block follows a later request.
+// A stop (type 5) ends the exchange.
 namespace simanalyzer {
 
 struct ReceivedBlock {
@@ -29,14 +35,16 @@ class SimInstrumentBulk : public SimBulkHandler {
   static constexpr uint32_t kControlMessageMagic = 0x29993275;
   static constexpr uint32_t kInfoBlockMagic = 0x96946217;
   static constexpr int kControlWordType = 3;
+  static constexpr int kStopType = 5;
+  static constexpr uint16_t kRequestFlag = 0x02;
 
   void onBulkOut(SimDevice& device, const uint8_t* data, size_t size) override;
 
   void setCaptureSettings(const CaptureSettings& settings);
   CaptureSettings captureSettings() const;
-  // Settings block (type 1): sample-clock divider as a 48-bit value at 40
-  // (u32) and 44 (u16) holding divider << 16, rate = 200 MHz / (divider + 2)
-  // (all ones: above 200 MHz, rate unchanged); channel mask u32 at 48.
+  // Settings block (type 1): the sample-clock divider, a 48-bit value at 40
+  // (u32, bits 0-31) and 44 (u16, bits 32-47), rate = 200 MHz / (divider +
+  // 2) (all ones: above 200 MHz, rate unchanged); channel mask u32 at 48.
   void applySettingsBlock(const uint8_t* block, size_t size);
   std::vector<ReceivedBlock> blocks() const;
   SampleTruth lastCapture() const;
@@ -51,6 +59,9 @@ class SimInstrumentBulk : public SimBulkHandler {
   std::vector<ReceivedBlock> blocks_;
   SampleTruth last_;
   int captures_ = 0;
+  enum class Exchange { Idle, Holding, Sent };
+  Exchange exchange_ = Exchange::Idle;
+  std::vector<uint8_t> held_;  // the bytes of the last capture, as sent
 };
 
 }  // namespace simanalyzer

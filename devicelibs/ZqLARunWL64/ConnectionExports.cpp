@@ -1,11 +1,14 @@
 // Connection, demonstration-model and model-information exports.
 #include <cstring>
+#include <string>
 
 #include "ModelTable.h"
 #include "RunLibraryLog.h"
 #include "RunLibraryRoot.h"
 #include "ZqLARunWL64.h"
 #include "cDeviceTable.h"
+#include "cMainCtrl.h"
+#include "params/cParamBase.h"
 
 namespace {
 
@@ -80,10 +83,43 @@ int32_t paQueryDemoModel(int32_t row, char* name, int32_t family) {
   return static_cast<int32_t>(record->modelCode);
 }
 
-bool paDevGetModelInfo(int32_t device, int32_t item, void*, int32_t) {
+bool paDevGetModelInfo(int32_t device, int32_t item, void* out, int32_t family) {
   cDeviceTable* root = runroot::Root();
-  if (!root || !root->Controller(device)) return false;
-  // The device's own facts (name, serial, link type, flags, model code,
-  // option) come with the information items of the controller.
-  return item == kModelInfoProbeItem;
+  cMainCtrl* controller = root ? root->Controller(device) : nullptr;
+  if (!controller) return false;
+  if (item == kModelInfoProbeItem) return true;
+  if (!out) return false;
+  const uint32_t model = controller->ModelCode();
+  const cModelRecord* row = FindModelRecord(family, model);
+  auto putInt = [out](int32_t value) { std::memcpy(out, &value, sizeof value); };
+  switch (item) {
+    case 3:
+      if (!row || !row->name) return false;
+      std::memcpy(out, row->name, std::strlen(row->name) + 1);
+      return true;
+    case 4: {
+      // The serial text of the device record, which the encoder keeps.
+      const zqparams::cParamBase* encoder = controller->Encoder();
+      const std::string serial = encoder ? encoder->ModelName() : std::string();
+      std::memcpy(out, serial.c_str(), serial.size() + 1);
+      return true;
+    }
+    case 5:
+      putInt(controller->GetUSBLinkType());
+      return true;
+    case 13: {
+      uint32_t flags = 0;
+      if (!controller->GetModelFlags(&flags)) return false;
+      putInt(static_cast<int32_t>(flags));
+      return true;
+    }
+    case 18:
+      putInt(static_cast<int32_t>(model));
+      return true;
+    case 26:
+      putInt(row && (row->featureByte & 0x2) ? 1 : 0);
+      return true;
+    default:
+      return false;
+  }
 }

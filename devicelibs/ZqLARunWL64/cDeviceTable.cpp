@@ -9,7 +9,7 @@ namespace {
 enum CallSite : uint32_t { kSitePackLibrary = 101, kSitePackFile = 102, kSiteDevices = 103 };
 }
 
-cDeviceTable::cDeviceTable() { FreeAllSlots(); }
+cDeviceTable::cDeviceTable() : fileLogger_(new cLALogger) { FreeAllSlots(); }
 
 cDeviceTable::~cDeviceTable() { Teardown(); }
 
@@ -92,6 +92,7 @@ void cDeviceTable::Teardown() {
     holders_[i].reset();
   }
   binding_.reset();
+  fileLogger_.reset();
 }
 
 bool cDeviceTable::AcceptSlot(int32_t slot) {

@@ -8,6 +8,7 @@
 #include "cMainCtrl.h"
 #include "cParamHolder.h"
 #include "cPktDevBinding.h"
+#include "la/cLALogger.h"
 
 // The root object of the run library, created by the export Init and
 // destroyed by Close: the packet-device binding, one parameter holder and
@@ -54,6 +55,11 @@ class cDeviceTable {
   void SetCurrentSlot(uint32_t slot) { currentSlot_ = slot; }
   int FamilyType() const { return familyType_; }
 
+  // The logger that reads, inspects and splits finished logger files
+  // (slot -1 of the logger exports); null after laLogClose (-1).
+  cLALogger* FileLogger() const { return fileLogger_.get(); }
+  void ResetFileLogger(bool create) { fileLogger_.reset(create ? new cLALogger : nullptr); }
+
   bool downloadEnabled = false;  // paEnableDL_FW
   bool storageMode = false;      // pxEnableSSD
 
@@ -69,4 +75,5 @@ class cDeviceTable {
   std::array<int32_t, kSlots> slots_;
   uint32_t currentSlot_ = kNoSlot;
   int familyType_ = 0;
+  std::unique_ptr<cLALogger> fileLogger_;
 };

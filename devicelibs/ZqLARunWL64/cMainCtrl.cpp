@@ -10,11 +10,14 @@
 #include "cHolderAccess.h"
 #include "cParamHolder.h"
 #include "cPktDevBinding.h"
+#include "cPktDevLibrary.h"
 #include "cPktDevLink.h"
 #include "cPodPort.h"
+#include "la/cLaRun.h"
 #include "params/FamilyControllerFactory.h"
 #include "params/cMsoCtrl.h"
 #include "params/cParamBase.h"
+#include "px/cPxCtrl.h"
 
 namespace {
 enum CallSite : uint32_t { kSiteConnect = 401 };
@@ -33,16 +36,32 @@ cMainCtrl::cMainCtrl(uint32_t deviceIndex, cParamHolder* holder, cPktDevBinding*
       eeprom_ = std::make_unique<cEepromInfo>(binding_, deviceIndex_);
     }
   }
-  if (holder_)
+  if (holder_ && holder_->FamilyCode() == 11) {
+    // The packet family's controller also runs its command channel.
+    auto px = std::make_unique<zqpx::cPxCtrl>(holderAccess_.get(), deviceIndex_);
+    if (const cPktDevLibrary* library = binding_ ? binding_->Library() : nullptr) {
+      pxFunctions_.SendPktCmd = library->SendPktCmd;
+      pxFunctions_.CancelPktResponse = library->CancelPktResponse;
+      pxFunctions_.IsPktResponsePending = library->IsPktResponsePending;
+      pxFunctions_.WaitForPktResponse = library->WaitForPktResponse;
+      pxFunctions_.ReadData = library->ReadData;
+      pxFunctions_.DequeueEvent = library->DequeueEvent;
+      px->SetPacketFunctions(&pxFunctions_);
+    }
+    familyCtrl_ = std::move(px);
+  } else if (holder_) {
     familyCtrl_ = zqparams::CreateFamilyController(holder_->FamilyCode(), holderAccess_.get(), deviceIndex_);
+  }
   if (familyCtrl_) {
     familyCtrl_->SetControlFlagWord(&controlFlags_);
     if (binding_) familyCtrl_->SetPacketLink(link_.get());
   }
   if (binding_ && !offline_) binding_->CloseDevice(deviceIndex_);
+  laRun_ = std::make_unique<cLaRun>(*this);
 }
 
 cMainCtrl::~cMainCtrl() {
+  laRun_.reset();
   DeletePodPorts();
   eeprom_.reset();
   familyCtrl_.reset();
@@ -137,11 +156,18 @@ bool cMainCtrl::Connect(int mode) {
     }
     if (zqparams::cParamBase* encoder = Encoder()) encoder->Reset();
     BuildFWList(-1);
-    runlog::LogFormat(runlog::kLevel, kSiteConnect, "Device %d: no response from PS, treat connect as failed",
-                      int(deviceIndex_));
-    binding_->CloseDevice(deviceIndex_);
-    connected_ = false;
-    return false;
+    if (!StartPs()) {
+      runlog::LogFormat(runlog::kLevel, kSiteConnect,
+                        "Device %d: no response from PS, treat connect as failed", int(deviceIndex_));
+      if (zqpx::cPxCtrl* px = PxCtrl()) px->ResetChannel();
+      binding_->CloseDevice(deviceIndex_);
+      connected_ = false;
+      return false;
+    }
+    if (eeprom_) CreatePodPorts();
+    connected_ = true;
+    if (DetectPods()) BuildFWList(-1);
+    return true;
   }
   if (!binding_) return connected_;
   // Opening a device that is already open succeeds without asking it, so
@@ -170,8 +196,24 @@ bool cMainCtrl::Connect(int mode) {
   return true;
 }
 
+zqpx::cPxCtrl* cMainCtrl::PxCtrl() const {
+  return IsPxFamily() ? static_cast<zqpx::cPxCtrl*>(familyCtrl_.get()) : nullptr;
+}
+
+bool cMainCtrl::StartPs() {
+  zqpx::cPxCtrl* px = PxCtrl();
+  if (!px) return false;
+  if (px->ResetAndSync()) return true;
+  ChangeFWCodePx(47, 0);
+  ChangeFWCodePx(currentFirmware_, 1);
+  for (int attempt = 0; attempt < 50; ++attempt)
+    if (px->Sync(100)) return true;
+  return false;
+}
+
 bool cMainCtrl::Disconnect() {
   if (!connected_ || !binding_) return false;
+  if (zqpx::cPxCtrl* px = PxCtrl()) px->ResetChannel();
   const bool r = binding_->CloseDevice(deviceIndex_);
   connected_ = false;
   return r;

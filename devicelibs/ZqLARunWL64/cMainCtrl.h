@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "params/cBaseCtrl.h"
+#include "px/PxPacketFunctions.h"
 
+struct cLaRun;
 class cParamHolder;
 class cPktDevBinding;
 class cEepromInfo;
@@ -24,6 +26,9 @@ namespace zqparams {
 class cParamBase;
 class cMsoCtrl;
 }  // namespace zqparams
+namespace zqpx {
+class cPxCtrl;
+}  // namespace zqpx
 
 // The per-device controller of the run library. It owns the device's
 // family controller, POD-port objects, firmware catalogue and the device
@@ -56,6 +61,9 @@ class cMainCtrl {
   ~cMainCtrl();
   cMainCtrl(const cMainCtrl&) = delete;
   cMainCtrl& operator=(const cMainCtrl&) = delete;
+
+  // LA run control, capture reader and logger of the device (la/).
+  cLaRun& LaRun() { return *laRun_; }
 
   uint32_t DeviceIndex() const { return deviceIndex_; }
   cParamHolder* Holder() const { return holder_; }
@@ -95,6 +103,12 @@ class cMainCtrl {
   void SetMsoWorkMode(uint32_t mode);
   bool ReadAnalogCal(uint8_t* buffer, int32_t length);
   bool ReadCalTable(uint8_t* buffer, int32_t length);
+
+  // --- packet command channel of family 11 (null for other families) ---
+  zqpx::cPxCtrl* PxCtrl() const;
+  // Connect step of the packet family: a PING to the PS, else its firmware
+  // and then the PL's, and up to 50 more PINGs.
+  bool StartPs();
 
   // --- firmware catalogue and change (cMainCtrlFirmware.cpp) ---
   bool BuildFWList(int mode);
@@ -195,6 +209,7 @@ class cMainCtrl {
   uint32_t PodClassOfModel(const char* model) const;
 
   QFile file_;
+  zqpx::PxPacketFunctions pxFunctions_;
   std::array<std::unique_ptr<cPodPort>, kPorts> podPorts_;
   std::array<uint8_t, 256> podNames_{};
   std::array<uint8_t, kInfoBlockSize> statusPrefetch_{};
@@ -240,4 +255,6 @@ class cMainCtrl {
   int readUnit_ = 0;
   int demoModel_ = 0;
   int demoVariant_ = 0;
+  // Last, so that it goes first: its threads still use the controller.
+  std::unique_ptr<cLaRun> laRun_;
 };

@@ -57,6 +57,9 @@ class cPktDevBinding {
   bool ReadEeprom(uint32_t index, int32_t addressWord, uint8_t* buffer, int32_t length, bool enabled);
 
   bool HasPacketCommands() const;
+  // The bound entry points themselves, for the packet command channel;
+  // null while the library is not loaded.
+  const cPktDevLibrary* Library() const { return IsLoaded() ? loader_.get() : nullptr; }
   int32_t SendPktCmd(uint32_t index, uint32_t command, const void* data, size_t dataSize, uint32_t* status,
                      void* response, size_t* responseSize, int32_t timeOutMs);
   bool IsPktResponsePending(uint32_t index, int32_t serial);

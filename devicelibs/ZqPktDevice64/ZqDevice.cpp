@@ -21,7 +21,10 @@ void ZqDevice::EnqueueEvent(const EventRecord& event) {
   LogLine("Event enqueued: topic: [%u, %u, %u], payload_len: %zu", event.topics[0], event.topics[1],
           event.topics[2], event.payload.size());
   std::lock_guard<std::mutex> lock(eventMutex_);
-  if (events_.size() >= kMaxQueuedEvents) events_.pop_front();
+  if (events_.size() >= kMaxQueuedEvents) {
+    LogLine("Event queue full (%zu events): the oldest is dropped", events_.size());
+    events_.pop_front();
+  }
   events_.push_back(event);
   eventReady_.notify_one();
 }

@@ -50,10 +50,13 @@ bool CCyFX3Device::bulkIn(uint8_t* buffer, int* length, bool quick) {
     return false;
   }
   int transferred = 0;
-  lastError_ = handle_->bulkRead(buffer, asked, &transferred, quick ? 50 : bulkInTimeoutMs_);
+  // A packet device reads and writes at the same time from two threads: each
+  // transfer judges its own status, not the shared last error.
+  const int status = handle_->bulkRead(buffer, asked, &transferred, quick ? 50 : bulkInTimeoutMs_);
+  lastError_ = status;
   *length = transferred;
-  if (lastError_ == zqplatform::kUsbTimeout) handle_->abort();
-  return lastError_ == zqplatform::kUsbOk;
+  if (status == zqplatform::kUsbTimeout) handle_->abort();
+  return status == zqplatform::kUsbOk;
 }
 
 bool CCyFX3Device::bulkOut(const uint8_t* buffer, int* length) {
@@ -64,10 +67,11 @@ bool CCyFX3Device::bulkOut(const uint8_t* buffer, int* length) {
     return false;
   }
   int transferred = 0;
-  lastError_ = handle_->bulkWrite(buffer, asked, &transferred, bulkOutTimeoutMs_);
+  const int status = handle_->bulkWrite(buffer, asked, &transferred, bulkOutTimeoutMs_);
+  lastError_ = status;
   *length = transferred;
-  if (lastError_ == zqplatform::kUsbTimeout) handle_->abort();
-  return lastError_ == zqplatform::kUsbOk;
+  if (status == zqplatform::kUsbTimeout) handle_->abort();
+  return status == zqplatform::kUsbOk;
 }
 
 bool CCyFX3Device::resetParentPort() {

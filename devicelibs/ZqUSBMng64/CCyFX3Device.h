@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -62,7 +63,7 @@ class CCyFX3Device {
   uint32_t controlTimeoutMs_ = 3000;
   uint32_t bulkInTimeoutMs_ = 3000;
   uint32_t bulkOutTimeoutMs_ = 3000;
-  int lastError_ = 0;
+  std::atomic<int> lastError_{0};
 };
 
 }  // namespace zqusb

@@ -35,8 +35,8 @@ TEST_F(Transfers, CommandBlocksReachTheAnalyzerAndTheCaptureComesBack) {
 
   ASSERT_TRUE(WriteCmd(0, 1, 0x1234));
   std::vector<uint8_t> settingsBlock = commandBlock(1);
-  // 10 MHz: divider 200 MHz / 10 MHz - 2 = 18, sent as divider << 16; channels 0-7.
-  zqusb::writeI32(&settingsBlock[40], 18 << 16);
+  // 10 MHz: divider 200 MHz / 10 MHz - 2 = 18; channels 0-7.
+  zqusb::writeI32(&settingsBlock[40], 18);
   zqusb::writeI32(&settingsBlock[48], 0xFF);
   ASSERT_TRUE(WriteData(0, settingsBlock.data(), static_cast<int32_t>(settingsBlock.size())));
   const std::vector<uint8_t> start = commandBlock(3);
@@ -49,23 +49,27 @@ TEST_F(Transfers, CommandBlocksReachTheAnalyzerAndTheCaptureComesBack) {
   EXPECT_EQ(blocks[1].type, 1);
   EXPECT_EQ(blocks[2].type, 3);
 
-  std::vector<uint8_t> info(1024);
-  int32_t length = 1024;
-  ASSERT_TRUE(ReadData(0, info.data(), &length));
-  ASSERT_EQ(length, 1024);
-  EXPECT_EQ(static_cast<uint32_t>(zqusb::readI32(&info[0])), 0x96946217u);
-  EXPECT_EQ(zqusb::readI32(&info[48]) & 1, 1) << "capture complete";
-
   const simanalyzer::SampleTruth truth = instrument(0).lastCapture();
   EXPECT_EQ(truth.settings.sampleRateHz, 10000000u) << "the rate the settings block encodes";
   EXPECT_EQ(truth.settings.channelMask, 0xFFu);
   const std::vector<uint8_t> expected = simanalyzer::CaptureFormatter::format(truth);
   ASSERT_EQ(expected.size(), 600000u);
   std::vector<uint8_t> data(expected.size());
-  length = static_cast<int32_t>(data.size());
+  int32_t length = static_cast<int32_t>(data.size());
   ASSERT_TRUE(ReadData(0, data.data(), &length));
   ASSERT_EQ(length, static_cast<int32_t>(expected.size()));
   EXPECT_EQ(data, expected);
+
+  // The information block comes when asked for (bit 1 of the flag word).
+  std::vector<uint8_t> request = commandBlock(3);
+  request[21] = 2;
+  ASSERT_TRUE(WriteData(0, request.data(), static_cast<int32_t>(request.size())));
+  std::vector<uint8_t> info(1024);
+  length = 1024;
+  ASSERT_TRUE(ReadData(0, info.data(), &length));
+  ASSERT_EQ(length, 1024);
+  EXPECT_EQ(static_cast<uint32_t>(zqusb::readI32(&info[0])), 0x96946217u);
+  EXPECT_EQ(zqusb::readI32(&info[48]) & 1, 1) << "capture complete";
 }
 
 TEST_F(Transfers, ReadFaultsAreReportedAndNeverHang) {

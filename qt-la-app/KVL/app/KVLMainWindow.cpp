@@ -73,6 +73,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   if (start) {
     remoteStart_ = *start;
     hasRemoteStart_ = true;
+    StartRemoteServer();
   }
   if (auto* app = qobject_cast<ZqApplication*>(QCoreApplication::instance())) {
     app->ConfigTypeTable().table = JsonConfigTypeTable;

@@ -141,6 +141,10 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void sig_SubWinClose();
   void sig_ForceStop();
   void sig_OnFileProcStart(bool loading, const QString& fileName);
+  // Replies to the remote-control server, exactly one per request.
+  void storeResponse(uint uiJobId, uint uiCmdResult, uint uiStatus, const QByteArray& baResponse);
+  void storeJSONResponse(uint uiJobId, uint uiCmdResult, uint uiStatus, const QString& strConfigType,
+                         const QByteArray& baResponse);
 
  public slots:
   void OnStartupBuild();
@@ -171,6 +175,12 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   bool onAutoSave_triggered(QMdiSubWindow* sub);
   void onAutoSave_triggered(QMdiSubWindow* sub, bool paLogger);
 
+  // Remote control (KVLMainWindow_Remote.cpp).
+  void receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, const QStringList& iaPara,
+                       const QStringList& iaRegExpStr);
+  void receivedJSONFile(uint uiJobId, const QByteArray& baPayload);
+  void requestJSONFile(uint uiJobId, int iConfigType, qint64 i64Count);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -186,6 +196,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void AddPage(int kind, bool live);
   // True (and the command re-posted) while another page is being made.
   bool DeferWhileCreatingPage(void (KVLMainWindow::*command)());
+  // Hands the server the command table and starts the transport that the
+  // command line asks for.
+  void StartRemoteServer();
   QMdiSubWindow* AddSubWindow(VirtualSubWindow* page);
   void PrepareForOpen();
   void DeleteLoadTarget(QPointer<QMdiSubWindow>& target);

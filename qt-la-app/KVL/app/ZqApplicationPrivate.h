@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "JsonConfigTypeTable.h"
+#include "ZqVISA.h"
 
 class ZqApplication;
 
@@ -15,6 +16,8 @@ class ZqApplicationPrivate : public QObject {
   explicit ZqApplicationPrivate(ZqApplication* owner);
 
   ZqApplication* owner;
+  // Declared first so that it goes last.
+  std::unique_ptr<ZqVISA> server;
   std::unique_ptr<QSharedMemory> marker;  // null when another instance holds it
   std::unique_ptr<JsonConfigTypeSet> configTypes;
 };

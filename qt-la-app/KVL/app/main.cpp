@@ -15,6 +15,7 @@
 #include "ViewerMode.h"
 #include "WorkDirectories.h"
 #include "ZqApplication.h"
+#include "ZqVISA.h"
 #include "logging/ZqLogger.h"
 #include "logging/cSystemLog.h"
 #include "myStyle.h"
@@ -75,6 +76,12 @@ int main(int argc, char* argv[]) {
 
   auto window = std::make_unique<KVLMainWindow>(&remote, nullptr);
   QObject::connect(window.get(), &KVLMainWindow::exited, app.get(), &QCoreApplication::quit);
+  ZqVISA* server = app->server();
+  QObject::connect(server, &ZqVISA::receivedCommand, window.get(), &KVLMainWindow::receivedCommand);
+  QObject::connect(window.get(), &KVLMainWindow::storeResponse, server, &ZqVISA::storeResponse);
+  QObject::connect(server, &ZqVISA::receivedJSONFile, window.get(), &KVLMainWindow::receivedJSONFile);
+  QObject::connect(server, &ZqVISA::requestJSONFile, window.get(), &KVLMainWindow::requestJSONFile);
+  QObject::connect(window.get(), &KVLMainWindow::storeJSONResponse, server, &ZqVISA::storeJSONResponse);
   app->setQuitOnLastWindowClosed(false);
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO");
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO&");

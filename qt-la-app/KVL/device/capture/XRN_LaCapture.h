@@ -1,0 +1,459 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "record/LaTrigRecord.h"
+#include "records/CaptureDataSource.h"
+
+#include "ChannelActivityBuffer.h"
+#include "DsoSegmentRecord.h"
+
+class LaCapturePage;
+class LaTrigRecordTable;
+class VirtualMultiTrig_UI;
+class QMessageBox;
+class QWidget;
+class WfmDataStore;
+class XRNConvertWfmThread;
+class zQDataStream;
+
+using LPTRIG = LaTrigRecord*;
+Q_DECLARE_METATYPE(LPTRIG)
+
+// Settings snapshot read by the page's quick-environment code.
+struct CaptureSettingsSnapshot {
+  quint64 sampleRate = 0;
+  quint64 reserved = 0;
+  qint64 thresholds[16] = {};
+  qint32 triggerKind = 0;
+  quint8 podBMapping = 0;
+  quint8 timeStamp = 0;
+};
+
+// The capture controller of one logic-analyzer page. It holds the page's
+// acquisition settings (devices, channel mode, rate, memory depth,
+// thresholds, clock and storage mode, glitch filter, deskew, trigger record
+// and trigger command image), pushes them to the analyzers through
+// DeviceApi when a capture starts, polls the capture to its end on a 100 ms
+// timer, hands the captured bytes to the waveform conversion
+// (XRNConvertWfmThread pulls them through ReadCaptureData) and reports to
+// the page through its signals. Its settings travel in the page file as the
+// capture settings block.
+//
+// Lives in the GUI thread. The conversion thread calls the read-back
+// operations; they write only the read counters and skip flags, which the
+// GUI thread only reads.
+class XRN_LaCapture : public QObject, public CaptureDataSource {
+  Q_OBJECT
+
+ public:
+  static constexpr uint32_t kNoSlot = 32;
+  static constexpr int kMaxDevices = 8;
+  static constexpr int kPodCount = 16;
+  static constexpr qint64 kWorkBufferSize = 0x1400000;
+  static constexpr int kCurrentSettingsVersion = 124;
+  static constexpr int kStateClockSize = 72;
+  static constexpr int kGlitchFilterSize = 24;
+  static constexpr int kDeskewSize = 136;
+  static constexpr int kSwFilterSize = 160;
+  static constexpr int kSwFilterHighSize = 128;
+  static constexpr int kLevelImageSize = 1180;
+  static constexpr int kTimeoutImageSize = 304;
+  // Bounds on sizes read from a page file.
+  static constexpr quint32 kMaxClauseDataLength = 1u << 20;
+  static constexpr qint32 kMaxSegmentPairs = 64;
+  static constexpr qint64 kMaxSegmentSamples = 1ll << 28;
+  static constexpr int kDsoInfoTextRoom = 32;
+  static constexpr int kMaxLoggerFolderLength = 4096;
+
+  // Whether new pages are live pages (set by the main window).
+  static bool newPageIsLive;
+  // Thresholds last sent by SendThresholdsIfChanged, shared by all pages.
+  static qint32 lastSentThresholds[kPodCount];
+
+  XRN_LaCapture(LaCapturePage* page, WfmDataStore* store);
+  ~XRN_LaCapture() override;
+
+  // Accessors.
+  quint64 GetDataSampleRate() const { return dataRate_ ? dataRate_ : selectedRate_; }
+  quint64 GetSampleRate(bool ofData) const { return ofData ? dataRate_ : selectedRate_; }
+  quint64 GetSelectedSampleRate() const { return selectedRate_; }
+  int GetChannelCount() const { return channelMode_; }
+  qint64 GetMemorySize() const { return memoryDepth_; }
+  qint64 GetEffectiveCaptureSize() const { return effectiveSize_; }
+  void GetCaptureTimes(qint64* stop, qint64* start) const;
+  bool IsStateMode() const { return clockMode_ != 0; }
+  bool IsReadThreadEnded() const { return readThreadEnded_; }
+  quint32 GetDeviceTriggerOffset(int index) const;
+  int GetStorageMode() const { return storageMode_; }
+  int GetClockMode() const { return clockMode_; }
+  int GetDeviceCount() const { return deviceCount_; }
+  uint32_t GetSlot(int device) const {
+    return device >= 0 && device < kMaxDevices ? slots_[device] : kNoSlot;
+  }
+  int GetFirmwareModeId() const { return uniqueId_; }
+  qint32 GetThreshold(int pod) const { return pod >= 0 && pod < kPodCount ? thresholds_[pod] : 0; }
+  quint64 GetChannelMaskLow() const { return chMaskL_; }
+  quint64 GetChannelMaskHigh() const { return chMaskH_; }
+  int GetDeviceChannelWidth() const { return deviceChannelWidth_; }
+  bool IsRunning() const { return running_; }
+  bool IsDataComplete() const { return dataComplete_; }
+  bool IsFwLoadFailed() const { return fwLoadFailed_; }
+  bool IsStopRequested() const { return stopRequested_; }
+  qint64 GetDataEnd(int device = 0) const;
+  qint64 GetBytesRead(int device = 0) const;
+  LaTrigRecord& TriggerRecord() { return trig_; }
+  const LaTrigRecord& TriggerRecord() const { return trig_; }
+  LaTrigRecordTable& TriggerRecordTable() { return *trigTable_; }
+  const QByteArray& TriggerCommandImage() const { return cmdImage_; }
+  quint32 TriggerCommandLength() const { return cmdImageLength_; }
+  const QList<int>& UsedChannels() const { return usedChannels_; }
+  const QByteArray& ClauseSettingData() const { return clauseData_; }
+  void SetClauseSettingData(const QByteArray& data) { clauseData_ = data; }
+  void SetImportedTriggerJson(const QByteArray& text) {
+    importedJson_ = text;
+    importedApplied_ = false;
+  }
+  const QByteArray& ImportedTriggerJson() const { return importedJson_; }
+  const quint8* GlitchFilter() const { return glitchFilter_.data(); }
+  void SetGlitchFilter(const quint8* enables16, quint64 width);
+  const quint8* StateClockSettings() const { return stateClock_.data(); }
+  const quint8* DeskewSettings() const { return deskew_.data(); }
+  void SetDeskewSettings(const quint8* bytes136, bool enabled);
+  bool IsSchmitt() const { return schmitt_; }
+  bool IsPodBRequested() const { return podBRequested_; }
+  void SetPodBRequested(bool on) { podBRequested_ = on; }
+  double GetExtClockSpeed() const { return extClkSpeed_; }
+  int GetExtClockUnit() const { return extClkUnit_; }
+  bool IsTimeLimitEnabled() const { return timeLimitEnabled_; }
+  int GetTimeLimitMs() const { return timeLimitMs_; }
+  void SetTimeLimit(bool enabled, int ms) {
+    timeLimitEnabled_ = enabled;
+    timeLimitMs_ = ms;
+  }
+  const QString& GetLoggerTarget() const { return loggerFolder_; }
+  qint64 GetCaptureTime() const { return captureTime_; }
+  int GetConfigValueA() const { return configA_; }
+  int GetConfigValueB() const { return configB_; }
+  void SetConfigValues(int a, int b) {
+    configA_ = a;
+    configB_ = b;
+  }
+  const QString& GetDsoInfoText() const { return dsoInfoText_; }
+  void SetDsoInfoText(const QString& text) { dsoInfoText_ = text; }
+  const quint8* SwFilterBlock() const { return swFilter_.data(); }
+  const quint8* SwFilterHighBlock() const { return swFilterHigh_.data(); }
+  void SetSwFilterBlocks(const quint8* low160, const quint8* high128);
+  ChannelActivityBuffer& ActivityBuffer() { return activity_; }
+  bool IsLiveMode() const { return storageMode_ == 3; }
+  bool IsLoggingMode() const { return storageMode_ == 2 || storageMode_ == 4; }
+  bool IsStreamingMode() const { return storageMode_ == 0 || storageMode_ == 2 || storageMode_ == 4; }
+  bool IsTimeStampMode() const { return (trig_.flags() & 2u) != 0; }
+  // The oscilloscope segment table; count = the oscilloscope channel count.
+  std::vector<DsoSegmentRecord>& GetSegmentRecords(int* count);
+  void AllocSegmentRecords(int count);
+  // Waits before running a device after its trigger image (the analyzer
+  // takes this long to digest it); tests set it to 0.
+  void SetCommandSettleMs(int ms) { commandSettleMs_ = ms; }
+  // Page closing: no conversion starts.
+  void SetPageClosing(bool closing) { pageClosing_ = closing; }
+
+  // Capture start (see XRN_LaCaptureStart.cpp).
+  void StartCaptureByStorageMode();
+  void StartCapturePcRam();
+  void StartCaptureDeviceMemory();
+  bool StartCaptureLive();
+  void StopLiveDevice();
+  bool CancelLogging();
+  bool PrepareLogging();
+  void StartCaptureLogging();
+  const QString& GetLoggerFilePath() const { return loggerFilePath_; }
+  const QByteArray& GetLogUserParameters() const { return logUserParameters_; }
+  bool StartSecondaryDevices();
+  bool ApplyDeviceCaptureSettings(int device);
+  bool LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc);
+  void AbortCaptureStart();
+  void ReportFwLoadFailure();
+  bool IsOcMode() const;
+  bool IsRecord72Mode() const;
+  void AdjustChannelModeToSampleRate();
+  int EstimateWaveformMemory();
+  bool IsHighRatePodB() const { return podBInForce_ && selectedRate_ >= 2000000000ull; }
+  bool IsFullMaskAllowed() const;
+
+  // Read-back (XRN_LaCaptureRead.cpp).
+  bool ReadCaptureData(uchar* dest, quint64* length) override;
+  bool ReadCaptureDataOfDevice(quint32 device, uchar* dest, quint64* length);
+  bool ReadDeviceCaptureData(int device, uchar* dest, quint64* count) override;
+  quint32 DeviceTriggerIndex(int device) override;
+  void ReportCaptureDone() override;
+  bool ReadFwTrigInfo(uchar* block, int device);
+  bool ReadLogData(uchar* dest, quint64* length);
+  quint32 GetLiveBlockSize() const;
+  bool ReadLiveBlock(uchar* buffer);
+  qint64 GetLiveBlockBytes() const { return liveBlockBytes_; }
+  void SetLiveThrottleLevel(int level) { liveThrottle_ = level; }
+  // Converts a logger file (.LOG) into store in the calling thread; true
+  // when the conversion succeeded.
+  bool ImportLoggerFile(const QString& path, WfmDataStore* store, bool flag, qint64 captureTime);
+
+  // Channel activity (XRN_LaCaptureActivity.cpp).
+  void ComputeChannelActivity() override;
+  void UpdatePodConnectMask();
+
+  // Polling and stop (XRN_LaCapturePoll.cpp).
+  void BeginCapture();
+  void StopCapture();
+  void AbortCapture(bool closing);
+  void StartConversion();
+  bool IsDsoCaptureDone();
+
+  // Settings (XRN_LaCaptureSettings.cpp).
+  void SetTimeStampMode(bool on);
+  bool SetStorageMode(int mode);
+  // The storage mode chosen in the page's configuration dialog (any mode;
+  // device memory with more than one device).
+  void ApplyStorageMode(int mode);
+  void SetPodBMappingAndConfigure(bool on);
+  void SetLoggerTarget(const QString& folder) { loggerFolder_ = folder; }
+  // The memory depth chosen in the page's configuration dialog, in bytes
+  // (whole MiB; 0 = the 250 MiB default), applied as onMemoryChanged does.
+  void ApplyMemoryDepth(qint64 bytes);
+  void EmitCaptureInfo();
+  void EmitDataWidth();
+  void SendThresholdsIfChanged();
+
+  // Trigger dispatch and support (XRN_LaCaptureTrigger.cpp).
+  void ApplyTriggerSetting(bool fNoThreshold);
+  // on_TriggerSetting with the widget that asked (the dialog's parent);
+  // null applies the kind silently.
+  void TriggerSettingFrom(int kind, QWidget* parent);
+  void RebuildTriggerBlock();
+  void ResendTriggerBlock();
+  void ResetLevelTrigImage();
+  void ResetLevelTrigImageManual();
+  static void ResetLevelTrigImageBytes(uint8_t* image, bool manual);
+  static LaTrigRecord* BuildProtocolTriggerRecord(LaTrigRecord* record, quint32 protocolId,
+                                                  quint64 sampleRate);
+  void UpdateTriggerImageForRate();
+  bool ConfirmDiscardImportedTrigger(QWidget* parent);
+  bool AdjustTriggerTimer(bool flag);
+
+  // Settings block of the page file and defaults (XRN_LaCapturePageFile.cpp).
+  void SaveSettings(zQDataStream& out, int* progress, bool settingsOnly);
+  bool LoadSettings(zQDataStream& in, int* progress);
+  int SaveDsoSegments(zQDataStream& out, int* progress);
+  bool LoadDsoSegments(zQDataStream& in, int* progress);
+  static void WriteConvertedSettings(zQDataStream& out, int firmwareModeId, quint16 threshold,
+                                     bool podBDecoder, const LaTrigRecord& record);
+  static void WriteLegacySettings(zQDataStream& out, quint64 sampleRate,
+                                  const std::vector<DsoSegmentRecord>& segments, int count);
+  void GetCaptureSettingsSnapshot(CaptureSettingsSnapshot* snapshot) const;
+
+ signals:
+  void SetRunning();
+  void ClearRunning();
+  void sig_FwLoadFailed();
+  void UpdateCaptureProgress(double dbProgress, int iFlag);
+  void UpdateTrigCursorPos(qulonglong i64TrigPos, bool fTrigValid);
+  void sig_UpdateDsoInfo(QString strSN, int iChNum);
+  void sig_DsoWfmRelease();
+  void sig_UpdateDsoInfoVISA(QString strSN, int iChNum);
+  void sig_UpdateCaptureInfo(LPTRIG lpTrig, uint iUniqueID, qint32* ui32Threshold, int i32ClkMode,
+                             int i32LaWorkMode, int i32ChWidth, bool fSchmitt, bool fThresByTip);
+  void sig_UpdateExtClkSpd(double dbExtClkSpd, int iUnit);
+  void sig_UpdateMemory(QString strMemory, QString strCh, QString strIcon);
+  void sig_UpdatePodBMapping(bool fPodBMapping, bool fLoadFile);
+  void sig_UpdateGlitchFilter(QString strFilter, bool fDisable);
+  void sig_UpdateGlitchFilterData(quint8* i8FilterData, int iSize, int iValue);
+  void sig_UpdateMappingPort(bool fMapping, QStringList strName, int iChMapBegin);
+  void sig_DataChange();
+  void sig_UpdateDataWidth(qulonglong i64FwChMaskL, qulonglong i64FwChMaskH);
+  void sig_UpdatePodConnectMask(qulonglong i64ChMaskL, qulonglong i64ChMaskH);
+  void sig_UpdateCaptureTime(qulonglong i64CaptureTime);
+  void sig_ResetDevice();
+  void sig_ExitStop();
+  void sig_UpdateWFTConvertProgress(double dbProgress, int iFlag);
+  void sig_SWFilterDisplayUpdate(QString);
+
+ public slots:
+  void CheckDsoReady();
+  void checkDataReady();
+  void checkDataReady_DDR();
+  void checkDataReady_RAM();
+  void checkDataReady_HDD();
+  void checkDataReady_SSD() {}
+  void checkDataReady_LiveMode();
+  void setVMIndex(int* pVMIdx, int iDevCnt);
+  void onMemoryChanged(QWidget* pWidget);
+  void onUpdateSchmitt(bool fEnable, bool fThresByTip);
+  void setThreshold(int iThreshold_mv);
+  void setThreshold(int iThreshold_mv, int iPOD);
+  void SetXRN_AllLAThres();
+  void setLaMode(int iUniqueID, bool fNoThreshold);
+  void setLaMode(int iUniqueID) { setLaMode(iUniqueID, false); }
+  void setChannelMode(int iChannel);
+  void SetChWidthAllDev(int iChNum);
+  void setSampleRate(qlonglong i64SampleRate);
+  void setChannelMask(qulonglong i64ChMask);
+  void setChannelMask_128(qulonglong i64ChMaskL, qulonglong i64ChMaskH);
+  void onExtClkSpeedChanged(double dbExtClkSpeed, int iUnit);
+  void setClockMode(int i32ClockMode);
+  void on_TriggerSetting(int iTrigTypeSel);
+  void on_AdjTriggerChannel(bool fPodBSet, bool fOldPodBSet);
+  void on_UpdateTrigPos(qulonglong i64TrigPos, bool fTrigValid);
+  void on_ThreadFinish();
+  void on_setRepeatCapture(bool fRepeatCapture) { repeatCapture_ = fRepeatCapture; }
+  void onLaLogStop();
+  void onLaLogCancel();
+  void onLaSSDLogStop();
+  void onLaSSDLogCancel() {}
+
+ private:
+  void CommonStartReset(bool clearReadCounters);
+  void CompletionStep(int code, double progress);
+  void ComputeDataEnd(int device, const uchar* block);
+  void ShowDeviceFailed(int device);
+  void WaitForDevice() const;
+  // Channel masks of one device with the shaping of the high-rate and
+  // narrow layouts (capture start steps 3 to 5).
+  void DeviceMasks(quint64* low, quint64* high) const;
+  void ChannelModeMasks(quint64* low, quint64* high) const;
+  // The settings push of PC-RAM and logger captures, up to the trigger
+  // image and the wait after it.
+  void PushStreamingSettings(int32_t slot, quint64 low, quint64 high);
+  quint64 TriggerDelaySamples() const;
+  void SendTrigOutBehavior(uint32_t slot);
+  void SetTriggerImage(const uint8_t* bytes, int length);
+  void DeleteTriggerImage() { cmdImage_.clear(); }
+  void SendImageToPrimary();
+  // Hands the record's level image, rate and clock to a level page without
+  // showing it and takes its image, pass count and channels back.
+  void RunLevelPage(VirtualMultiTrig_UI& page);
+  void PrepareLevelPage(VirtualMultiTrig_UI& page);
+  void TakeLevelPageImage(VirtualMultiTrig_UI& page);
+  std::unique_ptr<VirtualMultiTrig_UI> MakeLevelPage(int kind, QWidget* parent);
+  void ApplyPodBForRate(bool oldInForce);
+  int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
+  bool HasPrimary() const { return slots_[0] != kNoSlot; }
+  bool TimeLimitDue() const;
+  static qint64 NowMs();
+
+  LaCapturePage* page_;
+  WfmDataStore* store_;
+  ChannelActivityBuffer activity_;
+
+  int channelMode_ = 16;
+  int configA_ = 0;
+  int configB_ = 0;
+  std::array<uint32_t, kMaxDevices> slots_;
+  int modelCode_ = 0;
+  int deviceCount_ = 1;
+
+  std::unique_ptr<uchar[]> rawBuffer_;
+  qint64 rawBufferSize_ = 0;
+  std::vector<uchar> conversionBuffer_;
+  qint64 memoryDepth_ = 32768000;
+  qint64 effectiveSize_ = 32768000;
+  quint64 readThreadLength_ = 0;
+  std::array<qint64, kMaxDevices> bytesRead_{};
+  quint64 bytesTransferred_ = 0;
+  qint64 dataEnd_ = -1;
+  std::array<qint64, kMaxDevices> dataEndOf_;
+  QTimer dataTimer_;
+  QTimer dsoTimer_;
+
+  bool running_ = false;
+  bool dsoStepDone_ = false;
+  bool dataComplete_ = false;
+  bool firstBlockSeen_ = false;
+  bool stopRequested_ = false;
+  bool loggerNotResponding_ = false;
+  bool stopAfterCompletion_ = false;
+  bool skipDsoData_ = false;
+  bool readThreadEnded_ = false;
+  bool fwLoadFailed_ = false;
+  bool pageClosing_ = false;
+  bool conversionRunning_ = false;
+
+  int uniqueId_ = 300;
+  std::array<qint32, kPodCount> thresholds_;
+  quint64 selectedRate_ = 200000000;
+  quint64 dataRate_ = 0;
+  quint64 chMaskL_ = ~0ull;
+  quint64 chMaskH_ = 0;
+  int deviceChannelWidth_ = 0;
+  int requestedChannelMode_ = -1;
+  bool configFlag_ = false;
+  bool podBRequested_ = false;
+  bool podBInForce_ = false;
+  int levelPageValue_ = 0;
+  int liveThrottle_ = 1;
+  double extClkSpeed_ = 200000000.0;
+  int extClkUnit_ = 0;
+  bool timeLimitEnabled_ = false;
+  int timeLimitMs_ = 0;
+  QString loggerFolder_;
+  QString loggerFilePath_;
+  QByteArray logUserParameters_;
+  qint32 logUserFlag_ = 0;
+
+  LaTrigRecord trig_;
+  QByteArray importedJson_;
+  bool importedApplied_ = false;
+  QByteArray clauseData_;
+  QByteArray cmdImage_;
+  quint32 cmdImageLength_ = 0;
+  QList<int> usedChannels_;
+  std::array<int, kMaxDevices> failedReads_{};
+  int storageMode_ = 1;
+  std::unique_ptr<LaTrigRecordTable> trigTable_;
+  int clockMode_ = 0;
+  std::array<quint8, kStateClockSize> stateClock_{};
+  bool stateAdvanced_ = false;
+  std::array<quint8, kGlitchFilterSize> glitchFilter_{};
+  bool schmitt_ = false;
+  bool thresByTip_ = false;
+  std::array<quint8, kDeskewSize> deskew_{};
+  bool deskewEnabled_ = false;
+  std::array<quint64, 3> readThreadStatus_{};
+  bool repeatCapture_ = false;
+  QElapsedTimer stopwatch_;
+  bool stopwatchStarted_ = false;
+  bool skipLeadingZero_ = false;
+  std::array<bool, kMaxDevices> skipLeadingZeroOf_{};
+  std::array<bool, kMaxDevices> deviceFailedShown_{};
+  QPointer<QMessageBox> deviceFailedBox_;
+
+  bool dsoStacked_ = false;
+  qint32 dsoPairCount_ = 0;
+  qint32 storageProbeFlag_ = 1;
+  qint64 dsoValue_ = 0;
+  std::vector<DsoSegmentRecord> segments_;
+  int dsoChannelCount_ = 0;
+  QString dsoInfoText_;
+  std::array<quint8, kSwFilterSize> swFilter_{};
+  std::array<quint8, kSwFilterHighSize> swFilterHigh_{};
+
+  std::array<qint32, kMaxDevices> trigOffset_{};
+  std::array<qint32, kMaxDevices> trigByte_{};
+  qint64 captureTime_ = 0;
+  qint64 captureStartTime_ = 0;
+  qint64 captureStopTime_ = 0;
+  int commandSettleMs_ = 300;
+  qint64 liveBlockBytes_ = 0;
+  bool conversionFailed_ = false;
+  bool importingLog_ = false;
+  QPointer<XRNConvertWfmThread> conversion_;
+};

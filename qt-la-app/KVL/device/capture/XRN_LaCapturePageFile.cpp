@@ -1,0 +1,223 @@
+// The capture settings block of the page file, the settings written for
+// pages that have no capture controller, and the settings snapshot.
+#include <algorithm>
+#include <cstring>
+
+#include "CaptureSettingsBlock.h"
+#include "LaCapturePage.h"
+#include "WorkDirectories.h"
+#include "XRN_LaCapture.h"
+#include "logging/cSystemLog.h"
+#include "pagefile/zQDataStream.h"
+#include "record/LaTrigRecordTable.h"
+
+void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settingsOnly) {
+  CaptureSettingsBlock b;
+  b.firmwareModeId = uniqueId_;
+  b.channelMode = channelMode_;
+  b.configA = configA_;
+  b.configB = configB_;
+  std::copy(thresholds_.begin(), thresholds_.end(), b.thresholds.begin());
+  b.memoryDepth = memoryDepth_;
+  b.clockMode = clockMode_;
+  b.record = trig_;
+  b.dataRate = dataRate_;
+  b.clauseData = clauseData_;
+  b.podBRequest = podBRequested_ ? 1 : 0;
+  std::memcpy(b.stateClock.data(), stateClock_.data(), 36);
+  b.stateAdvanced = stateAdvanced_;
+  b.schmitt = schmitt_;
+  b.thresholdByTip = thresByTip_;
+  b.glitchFilter = glitchFilter_;
+  std::memcpy(b.table->records(), trigTable_->records(),
+              sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
+  b.captureTime = captureTime_;
+  b.captureStartTime = captureStartTime_;
+  b.captureStopTime = captureStopTime_;
+  b.deskew = deskew_;
+  b.deskewEnabled = deskewEnabled_;
+  b.dsoValue = dsoValue_;
+  b.segmentPairs = dsoPairCount_;
+  b.segments = segments_;
+  b.infoText = dsoInfoText_.toLocal8Bit();
+  b.swFilter = swFilter_;
+  b.extClockSpeed = extClkSpeed_;
+  b.extClockUnit = extClkUnit_;
+  b.timeLimitEnabled = timeLimitEnabled_;
+  b.timeLimitMs = timeLimitMs_;
+  b.loggerFolder = loggerFolder_;
+  b.storageMode = storageMode_;
+  b.swFilterHigh = swFilterHigh_;
+  b.Write(out, progress, settingsOnly);
+}
+
+bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
+  CaptureSettingsBlock b;
+  if (!b.Read(in, progress, selectedRate_, GetWorkingDirectory())) {
+    WriteSystemLog(3,
+                   QStringLiteral("XRN_LaCapture: capture settings not loaded: %1").arg(b.error()).toUtf8(),
+                   __LINE__);
+    return false;
+  }
+  uniqueId_ = b.firmwareModeId;
+  channelMode_ = b.channelMode;
+  configA_ = b.configA;
+  configB_ = b.configB;
+  std::copy(b.thresholds.begin(), b.thresholds.end(), thresholds_.begin());
+  memoryDepth_ = b.memoryDepth;
+  clockMode_ = b.clockMode;
+  trig_ = b.record;
+  selectedRate_ = b.selectedRate;
+  dataRate_ = b.dataRate;
+  if (b.rateUpgraded && page_) page_->OnRetiredRateReplaced();
+  clauseData_ = b.clauseData;
+  podBRequested_ = b.podBRequest != 0;
+  configFlag_ = podBRequested_;
+  std::memcpy(stateClock_.data(), b.stateClock.data(), 36);
+  stateAdvanced_ = b.stateAdvanced;
+  schmitt_ = b.schmitt;
+  thresByTip_ = b.thresholdByTip;
+  glitchFilter_ = b.glitchFilter;
+  std::memcpy(trigTable_->records(), b.table->records(),
+              sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
+  captureTime_ = b.captureTime;
+  captureStartTime_ = b.captureStartTime;
+  captureStopTime_ = b.captureStopTime;
+  deskew_ = b.deskew;
+  deskewEnabled_ = b.deskewEnabled;
+  dsoValue_ = b.dsoValue;
+  storageProbeFlag_ = b.storageProbeFlag;
+  dsoPairCount_ = b.segmentPairs;
+  if (b.segmentPairs > 0) {
+    segments_ = std::move(b.segments);
+    dsoChannelCount_ = 2 * b.segmentPairs;
+  } else {
+    segments_.clear();
+    dsoChannelCount_ = 0;
+  }
+  swFilter_ = b.swFilter;
+  extClkSpeed_ = b.extClockSpeed;
+  extClkUnit_ = b.extClockUnit;
+  timeLimitEnabled_ = b.timeLimitEnabled;
+  timeLimitMs_ = b.timeLimitMs;
+  loggerFolder_ = b.loggerFolder;
+  storageMode_ = b.storageMode;
+  swFilterHigh_ = b.swFilterHigh;
+  if (b.version > 105) {
+    dsoInfoText_ = QString::fromLocal8Bit(b.infoText);
+    emit sig_UpdateDsoInfo(dsoInfoText_, 0);
+  }
+  effectiveSize_ = memoryDepth_;
+
+  EmitCaptureInfo();
+  emit sig_UpdateExtClkSpd(extClkSpeed_, extClkUnit_);
+  const bool active =
+      std::any_of(glitchFilter_.begin(), glitchFilter_.begin() + 16, [](quint8 v) { return v != 0; });
+  emit sig_UpdateGlitchFilter(QString(), !active);
+  emit sig_UpdateGlitchFilterData(glitchFilter_.data(), 16, glitchFilter_[16]);
+  emit sig_UpdateCaptureTime(qulonglong(captureTime_));
+  EmitDataWidth();
+  if (selectedRate_ >= 2000000000ull) {
+    emit sig_UpdatePodBMapping(podBRequested_, true);
+    podBInForce_ = podBRequested_;
+  } else {
+    emit sig_UpdatePodBMapping(false, true);
+    podBInForce_ = false;
+  }
+  if (progress) *progress += 1000;
+  return true;
+}
+
+int XRN_LaCapture::SaveDsoSegments(zQDataStream& out, int* progress) {
+  const qint32 pairs = (dsoPairCount_ <= 0 || segments_.empty())
+                           ? 0
+                           : qMin<qint32>(dsoPairCount_, qint32(segments_.size() / 2));
+  out << pairs;
+  if (progress) *progress += 1000;
+  CaptureSettingsBlock::WriteSegments(out, segments_, pairs, false);
+  if (progress) *progress += 2000;
+  return 2 * pairs;
+}
+
+bool XRN_LaCapture::LoadDsoSegments(zQDataStream& in, int* progress) {
+  qint32 pairs = 0;
+  in >> pairs;
+  if (in.status() != QDataStream::Ok || pairs < 0 || pairs > CaptureSettingsBlock::kMaxSegmentPairs)
+    return false;
+  if (progress) *progress += 1000;
+  if (pairs == 0) return true;
+  std::vector<DsoSegmentRecord> records;
+  QString error;
+  if (!CaptureSettingsBlock::ReadSegmentRecords(in, CaptureSettingsBlock::kCurrentVersion, 2 * pairs,
+                                                &records, &error) ||
+      !CaptureSettingsBlock::ReadSegmentData(in, false, &records, &error)) {
+    WriteSystemLog(3,
+                   QStringLiteral("XRN_LaCapture: oscilloscope segments not loaded: %1").arg(error).toUtf8(),
+                   __LINE__);
+    return false;
+  }
+  segments_ = std::move(records);
+  dsoPairCount_ = pairs;
+  dsoChannelCount_ = 2 * pairs;
+  if (progress) *progress += 2000;
+  return true;
+}
+
+void XRN_LaCapture::WriteConvertedSettings(zQDataStream& out, int firmwareModeId, quint16 threshold,
+                                           bool podBDecoder, const LaTrigRecord& record) {
+  out << qint32(514) << qint32(116) << qint32(firmwareModeId) << qint32(128) << qint32(4);
+  for (int i = 0; i < 4; ++i) out << qint32(threshold);
+  out << qint64(250000000) << qint32(0);
+  out.writeRawData(reinterpret_cast<const char*>(record.bytes), LaTrigRecord::kSize);
+  out << qint32(0) << qint32(podBDecoder ? 1 : 0);
+  const char zeros[160] = {};
+  out.writeRawData(zeros, 36);
+  out << qint8(0);
+  out.writeRawData(zeros, 24);
+  out << qint32(0) << qint64(0);
+  out.writeRawData(zeros, 136);
+  out << qint8(0) << qint64(500000000) << qint32(1) << qint32(0) << "";
+  out.writeRawData(zeros, 160);
+  out << double(200000000.0) << qint32(0) << false << qint32(0);
+}
+
+void XRN_LaCapture::WriteLegacySettings(zQDataStream& out, quint64 sampleRate,
+                                        const std::vector<DsoSegmentRecord>& segments, int count) {
+  out << qint32(257) << qint32(106) << qint32(300) << qint32(64) << qint32(4);
+  for (int i = 0; i < 4; ++i) out << qint32(1600);
+  out << qint64(0xFA00000) << qint32(0);
+  LaTrigRecord record;
+  record.Clear();
+  record.setFlags(128);
+  record.setSampleRate(sampleRate);
+  out.writeRawData(reinterpret_cast<const char*>(record.bytes), LaTrigRecord::kSize);
+  out << qint32(0);
+  const char zeros[36] = {};
+  out.writeRawData(zeros, 36);
+  const int n = qBound(0, count, int(segments.size()));
+  out << qint64(1000000000) << qint32(1) << qint32(count / 2);
+  // Version 106 records: the sample count is 32-bit there and there is no
+  // extra value.
+  for (int i = 0; i < n; ++i) {
+    const DsoSegmentRecord& r = segments[size_t(i)];
+    out << r.legacyZero << r.vertical3 << r.vertical1 << r.vertical2 << r.scaleCode << r.triggerIndex
+        << qint32(r.data.isEmpty() ? 0 : r.sampleCount) << r.periodPs << r.channelState << r.scaleInverted
+        << r.kind;
+  }
+  for (int i = 0; i < n; ++i) {
+    const DsoSegmentRecord& r = segments[size_t(i)];
+    if (r.data.isEmpty() || r.sampleCount == 0) continue;
+    out.writeRawData(r.data.constData(),
+                     int(qMin<qint64>(r.sampleCount * r.BytesPerSample(), r.data.size())));
+  }
+  out << "";
+}
+
+void XRN_LaCapture::GetCaptureSettingsSnapshot(CaptureSettingsSnapshot* snapshot) const {
+  *snapshot = CaptureSettingsSnapshot();
+  snapshot->sampleRate = selectedRate_;
+  for (int i = 0; i < kPodCount; ++i) snapshot->thresholds[i] = thresholds_[size_t(i)];
+  snapshot->triggerKind = trig_.triggerType();
+  snapshot->podBMapping = podBInForce_ ? 1 : 0;
+  snapshot->timeStamp = IsTimeStampMode() ? 1 : 0;
+}

@@ -1,0 +1,461 @@
+// Data-ready polling per storage mode, completion, stop and abort, and the
+// hand-over to the waveform conversion.
+#include <cstring>
+
+#include "DeviceApi.h"
+#include "EnvSettings.h"
+#include "LaCapturePage.h"
+#include "TriggerClockRate.h"
+#include "XRN_LaCapture.h"
+#include "records/XRNConvertWfmThread.h"
+#include "wfm/WfmDataStore.h"
+
+namespace {
+
+quint32 Word(const uchar* block, int n) {
+  const uchar* p = block + 4 * n;
+  return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+}  // namespace
+
+void XRN_LaCapture::BeginCapture() {
+  emit SetRunning();
+  stopRequested_ = false;
+  stopAfterCompletion_ = false;
+  skipDsoData_ = false;
+  fwLoadFailed_ = false;
+  // Logging starts at once; a stacked oscilloscope would be armed for the
+  // other modes before the gate starts the device.
+  if (storageMode_ == 2) StartCaptureLogging();
+  if (storageMode_ == 3) StartCaptureLive();
+  if (!fwLoadFailed_) dsoTimer_.start(100);
+  dataRate_ = selectedRate_;
+}
+
+void XRN_LaCapture::CheckDsoReady() {
+  dsoTimer_.stop();
+  // No oscilloscope is stacked: start at once.
+  StartCaptureByStorageMode();
+}
+
+bool XRN_LaCapture::TimeLimitDue() const {
+  return timeLimitEnabled_ && stopwatchStarted_ && stopwatch_.isValid() &&
+         stopwatch_.elapsed() >= timeLimitMs_;
+}
+
+void XRN_LaCapture::checkDataReady() {
+  switch (storageMode_) {
+    case 0:
+      checkDataReady_RAM();
+      break;
+    case 1:
+      checkDataReady_DDR();
+      break;
+    case 2:
+      checkDataReady_HDD();
+      break;
+    case 3:
+      checkDataReady_LiveMode();
+      break;
+    default:
+      break;
+  }
+}
+
+void XRN_LaCapture::CompletionStep(int code, double progress) {
+  if (dsoStepDone_) {
+    if (dataComplete_) {
+      dataTimer_.stop();
+      running_ = false;
+      emit UpdateCaptureProgress(progress, 1);
+      StartConversion();
+    } else {
+      emit UpdateCaptureProgress(progress, code);
+    }
+    return;
+  }
+  if (dataComplete_) {
+    if (!dsoStacked_) {
+      dsoStepDone_ = true;
+      emit UpdateCaptureProgress(1.0, 1);
+      return;
+    }
+    if (IsDsoCaptureDone() && !stopAfterCompletion_ && !skipDsoData_) dsoStepDone_ = true;
+    emit UpdateCaptureProgress(1.0, 3);
+    return;
+  }
+  emit UpdateCaptureProgress(progress, code);
+}
+
+bool XRN_LaCapture::IsDsoCaptureDone() {
+  // Without an oscilloscope driver there is nothing to wait for once a stop
+  // was requested and two seconds have passed.
+  if ((stopRequested_ || stopAfterCompletion_) && NowMs() - captureStopTime_ > 2000) {
+    dsoStepDone_ = true;
+    return true;
+  }
+  return false;
+}
+
+void XRN_LaCapture::checkDataReady_RAM() {
+  if (!HasPrimary() || (page_ && !page_->HasConnectedDevice())) {
+    bytesTransferred_ = quint64(effectiveSize_);
+    dataComplete_ = true;
+    CompletionStep(1, 1.0);
+    return;
+  }
+  if (dataComplete_) {
+    CompletionStep(0, 0);
+    return;
+  }
+  const int32_t slot = int32_t(slots_[0]);
+  uint64_t transferred = 0;
+  const int32_t s = DeviceApi::paReadThreadStatus(slot, &transferred);
+  bytesTransferred_ = transferred;
+  int c = 0;
+  if (s == 4 || s == 5) {
+    readThreadEnded_ = s == 5;
+    if (captureStartTime_ == 0) captureStartTime_ = NowMs();
+    if (s == 5) captureStopTime_ = NowMs();
+    uint64_t a = 0;
+    uint64_t b = 0;
+    uint64_t t = 0;
+    DeviceApi::paReadThreadInfo(slot, &a, &b, &t);
+    readThreadStatus_ = {a, b, t};
+    DeviceApi::paStop(slot);
+    dataComplete_ = true;
+  } else if (s == 1) {
+    c = 7;
+  } else if (s == 2) {
+    c = 8;
+  } else if (s == 3) {
+    c = 9;
+    if (captureStartTime_ == 0) captureStartTime_ = NowMs();
+    // The time limit counts from the first post-trigger report.
+    if (!stopwatchStarted_) {
+      stopwatch_.start();
+      stopwatchStarted_ = true;
+    }
+    if (TimeLimitDue() && !stopRequested_ && page_) page_->onBreakCapture(*this);
+  }
+  const double expected =
+      readThreadLength_ ? double(readThreadLength_) : double(qMax<qint64>(1, rawBufferSize_));
+  const double progress = qMin(1.0, double(bytesTransferred_) / expected);
+  if (!dataComplete_) {
+    emit UpdateCaptureProgress(progress, c | (1 << 24) | (stopRequested_ ? (1 << 25) : 0));
+    return;
+  }
+  CompletionStep(c, progress);
+}
+
+void XRN_LaCapture::ComputeDataEnd(int device, const uchar* block) {
+  const int t = int(trig_.triggerPosition());
+  const qint64 u = UnitBytes();
+  const qint64 m = effectiveSize_;
+  if (t < 1 || t > 99) {
+    trigOffset_[size_t(device)] = -1;
+    trigByte_[size_t(device)] = -1;
+  } else {
+    const quint64 clock = TriggerClockRate(selectedRate_);
+    const quint64 ratio = clock && selectedRate_ / clock ? selectedRate_ / clock : 1;
+    const qint64 width = qMax(1, deviceChannelWidth_);
+    qint64 offset = ((m / 1024 / 1024) * t * (1ll << 20) / 100) / u;
+    offset *= (u * 8 / width);
+    offset += qint64(block[57]) * qint64(ratio);
+    trigOffset_[size_t(device)] = qint32(offset);
+    trigByte_[size_t(device)] = qint32(Word(block, 14) & 0xFF);
+  }
+  (void)m;
+}
+
+void XRN_LaCapture::checkDataReady_DDR() {
+  if (!HasPrimary() || (page_ && !page_->HasConnectedDevice())) {
+    bytesTransferred_ = quint64(effectiveSize_);
+    dataComplete_ = true;
+    CompletionStep(1, 1.0);
+    return;
+  }
+  if (dataComplete_) {
+    CompletionStep(1, 0);
+    return;
+  }
+  const qint64 w = GetEnvSetting(8).toLongLong();
+  bool allDone = true;
+  int c = 0;
+  double p = 0;
+  const int unit = UnitBytes();
+  for (int i = 0; i < kMaxDevices; ++i) {
+    if (slots_[size_t(i)] == kNoSlot) continue;
+    uchar block[1024];
+    if (!ReadFwTrigInfo(block, i)) {
+      allDone = false;
+    } else {
+      const bool pulseOver = stopwatch_.isValid() && stopwatch_.elapsed() > w / 1000;
+      const bool invalid = (Word(block, 22) & 0x20u) == 0;
+      const quint32 word14 = Word(block, 14);
+      const bool triggered = (word14 & 0x40000u) != 0;
+      if (captureStartTime_ == 0 && triggered) captureStartTime_ = NowMs();
+      if (invalid) {
+        if (i == 0) {
+          readThreadStatus_[0] = readThreadStatus_[1] = 0;
+          bytesTransferred_ = 0;
+        }
+        ComputeDataEnd(i, block);
+        ShowDeviceFailed(i);
+      } else {
+        const bool finished = (Word(block, 12) & 1u) != 0;
+        const bool accepted = finished && (i > 0 || (pulseOver && stopwatchStarted_) || stopRequested_);
+        if (accepted) {
+          if (i == 0) {
+            readThreadStatus_ = {0, 0, 50};
+            bytesTransferred_ = 0;
+          }
+          ComputeDataEnd(i, block);
+        } else {
+          allDone = false;
+          if (i == 0) {
+            c = triggered ? 9 : ((word14 & 0x10000u) ? 8 : 7);
+            const int kind = trig_.triggerType();
+            const int state = int(Word(block, 19) & 15u);
+            if (!triggered && (kind == 3 || kind == 4)) c += (state + 1) << 16;
+            if (kind > 7) c += state << 16;
+            if (triggered && !stopwatchStarted_) {
+              stopwatch_.start();
+              stopwatchStarted_ = true;
+            }
+            if (TimeLimitDue() && !stopRequested_ && page_) page_->onBreakCapture(*this);
+            p = effectiveSize_ > 0 ? double(Word(block, 10)) * unit / double(effectiveSize_) : 0;
+          }
+        }
+      }
+    }
+    if (failedReads_[size_t(i)] >= 5) {
+      slots_[size_t(i)] = kNoSlot;
+      emit sig_ResetDevice();
+    }
+  }
+  if (allDone) dataComplete_ = true;
+  if (IsTimeStampMode()) c |= 1 << 24;
+  CompletionStep(c, qMin(1.0, p));
+}
+
+void XRN_LaCapture::checkDataReady_HDD() {
+  if (HasPrimary() && !dataComplete_) {
+    QByteArray info(1024, '\0');
+    const int32_t s = DeviceApi::laLogGetInfo(int32_t(slots_[0]), info.data());
+    if (s == 4) {
+      if (DeviceApi::laLogGetError(int32_t(slots_[0])) == 1) loggerNotResponding_ = true;
+      dataComplete_ = true;
+    }
+  }
+  if (!dataComplete_) {
+    emit UpdateCaptureProgress(0, 0);
+    return;
+  }
+  dataTimer_.stop();
+  if (HasPrimary()) DeviceApi::laLogClose(int32_t(slots_[0]));
+  running_ = false;
+  emit UpdateCaptureProgress(0, 4);
+  emit ClearRunning();
+}
+
+void XRN_LaCapture::checkDataReady_LiveMode() {
+  // Without a live engine both the capture and the device count as done.
+  if (page_) page_->onStopCapture();
+}
+
+void XRN_LaCapture::StopCapture() {
+  if (!running_) {
+    if (dataComplete_) stopAfterCompletion_ = true;
+    return;
+  }
+  if (!HasPrimary()) {
+    dsoTimer_.stop();
+    dataTimer_.stop();
+    StartConversion();
+    return;
+  }
+  switch (storageMode_) {
+    case 0: {
+      uint64_t kept = 0;
+      if (DeviceApi::paReadThreadStatus(int32_t(slots_[0]), &kept) != 0) stopRequested_ = true;
+      break;
+    }
+    case 1: {
+      captureStopTime_ = NowMs();
+      stopRequested_ = true;
+      const qint64 u = UnitBytes();
+      for (int i = 0; i < kMaxDevices; ++i) {
+        if (slots_[size_t(i)] == kNoSlot) continue;
+        uchar block[1024];
+        if (dataEndOf_[size_t(i)] == -1 && ReadFwTrigInfo(block, i)) {
+          const qint64 n = Word(block, 10);
+          qint64 g = 0;
+          if (clockMode_ >= 3)
+            g = 4096;
+          else if (IsTimeStampMode())
+            g = (effectiveSize_ / 10 + u - 1) / u * u;
+          else if (clockMode_ == 0)
+            g = -5 * u;
+          qint64 end = u * n + g;
+          if (end < 0) end = 0;
+          end = qMin(end, effectiveSize_);
+          dataEndOf_[size_t(i)] = end;
+          if (i == 0) dataEnd_ = end;
+        }
+      }
+      for (int i = 0; i < kMaxDevices; ++i)
+        if (slots_[size_t(i)] != kNoSlot) DeviceApi::laSetTrigState(int32_t(slots_[size_t(i)]), 1);
+      break;
+    }
+    case 3:
+      for (int i = 0; i < kMaxDevices; ++i)
+        if (slots_[size_t(i)] != kNoSlot) DeviceApi::laSetTrigState(int32_t(slots_[size_t(i)]), 1);
+      stopRequested_ = true;
+      break;
+    default:
+      break;
+  }
+  for (int i = 0; i < kMaxDevices; ++i)
+    if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetWatchDog(int32_t(slots_[size_t(i)]), 1);
+}
+
+void XRN_LaCapture::AbortCapture(bool closing) {
+  pageClosing_ = closing;
+  if (!running_) {
+    dsoTimer_.stop();
+    dataTimer_.stop();
+  }
+  if (storageMode_ == 2) {
+    if (HasPrimary() && DeviceApi::laLogCancel(int32_t(slots_[0]))) {
+      dsoTimer_.stop();
+      dataTimer_.stop();
+    }
+    return;
+  }
+  if (storageMode_ == 4) return;
+  if (storageMode_ == 1 && deviceCount_ > 1) {
+    for (int i = 0; i < kMaxDevices; ++i)
+      if (slots_[size_t(i)] != kNoSlot) DeviceApi::laStop(int32_t(slots_[size_t(i)]));
+    dsoTimer_.stop();
+    dataTimer_.stop();
+    return;
+  }
+  if (HasPrimary()) {
+    uint64_t kept = 0;
+    if (DeviceApi::paReadThreadStatus(int32_t(slots_[0]), &kept) != 0) {
+      dsoTimer_.stop();
+      dataTimer_.stop();
+    }
+  }
+  if (closing) {
+    // A closing page takes its devices down with it: nothing polls them any more.
+    dsoTimer_.stop();
+    dataTimer_.stop();
+    for (int i = 0; i < kMaxDevices; ++i) {
+      if (slots_[size_t(i)] == kNoSlot || !running_) continue;
+      DeviceApi::paStop(int32_t(slots_[size_t(i)]));
+      DeviceApi::laStop(int32_t(slots_[size_t(i)]));
+    }
+    running_ = false;
+    emit sig_ExitStop();
+  }
+}
+
+void XRN_LaCapture::StartConversion() {
+  if (pageClosing_) return;
+  if (!rawBuffer_ || !store_) {
+    emit UpdateCaptureProgress(0, 4);
+    return;
+  }
+  if (conversion_) {
+    conversion_->onExitStop();
+    conversion_->wait();
+  }
+  XRNConvertWfmThread::Settings s;
+  s.timeStampStorage = IsTimeStampMode();
+  if (s.timeStampStorage && page_) {
+    const QList<int> list = page_->RecordLengthList(selectedRate_, trig_.triggerType());
+    int width = list.isEmpty() ? channelMode_ : list.last();
+    for (int v : list) {
+      if (v >= channelMode_) {
+        width = v;
+        break;
+      }
+    }
+    s.sampleBits = width;
+  } else {
+    s.sampleBits = channelMode_;
+  }
+  s.stateClock = clockMode_ != 0;
+  s.sampleRate = selectedRate_;
+  if (clockMode_ != 0 && !s.timeStampStorage && extClkSpeed_ != 0) {
+    double rate = extClkSpeed_;
+    for (int k = 0; k < extClkUnit_; ++k) rate *= 1000;
+    s.sampleRate = quint64(rate);
+  }
+  s.highRateShift = IsHighRatePodB();
+  s.noGap = IsFullMaskAllowed();
+  s.triggerIndex = trigOffset_[0];
+  s.deviceCount = qMax(1, deviceCount_);
+  // The conversion reads into its own work buffer: in PC-RAM captures the
+  // raw buffer is the ring it reads from, and a chunk copied into it would
+  // overwrite data not yet read.
+  conversionBuffer_.assign(size_t(kWorkBufferSize), 0);
+  auto* thread =
+      new XRNConvertWfmThread(*store_, *this, conversionBuffer_.data(), quint64(conversionBuffer_.size()), s);
+  connect(thread, &XRNConvertWfmThread::UpdateTrigPos, this, &XRN_LaCapture::on_UpdateTrigPos);
+  connect(thread, &XRNConvertWfmThread::Done, this, &XRN_LaCapture::on_ThreadFinish);
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  connect(this, &XRN_LaCapture::sig_ExitStop, thread, &XRNConvertWfmThread::onExitStop, Qt::DirectConnection);
+  conversion_ = thread;
+  conversionRunning_ = true;
+  thread->start(QThread::InheritPriority);
+}
+
+void XRN_LaCapture::on_ThreadFinish() {
+  conversionRunning_ = false;
+  if (HasPrimary() && storageMode_ == 2) DeviceApi::laLogClose(-1);
+  for (int i = 0; i < kMaxDevices; ++i) {
+    if (slots_[size_t(i)] == kNoSlot) continue;
+    DeviceApi::paStop(int32_t(slots_[size_t(i)]));
+    DeviceApi::laStop(int32_t(slots_[size_t(i)]));
+  }
+  rawBuffer_.reset();
+  rawBufferSize_ = 0;
+  UpdatePodConnectMask();
+  emit UpdateCaptureProgress(0, 4);
+  EmitDataWidth();
+  emit ClearRunning();
+}
+
+void XRN_LaCapture::on_UpdateTrigPos(qulonglong i64TrigPos, bool fTrigValid) {
+  emit UpdateTrigCursorPos(i64TrigPos, fTrigValid);
+}
+
+void XRN_LaCapture::onLaLogStop() {
+  captureStopTime_ = NowMs();
+  stopRequested_ = true;
+  if (!HasPrimary()) return;
+  QByteArray info(1024, '\0');
+  const int32_t s = DeviceApi::laLogGetInfo(int32_t(slots_[0]), info.data());
+  if (!DeviceApi::laLogStop(int32_t(slots_[0])) && s == 1) loggerNotResponding_ = true;
+}
+
+bool XRN_LaCapture::CancelLogging() {
+  if (!running_ || !HasPrimary() || storageMode_ != 2) return false;
+  onLaLogCancel();
+  for (int i = 0; i < kMaxDevices; ++i)
+    if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetWatchDog(int32_t(slots_[size_t(i)]), 1);
+  return true;
+}
+
+void XRN_LaCapture::onLaLogCancel() {
+  if (HasPrimary()) DeviceApi::laLogCancel(int32_t(slots_[0]));
+}
+
+void XRN_LaCapture::onLaSSDLogStop() {
+  captureStopTime_ = NowMs();
+  stopRequested_ = true;
+}

@@ -1,0 +1,338 @@
+// Settings slots: each setter updates the controller, pushes what the
+// analyzer needs at once and tells the page.
+#include <algorithm>
+#include <cstring>
+
+#include "DeviceApi.h"
+#include "DeviceDiscovery.h"
+#include "LaCapturePage.h"
+#include "TriggerClockRate.h"
+#include "ValueFormat.h"
+#include "XRN_LaCapture.h"
+#include "logging/cSystemLog.h"
+
+namespace {
+
+quint64 LowBits(int n) { return n >= 64 ? ~0ull : (n <= 0 ? 0 : (1ull << n) - 1); }
+
+void PutWord64(quint8* p, qint64 v) {
+  for (int k = 0; k < 8; ++k) p[k] = quint8(quint64(v) >> (8 * k));
+}
+
+}  // namespace
+
+void XRN_LaCapture::setVMIndex(int* pVMIdx, int iDevCnt) {
+  deviceCount_ = qBound(0, iDevCnt, kMaxDevices);
+  for (int i = 0; i < kMaxDevices; ++i)
+    slots_[size_t(i)] = (pVMIdx && i < deviceCount_) ? uint32_t(pVMIdx[i]) : kNoSlot;
+  modelCode_ = page_ ? page_->QueryModelId() : 0;
+  if (deviceCount_ > 1) channelMode_ = requestedChannelMode_ = 64 * deviceCount_;
+  EmitCaptureInfo();
+  emit sig_UpdatePodBMapping(podBRequested_, false);
+}
+
+void XRN_LaCapture::setChannelMode(int iChannel) {
+  channelMode_ = deviceCount_ > 1 ? 64 * deviceCount_ : iChannel;
+  if (!HasPrimary()) {
+    deviceChannelWidth_ = 64;
+    return;
+  }
+  if (IsTimeStampMode() && page_) {
+    const quint64 clock = TriggerClockRate(selectedRate_);
+    quint64 q = clock ? selectedRate_ / clock : 1;
+    if (q == 0) q = 1;
+    const QList<int> list = page_->RecordLengthList(selectedRate_, trig_.triggerType());
+    const int32_t slot = int32_t(slots_[0]);
+    if (IsRecord72Mode() && clockMode_ != 0) {
+      if (channelMode_ == 128) {
+        DeviceApi::paSetDDRParam(slot, 2, 6);
+        deviceChannelWidth_ = 36;
+      } else {
+        DeviceApi::paSetDDRParam(slot, 2, 5);
+        deviceChannelWidth_ = 16;
+      }
+      return;
+    }
+    int m = list.isEmpty() ? channelMode_ : list.first();
+    for (int v : list) {
+      if (v >= channelMode_) {
+        m = v;
+        break;
+      }
+    }
+    const int t = 32;
+    quint64 v = quint64(m) * q + t;
+    const int kind = trig_.triggerType();
+    if (kind >= 8 && kind != 21) v += 32;
+    quint64 unit = IsRecord72Mode() ? 64 : 1;
+    quint64 width = IsRecord72Mode() ? 72 : 1;
+    while (width < v) {
+      unit *= 2;
+      width *= 2;
+    }
+    deviceChannelWidth_ = int(width);
+    SetChWidthAllDev(int(unit / q));
+    return;
+  }
+  int maxCh = 64;
+  int minCh = 8;
+  if (page_) page_->SampleRateChannelLimits(trig_.triggerType(), selectedRate_, &maxCh, &minCh);
+  if (channelMode_ > maxCh) channelMode_ = maxCh;
+  if (channelMode_ < minCh) channelMode_ = minCh;
+  deviceChannelWidth_ = channelMode_;
+  SetChWidthAllDev(channelMode_);
+}
+
+void XRN_LaCapture::setChannelMask(qulonglong i64ChMask) {
+  chMaskL_ = i64ChMask;
+  chMaskH_ = 0;
+}
+
+void XRN_LaCapture::setChannelMask_128(qulonglong i64ChMaskL, qulonglong i64ChMaskH) {
+  chMaskL_ = i64ChMaskL;
+  chMaskH_ = i64ChMaskH;
+}
+
+void XRN_LaCapture::ApplyPodBForRate(bool oldInForce) {
+  if (selectedRate_ >= 2000000000ull) {
+    emit sig_UpdatePodBMapping(podBRequested_, false);
+    podBInForce_ = podBRequested_;
+  } else {
+    emit sig_UpdatePodBMapping(false, false);
+    podBInForce_ = false;
+  }
+  on_AdjTriggerChannel(podBInForce_, oldInForce);
+}
+
+void XRN_LaCapture::setSampleRate(qlonglong i64SampleRate) {
+  quint64 r = quint64(qMax<qlonglong>(0, i64SampleRate));
+  if (deviceCount_ > 1) r = qMin<quint64>(r, 250000000ull);
+  for (int i = 0; i < kMaxDevices; ++i)
+    if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetSampleRate(int32_t(slots_[size_t(i)]), r);
+  const quint64 previous = trig_.sampleRate();
+  selectedRate_ = r;
+  trig_.setSampleRate(r);
+  if (trig_.triggerType() <= 7 && !cmdImage_.isEmpty()) SetTriggerImage(trig_.block(), kLevelImageSize);
+  AdjustChannelModeToSampleRate();
+  ApplyPodBForRate(podBInForce_);
+  if (r > 300000000ull && clockMode_ != 0 && r != 333000000ull && r != 400000000ull) setClockMode(0);
+  if (r != previous) trig_.setFlags(trig_.flags() & ~0x80u);
+  UpdateTriggerImageForRate();
+  const bool active =
+      std::any_of(glitchFilter_.begin(), glitchFilter_.begin() + 16, [](quint8 b) { return b != 0; });
+  const QString text = active ? QString::number(TriggerClockRate(r)) : QString();
+  if (r < 2000000000ull) {
+    emit sig_UpdateGlitchFilter(text, !active);
+    emit sig_UpdateGlitchFilterData(glitchFilter_.data(), 16, glitchFilter_[16]);
+  } else {
+    emit sig_UpdateGlitchFilter(text, true);
+    emit sig_UpdateGlitchFilterData(glitchFilter_.data(), 16, 0);
+  }
+  EmitCaptureInfo();
+}
+
+void XRN_LaCapture::setClockMode(int i32ClockMode) {
+  int m = i32ClockMode;
+  if (deviceCount_ > 1 && m >= 3) m = 0;
+  clockMode_ = m;
+  quint8* s = stateClock_.data();
+  if (m != 6) std::memset(s, 0, 36);
+  switch (m) {
+    case 1:
+      s[2] = 1;
+      PutWord64(s + 12, -2);
+      PutWord64(s + 28, -2);
+      PutWord64(s + 4, -1);
+      PutWord64(s + 20, -1);
+      break;
+    case 2:
+      s[2] = 1;
+      PutWord64(s + 4, -2);
+      PutWord64(s + 20, -2);
+      PutWord64(s + 12, -1);
+      PutWord64(s + 28, -1);
+      break;
+    case 3:
+    case 4:
+    case 5:
+      s[0] = (m == 3 || m == 5) ? 1 : 0;
+      s[1] = (m == 4 || m == 5) ? 1 : 0;
+      for (int o : {4, 12, 20, 28}) PutWord64(s + o, -1);
+      break;
+    default:
+      // Mode 6 keeps the settings of the state advanced dialog.
+      break;
+  }
+  if (m != 0 && selectedRate_ != 333000000ull && selectedRate_ != 400000000ull) {
+    const bool fast = page_ && page_->IsRecord72Model(page_->QueryModelId());
+    setSampleRate(fast ? 400000000 : 333000000);
+  }
+  if (m != 0 && !stateAdvanced_ && memoryDepth_ > 0x3E800000ll) memoryDepth_ = 0x3E800000ll;
+  EmitCaptureInfo();
+  UpdateTriggerImageForRate();
+}
+
+void XRN_LaCapture::onExtClkSpeedChanged(double dbExtClkSpeed, int iUnit) {
+  extClkSpeed_ = dbExtClkSpeed;
+  extClkUnit_ = iUnit;
+}
+
+void XRN_LaCapture::onUpdateSchmitt(bool fEnable, bool fThresByTip) {
+  schmitt_ = fEnable;
+  thresByTip_ = fThresByTip;
+}
+
+void XRN_LaCapture::setLaMode(int iUniqueID, bool fNoThreshold) {
+  quint64 maxRate = 200000000ull;
+  bool ocCapable = false;
+  if (!page_ || !page_->ModeCapabilities(iUniqueID, &maxRate, &ocCapable)) {
+    maxRate = 200000000ull;
+    ocCapable = false;
+  }
+  if (selectedRate_ > maxRate) selectedRate_ = maxRate;
+  if (HasPrimary()) {
+    if (!SelectDeviceProtocolOC(int(slots_[0]), uint32_t(iUniqueID), selectedRate_, IsHighRatePodB(),
+                                (IsOcMode() && ocCapable) ? 1 : 0)) {
+      WriteSystemLog(3,
+                     QStringLiteral("XRN_LaCapture::setLaMode: F/W load failed (VM %1, ID 0x%2, %3 Hz)")
+                         .arg(slots_[0])
+                         .arg(uint(iUniqueID), 0, 16)
+                         .arg(selectedRate_)
+                         .toUtf8(),
+                     __LINE__);
+    }
+  }
+  const bool changed = iUniqueID != uniqueId_;
+  uniqueId_ = iUniqueID;
+  if (!fNoThreshold) SetXRN_AllLAThres();
+  setSampleRate(qlonglong(selectedRate_));
+  if (changed) DeleteTriggerImage();
+}
+
+void XRN_LaCapture::setThreshold(int iThreshold_mv) {
+  if (HasPrimary()) DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), iThreshold_mv, 0);
+  thresholds_[0] = iThreshold_mv;
+  if (HasPrimary()) DeviceApi::paSendCmd(int32_t(slots_[0]), 6, nullptr, 0);
+}
+
+void XRN_LaCapture::setThreshold(int iThreshold_mv, int iPOD) {
+  if (iPOD == -1) {
+    if (HasPrimary()) DeviceApi::paSendCmd(int32_t(slots_[0]), 6, nullptr, 0);
+    return;
+  }
+  if (iPOD < 0 || iPOD >= kPodCount) return;
+  if (HasPrimary()) DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), iThreshold_mv, uint32_t(iPOD));
+  thresholds_[size_t(iPOD)] = iThreshold_mv;
+}
+
+void XRN_LaCapture::SendThresholdsIfChanged() {
+  if (std::memcmp(lastSentThresholds, thresholds_.data(), sizeof lastSentThresholds) == 0) return;
+  std::memcpy(lastSentThresholds, thresholds_.data(), sizeof lastSentThresholds);
+  if (!HasPrimary()) return;
+  for (int i = 0; i < kPodCount; ++i)
+    DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), thresholds_[size_t(i)], uint32_t(i));
+  DeviceApi::paSendCmd(int32_t(slots_[0]), 6, nullptr, 0);
+}
+
+void XRN_LaCapture::onMemoryChanged(QWidget* pWidget) {
+  // The configuration dialog belongs to the page; it applies its result
+  // through the setters and calls this without a widget.
+  Q_UNUSED(pWidget);
+  qint64 h = memoryDepth_ / (1ll << 20);
+  if (h == 0) h = 250;
+  rawBuffer_.reset();
+  rawBufferSize_ = 0;
+  memoryDepth_ = h * (1ll << 20);
+  EmitCaptureInfo();
+  ApplyPodBForRate(podBInForce_);
+}
+
+void XRN_LaCapture::ApplyMemoryDepth(qint64 bytes) {
+  memoryDepth_ = qMax<qint64>(0, bytes) / (1ll << 20) * (1ll << 20);
+  if (memoryDepth_ == 0) memoryDepth_ = 0xFA00000;
+  if (clockMode_ != 0 && !stateAdvanced_ && memoryDepth_ > 0x3E800000ll) memoryDepth_ = 0x3E800000ll;
+  onMemoryChanged(nullptr);
+}
+
+void XRN_LaCapture::SetTimeStampMode(bool on) {
+  trig_.setFlags(on ? (trig_.flags() | 2u) : (trig_.flags() & ~2u));
+  onMemoryChanged(nullptr);
+}
+
+void XRN_LaCapture::SetPodBMappingAndConfigure(bool on) {
+  podBRequested_ = on;
+  onMemoryChanged(nullptr);
+}
+
+bool XRN_LaCapture::SetStorageMode(int mode) {
+  if (mode == 1 || ((mode == 2 || mode == 3) && deviceCount_ <= 1)) {
+    storageMode_ = mode;
+    if (mode == 2) {
+      trig_.setFlags(trig_.flags() | 2u);
+      trig_.setTriggerType(0);
+    }
+    onMemoryChanged(nullptr);
+    return true;
+  }
+  return false;
+}
+
+void XRN_LaCapture::ApplyStorageMode(int mode) {
+  if (mode < 0 || mode > 4) return;
+  storageMode_ = deviceCount_ > 1 ? 1 : mode;
+  if (storageMode_ == 2 || storageMode_ == 4) trig_.setTriggerType(0);
+  onMemoryChanged(nullptr);
+}
+
+void XRN_LaCapture::EmitCaptureInfo() {
+  int c = channelMode_;
+  if (deviceCount_ <= 1 && page_ && page_->DeviceChannels() < c) c = page_->DeviceChannels();
+  emit sig_UpdateCaptureInfo(&trig_, uint(uniqueId_), thresholds_.data(), clockMode_, storageMode_, c,
+                             schmitt_, thresByTip_);
+  const QString channels = deviceCount_ <= 1
+                               ? QString::number(c)
+                               : QStringLiteral("%1x%2").arg(64 * deviceCount_).arg(deviceCount_);
+  QString memory;
+  QString icon;
+  switch (storageMode_) {
+    case 0:
+    case 3:
+      memory = FormatSizeMByte(memoryDepth_);
+      icon = QStringLiteral(":/icon/res/PCRam.png");
+      break;
+    case 1:
+      memory = FormatSizeMbit(memoryDepth_ * 8);
+      icon = QStringLiteral(":/icon/res/DeviceRam.png");
+      break;
+    case 4:
+      icon = QStringLiteral(":/icon/res/SSDLog.png");
+      break;
+    default:
+      icon = QStringLiteral(":/icon/res/DORAZ.png");
+      break;
+  }
+  emit sig_UpdateMemory(memory, channels, icon);
+}
+
+void XRN_LaCapture::EmitDataWidth() {
+  const int n = channelMode_;
+  quint64 low = 0;
+  quint64 high = 0;
+  if (n < 64) {
+    low = LowBits(n);
+  } else if (n == 64) {
+    low = ~0ull;
+  } else if (n < 128) {
+    low = ~0ull;
+    high = LowBits(n - 64);
+  } else {
+    low = high = ~0ull;
+  }
+  if (trig_.sampleRate() >= 2000000000ull && podBRequested_) {
+    emit sig_UpdateDataWidth(low << 4, high);
+  } else if (IsFullMaskAllowed()) {
+    emit sig_UpdateDataWidth(low, high);
+  } else {
+    emit sig_UpdateDataWidth((low & 0xFFFFFFFFull) | ((low & 0xFFFFFFFF00000000ull) << 4), 0);
+  }
+}

@@ -1,0 +1,582 @@
+// Capture start: the settings push per device, firmware load and the start
+// routine of each storage mode.
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <cstring>
+
+#include "DeviceApi.h"
+#include "DeviceDiscovery.h"
+#include "EnvSettings.h"
+#include "LaCapturePage.h"
+#include "ProgramConfig.h"
+#include "TriggerClockRate.h"
+#include "WorkDirectories.h"
+#include "XRN_LaCapture.h"
+#include "logging/cSystemLog.h"
+#include "pagefile/zQDataStream.h"
+
+namespace {
+
+quint64 LowBits(int n) { return n >= 64 ? ~0ull : (n <= 0 ? 0 : (1ull << n) - 1); }
+
+}  // namespace
+
+void XRN_LaCapture::ChannelModeMasks(quint64* low, quint64* high) const {
+  const int m = channelMode_;
+  if (m < 64) {
+    *low = LowBits(m);
+    *high = 0;
+  } else if (m == 64) {
+    *low = ~0ull;
+    *high = 0;
+  } else {
+    *low = ~0ull;
+    *high = m >= 128 ? ~0ull : LowBits(m - 64);
+  }
+  if (schmitt_) *low &= 0xFFFFull;
+}
+
+void XRN_LaCapture::DeviceMasks(quint64* low, quint64* high) const {
+  quint64 l = chMaskL_;
+  quint64 h = chMaskH_;
+  if (deviceCount_ >= 2 && page_) {
+    const int n = page_->DeviceChannels();
+    l &= LowBits(n);
+    h = n > 64 ? (h & LowBits(n - 64)) : 0;
+  }
+  if (IsHighRatePodB()) {
+    l >>= 4;
+    h = 0;
+  } else if (!IsFullMaskAllowed()) {
+    l = (l & 0xFFFFFFFFull) | ((l >> 4) & 0x0FFFFFFF00000000ull);
+    h = 0;
+  }
+  *low = l;
+  *high = h;
+}
+
+quint64 XRN_LaCapture::TriggerDelaySamples() const {
+  const int kind = trig_.triggerType();
+  if (kind < 0 || kind > 7 || selectedRate_ == 0) return 0xFFFFFFFFull;
+  const quint64 psPerSample = 1000000000000ull / selectedRate_;
+  return psPerSample ? trig_.delay() / psPerSample : 0xFFFFFFFFull;
+}
+
+void XRN_LaCapture::SendTrigOutBehavior(uint32_t slot) {
+  QFile file(QDir(GetWorkingDirectory()).filePath("TrigOutSetting.txt"));
+  if (file.exists() && file.open(QIODevice::ReadOnly)) {
+    const double width = QString::fromUtf8(file.readAll()).trimmed().toDouble();
+    DeviceApi::paSetTrigOutBehavior(int32_t(slot), true, uint32_t(width > 0 ? width : 0));
+    return;
+  }
+  const qint64 option = GetEnvSetting(8).toLongLong();
+  const quint64 clock = TriggerClockRate(selectedRate_);
+  if (option > 0 && clock != 0) {
+    const double width = double(option) * 1e6 / (1e12 / double(clock)) * 0.0625;
+    DeviceApi::paSetTrigOutBehavior(int32_t(slot), true, uint32_t(width));
+  } else {
+    DeviceApi::paSetTrigOutBehavior(int32_t(slot), false, 0);
+  }
+}
+
+bool XRN_LaCapture::LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc) {
+  const bool ok = SelectDeviceProtocolOC(int(slot), uint32_t(uniqueId_), selectedRate_, highRate, oc ? 1 : 0);
+  if (!ok) {
+    fwLoadFailed_ = true;
+    WriteSystemLog(
+        5,
+        QStringLiteral("XRN_LaCapture: F/W load failed, capture not run (VM %1, ID 0x%2, %3 Hz, slot "
+                       "%4, OC %5)")
+            .arg(slot)
+            .arg(uint(uniqueId_), 0, 16)
+            .arg(selectedRate_)
+            .arg(highRate ? 1 : 0)
+            .arg(oc ? 1 : 0)
+            .toUtf8(),
+        __LINE__);
+  }
+  return ok;
+}
+
+bool XRN_LaCapture::ApplyDeviceCaptureSettings(int device) {
+  const uint32_t slotU = slots_[size_t(device)];
+  if (slotU == kNoSlot) return true;
+  const int32_t slot = int32_t(slotU);
+  DeviceApi::paSetAutoRef(slot, (device > 0 && deviceCount_ >= 2) ? 1 : 0);
+  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+  quint64 low = 0;
+  quint64 high = 0;
+  DeviceMasks(&low, &high);
+  if (cmdImage_.isEmpty()) {
+    trig_.setTriggerType(0);
+    ApplyTriggerSetting(true);
+  }
+  const quint8* state = stateClock_.data();
+  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
+  // The library takes the 36-byte block by its address in the 64-bit argument.
+  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
+  DeviceApi::laStop(slot);
+  if (!LoadCaptureFirmware(slotU, IsHighRatePodB(), IsOcMode())) return false;
+  DeviceApi::paSetWatchDog(slot, 0);
+  DeviceApi::paSetSampleRate(slot, selectedRate_);
+  setChannelMode(channelMode_);
+  DeviceApi::paEnablePureLAMode(slot, true);
+  DeviceApi::paEnableLAMode(slot, !IsTimeStampMode());
+  DeviceApi::paEnableNoPAMode(slot, true);
+  DeviceApi::paSetSchmittEnable(slot, schmitt_);
+  for (int p = 0; p < 4; ++p) DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(p)], uint32_t(p));
+  DeviceApi::paSendCmd(slot, 6, nullptr, 0);
+  DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
+  if (deviceCount_ < 2) DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
+  DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+  quint64 modeLow = 0;
+  quint64 modeHigh = 0;
+  ChannelModeMasks(&modeLow, &modeHigh);
+  low &= modeLow;
+  if (IsHighRatePodB()) {
+    DeviceApi::paSetChMaskLo(slot, low << 32);
+    DeviceApi::paSetChMaskHi(slot, ((high & modeHigh) << 32) | (low >> 32));
+  } else {
+    DeviceApi::paSetChMaskLo(slot, low);
+    DeviceApi::paSetChMaskHi(slot, high & modeHigh);
+  }
+  DeviceApi::paSetDDRParam(slot, 0, 0);
+  DeviceApi::paSetDDRParam(slot, 3, 0);
+  int32_t fan = GetFanControlMode();
+  DeviceApi::paSetInfo(slot, 4114, &fan);
+  DeviceApi::paEnableExtPin(slot, false);
+  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
+                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
+  SendTrigOutBehavior(slotU);
+  trig_.setSampleRate(selectedRate_);
+  DeviceApi::laSetTrigState(slot, 0);
+  const bool skip = trig_.triggerType() == 0 || IsTimeStampMode();
+  skipLeadingZeroOf_[size_t(device)] = skip;
+  if (device == 0) skipLeadingZero_ = skip;
+  const quint64 position = qMin<quint64>(trig_.triggerPosition(), 99);
+  const qint64 memory = (page_ && page_->DeviceMemorySize() != 0) ? memoryDepth_ / 1048576 : rawBufferSize_;
+  DeviceApi::laSetTrigPos(slot, int32_t(memory), uint32_t(position));
+  return true;
+}
+
+bool XRN_LaCapture::IsOcMode() const {
+  if (!HasPrimary()) return false;
+  int32_t value = 0;
+  if (!DeviceApi::paGetInfo(int32_t(slots_[0]), 25, &value) || value == 0) return false;
+  const quint64 clock = TriggerClockRate(selectedRate_);
+  const quint64 ratio = clock ? qMax<quint64>(1, selectedRate_ / clock) : 1;
+  const quint64 width = quint64(channelMode_) * ratio + (IsTimeStampMode() ? 32 : 0);
+  return page_ && width > quint64(page_->MaxRecordLength());
+}
+
+bool XRN_LaCapture::IsRecord72Mode() const {
+  const int kind = trig_.triggerType();
+  if (kind > 3 && kind != 7) return false;
+  if (clockMode_ == 0 && trig_.sampleRate() < 500000000ull) return false;
+  if (!IsTimeStampMode()) return false;
+  return page_ && page_->IsRecord72Model(modelCode_ ? modelCode_ : page_->QueryModelId());
+}
+
+void XRN_LaCapture::CommonStartReset(bool clearReadCounters) {
+  captureStartTime_ = captureStopTime_ = 0;
+  dsoStepDone_ = false;
+  dataComplete_ = false;
+  firstBlockSeen_ = false;
+  dataEnd_ = -1;
+  const int devices = storageMode_ == 3 ? 1 : kMaxDevices;
+  for (int i = 0; i < devices; ++i) {
+    dataEndOf_[size_t(i)] = -1;
+    if (clearReadCounters) bytesRead_[size_t(i)] = 0;
+    trigOffset_[size_t(i)] = 0;
+    trigByte_[size_t(i)] = 0;
+  }
+  failedReads_.fill(0);
+  deviceFailedShown_.fill(false);
+  stopwatchStarted_ = false;
+  readThreadEnded_ = false;
+}
+
+void XRN_LaCapture::StartCaptureByStorageMode() {
+  if (!cmdImage_.isEmpty() && cmdImageLength_ != 0) {
+    RebuildTriggerBlock();
+  } else {
+    trig_.setTriggerType(0);
+    ApplyTriggerSetting(false);
+  }
+  effectiveSize_ = IsRecord72Mode() ? memoryDepth_ * 72 / 64 : memoryDepth_;
+  switch (storageMode_) {
+    case 0:
+      StartCapturePcRam();
+      break;
+    case 1:
+      StartCaptureDeviceMemory();
+      break;
+    case 2:
+      StartCaptureLogging();
+      break;
+    case 3:
+      StartCaptureLive();
+      break;
+    default:
+      // Logging and live streaming run through their own engines.
+      break;
+  }
+}
+
+void XRN_LaCapture::StartCaptureDeviceMemory() {
+  CommonStartReset(true);
+  if (dataTimer_.isActive()) return;
+  emit sig_DataChange();
+  if (!rawBuffer_) {
+    onMemoryChanged(nullptr);
+    rawBuffer_.reset(new uchar[kWorkBufferSize]());
+    rawBufferSize_ = kWorkBufferSize;
+  }
+  if (!HasPrimary()) return;
+  if (deviceCount_ >= 2 && !StartSecondaryDevices()) {
+    if (fwLoadFailed_) AbortCaptureStart();
+    return;
+  }
+  if (!ApplyDeviceCaptureSettings(0)) {
+    AbortCaptureStart();
+    return;
+  }
+  const int32_t slot = int32_t(slots_[0]);
+  if (!cmdImage_.isEmpty()) {
+    DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+    WaitForDevice();
+    captureTime_ = NowMs();
+    DeviceApi::laRun(slot);
+    uchar block[1024];
+    ReadFwTrigInfo(block, 0);
+  }
+  running_ = true;
+  dataTimer_.start(100);
+  emit sig_UpdateCaptureTime(qulonglong(captureTime_));
+}
+
+bool XRN_LaCapture::StartSecondaryDevices() {
+  for (int n = deviceCount_ - 1; n >= 1; --n) {
+    const uint32_t slotU = slots_[size_t(n)];
+    if (slotU == kNoSlot) continue;
+    if (!ApplyDeviceCaptureSettings(n)) return false;
+    const int32_t slot = int32_t(slotU);
+    DeviceApi::paSetTrigIn(slot, true);
+    DeviceApi::paSetPassCnt(slot, 0);
+    QByteArray image(kLevelImageSize, '\0');
+    ResetLevelTrigImageBytes(reinterpret_cast<uint8_t*>(image.data()), true);
+    DeviceApi::paSendCmd(slot, 1, image.data(), kLevelImageSize);
+    WaitForDevice();
+    captureTime_ = NowMs();
+    DeviceApi::laRun(slot);
+    bool ready = false;
+    for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
+      uchar block[1024];
+      const bool valid = ReadFwTrigInfo(block, n);
+      const quint32 word14 =
+          quint32(block[56]) | quint32(block[57]) << 8 | quint32(block[58]) << 16 | quint32(block[59]) << 24;
+      ready = valid && ((word14 & 0x10000u) || IsTimeStampMode());
+      if (!ready && commandSettleMs_ > 0) QThread::msleep(100);
+    }
+    if (!ready) return false;
+  }
+  return true;
+}
+
+void XRN_LaCapture::StartCapturePcRam() {
+  if (deviceCount_ > 1) return;
+  CommonStartReset(false);
+  if (dataTimer_.isActive()) return;
+  emit sig_DataChange();
+  if (!HasPrimary()) return;
+  const int32_t slot = int32_t(slots_[0]);
+  if (cmdImage_.isEmpty()) {
+    trig_.setTriggerType(0);
+    ApplyTriggerSetting(true);
+  }
+  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+  quint64 low = 0;
+  quint64 high = 0;
+  DeviceMasks(&low, &high);
+  trig_.setFlags(trig_.flags() | 2u);
+  DeviceApi::laStop(slot);
+  if (!LoadCaptureFirmware(slots_[0], IsHighRatePodB(), IsOcMode())) {
+    AbortCaptureStart();
+    return;
+  }
+  PushStreamingSettings(slot, low, high);
+
+  qint64 v = page_ ? page_->MaxRecordLength() : 64;
+  if (IsOcMode()) v *= 2;
+  const qint64 w = v * memoryDepth_ / (channelMode_ + v + 64);
+  const qint64 size = qMax<qint64>(1024, w & ~qint64(1023));
+  rawBuffer_.reset(new uchar[size_t(size)]());
+  rawBufferSize_ = size;
+  captureTime_ = NowMs();
+  const int kind = trig_.triggerType();
+  readThreadLength_ = DeviceApi::paReadThread(slot, rawBuffer_.get(), quint64(size), kind == 0,
+                                              kind == 0 ? 0 : int32_t(trig_.triggerPosition()));
+  if (readThreadLength_ == 0) {
+    // The library took no ring: nothing would ever arrive, so the capture
+    // fails here instead of finishing empty.
+    WriteSystemLog(5, QByteArray("XRN_LaCapture: the PC-RAM read thread did not start"), __LINE__);
+    AbortCaptureStart();
+    return;
+  }
+  running_ = true;
+  dataTimer_.start(100);
+  emit sig_UpdateCaptureTime(qulonglong(captureTime_));
+}
+
+void XRN_LaCapture::AbortCaptureStart() {
+  for (int i = 0; i < kMaxDevices; ++i) {
+    if (slots_[size_t(i)] == kNoSlot) continue;
+    DeviceApi::paStop(int32_t(slots_[size_t(i)]));
+    DeviceApi::laStop(int32_t(slots_[size_t(i)]));
+  }
+  dsoTimer_.stop();
+  dataTimer_.stop();
+  running_ = false;
+  emit sig_FwLoadFailed();
+}
+
+void XRN_LaCapture::ReportFwLoadFailure() {
+  emit UpdateCaptureProgress(0, 28);
+  emit ClearRunning();
+}
+
+void XRN_LaCapture::SetXRN_AllLAThres() {
+  if (!HasPrimary()) return;
+  const int32_t slot = int32_t(slots_[0]);
+  for (int i = 0; i < kPodCount; ++i)
+    DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(i)], uint32_t(i));
+  DeviceApi::paSendCmd(slot, 6, nullptr, 0);
+}
+
+void XRN_LaCapture::SetChWidthAllDev(int iChNum) {
+  const int devices = deviceCount_ < 2 ? 1 : deviceCount_;
+  for (int i = 0; i < devices; ++i)
+    if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetChWidth(int32_t(slots_[size_t(i)]), iChNum);
+}
+
+void XRN_LaCapture::AdjustChannelModeToSampleRate() {
+  if (deviceCount_ > 1 || !page_) return;
+  const int before = channelMode_;
+  if (requestedChannelMode_ != -1) channelMode_ = requestedChannelMode_;
+  modelCode_ = page_->QueryModelId();
+  QList<int> candidates = page_->RecordLengthList(selectedRate_, trig_.triggerType());
+  if (!IsTimeStampMode()) {
+    int maxCh = 0;
+    int minCh = 0;
+    page_->SampleRateChannelLimits(trig_.triggerType(), selectedRate_, &maxCh, &minCh);
+    candidates.clear();
+    for (int c = qMax(1, minCh); c <= maxCh; c *= 2) candidates.append(c);
+  }
+  if (candidates.isEmpty()) return;
+  int chosen = candidates.last();
+  for (int c : candidates) {
+    if (c >= channelMode_) {
+      chosen = c;
+      break;
+    }
+  }
+  channelMode_ = chosen;
+  if (chosen != before) {
+    emit sig_UpdateCaptureInfo(&trig_, uint(uniqueId_), thresholds_.data(), clockMode_, storageMode_, chosen,
+                               schmitt_, thresByTip_);
+    EmitCaptureInfo();
+  }
+}
+
+int XRN_LaCapture::EstimateWaveformMemory() {
+  setChannelMode(channelMode_);
+  const int bits = qMax(1, deviceChannelWidth_);
+  qint64 records = memoryDepth_ / bits;
+  if (!IsTimeStampMode()) records /= 10;
+  return int((records * (channelMode_ / 8 + 8)) >> 17);
+}
+
+bool XRN_LaCapture::PrepareLogging() {
+  CommonStartReset(false);
+  if (dataTimer_.isActive()) return false;
+  emit sig_DataChange();
+  rawBuffer_.reset();
+  rawBufferSize_ = 0;
+  if (!HasPrimary()) return false;
+  const int32_t slot = int32_t(slots_[0]);
+  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+  quint64 low = 0;
+  quint64 high = 0;
+  DeviceMasks(&low, &high);
+  trig_.setTriggerType(0);
+  trig_.setFlags(trig_.flags() | 2u);
+  ApplyTriggerSetting(true);
+  DeviceApi::laStop(slot);
+  const bool oc = IsOcMode();
+  if (!LoadCaptureFirmware(slots_[0], IsHighRatePodB(), oc)) {
+    AbortCaptureStart();
+    return false;
+  }
+  PushStreamingSettings(slot, low, high);
+  DeviceApi::laLogInit(slot);
+  captureTime_ = NowMs();
+
+  QByteArray block;
+  zQDataStream out(&block, QIODevice::WriteOnly);
+  if (page_) page_->SaveSettingsToStream(out);
+  out << qint32(oc ? 1 : 0);
+  out.Close();
+  logUserParameters_ = block;
+  logUserFlag_ = oc ? 1 : 0;
+  return true;
+}
+
+void XRN_LaCapture::StartCaptureLogging() {
+  if (!PrepareLogging()) return;
+  QString folder = loggerFolder_;
+  if (!QDir(folder).exists()) QDir().mkpath(folder);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = GetWorkingDirectory();
+  loggerNotResponding_ = false;
+  char name[260] = {};
+  const int32_t slot = int32_t(slots_[0]);
+  DeviceApi::laLogStart(slot, folder.toUtf8().constData(), logUserParameters_.constData(),
+                        int32_t(logUserParameters_.size()), name, int32_t(sizeof name), 0xBB800000ull);
+  name[sizeof name - 1] = 0;
+  loggerFilePath_ = QString::fromUtf8(name);
+  QByteArray info(1024, '\0');
+  DeviceApi::laLogGetInfo(slot, info.data());
+  // The page shows the logger status window; the time limit presses its stop.
+  if (timeLimitEnabled_ && timeLimitMs_ > 0)
+    QTimer::singleShot(timeLimitMs_, this, &XRN_LaCapture::onLaLogStop);
+  running_ = true;
+  dataTimer_.start(100);
+  emit sig_UpdateCaptureTime(qulonglong(captureTime_));
+}
+
+bool XRN_LaCapture::StartCaptureLive() {
+  CommonStartReset(false);
+  liveThrottle_ = 1;
+  if (dataTimer_.isActive()) return false;
+  emit sig_DataChange();
+  if (!rawBuffer_) {
+    rawBuffer_.reset(new uchar[kWorkBufferSize]());
+    rawBufferSize_ = kWorkBufferSize;
+  }
+  // Every device gets the settings; the trigger position, image and run go
+  // to the primary device.
+  for (int i = 0; i < kMaxDevices; ++i) {
+    if (slots_[size_t(i)] == kNoSlot) continue;
+    const int32_t slot = int32_t(slots_[size_t(i)]);
+    DeviceApi::paSetDDRParam(slot, 6, 1);
+    if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+    quint64 low = 0;
+    quint64 high = 0;
+    DeviceMasks(&low, &high);
+    if (cmdImage_.isEmpty()) {
+      trig_.setTriggerType(0);
+      ApplyTriggerSetting(true);
+    }
+    const quint8* state = stateClock_.data();
+    if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
+    DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
+    DeviceApi::laStop(slot);
+    if (!LoadCaptureFirmware(slots_[size_t(i)], IsHighRatePodB(), IsOcMode())) {
+      AbortCaptureStart();
+      return false;
+    }
+    DeviceApi::paSetWatchDog(slot, 0);
+    DeviceApi::paSetSampleRate(slot, selectedRate_);
+    setChannelMode(channelMode_);
+    DeviceApi::paEnablePureLAMode(slot, true);
+    DeviceApi::paEnableLAMode(slot, !IsTimeStampMode());
+    DeviceApi::paEnableNoPAMode(slot, true);
+    DeviceApi::paSetSchmittEnable(slot, schmitt_);
+    SetXRN_AllLAThres();
+    DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
+    DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
+    DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+    quint64 modeLow = 0;
+    quint64 modeHigh = 0;
+    ChannelModeMasks(&modeLow, &modeHigh);
+    low &= modeLow;
+    if (IsHighRatePodB()) {
+      DeviceApi::paSetChMaskLo(slot, low << 32);
+      DeviceApi::paSetChMaskHi(slot, ((high & modeHigh) << 32) | (low >> 32));
+    } else {
+      DeviceApi::paSetChMaskLo(slot, low);
+      DeviceApi::paSetChMaskHi(slot, high & modeHigh);
+    }
+    DeviceApi::paSetDDRParam(slot, 0, 1);
+    DeviceApi::paSetDDRParam(slot, 6, 1);
+    DeviceApi::paSetDDRParam(slot, 3, 0);
+    DeviceApi::paEnableExtPin(slot, false);
+    DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
+                                 selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
+    DeviceApi::paSetTrigOutBehavior(slot, false, 0);
+    trig_.setSampleRate(selectedRate_);
+    DeviceApi::laSetTrigState(slot, 0);
+  }
+  if (!HasPrimary()) return false;
+  const int32_t primary = int32_t(slots_[0]);
+  skipLeadingZero_ = trig_.triggerType() == 0 || IsTimeStampMode();
+  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
+  DeviceApi::laSetTrigPos(primary, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
+  if (!cmdImage_.isEmpty()) {
+    DeviceApi::paSendCmd(primary, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+    WaitForDevice();
+    captureTime_ = NowMs();
+    DeviceApi::laRun(primary);
+  }
+  running_ = true;
+  dataTimer_.start(100);
+  emit sig_UpdateCaptureTime(qulonglong(captureTime_));
+  return false;
+}
+
+void XRN_LaCapture::StopLiveDevice() {
+  if (HasPrimary()) {
+    DeviceApi::paStop(int32_t(slots_[0]));
+    DeviceApi::laStop(int32_t(slots_[0]));
+  }
+  dataTimer_.stop();
+  running_ = false;
+}
+
+void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 high) {
+  DeviceApi::paSetWatchDog(slot, 0);
+  DeviceApi::paSetSampleRate(slot, selectedRate_);
+  setChannelMode(channelMode_);
+  DeviceApi::paEnablePureLAMode(slot, true);
+  DeviceApi::paEnableLAMode(slot, false);
+  DeviceApi::paEnableNoPAMode(slot, true);
+  const quint8* state = stateClock_.data();
+  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
+  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
+  DeviceApi::paSetSchmittEnable(slot, schmitt_);
+  SetXRN_AllLAThres();
+  DeviceApi::paSetTrigDelay(slot, 0);
+  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
+  DeviceApi::paSetPassCnt(slot, 0);
+  quint64 modeLow = 0;
+  quint64 modeHigh = 0;
+  ChannelModeMasks(&modeLow, &modeHigh);
+  DeviceApi::paSetChMaskLo(slot, low & modeLow);
+  DeviceApi::paSetChMaskHi(slot, high & modeHigh);
+  DeviceApi::paSetDDRParam(slot, 0, 1);
+  DeviceApi::paSetDDRParam(slot, 3, 0);
+  int32_t fan = GetFanControlMode();
+  DeviceApi::paSetInfo(slot, 4114, &fan);
+  DeviceApi::paEnableExtPin(slot, false);
+  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
+                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
+  DeviceApi::paSetTrigOutBehavior(slot, false, 0);
+  trig_.setSampleRate(selectedRate_);
+  DeviceApi::laSetTrigState(slot, 0);
+  skipLeadingZero_ = true;
+  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
+  DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
+  if (!cmdImage_.isEmpty()) DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+  WaitForDevice();
+}

@@ -1,0 +1,474 @@
+// Trigger dispatch: the trigger kind's firmware mode, the trigger command
+// image sent with paSendCmd (slot, 1, image, length), its rebuild before a
+// capture and the channel moves of the POD-B mapping.
+#include <QMessageBox>
+
+#include <cstring>
+
+#include "DeviceApi.h"
+#include "LaCapturePage.h"
+#include "XRN_LaCapture.h"
+#include "level/LaTrigSingle.h"
+#include "level/VirtualMultiTrig_UI.h"
+#include "record/LaTrigRecordTable.h"
+#include "record/StateClockSetting.h"
+
+namespace {
+
+void Put16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+uint64_t Get64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int k = 7; k >= 0; --k) v = v << 8 | p[k];
+  return v;
+}
+void Put64(uint8_t* p, uint64_t v) {
+  for (int k = 0; k < 8; ++k) p[k] = uint8_t(v >> (8 * k));
+}
+uint32_t Rotr32(uint32_t v, int n) { return (v >> n) | (v << (32 - n)); }
+uint32_t Rotl32(uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
+
+// Firmware mode id loaded for each trigger kind (0 = the kind has no page).
+int ModeIdOfKind(int kind) {
+  switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+      return 300;
+    case 4:
+      return 400;
+    case 5:
+      return 0x2100096;
+    case 6:
+      return 900;
+    case 8:
+      return 640;
+    case 9:
+      return 600;
+    case 10:
+      return 670;
+    case 11:
+      return 680;
+    case 12:
+      return 690;
+    case 13:
+      return 720;
+    case 14:
+      return 610;
+    case 15:
+      return 0x21004E2;
+    case 16:
+      return 760;
+    case 17:
+    case 20:
+      return 340;
+    case 18:
+      return 320;
+    case 21:
+      return 500;
+    case 22:
+      return 770;
+    case 23:
+      return 740;
+    case 24:
+      return 780;
+    case 25:
+      return 790;
+    case 26:
+      return 800;
+    case 27:
+      return 750;
+    case 28:
+      return 710;
+    case 29:
+      return 660;
+    case 30:
+      return 810;
+    case 31:
+      return 650;
+    case 32:
+      return 820;
+    case 33:
+      return 700;
+    case 34:
+      return 840;
+    case 35:
+      return 870;
+    case 36:
+      return 880;
+    case 38:
+      return 6000;
+    case 39:
+      return 890;
+    case 42:
+      return 0x2100064;
+    case 44:
+      return 0x21003E8;
+    case 45:
+      return 630;
+    case 47:
+      return 0x21004B0;
+    case 48:
+      return 0x2100514;
+    case 49:
+      return 0x21005AA;
+    case 50:
+      return 0x2100578;
+    case 52:
+      return 0x210060E;
+    default:
+      return 0;
+  }
+}
+
+bool IsLevelKind(int kind) {
+  return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6 || kind == 7;
+}
+
+}  // namespace
+
+void XRN_LaCapture::ResetLevelTrigImageBytes(uint8_t* image, bool manual) {
+  std::memset(image, 0, kLevelImageSize);
+  uint64_t w = Get64(image + 32);
+  w &= ~((1ull << 61) | (1ull << 62));
+  w |= 1ull << 63;
+  Put64(image + 32, w);
+  for (int i = 0; i < 8; ++i) Put64(image + 80 + 8 * i, ~0ull);
+  Put16(image + 146, 1);
+  Put16(image + 150, manual ? 0 : 0xFFFF);
+  for (int i = 0; i < 16; ++i) Put16(image + 48 + 2 * i, uint16_t(1u << i));
+}
+
+void XRN_LaCapture::ResetLevelTrigImage() { ResetLevelTrigImageBytes(trig_.block(), false); }
+void XRN_LaCapture::ResetLevelTrigImageManual() { ResetLevelTrigImageBytes(trig_.block(), true); }
+
+void XRN_LaCapture::SetTriggerImage(const uint8_t* bytes, int length) {
+  cmdImage_ = QByteArray(reinterpret_cast<const char*>(bytes), length);
+  cmdImageLength_ = quint32(length);
+}
+
+void XRN_LaCapture::SendImageToPrimary() {
+  if (!HasPrimary() || cmdImage_.isEmpty()) return;
+  DeviceApi::paSendCmd(int32_t(slots_[0]), 1, cmdImage_.data(), int32_t(cmdImageLength_));
+}
+
+std::unique_ptr<VirtualMultiTrig_UI> XRN_LaCapture::MakeLevelPage(int kind, QWidget* parent) {
+  // The single-level page; the other level kinds' pages keep the record's
+  // image as it is.
+  if (kind != 2) return nullptr;
+  const int channels = page_ ? page_->DeviceChannels() : 64;
+  return std::make_unique<LaTrigSingle>(&trig_, channels, IsHighRatePodB(), parent);
+}
+
+void XRN_LaCapture::PrepareLevelPage(VirtualMultiTrig_UI& page) {
+  page.SetLabelSource(nullptr);
+  page.SetSampleRate(selectedRate_);
+  page.SetHighRateMode(IsHighRatePodB());
+  page.setPassCount(trig_.passCount());
+  page.LoadTrigBlock(reinterpret_cast<const LaTrigBlock*>(trig_.block()));
+  page.LoadPageSettings(reinterpret_cast<TrigPageSettings*>(trig_.pageSettings()));
+  StateClockSetting clock;
+  std::memcpy(clock.bytes, stateClock_.data() + 36, StateClockSetting::kSize);
+  page.SetClockRecord(&clock, clockMode_);
+}
+
+void XRN_LaCapture::TakeLevelPageImage(VirtualMultiTrig_UI& page) {
+  LaTrigBlock out;
+  if (page.GetTrigBlock(&out)) std::memcpy(trig_.block(), out.bytes, LaTrigBlock::kSize);
+  usedChannels_ = page.triggerChannels();
+  StateClockSetting back;
+  levelPageValue_ = page.GetClockRecord(&back) ? 1 : 0;
+  if (levelPageValue_) std::memcpy(stateClock_.data() + 36, back.bytes, StateClockSetting::kSize);
+}
+
+void XRN_LaCapture::RunLevelPage(VirtualMultiTrig_UI& page) {
+  PrepareLevelPage(page);
+  page.RefreshTrigBlock();
+  TakeLevelPageImage(page);
+}
+
+void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
+  const int kind = trig_.triggerType();
+  const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
+  const int mode = ModeIdOfKind(kind);
+  if (kind == 4) {
+    // The clause image is compiled by the state-machine editor and sent by
+    // the start routine.
+    setLaMode(400, false);
+    return;
+  }
+  if (kind == 5 || kind == 6) setLaMode(mode, fNoThreshold);
+  if (kind == 1) {
+    ResetLevelTrigImageManual();
+  } else if (kind == 0 || mode == 0) {
+    ResetLevelTrigImage();
+  }
+  if (slot >= 0) DeviceApi::paSetTrigIn(slot, kind == 7);
+  levelPageValue_ = 0;
+  if (IsLevelKind(kind) || mode == 0) {
+    if (auto levelPage = MakeLevelPage(kind, nullptr)) RunLevelPage(*levelPage);
+    if (slot >= 0) {
+      DeviceApi::paEnablePureLAMode(slot, false);
+      DeviceApi::paEnableLAMode(slot, false);
+      DeviceApi::paEnableNoPAMode(slot, true);
+      DeviceApi::paEnableExtPin(slot, false);
+    }
+    if (kind != 5 && kind != 6) setLaMode(300, fNoThreshold);
+    SetTriggerImage(trig_.block(), kind == 6 ? kTimeoutImageSize : kLevelImageSize);
+    if (slot >= 0) {
+      DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+      SendImageToPrimary();
+    }
+    return;
+  }
+  // A protocol kind: its trigger page builds the image; the image the page
+  // built last stays in force.
+  setLaMode(mode, fNoThreshold);
+  if (slot >= 0) {
+    DeviceApi::paEnableExtPin(slot, false);
+    emit sig_UpdateMappingPort(false, QStringList(), 0);
+    if (!cmdImage_.isEmpty()) {
+      DeviceApi::paEnablePureLAMode(slot, true);
+      DeviceApi::paEnableLAMode(slot, true);
+      DeviceApi::paEnableNoPAMode(slot, true);
+      DeviceApi::paSetPassCnt(slot, 0);
+      SendImageToPrimary();
+    }
+  }
+}
+
+void XRN_LaCapture::RebuildTriggerBlock() {
+  trig_.setSampleRate(selectedRate_);
+  const int kind = trig_.triggerType();
+  if (kind == 2 || kind == 5 || kind == 6) {
+    if (auto levelPage = MakeLevelPage(kind, nullptr)) RunLevelPage(*levelPage);
+    SetTriggerImage(trig_.block(), kind == 6 ? kTimeoutImageSize : kLevelImageSize);
+  }
+}
+
+void XRN_LaCapture::ResendTriggerBlock() {
+  if (!HasPrimary()) return;
+  if (cmdImage_.isEmpty() || cmdImageLength_ == 0) {
+    trig_.setTriggerType(0);
+    ApplyTriggerSetting(true);
+    return;
+  }
+  for (int i = 1; i < deviceCount_ && i < kMaxDevices; ++i)
+    if (slots_[size_t(i)] != kNoSlot)
+      DeviceApi::paSendCmd(int32_t(slots_[size_t(i)]), 1, cmdImage_.data(), int32_t(cmdImageLength_));
+  SendImageToPrimary();
+}
+
+void XRN_LaCapture::on_TriggerSetting(int iTrigTypeSel) {
+  TriggerSettingFrom(iTrigTypeSel, qobject_cast<QWidget*>(sender()));
+}
+
+void XRN_LaCapture::TriggerSettingFrom(int k, QWidget* parent) {
+  if (k < 0 || k >= LaTrigRecordTable::kTypeCount) return;
+  const int oldKind = trig_.triggerType();
+  const quint64 position = trig_.triggerPosition();
+  const bool changed = k != oldKind;
+  if (changed) {
+    if (!ConfirmDiscardImportedTrigger(parent)) return;
+    trigTable_->GetRecord(k, &trig_);
+    trig_.setTriggerType(k);
+    DeleteTriggerImage();
+  }
+  trig_.setSampleRate(selectedRate_);
+  trig_.setTriggerPosition(position);
+  auto restore = [&]() {
+    trigTable_->GetRecord(oldKind, &trig_);
+    trig_.setTriggerType(oldKind);
+    trig_.setTriggerPosition(position);
+    ApplyTriggerSetting(true);
+  };
+  const int mode = ModeIdOfKind(k);
+  const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
+  if (!parent || !IsLevelKind(k)) {
+    // Without a dialog (or for a kind whose page is not here) the kind is
+    // applied as it stands.
+    if (mode == 0 && k != 0) {
+      if (slot >= 0) DeviceApi::paSetTrigIn(slot, false);
+      levelPageValue_ = 0;
+    } else {
+      ApplyTriggerSetting(false);
+    }
+  } else {
+    if (k == 5 || k == 6) setLaMode(mode, false);
+    if (k == 0) ResetLevelTrigImage();
+    if (k == 1) ResetLevelTrigImageManual();
+    if (slot >= 0) DeviceApi::paSetTrigIn(slot, k == 7);
+    levelPageValue_ = 0;
+    if (k == 1 && trig_.triggerPosition() < 99 &&
+        QMessageBox::question(parent, tr("Manual Trigger"),
+                              tr("Do you wish to change the Trigger Position setting to 99% to maximize the "
+                                 "Pre-Trigger memory size?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+      trig_.setTriggerPosition(99);
+    if (auto levelPage = MakeLevelPage(k, parent)) {
+      PrepareLevelPage(*levelPage);
+      levelPage->setWindowTitle(tr("Single Level Trigger Settings"));
+      if (levelPage->exec() != QDialog::Accepted) {
+        if (changed) {
+          restore();
+          EmitCaptureInfo();
+          return;
+        }
+      } else if (!ConfirmDiscardImportedTrigger(parent)) {
+        restore();
+        EmitCaptureInfo();
+        return;
+      } else {
+        TakeLevelPageImage(*levelPage);
+        trig_.setPassCount(levelPage->passCount());
+        trig_.setDelay(levelPage->triggerDelay());
+      }
+    }
+    if (k != 5 && k != 6) setLaMode(300, false);
+    if (slot >= 0) {
+      DeviceApi::paEnablePureLAMode(slot, false);
+      DeviceApi::paEnableLAMode(slot, false);
+      DeviceApi::paEnableNoPAMode(slot, true);
+      DeviceApi::paEnableExtPin(slot, false);
+    }
+    SetTriggerImage(trig_.block(), k == 6 ? kTimeoutImageSize : kLevelImageSize);
+    if (slot >= 0) {
+      DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+      SendImageToPrimary();
+    }
+  }
+  trigTable_->SetRecord(k, trig_);
+  EmitCaptureInfo();
+}
+
+void XRN_LaCapture::on_AdjTriggerChannel(bool fPodBSet, bool fOldPodBSet) {
+  if (fPodBSet == fOldPodBSet) return;
+  const int d = fPodBSet ? -32 : 32;
+  const int kind = trig_.triggerType();
+  uint8_t* r = trig_.bytes;
+  auto shiftBytes = [d](uint8_t* p, int count) {
+    for (int i = 0; i < count; ++i) p[i] = uint8_t(p[i] + d);
+  };
+  auto shiftInts = [d](uint8_t* p, int count) {
+    for (int i = 0; i < count; ++i) {
+      uint8_t* q = p + 4 * i;
+      const uint32_t v = uint32_t(q[0] | q[1] << 8 | q[2] << 16 | uint32_t(q[3]) << 24) + uint32_t(d);
+      for (int k = 0; k < 4; ++k) q[k] = uint8_t(v >> (8 * k));
+    }
+  };
+  switch (kind) {
+    case 0:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+      for (int table : {156, 412, 668, 924}) {
+        for (int e = 0; e < 16; ++e) {
+          uint8_t* p = trig_.block() + table + 16 * e;
+          const uint64_t m = Get64(p);
+          const uint32_t lo = uint32_t(m);
+          const uint32_t hi = uint32_t(m >> 32);
+          const uint64_t moved =
+              fPodBSet ? (uint64_t(lo) << 32 | Rotr32(hi, 4)) : (uint64_t(Rotl32(lo, 4)) << 32 | hi);
+          Put64(p, moved);
+        }
+      }
+      return;
+    case 17:
+      shiftBytes(r + 129, 40);
+      break;
+    case 20:
+      shiftBytes(r + 130, 40);
+      break;
+    case 18:
+      shiftInts(r + 328, 40);
+      break;
+    case 21:
+      shiftInts(r + 329, 12);
+      break;
+    case 22:
+    case 23:
+      shiftInts(r + 329, 7);
+      break;
+    case 24:
+      shiftInts(r + 329, 4);
+      break;
+    case 31:
+    case 34:
+      shiftInts(r + 329, 1);
+      break;
+    case 48:
+      shiftInts(r + 328, 1);
+      return;
+    default:
+      return;
+  }
+  if (cmdImage_.size() > 48 && cmdImageLength_ > 48)
+    shiftBytes(reinterpret_cast<uint8_t*>(cmdImage_.data()) + 8, 40);
+}
+
+LaTrigRecord* XRN_LaCapture::BuildProtocolTriggerRecord(LaTrigRecord* record, quint32 protocolId,
+                                                        quint64 sampleRate) {
+  record->Clear();
+  quint32 id = protocolId > 1000 ? protocolId - 1000 : protocolId;
+  record->setSampleRate(sampleRate < 1 ? 200000000ull : sampleRate);
+  struct Row {
+    quint32 id;
+    int kind;
+  };
+  static const Row rows[] = {
+      {310, 17},        {320, 18},        {340, 17},        {500, 21},        {600, 9},
+      {610, 14},        {630, 45},        {640, 8},         {650, 31},        {660, 29},
+      {670, 10},        {680, 11},        {690, 12},        {710, 28},        {720, 13},
+      {740, 23},        {750, 27},        {760, 16},        {770, 22},        {780, 24},
+      {790, 25},        {800, 26},        {810, 30},        {820, 32},        {840, 34},
+      {870, 35},        {880, 36},        {890, 39},        {6000, 38},       {0x021003E8, 44},
+      {0x021004B0, 47}, {0x021004E2, 15}, {0x02100514, 48}, {0x02100578, 50}, {0x021005AA, 49},
+      {0x021005DC, 50}, {0x0210060E, 52},
+  };
+  // Ids of the large (grouped) form keep their value; the subtraction only
+  // applies to the plain protocol numbers.
+  if (protocolId > 0x01000000u) id = protocolId;
+  for (const Row& row : rows) {
+    if (row.id == id) {
+      record->setTriggerType(row.kind);
+      break;
+    }
+  }
+  record->setFlags(record->flags() | 3u);
+  return record;
+}
+
+void XRN_LaCapture::UpdateTriggerImageForRate() {
+  if (cmdImage_.isEmpty()) return;
+  if (trig_.triggerType() == 3 && cmdImage_.size() > 28) {
+    uchar b = uchar(cmdImage_.at(28));
+    if (clockMode_ != 0 || selectedRate_ > 2000000000ull)
+      b &= 0x7F;
+    else if (trig_.block()[28] & 0x80)
+      b |= 0x80;
+    cmdImage_[28] = char(b);
+  }
+}
+
+bool XRN_LaCapture::ConfirmDiscardImportedTrigger(QWidget* parent) {
+  if (importedJson_.isEmpty() || importedApplied_ || !parent) return true;
+  const auto answer = QMessageBox::question(
+      parent, tr("Trigger JSON"),
+      tr("Imported trigger JSON is active. Apply trigger UI settings and discard the imported JSON?"),
+      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+  if (answer != QMessageBox::Ok) return false;
+  importedJson_.clear();
+  return true;
+}
+
+bool XRN_LaCapture::AdjustTriggerTimer(bool flag) {
+  Q_UNUSED(flag);
+  // Timer adjustment belongs to the advanced trigger kinds' editors; the
+  // level kinds have no timers.
+  return true;
+}

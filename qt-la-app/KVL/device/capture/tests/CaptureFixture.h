@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FakeDevice.h"
+#include "capture/LaCapturePage.h"
+#include "capture/XRN_LaCapture.h"
+#include "wfm/WfmDataStore.h"
+
+// A page of a 64-channel analyzer (128 with eight PODs) whose firmware
+// modes run up to 5 GHz.
+class CaptureTestPage : public LaCapturePage {
+ public:
+  int PodCount() const override { return pods; }
+  qint64 DeviceMemorySize() const override { return deviceMemory; }
+  bool ModeCapabilities(int, quint64* maxRate, bool* oc) const override {
+    *maxRate = 5000000000ull;
+    *oc = false;
+    return true;
+  }
+  bool HasConnectedDevice() const override { return connected; }
+  void SampleRateChannelLimits(int kind, quint64 rate, int* maxChannels, int* minChannels) const override {
+    LaCapturePage::SampleRateChannelLimits(kind, rate, maxChannels, minChannels);
+    if (channelLimit) *maxChannels = channelLimit;
+  }
+  void onBreakCapture(XRN_LaCapture& capture) override {
+    ++breaks;
+    LaCapturePage::onBreakCapture(capture);
+  }
+  void onStopCapture() override { ++stops; }
+
+  int pods = 4;
+  int channelLimit = 0;  // 0: the device's channels
+  qint64 deviceMemory = 2ll << 30;
+  bool connected = true;
+  int breaks = 0;
+  int stops = 0;
+};
+
+// A capture controller on slot 3 of the fake device.
+class CaptureFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device.Install();
+    store.Create();
+    MakeCapture();
+  }
+  void TearDown() override {
+    capture.reset();
+    DeviceApi::Clear();
+  }
+  void MakeCapture() {
+    capture = std::make_unique<XRN_LaCapture>(&page, &store);
+    capture->SetCommandSettleMs(0);
+    int slot = 3;
+    capture->setVMIndex(&slot, 1);
+    device.calls.clear();
+  }
+
+  FakeDevice device;
+  CaptureTestPage page;
+  WfmDataStore store;
+  std::unique_ptr<XRN_LaCapture> capture;
+};

@@ -1,0 +1,381 @@
+#include "ZqVISAPrivate.h"
+
+#include <QBrush>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "ZqVISA.h"
+#include "ZqVISALocal.h"
+#include "ZqVISATCP.h"
+#include "ZqVISATransportType.h"
+#include "logging/cSystemLog.h"
+
+namespace {
+
+std::atomic<ZqVISAPrivate*> currentCore{nullptr};
+
+QString timeText(int64_t msecs) {
+  return QDateTime::fromMSecsSinceEpoch(msecs).toString("yyyy-MM-dd hh:mm:ss.zzz");
+}
+
+QString addressText(const void* p) {
+  return QString("0x%1").arg(quint64(reinterpret_cast<quintptr>(p)), 16, 16, QChar('0'));
+}
+
+}  // namespace
+
+ZqVISAPrivate::ZqVISAPrivate(ZqVISA* owner, const QString& serverName)
+    : owner_(owner), serverName_(serverName) {
+  commandLog_ = new QStandardItemModel(0, 3);
+  commandLog_->setHorizontalHeaderLabels({tr("Timestamp"), tr("Command"), tr("Return")});
+  inputLog_ = new QStandardItemModel(0, 2);
+  inputLog_->setHorizontalHeaderLabels({tr("Timestamp"), tr("Input")});
+  currentCore = this;
+}
+
+ZqVISAPrivate::~ZqVISAPrivate() {
+  Stop(ZqVISATransport::TCP);
+  Stop(ZqVISATransport::RPC);
+  Stop(ZqVISATransport::Local);
+  delete commandLog_;
+  delete inputLog_;
+  ZqVISAPrivate* self = this;
+  currentCore.compare_exchange_strong(self, nullptr);
+}
+
+ZqVISAPrivate* ZqVISAPrivate::Current() { return currentCore; }
+
+void ZqVISAPrivate::SetCommandTable(const RemoteCommandRecord* records, int count) {
+  table_ = records;
+  tableCount_ = records ? count : 0;
+}
+
+bool ZqVISAPrivate::StartLocal() {
+  if (IsListening(ZqVISATransport::Local)) return false;
+  delete local_;
+  local_ = new ZqVISALocal(this);
+  local_->SetEntryPoint(ZqVISAEntry::SubmitCommand,
+                        ZqVISACommandEntry([this](uint32_t& jobId, const QByteArray& text) {
+                          return SubmitCommand(jobId, text);
+                        }));
+  local_->SetEntryPoint(ZqVISAEntry::SubmitJSON,
+                        ZqVISAJsonEntry([this](uint32_t jobId, const QByteArray& document) {
+                          return SubmitJSON(jobId, document);
+                        }));
+  return local_->Start(serverName_);
+}
+
+bool ZqVISAPrivate::StartTCP(const QString& address, quint16 port) {
+  if (IsListening(ZqVISATransport::TCP)) return false;
+  delete tcp_;
+  tcp_ = new ZqVISATCP(this);
+  tcp_->SetEntryPoint(ZqVISAEntry::SubmitCommand,
+                      ZqVISACommandEntry([this](uint32_t& jobId, const QByteArray& text) {
+                        return SubmitCommand(jobId, text);
+                      }));
+  return tcp_->Start(address, port);
+}
+
+bool ZqVISAPrivate::StartRPC(quint16 port) {
+  // The library is only ever taken from the program's own folder.
+  const QString library = QCoreApplication::applicationDirPath() + "/libZqRPC64.so";
+  if (!QFileInfo(library).isFile()) {
+    WriteSystemLog(2, QString("RPC server not started: %1 is missing").arg(library).toUtf8(), __LINE__);
+    return false;
+  }
+  WriteSystemLog(
+      2, QString("RPC server not started on port %1: this version has no RPC transport").arg(port).toUtf8(),
+      __LINE__);
+  return false;
+}
+
+void ZqVISAPrivate::Stop(int type) {
+  if (type == ZqVISATransport::Local && local_) {
+    local_->Stop();
+    delete local_;
+    local_ = nullptr;
+  } else if (type == ZqVISATransport::TCP && tcp_) {
+    tcp_->Stop();
+    delete tcp_;
+    tcp_ = nullptr;
+  }
+}
+
+bool ZqVISAPrivate::IsListening(int type) const {
+  if (type == ZqVISATransport::Local) return local_ && local_->IsListening();
+  if (type == ZqVISATransport::TCP) return tcp_ && tcp_->IsListening();
+  return false;
+}
+
+QString ZqVISAPrivate::ErrorString(int type) const {
+  if (type == ZqVISATransport::Local && local_) return local_->ErrorString();
+  if (type == ZqVISATransport::TCP && tcp_) return tcp_->ErrorString();
+  return QString();
+}
+
+uint32_t ZqVISAPrivate::newJobId(const QString& text) {
+  QMutexLocker lock(&jobMutex_);
+  // Jobs that are never answered keep their ids; once every id is taken the
+  // oldest is given up rather than searching for a free id for ever.
+  while (uint32_t(pendingJobs_.size()) >= JobIdCount && !jobOrder_.empty()) {
+    pendingJobs_.remove(jobOrder_.front());
+    jobOrder_.pop_front();
+  }
+  uint32_t id = uint32_t(std::rand()) % JobIdCount;
+  // Random draws find a free id at once while few jobs wait; when nearly
+  // every id is taken, walk on from the last draw to the next free one.
+  for (int draw = 1; pendingJobs_.contains(id) && draw < 64; ++draw) id = uint32_t(std::rand()) % JobIdCount;
+  for (auto it = pendingJobs_.lowerBound(id); it != pendingJobs_.end() && it.key() == id; ++it) ++id;
+  if (id == JobIdCount) {
+    id = 0;
+    for (auto it = pendingJobs_.begin(); it != pendingJobs_.end() && it.key() == id; ++it) ++id;
+  }
+  pendingJobs_.insert(id, text);
+  jobOrder_.push_back(id);
+  return id;
+}
+
+void ZqVISAPrivate::forgetJob(uint32_t jobId) {
+  QMutexLocker lock(&jobMutex_);
+  if (pendingJobs_.remove(jobId) == 0) return;
+  for (auto it = jobOrder_.begin(); it != jobOrder_.end(); ++it) {
+    if (*it == jobId) {
+      jobOrder_.erase(it);
+      break;
+    }
+  }
+}
+
+void ZqVISAPrivate::appendLog(QStandardItemModel* model, const QStringList& cells, bool red) {
+  auto append = [model, cells, red] {
+    QList<QStandardItem*> row;
+    for (const QString& cell : cells) {
+      auto* item = new QStandardItem(cell);
+      if (red) item->setForeground(QBrush(Qt::red));
+      row << item;
+    }
+    model->appendRow(row);
+    if (model->rowCount() > MaxLogRows) model->removeRows(0, model->rowCount() - MaxLogRows);
+  };
+  if (QThread::currentThread() == thread())
+    append();
+  else
+    QMetaObject::invokeMethod(this, append, Qt::QueuedConnection);
+}
+
+uint32_t ZqVISAPrivate::SubmitCommand(uint32_t& jobId, const QByteArray& bytes) {
+  const int64_t now = QDateTime::currentMSecsSinceEpoch();
+  const QString text = QString::fromUtf8(bytes);
+  jobId = newJobId(text);
+  appendLog(inputLog_, {timeText(now), QString("ViWrite(%1, \"%2\")").arg(jobId).arg(text)}, false);
+
+  QStringList keywords;
+  QStringList parameters;
+  QStringList captures;
+  uint32_t bits = 0;
+  ParseCommandText(text, keywords, parameters);
+  const uint32_t function = FindCommand(keywords, captures, bits);
+  {
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    hasReply_ = false;
+    reply_.timeStamp = now;
+    reply_.commandText = text;
+    reply_.jobId = jobId;
+  }
+  emit owner_->receivedCommand(jobId, function, bits, parameters, captures);
+  return 0;
+}
+
+uint32_t ZqVISAPrivate::SubmitJSON(uint32_t jobId, const QByteArray& document) {
+  {
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    hasReply_ = false;
+    reply_.timeStamp = QDateTime::currentMSecsSinceEpoch();
+    reply_.jobId = jobId;
+  }
+  const int nul = document.indexOf('\0');
+  emit owner_->receivedJSONFile(jobId, nul < 0 ? document : document.left(nul));
+  return 0;
+}
+
+bool ZqVISAPrivate::waitForReply(std::unique_lock<std::mutex>& lock, int timeoutMs) {
+  if (timeoutMs < 0) {
+    replyReady_.wait(lock, [this] { return hasReply_; });
+    return true;
+  }
+  return replyReady_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return hasReply_; });
+}
+
+uint32_t ZqVISAPrivate::ReadReply(uint32_t jobId, char* buffer, int64_t length, int64_t* outLength) {
+  appendLog(inputLog_,
+            {timeText(QDateTime::currentMSecsSinceEpoch()), QString("ViRead(%1, %2, %3, %4)")
+                                                                .arg(jobId)
+                                                                .arg(addressText(buffer))
+                                                                .arg(length)
+                                                                .arg(addressText(outLength))},
+            false);
+  if (length <= 0 || !buffer) return 9;
+  std::unique_lock<std::mutex> lock(replyMutex_);
+  if (!waitForReply(lock, ReplyWaitMs)) return 7;
+  if (reply_.status != 0) return reply_.status;
+  const int64_t n = std::min<int64_t>(length, reply_.response.size());
+  if (n == 0)
+    buffer[0] = '\0';
+  else
+    std::memcpy(buffer, reply_.response.constData(), size_t(n));
+  if (outLength) *outLength = n;
+  return 0;
+}
+
+uint32_t ZqVISAPrivate::WaitStatus() {
+  std::unique_lock<std::mutex> lock(replyMutex_);
+  waitForReply(lock, -1);
+  return reply_.status;
+}
+
+uint32_t ZqVISAPrivate::RequestJSON(uint32_t jobId, int32_t configType, int64_t count, char* buffer,
+                                    int64_t* outLength) {
+  emit owner_->requestJSONFile(jobId, configType, count);
+  std::unique_lock<std::mutex> lock(replyMutex_);
+  if (!waitForReply(lock, ReplyWaitMs)) return 15;
+  if (reply_.status != 0) return reply_.status;
+  const int64_t n = buffer ? std::max<int64_t>(0, std::min<int64_t>(count, reply_.response.size())) : 0;
+  if (n > 0) std::memcpy(buffer, reply_.response.constData(), size_t(n));
+  if (outLength) *outLength = n;
+  return 0;
+}
+
+void ZqVISAPrivate::logReply() {
+  int64_t time = 0;
+  QString command;
+  uint32_t result = 0;
+  uint32_t status = 0;
+  QByteArray response;
+  {
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    time = reply_.timeStamp;
+    command = reply_.commandText;
+    result = reply_.commandResult;
+    status = reply_.status;
+    response = reply_.response;
+  }
+  QString returned;
+  if (result == 2)
+    returned = QString("Error Code: %1").arg(status);
+  else if (result == 129)
+    returned = "Large Data";
+  else
+    returned = QString::fromUtf8(response);
+  appendLog(commandLog_, {timeText(time), command, returned}, result == 2);
+}
+
+void ZqVISAPrivate::StoreResponse(uint32_t jobId, uint32_t result, uint32_t status,
+                                  const QByteArray& response) {
+  {
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    reply_.commandResult = result;
+    reply_.status = status;
+    reply_.response = response;
+    hasReply_ = true;
+  }
+  replyReady_.notify_one();
+  logReply();
+  forgetJob(jobId);
+  if (local_ && local_->IsListening()) local_->receivedResponse(jobId, result, status, response);
+  if (tcp_ && tcp_->IsListening()) tcp_->receivedResponse(jobId, result, status, response);
+}
+
+void ZqVISAPrivate::StoreJSONResponse(uint32_t jobId, uint32_t result, uint32_t status,
+                                      const QString& configType, const QByteArray& response) {
+  {
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    reply_.commandResult = result;
+    reply_.status = status;
+    reply_.response = response;
+    reply_.commandText =
+        QString("JSON configuration: %1").arg(configType.isEmpty() ? QString("Unknown") : configType);
+    hasReply_ = true;
+  }
+  replyReady_.notify_one();
+  logReply();
+  if (local_ && local_->IsListening()) local_->receivedResponse(jobId, result, status, response);
+  if (tcp_ && tcp_->IsListening()) tcp_->receivedResponse(jobId, result, status, response);
+}
+
+void ZqVISAPrivate::ParseCommandText(const QString& text, QStringList& keywords, QStringList& parameters) {
+  keywords.clear();
+  parameters.clear();
+  const int space = text.indexOf(QChar(' '));
+  const QString header = space < 0 ? text : text.left(space);
+  const QString rest = space < 0 ? QString() : text.mid(space + 1);
+  keywords = header.toUpper().split(':', Qt::KeepEmptyParts);
+
+  int start = 0;
+  bool inQuotes = false;
+  bool hadQuote = false;
+  for (int i = 0; i < rest.size(); ++i) {
+    const QChar c = rest.at(i);
+    if (c == '"') {
+      inQuotes = !inQuotes;
+      hadQuote = true;
+    } else if (c == ' ' && !inQuotes) {
+      const QString token = rest.mid(start, i - start);
+      if (hadQuote)
+        parameters << (token.size() >= 2 ? token.mid(1, token.size() - 2) : QString(""));
+      else if (!token.isEmpty())
+        parameters << token;
+      start = i + 1;
+      hadQuote = false;
+    }
+  }
+  QString last = rest.mid(start);
+  if (!last.isEmpty()) {
+    if (last.size() >= 2 && last.startsWith('"') && last.endsWith('"')) last = last.mid(1, last.size() - 2);
+    parameters << last;
+  }
+}
+
+uint32_t ZqVISAPrivate::FindCommand(const RemoteCommandRecord* table, int count, const QStringList& keywords,
+                                    QStringList& captures, uint32_t& bits) {
+  bits = 0;
+  if (keywords.isEmpty()) return 0;
+  int depth = 0;
+  for (int i = 0; table && i < count; ++i) {
+    const RemoteCommandRecord& record = table[i];
+    if (record.level > depth) continue;
+    if (record.level < depth) return 0;
+    const QString& keyword = keywords.at(depth);
+    bool matched = false;
+    for (const char* candidate : {record.longKeyword, record.shortKeyword}) {
+      if (!candidate) continue;
+      if (record.flags & RemoteCommandRecord::RegExp) {
+        if (QRegularExpression(QString::fromLatin1(candidate)).match(keyword).hasMatch()) {
+          captures << keyword;
+          matched = true;
+        }
+      } else {
+        matched = keyword.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
+      }
+      if (matched) break;
+    }
+    if (!matched) continue;
+    bits |= record.pathBits;
+    ++depth;
+    if (depth == keywords.size()) return record.functionIndex;
+  }
+  return 0;
+}
+
+uint32_t ZqVISAPrivate::FindCommand(const QStringList& keywords, QStringList& captures,
+                                    uint32_t& bits) const {
+  return FindCommand(table_, tableCount_, keywords, captures, bits);
+}

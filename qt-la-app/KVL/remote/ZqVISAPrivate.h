@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "RemoteCommandRecord.h"
+#include "ZqVISAReplyRecord.h"
+
+class QStandardItemModel;
+class ZqVISA;
+class ZqVISALocal;
+class ZqVISATCP;
+
+// The state of the remote-control server: transports, command table, the
+// one reply slot and the two logs the monitor shows. Transports call the
+// entry points (SubmitCommand ... RequestJSON); the socket transports do so
+// on the GUI thread, an RPC library from its own threads, which then wait on
+// the reply slot.
+class ZqVISAPrivate : public QObject {
+  Q_OBJECT
+ public:
+  ZqVISAPrivate(ZqVISA* owner, const QString& serverName);
+  ~ZqVISAPrivate() override;
+
+  // The live core of the process (null when there is none).
+  static ZqVISAPrivate* Current();
+
+  void SetCommandTable(const RemoteCommandRecord* records, int count);
+
+  bool StartLocal();
+  bool StartTCP(const QString& address, quint16 port);
+  bool StartRPC(quint16 port);
+  void Stop(int type);
+  bool IsListening(int type) const;
+  QString ErrorString(int type) const;
+  QStandardItemModel* CommandModel() const { return commandLog_; }
+  QStandardItemModel* InputModel() const { return inputLog_; }
+  ZqVISALocal* LocalTransport() const { return local_; }
+  ZqVISATCP* TCPTransport() const { return tcp_; }
+
+  // Entry points; each returns 0 or a status code.
+  uint32_t SubmitCommand(uint32_t& jobId, const QByteArray& text);
+  uint32_t ReadReply(uint32_t jobId, char* buffer, int64_t length, int64_t* outLength);
+  uint32_t WaitStatus();
+  uint32_t SubmitJSON(uint32_t jobId, const QByteArray& document);
+  uint32_t RequestJSON(uint32_t jobId, int32_t configType, int64_t count, char* buffer, int64_t* outLength);
+
+  void StoreResponse(uint32_t jobId, uint32_t result, uint32_t status, const QByteArray& response);
+  void StoreJSONResponse(uint32_t jobId, uint32_t result, uint32_t status, const QString& configType,
+                         const QByteArray& response);
+
+  // Cuts a command line into upper-cased keywords (split at ":") and
+  // parameters (split at spaces, double quotes group).
+  static void ParseCommandText(const QString& text, QStringList& keywords, QStringList& parameters);
+  // Walks the keyword tree: the function index (0 when the command is not
+  // in the table, 1 when it stops at an inner node) and the path bits of
+  // every keyword matched on the way.
+  static uint32_t FindCommand(const RemoteCommandRecord* table, int count, const QStringList& keywords,
+                              QStringList& captures, uint32_t& bits);
+  uint32_t FindCommand(const QStringList& keywords, QStringList& captures, uint32_t& bits) const;
+
+  static constexpr int MaxLogRows = 10000;
+  static constexpr uint32_t JobIdCount = 32768;
+  static constexpr int ReplyWaitMs = 3000;
+
+ private:
+  uint32_t newJobId(const QString& text);
+  void forgetJob(uint32_t jobId);
+  // Appends a row on the GUI thread, whichever thread calls.
+  void appendLog(QStandardItemModel* model, const QStringList& cells, bool red);
+  bool waitForReply(std::unique_lock<std::mutex>& lock, int timeoutMs);
+  void logReply();
+
+  ZqVISA* owner_;
+  QString serverName_;
+  ZqVISALocal* local_ = nullptr;
+  ZqVISATCP* tcp_ = nullptr;
+  const RemoteCommandRecord* table_ = nullptr;
+  int tableCount_ = 0;
+  QStandardItemModel* commandLog_;
+  QStandardItemModel* inputLog_;
+
+  std::mutex replyMutex_;
+  std::condition_variable replyReady_;
+  bool hasReply_ = false;
+  ZqVISAReplyRecord reply_;
+
+  QMutex jobMutex_;
+  QMap<uint32_t, QString> pendingJobs_;
+  std::deque<uint32_t> jobOrder_;  // pending ids, oldest first
+};
