@@ -41,12 +41,18 @@ void logBlock(int index, const uint8_t* data, size_t size) {
 std::vector<uint8_t> SimInstrumentBulk::infoBlock(bool complete, uint64_t dataBytes) {
   std::vector<uint8_t> block(1024, 0);
   for (int i = 0; i < 8; ++i) put32(&block[4 * i], kInfoBlockMagic);
+  // Word 10: 64-byte storage units written so far; word 12 bit 0: the
+  // capture is finished; word 13: bytes held (ours, for tests).
+  put32(&block[40], static_cast<uint32_t>(dataBytes / 64));
   put32(&block[48], complete ? 1 : 0);
   put32(&block[52], static_cast<uint32_t>(dataBytes));
-  put32(&block[56], static_cast<uint32_t>(dataBytes >> 32));
-  // Word 22: bit 9 says the loaded FPGA image runs (the host's check after
-  // a high-rate download).
-  put32(&block[88], 1u << 9);
+  // Word 14: bit 18 triggered (a finished capture has been triggered, by
+  // its trigger or by force), else bit 16 waiting for the trigger; byte 57
+  // is the trigger offset in trigger-clock ticks (none here).
+  put32(&block[56], complete ? (1u << 18) : (1u << 16));
+  // Word 22: bit 5 says the memory status is valid, bit 9 that the loaded
+  // FPGA image runs (the host's check after a high-rate download).
+  put32(&block[88], (1u << 5) | (1u << 9));
   return block;
 }
 

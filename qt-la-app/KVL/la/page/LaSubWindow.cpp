@@ -5,10 +5,18 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "CaptureProgressDisplay.h"
 #include "DeviceApi.h"
-#include "LaDemoTraceView.h"
 #include "PageHost.h"
 #include "pagefile/zQDataStream.h"
+#include "record/TriggerTypeNames.h"
+#include "toolbar/LaToolBar.h"
+#include "waveform/WaveformArea.h"
+#include "wfm/WfmDataStore.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QResizeEvent>
 
 namespace {
 
@@ -31,13 +39,96 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  setAccessibleName("VirtualSubWindow");
+  toolBar_ = new LaToolBar(this);
+  toolBar_->SetupForPageKind(1);
+  toolBar_->SetInstrumentCountQuery([this] { return SlotCount; });
+  // A narrow page clips the tool bar's right end rather than growing past
+  // its window (which would push the status bar out of sight).
+  toolBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(toolBar_);
+  areaHolder_ = new QWidget(this);
+  areaHolder_->setObjectName("wdWaveformHolder");
+  area_ = new WaveformArea(1, 64, 2, areaHolder_);
+  area_->SetPageLink(this);
+  layout->addWidget(areaHolder_, 1);
+  auto* statusRow = new QHBoxLayout();
   info_ = new QLabel(this);
   info_->setObjectName("lbPageInfo");
-  info_->setContentsMargins(8, 4, 8, 4);
-  layout->addWidget(info_);
-  view_ = new LaDemoTraceView(this);
-  layout->addWidget(view_, 1);
+  info_->setContentsMargins(8, 2, 8, 2);
+  statusRow->addWidget(info_, 1);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("pbCaptureProgress");
+  progress_->setRange(0, 10000);
+  progress_->setValue(0);
+  progress_->setFormat(QString());
+  progress_->setMaximumWidth(320);
+  statusRow->addWidget(progress_);
+  layout->addLayout(statusRow);
+  connect(toolBar_, &LaToolBar::sig_bnStartCapture_clicked, this, &LaSubWindow::onStartCapture);
+  connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onStartCapture);
   RefreshView();
+}
+
+QString LaSubWindow::TriggerTypeName(int type) const { return GetTriggerTypeNames().value(type); }
+
+int LaSubWindow::TriggerCode(int) const { return 2; }
+
+void LaSubWindow::resizeEvent(QResizeEvent* event) {
+  VirtualSubWindow::resizeEvent(event);
+  area_->RecalcLayout(false);
+}
+
+void LaSubWindow::onStartCapture() {
+  // Without a capture controller only a demonstration model can capture:
+  // it produces a fresh generated capture.
+  if (!IsDemoMode() || capturing_) return;
+  capturing_ = true;
+  toolBar_->SetCaptureRunning(true);
+  area_->onStartCapture();
+  onCaptureProgress(1.0, 1);
+  GenerateDemoCapture(SampleCount() > 0 ? SampleCount() : 200000,
+                      quint32(DemoModelCode) + quint32(++captureCount_));
+  capturing_ = false;
+  area_->onStopCapture();
+  onCaptureProgress(1.0, 4);
+  toolBar_->SetCaptureRunning(false);
+}
+
+void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
+  const CaptureProgressDisplay d =
+      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, area_->DataStore()->Count() > 0);
+  progress_->setFormat(d.text);
+  progress_->setValue(qBound(0, d.value, 10000));
+}
+
+// The stand-in capture holds one byte per sample; the area keeps runs, so
+// only the samples where a channel changes become records.
+void LaSubWindow::ShowSamplesInWaveform(const QByteArray& data) {
+  const int channels = qBound(1, ChannelCount, 8);
+  if (shownChannels_ != channels) {
+    while (area_->LabelCount() > 0) area_->DeleteLabel(0);
+    for (int c = 0; c < channels; ++c) area_->AddChannelLabel(QString("CH%1").arg(c), c);
+    shownChannels_ = channels;
+  }
+  area_->ReallocateWfmList(false);
+  WfmDataStore* store = area_->DataStore();
+  store->SetSampleBits(8);
+  const quint64 step = SampleRateHz > 0 ? quint64(1000000000000LL / SampleRateHz) : 10000;
+  int last = -1;
+  for (int i = 0; i < data.size(); ++i) {
+    const uchar v = uchar(data[i]);
+    if (v == last) continue;
+    store->AppendSample(quint64(i) * step, &v, 1);
+    last = v;
+  }
+  if (!data.isEmpty()) {
+    const uchar v = uchar(data[data.size() - 1]);
+    store->AppendSample(quint64(data.size()) * step, &v, 1);
+  }
+  area_->OnCaptureStored();
+  area_->RecalcLayout(true);
+  if (!data.isEmpty()) area_->SetDisplayRange(0, qint64(qMin<qint64>(data.size(), 2000)) * qint64(step));
 }
 
 QString LaSubWindow::IconPath() const { return QStringLiteral(":/icon/res/XRN_AP.png"); }
@@ -49,7 +140,10 @@ bool LaSubWindow::InitPage() {
   return true;
 }
 
-void LaSubWindow::RefreshModelId(bool) { QueryModelId(this, 0); }
+void LaSubWindow::RefreshModelId(bool) {
+  QueryModelId(this, 0);
+  toolBar_->SetModelInfo(SlotNumber[0]<kNoSlot, VirtualSubWindow::ModelCode, DemoModelCode> 0);
+}
 
 bool LaSubWindow::SetPageActive(bool active, bool swap, bool keep) {
   const bool changed = VirtualSubWindow::SetPageActive(active, swap, keep);
@@ -170,7 +264,9 @@ void LaSubWindow::ScheduleRefresh() {
 
 void LaSubWindow::RefreshView() {
   const QByteArray data = Samples();
-  view_->SetSamples(data.left(2048), qMin(ChannelCount, 8), data.size());
+  ShowSamplesInWaveform(data);
+  toolBar_->SetModelInfo(SlotNumber[0] < kNoSlot,
+                         VirtualSubWindow::ModelCode ? VirtualSubWindow::ModelCode : 200, DemoModelCode > 0);
   QString device = SlotNumber[0] < kNoSlot ? tr("device slot %1").arg(SlotNumber[0]) : tr("no device");
   if (DemoModelCode > 0) device += tr(", demo model %1").arg(DemoModelCode);
   info_->setText(tr("Logic Analyzer  |  %1 channels at %2 MHz  |  %3")

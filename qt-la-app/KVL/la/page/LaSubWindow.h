@@ -4,15 +4,18 @@
 #include <QMutex>
 
 #include "VirtualSubWindow.h"
+#include "waveform/WaveformPageLink.h"
 
-class LaDemoTraceView;
+class LaToolBar;
 class QLabel;
+class QProgressBar;
+class WaveformArea;
 
 // The logic-analyzer page in its least form: capture settings (channel
 // count, sample rate) and a byte-per-sample capture that it stores in and
-// loads from its page-file body, shown by a plain trace view. A new page on
-// a demonstration model starts with a generated capture.
-class LaSubWindow : public VirtualSubWindow {
+// loads from its page-file body, shown in its waveform area under its tool
+// bar. A new page on a demonstration model starts with a generated capture.
+class LaSubWindow : public VirtualSubWindow, public WaveformPageLink {
   Q_OBJECT
  public:
   explicit LaSubWindow(QWidget* parent = nullptr);
@@ -36,6 +39,29 @@ class LaSubWindow : public VirtualSubWindow {
   int ChannelCount = 8;
   qint64 SampleRateHz = 100000000;
 
+  LaToolBar* ToolBar() const { return toolBar_; }
+  WaveformArea* Waveform() const { return area_; }
+
+  // What the waveform area asks of the page.
+  bool IsCapturing() const override { return capturing_; }
+  bool IsDemoMode() const override { return DemoModelCode > 0 || SlotNumber[0] >= kNoSlot; }
+  bool IsStateMode() const override { return false; }
+  qint64 PeakSampleRate() const override { return SampleRateHz; }
+  qint64 SampleRate() const override { return SampleRateHz; }
+  qint64 MaxSampleRate() const override { return SampleRateHz; }
+  int ModelCode() const override { return VirtualSubWindow::ModelCode; }
+  int TriggerType() const override { return 0; }
+  QString TriggerTypeName(int type) const override;
+  int TriggerCode(int channel) const override;
+
+ public slots:
+  void onStartCapture();
+  // A progress report of the capture, a decode or a file job.
+  void onCaptureProgress(double dbProgress, int iCaptureFlag);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   bool WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
                  std::atomic<bool>* forceStop);
@@ -46,6 +72,14 @@ class LaSubWindow : public VirtualSubWindow {
   mutable QMutex dataLock_;
   QByteArray samples_;
   bool loaded_ = false;
-  LaDemoTraceView* view_;
+  void ShowSamplesInWaveform(const QByteArray& data);
+
+  LaToolBar* toolBar_;
+  QWidget* areaHolder_;
+  WaveformArea* area_;
   QLabel* info_;
+  QProgressBar* progress_;
+  bool capturing_ = false;
+  int captureCount_ = 0;
+  int shownChannels_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "DsoStackRecord.h"
 #include "LiveWaveBuffer.h"
 #include "WaveDrawContext.h"
+#include "WaveformNote.h"
 #include "WaveformLayout.h"
 
 #include <QFont>
@@ -29,6 +30,7 @@ class WaveformDecoder;
 class WaveformLiveWorker;
 class WaveformPageLink;
 class WfmDataStore;
+class zQDataStream;
 
 // The widget that holds and shows one capture of a logic-analyzer page: the
 // samples with their time stamps, up to 250 label rows (channels, buses,
@@ -97,6 +99,26 @@ class WaveformArea : public QWidget {
   double LiveBufferFillRatio() const;
   bool LiveDataReady() const;
   bool LiveWorkerIdle() const;
+
+  // Waveform section of page files (newest version written, all read back)
+  // and the sample block an inactive page is parked with. Progress values
+  // move on a 0..10000 scale; a set stop flag ends the sample part.
+  static constexpr qint32 kSectionTag = 0x62179694;
+  static constexpr qint32 kSectionVersion = 107;
+  static constexpr qint32 kOldestSectionVersion = 100;
+  bool onSaveLAW(zQDataStream* pDataStream, bool fSettingOnly = false, int* pFileProgress = nullptr,
+                 quint64 i64StartTS = ~quint64(0), quint64 i64EndTS = ~quint64(0), int iSWFliterSize = 0,
+                 bool* pfForceStop = nullptr);
+  bool onLoadLAW(zQDataStream* pDataStream, int* pFileLoadProgress, bool* pfForceStop);
+  bool onCvtSaveLAW(zQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int* piProgress);
+  bool SaveSWFilterData(zQDataStream* pDataStream, bool fClear, int* progress, bool fFromFilterFiles);
+  bool LoadSampleData(zQDataStream* pDataStream, int* progress);
+  // Why the last load or save failed (empty after a success).
+  QString LastFileError() const { return m_strFileError; }
+  // User notes on the waveform.
+  int NoteCount() const { return int(m_Notes.size()); }
+  const WaveformNote* Note(int i) const { return i >= 0 && i < NoteCount() ? &m_Notes[size_t(i)] : nullptr; }
+  int AddNote(const COMMENT_INFO& record, const QByteArray& payload);
 
   // Time scale and cursors.
   int TimeToX(quint64 t) const;
@@ -223,6 +245,22 @@ class WaveformArea : public QWidget {
   void sig_LiveThFinished();
 
  public slots:
+  // Capture slots: the page announces a capture, reports its end and
+  // attaches a stacked oscilloscope.
+  void onStartCapture();
+  void onStopCapture();
+  void onStopCaptureEx(bool fRunDecode);
+  void onClearWaveform();
+  void onClearWaveformEx();
+  void on_SetLivePlay(bool fOn);
+  void onLivePlayBnClicked();
+  void onUpdateCaptureTime(qulonglong i64CaptureTime);
+  void onVScroll(int iValue);
+  void on_ShowMsgHint(QString strText);
+  void onDsoStackInfoUpdate(QString strSN, int iDsoChNum);
+  void onDsoWfmRelease();
+  void on_ResetDsoPhase();
+  void on_SetDsoPhase(qlonglong i64DelayPs);
   void onRefreshDecode();
   void onForceStopDecode();
   void onDecodeProgressTimer();
@@ -254,6 +292,13 @@ class WaveformArea : public QWidget {
   QRect AreaRect() const;
   int OptionInt(int index, int fallback) const;
   void CenterWidthAround(qint64 newWidth);
+  void WaitWhilePainting();
+  bool WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, quint64 startTs, quint64 endTs, int iFiltered,
+                        int* progress, bool* stop);
+  bool ReadSampleBlock(zQDataStream* s, qint64 count, int width, int* progress, bool* stop);
+  bool FailLoad(const QString& why);
+  void AskRemoveNotes();
+  void FinishCapture(bool keepFrozen, bool runDecode);
 
   // View state.
   std::vector<qint64> m_ColumnSample;
@@ -343,4 +388,7 @@ class WaveformArea : public QWidget {
   int m_iDsoStackCount = 0;
   WaveformLiveWorker* m_pLiveWorker = nullptr;
   bool m_fBulkLabelChange = false;
+  std::vector<WaveformNote> m_Notes;
+  int m_iSectionReserved = 0;
+  QString m_strFileError;
 };

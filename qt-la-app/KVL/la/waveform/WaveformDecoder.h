@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CHINFO.h"
+#include "DecoderBindingBlock.h"
 #include "CURSOR_INFO.h"
 #include "DecodeDataSetting.h"
 
@@ -44,6 +45,10 @@ class WaveformDecoder : public QObject {
   virtual void ApplyPreset(const DecodeDataSetting* preset, bool fromPage) = 0;
   // Takes only the channel assignment of another handler's configuration.
   virtual void CopyChannelSettings(const WaveformDecoder* other) = 0;
+  // The channel assignment stored with the row in page files. A handler
+  // without one stores an empty block and ignores a loaded one.
+  virtual void GetChannelSettings(DecoderBindingBlock* block) const { *block = DecoderBindingBlock(); }
+  virtual void SetChannelSettings(const DecoderBindingBlock& block) { Q_UNUSED(block); }
 
   // Running. StartAnalysis answers false when no plug-in is loaded.
   virtual bool StartAnalysis() = 0;

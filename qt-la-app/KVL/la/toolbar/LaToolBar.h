@@ -1,0 +1,249 @@
+#pragma once
+
+#include "waveform/CHINFO.h"
+#include "waveform/CURSOR_INFO.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+struct LaToolBarForm;
+
+// The tool bar at the top of LA, PA and ziziderov pages. It only emits
+// requests (its signals, which the page connects to its slots); the page
+// pushes its capture and device state back through the setters, after each
+// of which UpdateEnableStates recomputes every control from that state.
+class LaToolBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit LaToolBar(QWidget* page = nullptr);
+  ~LaToolBar() override;
+
+  LaToolBarForm* Form() const { return m_pUi; }
+
+  // State and enable rules.
+  void UpdateEnableStates();
+  void UpdateRunStopVisibility();
+  void SetCaptureRunning(bool fRunning);
+  void SetStopEnabled(bool fEnable);
+  void SetPaSaveCsvEnabled(bool fEnable);
+  void SetPaSavePcapEnabled(bool fEnable);
+  void SetModelInfo(bool fDeviceBound, int iModelCode, bool fDemo);
+  bool IsPaPage() const { return m_iPageKind == 2; }
+  void HandleEnterKey();
+  // How many instruments the page drives (the page answers; 1 without one).
+  void SetInstrumentCountQuery(std::function<int()> query) { m_InstrumentCount = std::move(query); }
+  void SetLaWorkMode(int iMode);
+  void SetSampleRateIndex(int iIndex, const QList<qint64>& rates);
+  void SetSearchAvailable(bool fAvailable);
+  void SetTotalLines(int iLines);
+  void SetBrowse(int iCount, int iPos);
+  bool IsRunning() const { return m_fRunning; }
+  int ModelCode() const { return m_iModelCode; }
+
+  // Page kinds and menus.
+  void SetupForPageKind(int iPageKind);
+  int PageKind() const { return m_iPageKind; }
+  void RetranslateToolBar();
+  void SetCurrentTab(int iIndex);
+  void SetConvertToLaAvailable(bool fAvailable);
+  QMenu* HelpMenu() const { return m_pHelpMenu; }
+  QMenu* ZoomMenu() const { return m_pZoomMenu; }
+  QMenu* ClockModeMenu() const { return m_pClkModeMenu; }
+  QMenu* PhaseMenu() const { return m_pPhaseMenu; }
+
+ signals:
+  void sig_bnAddPA_clicked();
+  void sig_bnAddLA_clicked();
+  void sig_bnOpenFile_clicked();
+  void sig_bnOpenSelFile(QString strFile);
+  void sig_bnSaveFile_clicked();
+  void sig_bnCvtToLa_clicked(bool fStackDso);
+  void sig_bnConnectDevice_clicked();
+  void sig_bnSaveAsFile_clicked();
+  void sig_bnSaveAllFile_clicked();
+  void sig_bnSaveAsPGVFile_Clicked();
+  void sig_bnImportClicked();
+  void sig_bnSaveRptClicked();
+  void sig_bnBatchCvt_Clicked();
+  void sig_bnEnvSettingClicked();
+  void sig_bnFontSettingClicked();
+  void sig_bnVISAMonitorClicked();
+  void sig_bnSsdUtilityClicked();
+  void sig_bnSaveAnalogClicked();
+  void sig_bnStartCapture_clicked();
+  void sig_bnPauseCapture_clicked();
+  void sig_bnStopCapture_clicked(bool fDevFull = false);
+  void sig_bnRepeatCapture_clicked();
+  void sig_bnFastRepeatCapture_clicked();
+  void sig_bnPaProtocol_clicked();
+  void sig_bnPaThreshold_clicked();
+  void sig_bnPaMemory_clicked();
+  void sig_bnTunning_Clicked();
+  void sig_bnEaDevPtc_clicked();
+  void sig_bnEaSettings_clicked();
+  void sig_bnEaRunPa_clicked();
+  void sig_bnEaStopPa_clicked();
+  void sig_bnHwEngTest_clicked();
+  void sig_bnPxShowDcOutputWnd_clicked();
+  void sig_PxATERptWndToggle(bool fShow);
+  void sig_bnEaMemMap_clicked();
+  void sig_bnEaFifoMgr_clicked();
+  void sig_ThresholdChanged(int iThreshold_mv, int iPod);
+  void sig_UpdateSchmitt(bool fSchmitt, bool fSetThresByTip);
+  void sig_bnLaMemory_clicked(QWidget* toolBar);
+  void sig_LaChModeChanged(int iLaMode);
+  void sig_SampleRateChanged(qlonglong i64SampleRate);
+  void sig_TrigTypeSelected(int iTrigType);
+  void sig_UpdateClkMode(int i32ClkMode);
+  void sig_UpdateZoomWnd(int i32ZoomSel);
+  void sig_GlitchFilter_clicked(QWidget* toolBar);
+  void sig_SWGlitchFilter_clicked(QWidget* toolBar);
+  void sig_SWFilterDisplayUpdate(QString text);
+  void sig_PhaseSet_clicked(QWidget* toolBar);
+  void sig_bnTimingCheckClicked();
+  void sig_bnAutoThresClicked();
+  void sig_bnLaProtocolSetting_clicked();
+  bool sigAddLabel_clicked();
+  void sigDelLabel_clicked(int iFlag);
+  void sigOnChInfoChanged(LPCHINFO lpChInfo);
+  void sigAddCursor_clicked();
+  void sigDelCursor_clicked(int iCursorIdx);
+  void sigConnectDSO_Clicked();
+  void sigResetDsoPhase();
+  void sigSetDsoPhase(qlonglong i64DelayPs);
+  void sig_bnCh2Language(QString& strLanguage);
+  void sig_bnHelpAboutTriggered();
+  void sig_bnHelpSupportTriggered();
+  void sig_bnHelpMORVELTriggered();
+  void sig_bnIncludeWavefrom(int iIndex, bool fLabelChange, bool fRefeshDecode);
+  void sig_bnSearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
+  void sig_bnSearchNext(bool fDown);
+  void sig_setSearchFocus();
+  void sig_MoveToAction(QAction* pAction);
+  void sig_bnHideToolBar();
+  void sig_bnSaveCSV_clicked();
+  void sig_bnSavePCAP_clicked();
+  void sig_bnShowLatest_clicked();
+  void sig_QuickEnvSelect(int iQuickSetIndex, bool fExtPort);
+  void sig_QuickEnvSelectQRX(int iQuickSetIndex, int iTipSel);
+  void sig_QuickEnvSelectLA(QString strDecodeName);
+  void sig_bnShowSearchResult_clicked(bool checked);
+  void sig_bnPaShowTrigger_clicked(bool checked);
+  void sig_bnPaShowStatistic_clicked(bool checked);
+  void sig_bnPaShowBookmark_clicked(bool checked);
+  void sig_bnPaShowExtraRuntimeWnd_clicked(int iIndex);
+  void sig_bnExportAvtpMedia_clicked();
+  void sig_bnEthernetReport_clicked();
+  void sig_bnRcpSettings_clicked();
+  void sig_TableView_Show(int iTableSel);
+  void sig_bnPALineTextEdited(QString txt);
+  void sig_PxAdjLayout(int iLayoutIdx);
+  void sig_WaveBrowseIndexChanged(int iZeroBasedIndex);
+  void sig_ExtClkSpeedChanged(double dbExtClkSpeed, int iSpdUnit);
+  void sig_ShowMsgHintOnWfmArea(QString strMsg);
+
+ public slots:
+  void on_bnNewLA_clicked();
+  void on_bnNewPA_clicked();
+  void on_bnOpenFile_clicked();
+  void on_bnSaveFile_clicked();
+  void on_bnSaveAsFile_clicked();
+  void on_bnSaveAllFile_clicked();
+  void on_bnSaveAnalog_clicked();
+  void on_bnCvtToLA_clicked();
+  void on_bnStackDSO_clicked();
+  void on_bnStackDSO2_clicked();
+  void on_bnEnvSetting_clicked();
+  void on_bnFontSetting_clicked();
+  void on_bnVISAMonitor_clicked();
+  void on_bnSsdUtility_clicked();
+  void on_bnConnectDevPa_clicked();
+  void on_bnConnectDevLa_clicked();
+  void on_bnPaProtocol_clicked();
+  void on_bnPaMemory_clicked();
+  void on_bnPaStart_clicked();
+  void on_bnLaStart_clicked();
+  void on_bnPaStop_clicked();
+  void on_bnLaStop_clicked();
+  void on_bnLaRepeatStart_clicked();
+  void on_bnPaSavePCAP_clicked();
+  void on_bnPaSaveCSV_clicked();
+  void on_bnPxSaveCSV_clicked();
+  void on_bnPaShowLatest_clicked();
+  void on_bnPxShowLatest_clicked();
+  void on_bnPaSearchUp_clicked();
+  void on_bnEaSearchUp_clicked();
+  void on_bnPaSearchDown_clicked();
+  void on_bnEaSearchDown_clicked();
+  void on_bnGlitchFilter_clicked();
+  void on_bnSWGlitchFilter_clicked();
+  void on_bnPhaseSet_clicked();
+  void on_bnTimingCheck_clicked();
+  void on_bnAutoThres_clicked();
+  void on_bnAddCursor_clicked();
+  void on_bnLaMemory_clicked();
+  void on_pbConnectDSO_clicked();
+  void on_tbHide_clicked();
+  void on_tbHide_2_clicked();
+  void on_tbHide_3_clicked();
+  void on_tbHide_4_clicked();
+  void on_tbHide_5_clicked();
+  void on_setSearchFocus() {}
+  void on_HelpMenuTriggered(QAction* action);
+  void on_ZoomWndMenuSelected(QAction* action);
+  void on_ClkModeSelected(QAction* action);
+  void on_PhaseDelayMenuClicked(QAction* action);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool MultiInstrument() const;
+  void ApplyThresholdText();
+
+  LaToolBarForm* m_pUi;
+  QWidget* m_pPage;
+  std::function<int()> m_InstrumentCount;
+  QMenu* m_pHelpMenu = nullptr;
+  QMenu* m_pZoomMenu = nullptr;
+  QMenu* m_pClkModeMenu = nullptr;
+  QMenu* m_pPhaseMenu = nullptr;
+  CURSOR_INFO m_CursorInfo;
+  QString m_strMemory, m_strCh, m_strProtocol;
+  int m_iThresholdMv[16];
+  int m_iTrigIndex = 0;
+  int m_iLaWorkMode = 1;
+  int m_iPageKind = 2;
+  bool m_fRunning = false;
+  bool m_fPcapEnabled = false;
+  bool m_fPxProtocolReady = true;
+  bool m_fDeviceBound = true;
+  bool m_fDemo = false;
+  bool m_fPxReady = true;
+  bool m_fPxRunning = false;
+  bool m_fCsvEnabled = false;
+  bool m_fStopEnabled = true;
+  bool m_fImportAllowed = false;
+  bool m_fBatchCvtAllowed = false;
+  bool m_fTimingCheckAllowed = false;
+  bool m_fAutoThresVisible = false;
+  bool m_fSearchAvailable = false;
+  int m_iSampleRateIndex = -1;
+  QList<qint64> m_lstSampleRates;
+  int m_iMaxCh = 16;
+  int m_iPodCount = 1;
+  int m_iModelCode = 200;
+  bool m_fDsoAllowed = true;
+  bool m_fCvtToLaAvailable = false;
+  int m_iBrowseCount = 0;
+  int m_iBrowsePos = 0;
+  int m_iWfmDisplay = 0;
+  int m_iTotalLines = 0;
+};
