@@ -266,6 +266,7 @@ class LaToolBar : public QWidget {
   void on_QuickSetSelected(QAction* pAction);
   void on_WindowMenuSelected(QAction* pAction);
   void on_WindowPxMenuSelected(QAction* pAction);
+  void on_LAThresSliderCtrlMoved();
  private:
   QMenu* NewWindowMenu();
   void ShowWindowsSelected(int iData, bool fChecked);

@@ -13,6 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <climits>
+#include <cmath>
+
 namespace {
 const char* const kWindowMenuStyle =
     "QMenu::item:checked{   selection-color: black;   selection-background-color: rgb(100, 160, 160);   "
@@ -40,6 +43,7 @@ void LaToolBar::BuildFormMenus(int iPageKind) {
     m_pThresPopup = new LaPopupScrollBar(this);
     m_pThresPopup->setWindowFlags(Qt::Popup);
     m_pThresPopup->hide();
+    connect(m_pThresPopup, &LaPopupScrollBar::sig_sliderMoved, this, &LaToolBar::on_LAThresSliderCtrlMoved);
   }
   if (iPageKind == 2 || iPageKind == 3) {
     // Made anew on every call; the menu of an earlier call goes with it.
@@ -125,4 +129,29 @@ void LaToolBar::on_WindowPxMenuSelected(QAction* pAction) {
     emit sig_PxAdjLayout(d);
   else if (d >= 256)
     emit sig_bnPaShowExtraRuntimeWnd_clicked(d);
+}
+
+namespace {
+// Volts to whole millivolts, truncated toward zero; a value beyond the int
+// range (or NaN) is held at its bound instead of converting undefined.
+int ToMillivolts(double volts) {
+  const double mv = std::trunc(volts * 1000.0);
+  if (std::isnan(mv)) return 0;
+  return int(qBound(double(INT_MIN), mv, double(INT_MAX)));
+}
+}  // namespace
+
+void LaToolBar::on_LAThresSliderCtrlMoved() {
+  if (!m_pThresPopup) return;
+  const double a = m_pThresPopup->SliderValue1();
+  const double b = m_pThresPopup->SliderValue2();
+  m_iThresholdMv[0] = ToMillivolts(a);
+  m_iThresholdMv[1] = ToMillivolts(b);
+  emit sig_ThresholdChanged(m_iThresholdMv[0], 0);
+  emit sig_ThresholdChanged(m_iThresholdMv[1], 1);
+  const QString caption = tr("Threshold");
+  if (m_iThresholdMv[0] == m_iThresholdMv[1])
+    m_pUi->bnLaThreshold->setText(QString("%1\n%2 V").arg(caption).arg(a, 0, 'g', 6));
+  else
+    m_pUi->bnLaThreshold->setText(QString("%1\n%2 V, %3 V").arg(caption).arg(a, 0, 'g', 6).arg(b, 0, 'g', 6));
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -161,6 +162,44 @@ TEST(LaToolBarMenus, RetranslationKeepsTheCursorMoveChoices) {
   EXPECT_EQ(kinds->count(), 4);
   EXPECT_EQ(kinds->currentIndex(), 3);
   EXPECT_EQ(kinds->itemText(3), "Search Pulse Width");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LaToolBarMenus, ThresholdSlidersSetBothPodsAndTheButtonText) {
+  struct Case {
+    int position1, position2;
+    int mv0, mv1;
+    const char* text;
+  };
+  // Positions map to -1 V + 0.1 V a step, at most 3.3 V.
+  const std::vector<Case> cases = {
+      {28, 28, 1800, 1800, "Threshold\n1.8 V"},
+      {28, 43, 1800, 3300, "Threshold\n1.8 V, 3.3 V"},
+      {100, 0, 3300, -1000, "Threshold\n3.3 V, -1 V"},  // capped at the largest value
+  };
+  for (const Case& c : cases) {
+    LaToolBar bar;
+    bar.SetupForPageKind(1);
+    LaPopupScrollBar* popup = bar.ThresPopup();
+    popup->SetValueMapping(3.3, -1.0, 0.1, 2, "%1");
+    auto* slider1 = popup->findChild<QSlider*>("slSlider");
+    auto* slider2 = popup->findChild<QSlider*>("slSlider2");
+    slider1->setRange(0, 100);
+    slider2->setRange(0, 100);
+    slider1->setValue(c.position1);
+    slider2->setValue(c.position2 == 50 ? 51 : 50);
+    QSignalSpy spy(&bar, &LaToolBar::sig_ThresholdChanged);
+    slider2->setValue(c.position2);
+    ASSERT_EQ(spy.count(), 2) << c.text;
+    EXPECT_EQ(spy[0][0].toInt(), c.mv0);
+    EXPECT_EQ(spy[0][1].toInt(), 0);
+    EXPECT_EQ(spy[1][0].toInt(), c.mv1);
+    EXPECT_EQ(spy[1][1].toInt(), 1);
+    EXPECT_EQ(bar.Form()->bnLaThreshold->text(), QString(c.text));
+  }
 }
 
 }  // namespace
