@@ -7,6 +7,9 @@
 #include "wfm/WfmDataStore.h"
 
 #include <QSignalSpy>
+#include <QTimer>
+
+#include "page/PageHost.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,36 @@ TEST(LaSubWindowOperations, ContentOperationsReachTheWaveformArea) {
   page.ClearWaveform();
   EXPECT_EQ(page.Waveform()->DataStore()->Count(), 0);
   EXPECT_EQ(page.EstimateVCDFileSize(1, 2), 0);
+}
+
+// A main window that keeps the file job's progress.
+class ProgressHost : public QWidget, public PageHost {
+ public:
+  ProgressHost() { setAccessibleName("KVLMainWindow"); }
+  bool IsCurrentPageBusy() override { return false; }
+  bool IsClosing() const override { return false; }
+  bool SavePageBeforeClose(QMdiSubWindow*) override { return true; }
+  void NotifySubWinClose() override {}
+  void ReleaseUnusedDevice(VirtualSubWindow*, int) override {}
+  void UpdateAvailableMemory() override {}
+  int FileJobProgress() const override { return progress; }
+  void SetFileJobProgress(int value) override { progress = value; }
+  int progress = 0;
+};
+
+TEST(LaSubWindowOperations, ProgressGoesToTheMainWindowAndEventsRun) {
+  ProgressHost host;
+  auto* page = new LaSubWindow(&host);
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  page->SetProgress(4200);
+  EXPECT_EQ(host.progress, 4200);
+  EXPECT_EQ(page->GetProgress(), 4200);
+  EXPECT_TRUE(ran);  // pending GUI events were processed once
+  // Without a main window the value has nowhere to go and nothing breaks.
+  LaSubWindow alone;
+  alone.SetProgress(10);
+  EXPECT_EQ(alone.GetProgress(), 0);
 }
 
 }  // namespace
