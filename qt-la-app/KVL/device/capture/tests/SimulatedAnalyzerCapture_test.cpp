@@ -1,10 +1,14 @@
-// A device-memory capture through the real run library and the simulated
-// analyzer, from the start to "Capture Finished!!" and the converted store.
-// Runs once the run library can run a capture; until then it reports why
-// it was skipped.
+// Captures into the device memory and into the PC's memory through the real
+// run library and the simulated analyzer, from the start to "Capture
+// Finished!!" and the converted store, which must hold exactly what the
+// analyzer sent. Runs once the run library can run a capture; until then it
+// reports why it was skipped.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -13,6 +17,8 @@
 #include "DeviceLibrary.h"
 #include "capture/LaCapturePage.h"
 #include "capture/XRN_LaCapture.h"
+#include "records/tests/MemoryCaptureSource.h"
+#include "records/tests/StoreContents.h"
 #include "wfm/WfmDataStore.h"
 
 namespace {
@@ -22,6 +28,28 @@ QString BinFolder() {
   return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : QString::fromLocal8Bit(bin);
 }
 
+// The bytes of the last capture the simulated analyzer sent, from its log.
+std::vector<uint8_t> SentCapture(const QString& folder) {
+  const QStringList files = QDir(folder).entryList({QStringLiteral("sim*.capture")}, QDir::Files);
+  if (files.size() != 1) return {};
+  QFile file(folder + "/" + files.first());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray all = file.readAll();
+  return std::vector<uint8_t>(all.begin(), all.end());
+}
+
+// The store the conversion makes of the bytes when it reads them directly.
+std::vector<StoreRecord> ReferenceStore(const std::vector<uint8_t>& bytes,
+                                        const XRNConvertWfmThread::Settings& settings) {
+  WfmDataStore store;
+  store.Create();
+  MemoryCaptureSource source(bytes, 1 << 20);
+  std::vector<uchar> buffer(1 << 20);
+  XRNConvertWfmThread thread(store, source, buffer.data(), buffer.size(), settings);
+  thread.run();
+  return StoreContents(store);
+}
+
 class SimulatedAnalyzerCapture : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -29,6 +57,8 @@ class SimulatedAnalyzerCapture : public ::testing::TestWithParam<int> {
     qputenv("ZQ_SLEEP_SCALE", "0");
     qputenv("ZQ_IPC_NAMESPACE",
             QByteArray("capture-test-") + QByteArray::number(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(simLog.isValid());
+    qputenv("ZQ_SIM_BLOCK_LOG", simLog.path().toLocal8Bit());
     SetDeviceLibraryFolder(BinFolder());
   }
   void TearDown() override {
@@ -37,7 +67,9 @@ class SimulatedAnalyzerCapture : public ::testing::TestWithParam<int> {
     qunsetenv("ZQ_SIMULATED_ANALYZERS");
     qunsetenv("ZQ_SLEEP_SCALE");
     qunsetenv("ZQ_IPC_NAMESPACE");
+    qunsetenv("ZQ_SIM_BLOCK_LOG");
   }
+  QTemporaryDir simLog;
 };
 
 TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
@@ -57,7 +89,9 @@ TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
   capture.SetCommandSettleMs(0);
   int slotIndex = int(slot);
   capture.setVMIndex(&slotIndex, 1);
-  capture.ApplyMemoryDepth(1ll << 20);
+  // The PC-RAM ring is a share of the memory depth and the run library
+  // takes no ring below 4 MiB.
+  capture.ApplyMemoryDepth(GetParam() == 0 ? (32ll << 20) : (1ll << 20));
   capture.ApplyStorageMode(GetParam());
   QSignalSpy progress(&capture, &XRN_LaCapture::UpdateCaptureProgress);
   QSignalSpy cleared(&capture, &XRN_LaCapture::ClearRunning);
@@ -72,12 +106,18 @@ TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
   ASSERT_TRUE(failed.isEmpty()) << "the firmware loads";
   ASSERT_FALSE(cleared.isEmpty()) << "the capture ends within a minute";
   EXPECT_EQ(progress.last().at(1).toInt(), 4);  // "Capture Finished!!"
-  EXPECT_GT(store.Count(), 0);
-  EXPECT_GT(capture.GetBytesRead(), 0);
+  std::vector<uint8_t> sent = SentCapture(simLog.path());
+  ASSERT_FALSE(sent.empty()) << "the analyzer logged its capture";
+  // The device memory holds the memory depth; the PC's ring all of it.
+  if (GetParam() == 1 && sent.size() > size_t(capture.GetEffectiveCaptureSize()))
+    sent.resize(size_t(capture.GetEffectiveCaptureSize()));
+  EXPECT_EQ(capture.GetBytesRead(), qint64(sent.size()));
+  const std::vector<StoreRecord> expected = ReferenceStore(sent, capture.ConversionSettings());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(StoreContents(store), expected);
 }
 
-// Device memory. (The PC-RAM ring is not taken by the run library yet:
-// paReadThread answers 0.)
-INSTANTIATE_TEST_SUITE_P(StorageModes, SimulatedAnalyzerCapture, ::testing::Values(1));
+// PC-RAM (0) and device memory (1).
+INSTANTIATE_TEST_SUITE_P(StorageModes, SimulatedAnalyzerCapture, ::testing::Values(0, 1));
 
 }  // namespace
