@@ -3,6 +3,8 @@
 // Finished!!" and the converted store, which must hold exactly what the
 // analyzer sent. Runs once the run library can run a capture; until then it
 // reports why it was skipped.
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,7 +52,14 @@ std::vector<StoreRecord> ReferenceStore(const std::vector<uint8_t>& bytes,
   return StoreContents(store);
 }
 
-class SimulatedAnalyzerCapture : public ::testing::TestWithParam<int> {
+struct CaptureCase {
+  const char* name;
+  int storageMode;
+  qint64 memoryDepth;
+  bool starts;
+};
+
+class SimulatedAnalyzerCapture : public ::testing::TestWithParam<CaptureCase> {
  protected:
   void SetUp() override {
     qputenv("ZQ_SIMULATED_ANALYZERS", "1");
@@ -82,6 +91,7 @@ TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
   if (!DeviceApi::laRun(int32_t(slot)) || !DeviceApi::laStop(int32_t(slot)))
     GTEST_SKIP() << "the run library cannot run an LA capture yet (laRun)";
 
+  const CaptureCase& c = GetParam();
   LaCapturePage page;
   WfmDataStore store;
   store.Create();
@@ -89,10 +99,8 @@ TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
   capture.SetCommandSettleMs(0);
   int slotIndex = int(slot);
   capture.setVMIndex(&slotIndex, 1);
-  // The PC-RAM ring is a share of the memory depth and the run library
-  // takes no ring below 4 MiB.
-  capture.ApplyMemoryDepth(GetParam() == 0 ? (32ll << 20) : (1ll << 20));
-  capture.ApplyStorageMode(GetParam());
+  capture.ApplyMemoryDepth(c.memoryDepth);
+  capture.ApplyStorageMode(c.storageMode);
   QSignalSpy progress(&capture, &XRN_LaCapture::UpdateCaptureProgress);
   QSignalSpy cleared(&capture, &XRN_LaCapture::ClearRunning);
   QSignalSpy failed(&capture, &XRN_LaCapture::sig_FwLoadFailed);
@@ -103,13 +111,28 @@ TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);
   }
+  if (!c.starts) {
+    // A ring the run library does not take fails the start instead of
+    // finishing an empty capture.
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_FALSE(capture.IsRunning());
+    EXPECT_EQ(store.Count(), 0);
+    return;
+  }
   ASSERT_TRUE(failed.isEmpty()) << "the firmware loads";
   ASSERT_FALSE(cleared.isEmpty()) << "the capture ends within a minute";
   EXPECT_EQ(progress.last().at(1).toInt(), 4);  // "Capture Finished!!"
+  if (c.storageMode == 0) {
+    // Polled through the read thread's states before the data was complete.
+    const bool polled = std::any_of(progress.begin(), progress.end(), [](const QList<QVariant>& args) {
+      return (args.at(1).toInt() & (1 << 24)) != 0;
+    });
+    EXPECT_TRUE(polled);
+  }
   std::vector<uint8_t> sent = SentCapture(simLog.path());
   ASSERT_FALSE(sent.empty()) << "the analyzer logged its capture";
   // The device memory holds the memory depth; the PC's ring all of it.
-  if (GetParam() == 1 && sent.size() > size_t(capture.GetEffectiveCaptureSize()))
+  if (c.storageMode == 1 && sent.size() > size_t(capture.GetEffectiveCaptureSize()))
     sent.resize(size_t(capture.GetEffectiveCaptureSize()));
   EXPECT_EQ(capture.GetBytesRead(), qint64(sent.size()));
   const std::vector<StoreRecord> expected = ReferenceStore(sent, capture.ConversionSettings());
@@ -117,7 +140,12 @@ TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
   EXPECT_EQ(StoreContents(store), expected);
 }
 
-// PC-RAM (0) and device memory (1).
-INSTANTIATE_TEST_SUITE_P(StorageModes, SimulatedAnalyzerCapture, ::testing::Values(0, 1));
+// The PC-RAM ring is a share of the memory depth (64 / (16 + 64 + 64) of it
+// at 16 channels) and the run library takes no ring below 4 MiB.
+INSTANTIATE_TEST_SUITE_P(StorageModes, SimulatedAnalyzerCapture,
+                         ::testing::Values(CaptureCase{"PcRam", 0, 32ll << 20, true},
+                                           CaptureCase{"DeviceMemory", 1, 1ll << 20, true},
+                                           CaptureCase{"PcRamRingTooSmall", 0, 1ll << 20, false}),
+                         [](const ::testing::TestParamInfo<CaptureCase>& info) { return info.param.name; });
 
 }  // namespace
