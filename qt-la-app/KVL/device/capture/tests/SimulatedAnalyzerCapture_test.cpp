@@ -59,6 +59,8 @@ struct CaptureCase {
   bool starts;
 };
 
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
+
 class SimulatedAnalyzerCapture : public ::testing::TestWithParam<CaptureCase> {
  protected:
   void SetUp() override {
