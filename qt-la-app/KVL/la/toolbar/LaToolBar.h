@@ -262,6 +262,9 @@ class LaToolBar : public QWidget {
   LaPopupScrollBar* ThresPopup() const { return m_pThresPopup; }
   // The waveform area the cursor-move panel follows (the page's).
   void SetCursorMoveArea(QObject* pWfmArea);
+  // The PA page's capture-mode name on its memory button.
+  void SetPaCaptureModeText(int iMode);
+  static QString PaCaptureModeName(int iMode);
  public slots:
   void on_QuickSetSelected(QAction* pAction);
   void on_WindowMenuSelected(QAction* pAction);

@@ -155,3 +155,15 @@ void LaToolBar::on_LAThresSliderCtrlMoved() {
   else
     m_pUi->bnLaThreshold->setText(QString("%1\n%2 V, %3 V").arg(caption).arg(a, 0, 'g', 6).arg(b, 0, 'g', 6));
 }
+
+QString LaToolBar::PaCaptureModeName(int iMode) {
+  if (iMode <= 0) return tr(" Protocol Analyzer ");
+  if (iMode == 1) return tr(" Protocol Logger(HDD)");
+  return tr(" Protocol Monitor ");
+}
+
+void LaToolBar::SetPaCaptureModeText(int iMode) {
+  m_pUi->bnPaMemory->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  m_pUi->bnPaMemory->setMaximumSize(16777215, 16777215);
+  m_pUi->bnPaMemory->setText(PaCaptureModeName(iMode));
+}

@@ -203,3 +203,21 @@ TEST(LaToolBarMenus, ThresholdSlidersSetBothPodsAndTheButtonText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LaToolBarMenus, PaCaptureModeNamesCoverEveryMode) {
+  LaToolBar bar;
+  bar.SetupForPageKind(2);
+  const std::vector<std::pair<int, const char*>> cases = {
+      {-5, " Protocol Analyzer "}, {0, " Protocol Analyzer "}, {1, " Protocol Logger(HDD)"},
+      {2, " Protocol Monitor "},   {9, " Protocol Monitor "}};
+  for (const auto& c : cases) {
+    bar.SetPaCaptureModeText(c.first);
+    EXPECT_EQ(bar.Form()->bnPaMemory->text(), QString(c.second)) << c.first;
+    EXPECT_EQ(bar.Form()->bnPaMemory->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(bar.Form()->bnPaMemory->maximumSize(), QSize(16777215, 16777215));
+  }
+}
+
+}  // namespace
