@@ -40,7 +40,8 @@ void LaCursorMove::SetWaveformArea(QObject* pWfmArea) {
   m_pArea = pWfmArea;
   m_lstConnections << connect(pWfmArea, SIGNAL(sig_LabelUpdate(LPCHINFO, int, LPCHINFO)), this,
                               SLOT(on_LabelChanged(LPCHINFO, int, LPCHINFO)));
-  m_lstConnections << connect(pWfmArea, SIGNAL(sig_CursorMoved_WithIdx(int)), this, SLOT(on_CursorMoved(int)));
+  m_lstConnections << connect(pWfmArea, SIGNAL(sig_CursorMoved_WithIdx(int)), this,
+                              SLOT(on_CursorMoved(int)));
   m_iLabelCount = 0;
 }
 
@@ -57,7 +58,9 @@ void LaCursorMove::RetranslateUi() {
   refill(cbPulse, {QT_TR_NOOP("High Pulse"), QT_TR_NOOP("Low Pulse"), QT_TR_NOOP("All")});
 }
 
-void LaCursorMove::on_LabelChanged(LPCHINFO, int iLabelCount, LPCHINFO) { m_iLabelCount = qMax(0, iLabelCount); }
+void LaCursorMove::on_LabelChanged(LPCHINFO, int iLabelCount, LPCHINFO) {
+  m_iLabelCount = qMax(0, iLabelCount);
+}
 
 void LaCursorMove::on_CursorMoved(int iCursorIdx) { m_iCursor = iCursorIdx; }
 

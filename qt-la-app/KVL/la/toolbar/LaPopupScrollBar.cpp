@@ -36,8 +36,9 @@ LaPopupScrollBar::LaPopupScrollBar(QWidget* parent) : QWidget(parent) {
   verticalLayout->setSpacing(2);
   auto* gridLayout = new QGridLayout();
   gridLayout->setObjectName("gridLayout");
-  auto makeRow = [&](int row, QLabel*& pod, QSlider*& slider, QLineEdit*& edit, QLabel*& unit, const char* podName,
-                     const char* sliderName, const char* editName, const char* unitName, const QString& text) {
+  auto makeRow = [&](int row, QLabel*& pod, QSlider*& slider, QLineEdit*& edit, QLabel*& unit,
+                     const char* podName, const char* sliderName, const char* editName, const char* unitName,
+                     const QString& text) {
     pod = new QLabel(text, this);
     pod->setObjectName(podName);
     pod->setFont(arial);
@@ -54,7 +55,8 @@ LaPopupScrollBar::LaPopupScrollBar(QWidget* parent) : QWidget(parent) {
     gridLayout->addWidget(edit, row, 2);
     gridLayout->addWidget(unit, row, 3);
   };
-  makeRow(0, labelPod1, slSlider, edValue, lbUnit, "labelPod1", "slSlider", "edValue", "lbUnit", tr("Ch 00-07"));
+  makeRow(0, labelPod1, slSlider, edValue, lbUnit, "labelPod1", "slSlider", "edValue", "lbUnit",
+          tr("Ch 00-07"));
   lbUnit->setFont(arial10);
   makeRow(1, labelPod2, slSlider2, edValue2, lbUnit2, "labelPod2", "slSlider2", "edValue2", "lbUnit2",
           tr("Ch 08-15"));
@@ -99,7 +101,8 @@ QString LaPopupScrollBar::FormatValue(double dbValue) const {
   if (iPrecision > 0) return strFormat.arg(dbValue, 0, 'g', iPrecision, QChar('0'));
   // A double outside the int range (or NaN) has no int value; converting it
   // would be undefined, so it shows as the smallest int.
-  const bool fits = std::isfinite(dbValue) && dbValue > double(INT_MIN) - 1.0 && dbValue < double(INT_MAX) + 1.0;
+  const bool fits =
+      std::isfinite(dbValue) && dbValue > double(INT_MIN) - 1.0 && dbValue < double(INT_MAX) + 1.0;
   return strFormat.arg(fits ? int(dbValue) : INT_MIN, 0, 10);
 }
 

@@ -61,9 +61,10 @@ TEST(LaSubWindowOperations, SampleRatesComeFromTheCaptureController) {
     int storage;
     qint64 rate, peak, min;
   };
-  for (const Case& c : std::vector<Case>{{false, 1, 400000000, 400000000, 10000},
-                                         {true, 1, 400000000, 400000000, 10000000},
-                                         {false, 2, 400000000, 400000000, 10000000}}) {  // logging stamps its samples
+  for (const Case& c :
+       std::vector<Case>{{false, 1, 400000000, 400000000, 10000},
+                         {true, 1, 400000000, 400000000, 10000000},
+                         {false, 2, 400000000, 400000000, 10000000}}) {  // logging stamps its samples
     capture->SetTimeStampMode(c.timeStamp);
     capture->SetStorageMode(c.storage);
     EXPECT_EQ(page.GetSampleRate(), c.rate) << c.timeStamp << c.storage;
@@ -88,11 +89,11 @@ TEST(LaSubWindowOperations, MappedListsExactlyWhenMemoryFallsShort) {
   const int huge = 2000000000;
   const qint64 hugeMiB = (qint64(huge) * perRecord) >> 20;
   const std::vector<Case> cases = {
-      {oneMiB, 1024, false},           // 1 MiB available, 1 MiB needed
-      {oneMiB, 1023, true},            // below 1 MiB available
-      {oneMiB * 2, 1024, true},        // 2 MiB needed
-      {0, 0, false},                   // nothing needed
-      {-5, 0, false},                  // a negative count needs nothing
+      {oneMiB, 1024, false},     // 1 MiB available, 1 MiB needed
+      {oneMiB, 1023, true},      // below 1 MiB available
+      {oneMiB * 2, 1024, true},  // 2 MiB needed
+      {0, 0, false},             // nothing needed
+      {-5, 0, false},            // a negative count needs nothing
       {huge, hugeMiB * 1024, false},
       {huge, hugeMiB * 1024 - 1024, true},
   };

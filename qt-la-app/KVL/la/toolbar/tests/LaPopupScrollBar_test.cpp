@@ -21,7 +21,7 @@ struct MapCase {
 
 TEST(LaPopupScrollBar, SliderPositionsMapCappedAndFormatted) {
   const std::vector<MapCase> cases = {
-      {3300, 0, 10, 0, "%1", 400, 3300, "3300"},       // capped at the largest value, not 4000
+      {3300, 0, 10, 0, "%1", 400, 3300, "3300"},  // capped at the largest value, not 4000
       {3300, 0, 10, 0, "%1 mV", 120, 1200, "1200 mV"},
       {5, -5, 0.1, 3, "%1", 25, -2.5, "-2.5"},
       {5, 0.5, 0.25, 2, "%1 V", 3, 1.25, "1.3 V"},

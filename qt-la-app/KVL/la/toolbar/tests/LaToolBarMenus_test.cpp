@@ -7,8 +7,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QSlider>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -21,8 +21,8 @@ TEST(LaToolBarMenus, EachPageKindHangsItsMenus) {
     int kind;
     bool quickSet, window, pxWindow, cursorMove;
   };
-  for (const Case& c : std::vector<Case>{{1, true, false, false, true}, {2, false, true, false, false},
-                                         {3, false, true, true, false}}) {
+  for (const Case& c : std::vector<Case>{
+           {1, true, false, false, true}, {2, false, true, false, false}, {3, false, true, true, false}}) {
     LaToolBar bar;
     bar.SetupForPageKind(c.kind);
     EXPECT_EQ(bar.QuickSetMenu() != nullptr, c.quickSet) << c.kind;
@@ -64,7 +64,8 @@ TEST(LaToolBarMenus, PaWindowMenuIsMadeAnewWithoutLeakingTheOld) {
   bar.SetupForPageKind(3);
   // The tool bar's own menus: help, and one Window and one PX Window menu.
   int windowMenus = 0;
-  for (QMenu* m : bar.findChildren<QMenu*>()) windowMenus += m->styleSheet().startsWith("QMenu::item:checked{");
+  for (QMenu* m : bar.findChildren<QMenu*>())
+    windowMenus += m->styleSheet().startsWith("QMenu::item:checked{");
   EXPECT_EQ(windowMenus, 2);
 }
 
@@ -209,9 +210,11 @@ namespace {
 TEST(LaToolBarMenus, PaCaptureModeNamesCoverEveryMode) {
   LaToolBar bar;
   bar.SetupForPageKind(2);
-  const std::vector<std::pair<int, const char*>> cases = {
-      {-5, " Protocol Analyzer "}, {0, " Protocol Analyzer "}, {1, " Protocol Logger(HDD)"},
-      {2, " Protocol Monitor "},   {9, " Protocol Monitor "}};
+  const std::vector<std::pair<int, const char*>> cases = {{-5, " Protocol Analyzer "},
+                                                          {0, " Protocol Analyzer "},
+                                                          {1, " Protocol Logger(HDD)"},
+                                                          {2, " Protocol Monitor "},
+                                                          {9, " Protocol Monitor "}};
   for (const auto& c : cases) {
     bar.SetPaCaptureModeText(c.first);
     EXPECT_EQ(bar.Form()->bnPaMemory->text(), QString(c.second)) << c.first;
