@@ -181,6 +181,7 @@ void SimPacketBulk::execute(const Command& command) {
       fpgaChunk(command);
       return;
     case kPktCmdInfo:
+      device_.logLine("packet information request");
       queueResponse(command.id, command.serial, 0, SimInstrumentBulk::infoBlock(false, laSentTotal_));
       return;
     case kPktCmdStatus: {

@@ -64,6 +64,8 @@ struct PacketRoadHost {
     bind(laLogClose, "laLogClose");
     bind(paGetInfo, "paGetInfo");
     bind(paSetLAThresholdEx, "paSetLAThresholdEx");
+    bind(paRun, "paRun");
+    bind(paStop, "paStop");
     paSetSystemLogCallback(&collectLog);
   }
   ~PacketRoadHost() {
@@ -103,7 +105,16 @@ struct PacketRoadHost {
   bool (*laLogClose)(int32_t) = nullptr;
   bool (*paGetInfo)(int32_t, int32_t, void*) = nullptr;
   bool (*paSetLAThresholdEx)(int32_t, int32_t, uint32_t) = nullptr;
+  bool (*paRun)(int32_t) = nullptr;
+  bool (*paStop)(int32_t) = nullptr;
 };
+
+size_t countLines(const std::filesystem::path& file, const std::string& part) {
+  std::ifstream in(file);
+  size_t n = 0;
+  for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+  return n;
+}
 
 uint64_t u64At(const uint8_t* p) {
   uint64_t v = 0;
@@ -265,6 +276,47 @@ TEST(PxRoad, PodsAreDetectedAndProgrammedThroughTheCommandChannel) {
   EXPECT_NE(text.find("packet status query of port 1"), std::string::npos);
   EXPECT_NE(text.find("packet bus 1 write at 16: 31 00 3c"), std::string::npos) << "group 0's DAC";
   EXPECT_NE(text.find("packet bus 1 write at 16: 30 00 5a"), std::string::npos) << "group 1's DAC";
+  std::filesystem::remove(simLog);
+}
+
+// Information polling runs while a capture runs: paRun switches it on, so
+// item 12 gets the device's block, and paStop leaves the command channel
+// quiet again.
+TEST(PxRoad, RunAndStopSwitchInformationPolling) {
+  const std::filesystem::path simLog =
+      std::filesystem::temp_directory_path() / ("pxpoll" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(simLog);
+  ::setenv("ZQ_SIM_LOG", simLog.c_str(), 1);
+  PacketRoadHost host;
+  ASSERT_NE(host.handle, nullptr) << ::dlerror();
+  ASSERT_NE(host.paRun, nullptr);
+  ASSERT_TRUE(host.Init(11));
+  host.initialised = true;
+  ASSERT_TRUE(host.paConnectDev(0, 0, 11));
+  const std::string request = "packet information request";
+
+  uint8_t block[1024] = {};
+  ASSERT_TRUE(host.paGetInfo(0, 12, block));
+  EXPECT_EQ(countLines(simLog, request), 0u) << "no polling before a run";
+
+  ASSERT_TRUE(host.paRun(0));
+  bool marked = false;
+  for (int i = 0; i < 300 && !marked; ++i) {
+    host.paGetInfo(0, 12, block);
+    marked = block[0] == 0x17 && block[1] == 0x62 && block[2] == 0x94 && block[3] == 0x96;
+    if (!marked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(marked) << "item 12 delivers the device's block while running";
+  EXPECT_GE(countLines(simLog, request), 1u);
+
+  ASSERT_TRUE(host.paStop(0));
+  const size_t before = countLines(simLog, request);
+  for (int i = 0; i < 25; ++i) {
+    host.paGetInfo(0, 12, block);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(countLines(simLog, request), before) << "no requests once stopped";
+  ::unsetenv("ZQ_SIM_LOG");
   std::filesystem::remove(simLog);
 }
 
