@@ -11,7 +11,8 @@
 namespace {
 
 constexpr int kPickerWidth = 290;
-constexpr int kVisibleRows = 16;
+constexpr int kMinVisibleRows = 3;
+constexpr int kMaxVisibleRows = 24;
 
 }  // namespace
 
@@ -35,8 +36,6 @@ ProtocolPickerWidget::ProtocolPickerWidget(const QStringList& protocols, QWidget
   m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
   m_pList->setUniformItemSizes(true);
   m_pList->setFocusPolicy(Qt::NoFocus);
-  const int rowHeight = m_pList->fontMetrics().height() + 4;
-  m_pList->setFixedHeight(kVisibleRows * rowHeight + 2 * m_pList->frameWidth());
 
   layout->addWidget(m_pSearch);
   layout->addWidget(m_pList);
@@ -45,6 +44,12 @@ ProtocolPickerWidget::ProtocolPickerWidget(const QStringList& protocols, QWidget
   connect(m_pSearch, &QLineEdit::textChanged, this, &ProtocolPickerWidget::onFilterChanged);
   connect(m_pList, &QListWidget::itemClicked, this, &ProtocolPickerWidget::onItemClicked);
   PopulatePicker(QString());
+  // As tall as the whole list with its headers, within a few rows and a
+  // screenful; the menu keeps that height while the user types.
+  int rowHeight = m_pList->count() > 0 ? m_pList->sizeHintForRow(0) : 0;
+  if (rowHeight <= 0) rowHeight = m_pList->fontMetrics().height() + 4;
+  const int rows = qBound(kMinVisibleRows, m_pList->count(), kMaxVisibleRows);
+  m_pList->setFixedHeight(rows * rowHeight + 2 * m_pList->frameWidth());
 }
 
 QString ProtocolPickerWidget::CurrentProtocol() const {
