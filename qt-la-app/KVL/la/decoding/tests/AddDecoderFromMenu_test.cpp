@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,26 @@ namespace {
 
 // Runs step from the event loop once ready() holds (polled every 10 ms, for
 // at most 5 s); a step that never gets ready closes every popup so that the
-// test fails instead of hanging in a menu.
-void WhenReady(std::function<bool()> ready, std::function<void()> step, int attemptsLeft = 500) {
+// test fails instead of hanging in a menu. Clearing *armed withdraws it.
+void WhenReady(std::shared_ptr<bool> armed, std::function<bool()> ready, std::function<void()> step,
+               int attemptsLeft = 500) {
   QTimer::singleShot(10, [=]() {
+    if (!*armed) return;
     if (ready()) {
       step();
     } else if (attemptsLeft > 0) {
-      WhenReady(ready, step, attemptsLeft - 1);
+      WhenReady(armed, ready, step, attemptsLeft - 1);
     } else {
       while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
   });
 }
+
+// Withdraws the test's pending steps when it ends, however it ends.
+struct Disarm {
+  std::shared_ptr<bool> armed = std::make_shared<bool>(true);
+  ~Disarm() { *armed = false; }
+};
 
 QMenu* ProtocolSubmenu(QMenu* menu) {
   for (QAction* a : menu->actions()) {
@@ -61,16 +70,18 @@ TEST(AddDecoderFromMenu, TheI2cDecoderChosenInTheAddMenuLabelsTheCapture) {
   auto* picker = protocols->findChild<ProtocolPickerWidget*>();
   ASSERT_NE(picker, nullptr);
 
+  Disarm menuSteps, dialogStep;
   // The add menu is open: walk down to the protocol entry and open it.
   bool submenuOpened = false, typed = false;
-  WhenReady([&] { return QApplication::activePopupWidget() == menu; },
+  WhenReady(menuSteps.armed, [&] { return QApplication::activePopupWidget() == menu; },
             [&] {
               for (int k = 0; k < menu->actions().size() && menu->activeAction() != protocols->menuAction(); ++k)
                 QTest::keyClick(menu, Qt::Key_Down);
               QTest::keyClick(menu, Qt::Key_Right);
             });
   // The picker is open with its search field ready: type and choose.
-  WhenReady([&] { return QApplication::activePopupWidget() == protocols && protocols->isVisible(); },
+  WhenReady(menuSteps.armed,
+            [&] { return QApplication::activePopupWidget() == protocols && protocols->isVisible(); },
             [&] {
               submenuOpened = true;
               QWidget* focus = QApplication::focusWidget();
@@ -91,7 +102,7 @@ TEST(AddDecoderFromMenu, TheI2cDecoderChosenInTheAddMenuLabelsTheCapture) {
         if (QAbstractButton* ok = FindButton(dialog, "m_bnOK")) ok->click();
         else dialog->close();
       },
-      3000);
+      dialogStep.armed, 3000);
 
   auto* addButton = area->findChild<QPushButton*>("bnAddLabel");
   ASSERT_NE(addButton, nullptr);
