@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QMutex>
 
+#include <functional>
+
 #include "VirtualSubWindow.h"
 #include "waveform/WaveformPageLink.h"
 
@@ -10,6 +12,7 @@ class LaToolBar;
 class QLabel;
 class QProgressBar;
 class WaveformArea;
+class XRN_LaCapture;
 
 // The logic-analyzer page in its least form: capture settings (channel
 // count, sample rate) and a byte-per-sample capture that it stores in and
@@ -82,4 +85,42 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink {
   bool capturing_ = false;
   int captureCount_ = 0;
   int shownChannels_ = 0;
+
+  // ---- Page operations the main window, Save As and file loads drive
+  // (LaSubWindowOperations.cpp) ----
+ public:
+  QString WindowTitle() const override;
+  bool IsBusy() const override;
+  void ApplyEnvSettings(const QList<int>& codes) override;
+  // The sample rate of the data in hand, else the selected one.
+  qint64 GetSampleRate() const;
+  qint64 GetPeakSampleRate() const;
+  qint64 GetMinSampleRate() const;
+  // Chooses memory-mapped sample lists when count records do not fit in RAM.
+  void ReallocateWfmMemory(int count);
+  void ReservedHook() {}
+  void ClearWaveform();
+  void ForceStopDecode();
+  void ClearRecords() {}
+  void SetContentEnabled(bool fEnable);
+  qint64 EstimateVCDFileSize(int, int) const { return 0; }
+  void SetProgress(int iProgress);
+  // The next page check takes the settings as they are as its baseline.
+  void RebaselineSettings() { m_fRebaseline = true; }
+  // Available memory in KiB (the main window's memory manager answers; by
+  // default the system's free memory).
+  std::function<qint64()> AvailableMemoryKiB;
+
+ signals:
+  // The page's settings differ from the ones last stored.
+  void sig_DataChange();
+
+ protected:
+  void OnCheckTimer() override;
+
+ private:
+  XRN_LaCapture* CaptureController() const;
+  QByteArray m_baSettingsSnapshot;
+  bool m_fRebaseline = true;
+  // ---- end of page operations ----
 };
