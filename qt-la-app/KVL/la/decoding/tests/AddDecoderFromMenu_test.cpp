@@ -143,6 +143,18 @@ TEST(AddDecoderFromMenu, TheI2cDecoderChosenInTheAddMenuLabelsTheCapture) {
     EXPECT_EQ(labels[i].text, truth[i].text) << i;
     EXPECT_EQ(labels[i].sample, truth[i].sample) << i;
   }
+
+  // With QRX_ADD_DECODER_IMAGE set, the area zoomed onto the first frame
+  // is saved there for a look.
+  const QString out = qEnvironmentVariable("QRX_ADD_DECODER_IMAGE");
+  if (!out.isEmpty()) {
+    size_t end = 0;
+    while (end < truth.size() && truth[end].text != "P") ++end;
+    const qint64 from = qint64(truth[0].sample * sim.psPerSample) - 20000000;
+    const qint64 to = qint64(truth[qMin(end, truth.size() - 1)].sample * sim.psPerSample) + 20000000;
+    area->SetDisplayRange(from, to - from);
+    EXPECT_TRUE(area->grab().toImage().save(out));
+  }
 }
 
 }  // namespace
