@@ -1,18 +1,15 @@
 #include "SimInfoBlock.h"
 
+#include "zqplatform/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace simanalyzer {
 namespace {
 
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using zqplatform::put16;
+using zqplatform::put32;
 
 void fillCopy(uint8_t* record, const SimInfoContent& c) {
   std::memset(record, 0, 32);

@@ -1,5 +1,7 @@
 #include "SimInstrumentBulk.h"
 
+#include "zqplatform/ByteOrder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,13 +14,8 @@
 namespace simanalyzer {
 namespace {
 
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using zqplatform::get32;
+using zqplatform::put32;
 
 // Appends the block to "<ZQ_SIM_BLOCK_LOG>/sim<index>.blocks" as a u32
 // length and the bytes, so that a test host which loads the device

@@ -1,5 +1,7 @@
 #include "DeviceInfoBlock.h"
 
+#include "zqplatform/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,14 +17,9 @@ constexpr int32_t kScrambledModels[27] = {200, 201, 202, 203, 204, 205, 206, 207
                                           209, 210, 211, 212, 213, 220, 221, 222, 223,
                                           224, 225, 226, 227, 228, 229, 300, 313, 333};
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using zqplatform::get16;
+using zqplatform::put16;
+using zqplatform::put32;
 
 }  // namespace
 
