@@ -142,13 +142,6 @@ ZQLARUN_API bool laLogSetSplitBaseSize(int32_t size);
 ZQLARUN_API int64_t laLogSplitFile(const char* source, const char* target, int32_t section);
 ZQLARUN_API bool laLogSplitFileInfo(const char* path, int32_t section, void* out);
 ZQLARUN_API bool laLogSplitFileRead(const char* path, int32_t section, void* out, int32_t bytes);
-// 0 when the logger file is sound, 1 when its header or section table no
-// longer matches the data it holds (laLogRepair mends that), -1 when it is
-// unreadable or not a logger file. laLogRepairErrMsg gives the finding of
-// the last check or repair as text and returns its full length.
-ZQLARUN_API int32_t laLogIsCorrupted(const char* path);
-ZQLARUN_API bool laLogRepair(const char* path);
-ZQLARUN_API int32_t laLogRepairErrMsg(char* text, int32_t size);
 
 // Old names that no longer act: fixed results, arguments ignored.
 ZQLARUN_API int64_t DevClose();

@@ -1,7 +1,6 @@
 #include "la/LogFileHandle.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -21,21 +20,6 @@ bool LogFileHandle::OpenForReading(const char* path) {
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
   return fd_ >= 0;
 }
-
-bool LogFileHandle::OpenForUpdate(const char* path) {
-  Close();
-  if (!path) return false;
-  fd_ = ::open(path, O_RDWR | O_CLOEXEC);
-  return fd_ >= 0;
-}
-
-int64_t LogFileHandle::Size() const {
-  struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return -1;
-  return static_cast<int64_t>(info.st_size);
-}
-
-bool LogFileHandle::Truncate(int64_t length) { return fd_ >= 0 && length >= 0 && ::ftruncate(fd_, length) == 0; }
 
 bool LogFileHandle::Close() {
   if (fd_ < 0) return false;

@@ -17,8 +17,6 @@ class LogFileHandle {
   // Creates or truncates the file; other handles may read it meanwhile.
   bool OpenForWriting(const char* path);
   bool OpenForReading(const char* path);
-  // Opens an existing file for reading and writing without truncating it.
-  bool OpenForUpdate(const char* path);
   bool IsOpen() const { return fd_ >= 0; }
   // True when the handle was open and closed cleanly.
   bool Close();
@@ -30,10 +28,6 @@ class LogFileHandle {
   int64_t WriteAt(int64_t offset, const void* data, size_t bytes, bool* diskFull);
   // Reads up to bytes at the offset; fewer at the end of the file; -1 on error.
   int64_t ReadAt(int64_t offset, void* data, size_t bytes);
-
-  // The file's length in bytes; -1 when it is not open or cannot be asked.
-  int64_t Size() const;
-  bool Truncate(int64_t length);
 
   static bool Rename(const char* from, const char* to);
   // Total and free bytes of the volume holding path; false when the query fails.

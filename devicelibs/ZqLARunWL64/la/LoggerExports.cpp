@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "RunLibraryRoot.h"
@@ -144,41 +143,4 @@ bool laLogSplitFileInfo(const char* path, int32_t section, void* out) {
 bool laLogSplitFileRead(const char* path, int32_t section, void* out, int32_t bytes) {
   cLALogger* logger = fileLogger();
   return logger && logger->SectionRead(path, section, out, bytes);
-}
-
-namespace {
-
-// What the last check or repair found, for laLogRepairErrMsg.
-std::mutex repairMutex;
-std::string repairMessage;
-
-void keepRepairMessage(const std::string& text) {
-  std::lock_guard<std::mutex> lock(repairMutex);
-  repairMessage = text;
-}
-
-}  // namespace
-
-int32_t laLogIsCorrupted(const char* path) {
-  std::string problem;
-  const int32_t condition = cLALogger::CheckFile(path, &problem);
-  keepRepairMessage(problem);
-  return condition;
-}
-
-bool laLogRepair(const char* path) {
-  std::string problem;
-  const bool repaired = cLALogger::RepairFile(path, &problem);
-  keepRepairMessage(problem);
-  return repaired;
-}
-
-int32_t laLogRepairErrMsg(char* text, int32_t size) {
-  std::lock_guard<std::mutex> lock(repairMutex);
-  if (text && size > 0) {
-    const size_t n = std::min(repairMessage.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(text, repairMessage.data(), n);
-    text[n] = '\0';
-  }
-  return static_cast<int32_t>(repairMessage.size());
 }

@@ -71,16 +71,6 @@ class cLALogger {
   bool SectionRead(const char* path, int32_t index, void* out, int32_t bytes);
   bool SetSplitBaseSize(int32_t size);
 
-  // ---- Checking and repairing files a crash or a full disk left behind ----
-  enum FileCondition : int32_t { kUnreadable = -1, kSound = 0, kDamaged = 1 };
-  // Whether the header's data length and section table agree with what the
-  // file holds; `problem` gets a sentence for the user.
-  static int32_t CheckFile(const char* path, std::string* problem);
-  // Rewrites the header and section table of a damaged file from the data
-  // it holds (the data itself is kept byte for byte). True when the file
-  // is sound afterwards.
-  static bool RepairFile(const char* path, std::string* problem);
-
   // ---- State the logger thread and the exports share ----
   int32_t GetState() const { return state_.load(); }
   void SetState(int32_t state) { state_.store(state); }
@@ -122,9 +112,6 @@ class cLALogger {
   static int64_t Now();
   void SetProgress(uint32_t percent);
   bool WriteAll(int64_t offset, const void* data, size_t bytes);
-  // Reads and checks the header at the start of the file; the converted
-  // 146-byte form on success, with the number of bytes read either way.
-  static bool ReadValidHeader(LogFileHandle& file, LALogHeader* out, int64_t* count);
   bool ReadSectionFrom(LogFileHandle& file, const LALogHeader& header, int32_t index,
                        LogSectionRecord* out) const;
 

@@ -12,9 +12,9 @@ namespace {
 
 constexpr size_t kCopyChunk = 0x400000;
 
-}  // namespace
-
-bool cLALogger::ReadValidHeader(LogFileHandle& file, LALogHeader* out, int64_t* count) {
+// Reads and checks the header at the start of the file; the converted
+// 146-byte form on success, with the number of bytes read either way.
+bool readValidHeader(LogFileHandle& file, LALogHeader* out, int64_t* count) {
   uint8_t raw[LALogHeader::kOlderSize] = {};
   const int64_t n = file.ReadAt(0, raw, sizeof raw);
   *count = n < 0 ? 0 : n;
@@ -37,6 +37,8 @@ bool cLALogger::ReadValidHeader(LogFileHandle& file, LALogHeader* out, int64_t* 
   return true;
 }
 
+}  // namespace
+
 bool cLALogger::OpenForReading(const char* path) {
   if (!path) return reader_.Close();
   if (!reader_.OpenForReading(path)) return false;
@@ -49,7 +51,7 @@ int32_t cLALogger::ReadHeader(void* out, int32_t size) {
   if (!out || size < static_cast<int32_t>(LALogHeader::kSize)) return 0;
   LALogHeader header;
   int64_t count = 0;
-  if (!ReadValidHeader(reader_, &header, &count)) {
+  if (!readValidHeader(reader_, &header, &count)) {
     readPosition_ = count;
     return 0;
   }
@@ -118,7 +120,7 @@ int64_t cLALogger::SplitSection(const char* source, const char* target, int32_t 
   LALogHeader header;
   int64_t count = 0;
   // Both files must open; the target exists (empty) from here on.
-  const bool sourceOk = in.OpenForReading(source) && ReadValidHeader(in, &header, &count);
+  const bool sourceOk = in.OpenForReading(source) && readValidHeader(in, &header, &count);
   const bool targetOk = out.OpenForWriting(target);
   if (!sourceOk || !targetOk || index < 0) return 0;
 
@@ -168,7 +170,7 @@ bool cLALogger::SectionInfo(const char* path, int32_t index, void* out) {
   LogFileHandle file;
   LALogHeader header;
   int64_t count = 0;
-  if (!file.OpenForReading(path) || !ReadValidHeader(file, &header, &count)) return false;
+  if (!file.OpenForReading(path) || !readValidHeader(file, &header, &count)) return false;
   if (index < 0) {
     std::memcpy(out, header.bytes, LALogHeader::kSize);
     return true;
@@ -185,7 +187,7 @@ bool cLALogger::SectionRead(const char* path, int32_t index, void* out, int32_t 
   LogFileHandle file;
   LALogHeader header;
   int64_t count = 0;
-  if (!file.OpenForReading(path) || !ReadValidHeader(file, &header, &count)) return false;
+  if (!file.OpenForReading(path) || !readValidHeader(file, &header, &count)) return false;
   LogSectionRecord record;
   if (!ReadSectionFrom(file, header, index, &record)) return false;
   return file.ReadAt(static_cast<int64_t>(header.DataStart() + record.Offset()), out,
