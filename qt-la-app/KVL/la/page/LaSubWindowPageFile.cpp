@@ -151,9 +151,8 @@ bool LaSubWindow::ReadBody(zQDataStream* stream) {
       if (tag == kEndTag) break;
       QByteArray bytes;
       *stream >> length;
-      if (!StreamOk(stream) || length < 0 || length > kMaxTaggedBytes) break;
-      *stream >> bytes;
-      if (!StreamOk(stream) || bytes.size() != length) {
+      if (StreamOk(stream) && length >= 0 && length <= kMaxTaggedBytes) *stream >> bytes;
+      if (!StreamOk(stream) || length < 0 || length > kMaxTaggedBytes || bytes.size() != length) {
         fileError_ = tr("A tagged record of the page is damaged.");
         return false;
       }
