@@ -49,6 +49,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   progress_->setRange(0, 10000);
   progress_->setValue(0);
   progress_->setFormat(QString());
+  progress_->setMinimumWidth(240);
   progress_->setMaximumWidth(320);
   statusRow->addWidget(progress_);
   layout->addLayout(statusRow);
@@ -82,8 +83,8 @@ LaSubWindow::~LaSubWindow() {
 }
 
 qint64 LaSubWindow::SampleRate() const {
-  if (!IsDemoMode() && capture_) return qint64(capture_->GetDataSampleRate());
-  return SampleRateHz;
+  if (generated_ || !capture_) return SampleRateHz;
+  return qint64(capture_->GetDataSampleRate());
 }
 
 int LaSubWindow::PodCount() const { return GetPodCount(SlotNumber[0]); }
@@ -124,6 +125,8 @@ QString LaSubWindow::IconPath() const { return QStringLiteral(":/icon/res/XRN_AP
 bool LaSubWindow::InitPage() {
   // A new page on a demonstration model starts with the model's capture.
   if (SampleCount() == 0 && NeverStored && DemoModelCode > 0) GenerateDemoCapture(200000, quint32(DemoModelCode));
+  // A page on an analyzer shows its channel rows before the first capture.
+  if (area_->LabelCount() == 0 && !generated_) EnsureChannelLabels(capture_->GetChannelCount());
   ScheduleRefresh();
   return true;
 }
@@ -155,7 +158,7 @@ void LaSubWindow::RefreshView() {
                          VirtualSubWindow::ModelCode ? VirtualSubWindow::ModelCode : 200, DemoModelCode > 0);
   QString device = SlotNumber[0] < kNoSlot ? tr("device slot %1").arg(SlotNumber[0]) : tr("no device");
   if (DemoModelCode > 0) device += tr(", demo model %1").arg(DemoModelCode);
-  const int channels = IsDemoMode() ? ChannelCount : capture_->GetChannelCount();
+  const int channels = generated_ ? ChannelCount : capture_->GetChannelCount();
   info_->setText(tr("Logic Analyzer  |  %1 channels at %2 MHz  |  %3")
                      .arg(channels)
                      .arg(double(SampleRate()) / 1e6)

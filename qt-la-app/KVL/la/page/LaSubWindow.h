@@ -148,6 +148,9 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool capturing_ = false;
   int captureCount_ = 0;
   qint64 demoLength_ = 200000;
+  // The shown capture was generated (demonstration), not captured or
+  // loaded: its rate and width are the page's own, not the controller's.
+  bool generated_ = false;
   double lastProgress_ = 0;
   int lastProgressFlag_ = 4;
 };

@@ -39,6 +39,7 @@ void LaSubWindow::onRepeatStartCapture() {
 
 void LaSubWindow::StartDeviceCapture() {
   capturing_ = true;
+  generated_ = false;
   ++captureCount_;
   lastProgress_ = 0;
   lastProgressFlag_ = 0;
@@ -165,6 +166,7 @@ void LaSubWindow::GenerateDemoCapture(qint64 sampleCount, quint32 seed) {
     }
     if (n > 0) store->AppendSample(quint64(n) * step, &v, 1);
   }
+  generated_ = true;
   dataChanged_ = true;
   modified_ = true;
   area_->OnCaptureStored();

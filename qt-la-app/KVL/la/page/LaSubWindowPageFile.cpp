@@ -177,7 +177,7 @@ bool LaSubWindow::ReadBody(zQDataStream* stream) {
     QMutexLocker lock(&dataLock_);
     pendingLayout_ = layout;
   }
-  capture_->ComputeChannelActivity();
+  generated_ = false;
   dataChanged_ = true;
   loaded_ = true;
   ReportProgress(9500);
