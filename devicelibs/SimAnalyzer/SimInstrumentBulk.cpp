@@ -36,6 +36,19 @@ void logBlock(int index, const uint8_t* data, size_t size) {
   }
 }
 
+// Writes the bytes of the capture just taken to
+// "<ZQ_SIM_BLOCK_LOG>/sim<index>.capture" (the last capture only), the copy
+// such a host compares what it converted with.
+void logCapture(int index, const std::vector<uint8_t>& bytes) {
+  const char* folder = std::getenv("ZQ_SIM_BLOCK_LOG");
+  if (!folder || !*folder) return;
+  const std::string path = std::string(folder) + "/sim" + std::to_string(index) + ".capture";
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+}
+
 }  // namespace
 
 std::vector<uint8_t> SimInstrumentBulk::infoBlock(bool complete, uint64_t dataBytes) {
@@ -91,6 +104,7 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   if (exchange == Exchange::Idle) {
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
     std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
+    logCapture(device.options().index, bytes);
     if (!request) device.queueIn(bytes.data(), bytes.size());
     std::lock_guard<std::mutex> lock(mutex_);
     last_ = std::move(truth);

@@ -15,28 +15,15 @@
 #include <vector>
 
 #include "CaptureEngine.h"
-#include "DecodeCaptureSource.h"
 #include "DecoderRegistry.h"
 #include "I2cSigrokEvents.h"
 #include "LaDecodeHandler.h"
 #include "ModalDriver.h"
 #include "TempDir.h"
+#include "decoding/WfmCaptureSource.h"
 #include "wfm/WfmDataStore.h"
 
 namespace {
-
-// The page's waveform store as the decode host reads it.
-class WfmCaptureSource final : public DecodeCaptureSource {
- public:
-  explicit WfmCaptureSource(WfmDataStore& store) : store_(store) {}
-  qint64 RecordCount() const override { return store_.Count(); }
-  quint64 TimeStampAt(qint64 i) const override { return store_.TimeStampAt(i); }
-  const uchar* SampleAt(qint64 i) const override { return store_.SampleAt(i); }
-  int BytesPerSample() const override { return store_.recordBytes; }
-
- private:
-  WfmDataStore& store_;
-};
 
 // A capture of the simulator stored as runs: a record where a channel
 // changes, and a closing record.
@@ -64,7 +51,7 @@ struct SimCapture {
     }
     const uchar byte = uchar(last);
     store.AppendSample(quint64(truth.samples.size() - 1) * psPerSample, &byte, 1);
-    source = std::make_unique<WfmCaptureSource>(store);
+    source = std::make_unique<WfmCaptureSource>(&store);
   }
 };
 

@@ -555,6 +555,11 @@ quint8 LaDecodeHandler::ResultAttribute(qint64 i) {
   return *attributes_->at(i);
 }
 
+const quint8* LaDecodeHandler::AttributeBytes(qint64* count) const {
+  if (count) *count = attributes_ ? resultCount_ : 0;
+  return attributes_ && resultCount_ > 0 ? attributes_->at(0) : nullptr;
+}
+
 void LaDecodeHandler::onThreadFinished(QObject*, int count) {
   // A decode stopped meanwhile (Abort) has nothing left to finish.
   if (!busy_) return;

@@ -91,6 +91,9 @@ class LaDecodeHandler : public QObject {
   const uint64_t* ResultPositions() const { return cfg_.hostPositions; }
   // Attribute byte of item i (group size, idle flag); 0 without attributes.
   quint8 ResultAttribute(qint64 i);
+  // The attribute bytes of all items followed by a zero byte; null (count
+  // 0) without attributes.
+  const quint8* AttributeBytes(qint64* count) const;
   // Report text of the last decode (no copy: it stays valid until the
   // results are released).
   QByteArray ReportText() const { return reportText_; }

@@ -15,6 +15,7 @@
 
 #include "record/LaTrigRecord.h"
 #include "records/CaptureDataSource.h"
+#include "records/XRNConvertWfmThread.h"
 
 #include "ChannelActivityBuffer.h"
 #include "DsoSegmentRecord.h"
@@ -113,6 +114,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool IsStopRequested() const { return stopRequested_; }
   qint64 GetDataEnd(int device = 0) const;
   qint64 GetBytesRead(int device = 0) const;
+  // How the conversion reads the current capture's bytes.
+  XRNConvertWfmThread::Settings ConversionSettings() const;
   LaTrigRecord& TriggerRecord() { return trig_; }
   const LaTrigRecord& TriggerRecord() const { return trig_; }
   LaTrigRecordTable& TriggerRecordTable() { return *trigTable_; }

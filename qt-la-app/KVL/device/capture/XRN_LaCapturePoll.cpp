@@ -363,16 +363,7 @@ void XRN_LaCapture::AbortCapture(bool closing) {
   }
 }
 
-void XRN_LaCapture::StartConversion() {
-  if (pageClosing_) return;
-  if (!rawBuffer_ || !store_) {
-    emit UpdateCaptureProgress(0, 4);
-    return;
-  }
-  if (conversion_) {
-    conversion_->onExitStop();
-    conversion_->wait();
-  }
+XRNConvertWfmThread::Settings XRN_LaCapture::ConversionSettings() const {
   XRNConvertWfmThread::Settings s;
   s.timeStampStorage = IsTimeStampMode();
   if (s.timeStampStorage && page_) {
@@ -399,6 +390,20 @@ void XRN_LaCapture::StartConversion() {
   s.noGap = IsFullMaskAllowed();
   s.triggerIndex = trigOffset_[0];
   s.deviceCount = qMax(1, deviceCount_);
+  return s;
+}
+
+void XRN_LaCapture::StartConversion() {
+  if (pageClosing_) return;
+  if (!rawBuffer_ || !store_) {
+    emit UpdateCaptureProgress(0, 4);
+    return;
+  }
+  if (conversion_) {
+    conversion_->onExitStop();
+    conversion_->wait();
+  }
+  const XRNConvertWfmThread::Settings s = ConversionSettings();
   // The conversion reads into its own work buffer: in PC-RAM captures the
   // raw buffer is the ring it reads from, and a chunk copied into it would
   // overwrite data not yet read.

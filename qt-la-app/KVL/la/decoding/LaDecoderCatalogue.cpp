@@ -1,0 +1,32 @@
+#include "LaDecoderCatalogue.h"
+
+#include "DecoderRegistry.h"
+#include "LaWaveformDecoder.h"
+#include "cEnvFile.h"
+
+namespace {
+
+DecoderCatalogue FromRegistry() {
+  DecoderCatalogue catalogue;
+  catalogue.pluginNames = DecoderNames();
+  catalogue.displayNames = DecoderDisplayNames();
+  catalogue.libraryPaths = DecoderPaths();
+  catalogue.createHandler = []() -> WaveformDecoder* { return new LaWaveformDecoder; };
+  return catalogue;
+}
+
+}  // namespace
+
+DecoderCatalogue MakeDecoderCatalogue() {
+  if (DecoderNames().isEmpty()) {
+    cEnvFile cache;
+    ScanDecoderPlugins(cache);
+  }
+  return FromRegistry();
+}
+
+DecoderCatalogue ScanDecoderCatalogue(const QString& pluginFolder, const QString& cacheFile) {
+  cEnvFile cache;
+  ScanDecoderPluginsIn(cache, cacheFile, pluginFolder);
+  return FromRegistry();
+}
