@@ -61,6 +61,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStartCapture_clicked, this, &LaSubWindow::onStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
+  connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   repeatGap_.setSingleShot(true);
   RefreshView();
 }

@@ -47,6 +47,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool InitPage() override;
   bool EndFileLoad() override;
   bool SetPageActive(bool active, bool swap, bool keep) override;
+  // A capture in progress (its controller and conversion own the store).
+  bool IsBusy() const override;
 
   void RefreshModelId(bool flag);
   // Replaces the capture with a generated one: channel c toggles every

@@ -110,8 +110,13 @@ TEST_F(LaPageCapture, GoShowsTheProgressAndThenTheCapture) {
   ASSERT_FALSE(page_->IsDemoMode());
   click(form()->bnLaStart);
   EXPECT_TRUE(page_->IsCapturing());
+  EXPECT_TRUE(page_->IsBusy());
   EXPECT_TRUE(form()->bnLaStop->isVisible());
+  // A second Go while capturing is ignored.
+  page_->onStartCapture();
+  EXPECT_EQ(page_->CaptureCount(), 1);
   ASSERT_TRUE(WaitFor([&] { return idle(); }));
+  EXPECT_FALSE(page_->IsBusy());
 
   EXPECT_EQ(page_->CaptureCount(), 1);
   EXPECT_FALSE(page_->Capture()->IsFwLoadFailed());
@@ -152,9 +157,14 @@ TEST_F(LaPageCapture, StopRightAfterGoEndsCleanlyAndGoWorksAgain) {
   click(form()->bnLaStop);
   ASSERT_TRUE(WaitFor([&] { return idle(); }));
   EXPECT_EQ(page_->CaptureCount(), 1);
+  // The main window's stop command takes the same road.
   click(form()->bnLaStart);
+  emit page_->sig_StopCapture(false);
   ASSERT_TRUE(WaitFor([&] { return idle(); }));
   EXPECT_EQ(page_->CaptureCount(), 2);
+  click(form()->bnLaStart);
+  ASSERT_TRUE(WaitFor([&] { return idle(); }));
+  EXPECT_EQ(page_->CaptureCount(), 3);
   EXPECT_EQ(progressBar()->format(), "Capture Finished!!");
   EXPECT_GT(page_->SampleCount(), 0);
 }
