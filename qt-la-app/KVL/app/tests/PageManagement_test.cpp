@@ -23,7 +23,7 @@ TEST_F(PageWindowTest, LaAndPaPagesAreCreatedBoundShownActivatedAndClosed) {
   EXPECT_LT(la->SlotNumber[0], VirtualSubWindow::kNoSlot);
   EXPECT_FALSE(window->IsInstrumentFound());
   EXPECT_GT(la->SampleCount(), 0);  // the demonstration model's capture
-  EXPECT_EQ(window->mdiArea()->activeSubWindow()->windowTitle(), "untitled1.KWF");
+  EXPECT_EQ(window->mdiArea()->activeSubWindow()->windowTitle(), "Logic Analyzer-untitled1.KWF*");
   EXPECT_TRUE(window->mdiArea()->activeSubWindow()->isVisible());
   EXPECT_FALSE(window->StartupBuilding);
   const QStringList bound = journal();

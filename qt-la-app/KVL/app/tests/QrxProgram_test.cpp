@@ -287,7 +287,7 @@ TEST(QrxProgramTest, PageOpenAtCloseIsReopenedAtTheNextStart) {
   qrx.setEnv("QRX_AUTOPILOT_ANSWER", "No");  // do not save the new page
   ASSERT_EQ(qrx.run(), 0);
   QStringList report = qrx.reportLines();
-  EXPECT_TRUE(report.contains("pages 1: untitled1.KWF")) << report.join('\n').toStdString();
+  EXPECT_TRUE(report.contains("pages 1: Logic Analyzer-untitled1.KWF*")) << report.join('\n').toStdString();
   const QString last = FindBelow(qrx.home(), "LastEnvironment.zqr");
   const QString tab0 = FindBelow(qrx.home(), "Tab0.KWF");
   ASSERT_FALSE(last.isEmpty());
@@ -302,6 +302,6 @@ TEST(QrxProgramTest, PageOpenAtCloseIsReopenedAtTheNextStart) {
   qrx.setEnv("QRX_AUTOPILOT_CLOSE_MS", "1000");
   ASSERT_EQ(qrx.run(), 0);
   report = qrx.reportLines();
-  EXPECT_TRUE(report.contains("pages 1: Tab0.KWF")) << report.join('\n').toStdString();
+  EXPECT_TRUE(report.contains("pages 1: Logic Analyzer-Tab0.KWF")) << report.join('\n').toStdString();
   EXPECT_TRUE(qrx.logLines().contains("File loaded successfully"));
 }

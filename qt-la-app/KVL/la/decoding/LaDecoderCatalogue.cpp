@@ -12,6 +12,7 @@ DecoderCatalogue FromRegistry() {
   catalogue.displayNames = DecoderDisplayNames();
   catalogue.libraryPaths = DecoderPaths();
   catalogue.createHandler = []() -> WaveformDecoder* { return new LaWaveformDecoder; };
+  catalogue.channelCount = [](const QString& path) { return PluginChannelCount(path); };
   return catalogue;
 }
 

@@ -10,6 +10,7 @@
 #include "capture/XRN_LaCapture.h"
 #include "DeviceApi.h"
 #include "PageHost.h"
+#include "decoding/LaDecoderCatalogue.h"
 #include "pagefile/zQDataStream.h"
 #include "record/TriggerTypeNames.h"
 #include "toolbar/LaToolBar.h"
@@ -38,6 +39,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   areaHolder_->setObjectName("wdWaveformHolder");
   area_ = new WaveformArea(1, 64, 2, areaHolder_);
   area_->SetPageLink(this);
+  area_->SetDecoderCatalogue(MakeDecoderCatalogue());
   layout->addWidget(areaHolder_, 1);
   auto* statusRow = new QHBoxLayout();
   info_ = new QLabel(this);

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <functional>
+
 #include "VirtualSubWindow.h"
 #include "capture/LaCapturePage.h"
 #include "waveform/WaveformPageLink.h"
@@ -47,8 +49,6 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool InitPage() override;
   bool EndFileLoad() override;
   bool SetPageActive(bool active, bool swap, bool keep) override;
-  // A capture in progress (its controller and conversion own the store).
-  bool IsBusy() const override;
 
   void RefreshModelId(bool flag);
   // Replaces the capture with a generated one: channel c toggles every
@@ -153,6 +153,45 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // The shown capture was generated (demonstration), not captured or
   // loaded: its rate and width are the page's own, not the controller's.
   bool generated_ = false;
+  bool reportProgress_ = true;
   double lastProgress_ = 0;
   int lastProgressFlag_ = 4;
+
+  // ---- Page operations the main window, Save As and file loads drive
+  // (LaSubWindowOperations.cpp) ----
+ public:
+  QString WindowTitle() const override;
+  bool IsBusy() const override;
+  void ApplyEnvSettings(const QList<int>& codes) override;
+  // The sample rate of the data in hand, else the selected one.
+  qint64 GetSampleRate() const;
+  qint64 GetPeakSampleRate() const;
+  qint64 GetMinSampleRate() const;
+  // Chooses memory-mapped sample lists when count records do not fit in RAM.
+  void ReallocateWfmMemory(int count);
+  void ReservedHook() {}
+  void ClearWaveform();
+  void ForceStopDecode();
+  void ClearRecords() {}
+  void SetContentEnabled(bool fEnable);
+  qint64 EstimateVCDFileSize(int, int) const { return 0; }
+  void SetProgress(int iProgress);
+  // The next page check takes the settings as they are as its baseline.
+  void RebaselineSettings() { m_fRebaseline = true; }
+  // Available memory in KiB (the main window's memory manager answers; by
+  // default the system's free memory).
+  std::function<qint64()> AvailableMemoryKiB;
+
+ signals:
+  // The page's settings differ from the ones last stored.
+  void sig_DataChange();
+
+ protected:
+  void OnCheckTimer() override;
+
+ private:
+  XRN_LaCapture* CaptureController() const;
+  QByteArray m_baSettingsSnapshot;
+  bool m_fRebaseline = true;
+  // ---- end of page operations ----
 };

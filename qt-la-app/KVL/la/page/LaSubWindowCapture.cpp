@@ -30,8 +30,6 @@ void LaSubWindow::onStartCapture() {
     StartDeviceCapture();
 }
 
-bool LaSubWindow::IsBusy() const { return capturing_ || capture_->IsRunning(); }
-
 void LaSubWindow::onRepeatStartCapture() {
   if (capturing_) return;
   repeat_ = true;

@@ -39,6 +39,8 @@ void WriteTagged(zQDataStream* s, qint32 tag, const QByteArray& bytes) {
 }  // namespace
 
 void LaSubWindow::ReportProgress(int value) {
+  // Only file jobs report: the page check also writes settings bodies.
+  if (!reportProgress_) return;
   if (PageHost* host = Host()) host->SetFileJobProgress(qBound(0, value, 10000));
 }
 
@@ -69,6 +71,7 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
                             std::atomic<bool>* forceStop) {
   if (!stream) return false;
   fileError_.clear();
+  reportProgress_ = withData;
   ReportProgress(0);
   *stream << kBodyVersion << zoomSel_;
   // Cursor indexes (1-based, below 1: none) pick the stretch to keep.
@@ -111,6 +114,7 @@ bool LaSubWindow::LoadFromStream(zQDataStream* stream, int mode) {
 
 bool LaSubWindow::ReadBody(zQDataStream* stream) {
   fileError_.clear();
+  reportProgress_ = true;
   qint64 version = 0;
   *stream >> version;
   if (!StreamOk(stream) || version < kOldestBodyVersion || version > kBodyVersion) {

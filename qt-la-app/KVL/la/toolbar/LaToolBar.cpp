@@ -363,6 +363,7 @@ void LaToolBar::SetupForPageKind(int iPageKind) {
     connect(m_pUi->bnSaveAsPGV, &QToolButton::clicked, this, &LaToolBar::sig_bnSaveAsPGVFile_Clicked,
             Qt::UniqueConnection);
   }
+  BuildFormMenus(iPageKind);
   UpdateEnableStates();
 }
 
@@ -386,6 +387,7 @@ void LaToolBar::RetranslateToolBar() {
     }
     m_pUi->pbExtClkMode->setText(tr(kClockShort[checked]));
   }
+  RetranslateFormMenus();
 }
 
 void LaToolBar::SetCurrentTab(int iIndex) { m_pUi->tabWidget->setCurrentIndex(iIndex); }

@@ -11,6 +11,8 @@
 
 class QAction;
 class QLabel;
+class LaCursorMove;
+class LaPopupScrollBar;
 class QMenu;
 struct LaToolBarForm;
 
@@ -246,4 +248,36 @@ class LaToolBar : public QWidget {
   int m_iBrowsePos = 0;
   int m_iWfmDisplay = 0;
   int m_iTotalLines = 0;
+
+  // ---- Form menus, threshold popup and cursor-move panel (LaToolBarMenus.cpp) ----
+ public:
+  // Builds what the page kind hangs on the form's buttons beyond the zoom,
+  // clock-mode and phase menus; SetupForPageKind calls it last.
+  void BuildFormMenus(int iPageKind);
+  void RetranslateFormMenus();
+  QMenu* QuickSetMenu() const { return m_pQuickSetMenu; }
+  QMenu* WindowMenu() const { return m_pWindowMenu; }
+  QMenu* PxWindowMenu() const { return m_pPxWindowMenu; }
+  LaCursorMove* CursorMove() const { return m_pCursorMove; }
+  LaPopupScrollBar* ThresPopup() const { return m_pThresPopup; }
+  // The waveform area the cursor-move panel follows (the page's).
+  void SetCursorMoveArea(QObject* pWfmArea);
+  // The PA page's capture-mode name on its memory button.
+  void SetPaCaptureModeText(int iMode);
+  static QString PaCaptureModeName(int iMode);
+ public slots:
+  void on_QuickSetSelected(QAction* pAction);
+  void on_WindowMenuSelected(QAction* pAction);
+  void on_WindowPxMenuSelected(QAction* pAction);
+  void on_LAThresSliderCtrlMoved();
+ private:
+  QMenu* NewWindowMenu();
+  void ShowWindowsSelected(int iData, bool fChecked);
+  QMenu* m_pQuickSetMenu = nullptr;
+  QMenu* m_pWindowMenu = nullptr;
+  QMenu* m_pPxWindowMenu = nullptr;
+  LaCursorMove* m_pCursorMove = nullptr;
+  LaPopupScrollBar* m_pThresPopup = nullptr;
+  QObject* m_pCursorMoveArea = nullptr;
+  // ---- end of form menus ----
 };

@@ -72,18 +72,19 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
     connect(m_pDecodeBtn, &QPushButton::clicked, this, &WaveformArea::onRefreshDecode);
   } else {
     m_pAddBtn = MakeButton(this, QString(), style);
+    m_pAddBtn->setObjectName("bnAddLabel");
     m_pAddBtn->setIcon(QIcon(":/icon/res/XWT_AddLabel.png"));
     m_pAddBtn->setText("+");
     m_pDelBtn = MakeButton(this, QString(), style);
+    m_pDelBtn->setObjectName("bnDelLabel");
     m_pDelBtn->setIcon(QIcon(":/icon/res/XWT_DelLabel.png"));
     m_pDelBtn->setText("x");
     m_pAddMenu = new QMenu(this);
-    for (int n = 1; n <= 64 && n <= m_iChannelCount; n *= 2) {
-      m_pAddMenu->addAction(tr("Add Label") + QString(" x %1").arg(n))->setData(n);
-    }
-    m_pAddMenu->addAction(tr("Add Parallel Bus"))->setData(20480);
-    m_pAddMenu->addAction(tr("Import from CSV"))->setData(1280);
+    m_pAddMenu->setObjectName("menuAddLabel");
+    BuildAddMenu();
     m_pAddBtn->setMenu(m_pAddMenu);
+    connect(m_pAddMenu, &QMenu::triggered, this, &WaveformArea::onAddMenuSelected);
+    connect(m_pDelBtn, &QPushButton::clicked, this, &WaveformArea::onDeleteBnClicked);
     m_pLivePlayBtn = new QPushButton(this);
     m_pLivePlayBtn->setCheckable(true);
     m_pLivePlayBtn->setChecked(true);
@@ -161,7 +162,11 @@ int WaveformArea::OptionInt(int index, int fallback) const {
   return v.toInt();
 }
 
-void WaveformArea::SetDecoderCatalogue(const DecoderCatalogue& catalogue) { m_Catalogue = catalogue; }
+void WaveformArea::SetDecoderCatalogue(const DecoderCatalogue& catalogue) {
+  m_Catalogue = catalogue;
+  // The protocol choice follows the installed decoders.
+  if (m_pAddMenu) BuildAddMenu();
+}
 
 void WaveformArea::SetTrigger(bool valid, qint64 position) {
   m_fTrigValid = valid;

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QAbstractTableModel;
+class QAction;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -147,6 +148,10 @@ class WaveformArea : public QWidget {
   // that keeps its own switches; the Options are not written).
   void SetColumnSwitches(const bool show[WaveformLayout::kColumns]);
   void HideDecodeButtons();
+  // The add button's menu (editing pages; null elsewhere).
+  QMenu* AddMenu() const { return m_pAddMenu; }
+  // Texts of the buttons and the add menu in the current language.
+  void RetranslateUi();
   static void ShowMainWindowMessage(QWidget* from, const QString& text);
 
   // Label rows.
@@ -269,6 +274,13 @@ class WaveformArea : public QWidget {
   void onDecodeException(QString strException);
   void onZoomBtnClicked();
   void on_LiveProgressUpdate();
+  // The label column's add and delete buttons (editing pages).
+  bool onAddDefaultLabel(bool fFocus = true);
+  bool onAddDefaultParallelBus(bool fFocus = true);
+  bool onAddDefaultProtocol(QString strDecodeDisplayName);
+  void onAddMenuSelected(QAction* pAction);
+  void onProtocolPicked(QString strDisplayName);
+  void onDeleteBnClicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -276,6 +288,13 @@ class WaveformArea : public QWidget {
 
  private:
   int NewLabel(const QString& name, int type);
+  // Fills the add menu: label counts up to the channel count, the parallel
+  // bus, the protocol picker when decoders are installed, the CSV import.
+  void BuildAddMenu();
+  void RetitleAddMenu();
+  // Channel after the last channel or bus row's (0 past the last channel).
+  int NextFreeChannel() const;
+  void SelectOnly(int row);
   void PrepareDecoder(int row, WaveformDecoder* decoder);
   WaveformDecoder* EnsureDecoder(int row);
   WaveDrawContext MakeDrawContext() const;
@@ -343,6 +362,7 @@ class WaveformArea : public QWidget {
   QPushButton* m_pLivePlayBtn = nullptr;
   QPushButton* m_pNoteBtn = nullptr;
   QMenu* m_pAddMenu = nullptr;
+  QMenu* m_pProtocolMenu = nullptr;
   QWidget* m_pLabelPanel = nullptr;
   QScrollBar* m_pHScroll = nullptr;
   QScrollBar* m_pVScroll = nullptr;

@@ -1,0 +1,160 @@
+// A user adds the I2C decoder to a page holding the simulator's capture the
+// way the page offers it: the add button, its "Add Protocol Decode" submenu,
+// the protocol picker (typed into, chosen with Return), and the plug-in's
+// settings dialog; the new row then carries the decoder's labels.
+#include "ModalDriver.h"
+#include "ProtocolPickerWidget.h"
+#include "SimI2cArea.h"
+#include "decoding/LaWaveformDecoder.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs step from the event loop once ready() holds (polled every 10 ms, for
+// at most 5 s); a step that never gets ready closes every popup so that the
+// test fails instead of hanging in a menu. Clearing *armed withdraws it.
+void WhenReady(std::shared_ptr<bool> armed, std::function<bool()> ready, std::function<void()> step,
+               int attemptsLeft = 500) {
+  QTimer::singleShot(10, [=]() {
+    if (!*armed) return;
+    if (ready()) {
+      step();
+    } else if (attemptsLeft > 0) {
+      WhenReady(armed, ready, step, attemptsLeft - 1);
+    } else {
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+  });
+}
+
+// Withdraws the test's pending steps when it ends, however it ends.
+struct Disarm {
+  std::shared_ptr<bool> armed = std::make_shared<bool>(true);
+  ~Disarm() { *armed = false; }
+};
+
+QMenu* ProtocolSubmenu(QMenu* menu) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu() && a->text() == "Add Protocol Decode") return a->menu();
+  }
+  return nullptr;
+}
+
+TEST(AddDecoderFromMenu, TheI2cDecoderChosenInTheAddMenuLabelsTheCapture) {
+  if (qEnvironmentVariableIsEmpty("QRX_BIN_DIR")) GTEST_SKIP() << "QRX_BIN_DIR is not set";
+  if (!QFileInfo::exists(SimI2cArea::PluginFolder() + "/ZqI2C64.so")) GTEST_SKIP() << "ZqI2C64.so is not built";
+  SimI2cArea sim(1400, 600);
+  WaveformArea* area = sim.area.get();
+  area->AddChannelLabel("SCL", simanalyzer::kI2cScl);
+  area->AddChannelLabel("SDA", simanalyzer::kI2cSda);
+  area->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(area));
+
+  QMenu* menu = area->AddMenu();
+  ASSERT_NE(menu, nullptr);
+  QMenu* protocols = ProtocolSubmenu(menu);
+  ASSERT_NE(protocols, nullptr) << "the I2C plug-in is installed";
+  auto* picker = protocols->findChild<ProtocolPickerWidget*>();
+  ASSERT_NE(picker, nullptr);
+
+  Disarm menuSteps, dialogStep;
+  // The add menu is open: walk down to the protocol entry and open it.
+  bool submenuOpened = false, typed = false;
+  WhenReady(menuSteps.armed, [&] { return QApplication::activePopupWidget() == menu; },
+            [&] {
+              for (int k = 0; k < menu->actions().size() && menu->activeAction() != protocols->menuAction(); ++k)
+                QTest::keyClick(menu, Qt::Key_Down);
+              QTest::keyClick(menu, Qt::Key_Right);
+            });
+  // The picker is open with its search field ready: type and choose.
+  WhenReady(menuSteps.armed,
+            [&] { return QApplication::activePopupWidget() == protocols && protocols->isVisible(); },
+            [&] {
+              submenuOpened = true;
+              QWidget* focus = QApplication::focusWidget();
+              if (focus != picker->SearchField()) {
+                protocols->close();
+                menu->close();
+                return;
+              }
+              QTest::keyClicks(focus, "i2");
+              typed = picker->CurrentProtocol() == "I2C";
+              QTest::keyClick(focus, Qt::Key_Return);
+            });
+  // The plug-in asks for its settings before the first decode.
+  bool settingsAsked = false;
+  WhenModalShown(
+      [&](QWidget* dialog) {
+        settingsAsked = true;
+        if (QAbstractButton* ok = FindButton(dialog, "m_bnOK")) ok->click();
+        else dialog->close();
+      },
+      dialogStep.armed, 3000);
+
+  auto* addButton = area->findChild<QPushButton*>("bnAddLabel");
+  ASSERT_NE(addButton, nullptr);
+  QTest::mouseClick(addButton, Qt::LeftButton);
+
+  EXPECT_TRUE(submenuOpened);
+  EXPECT_TRUE(typed) << "typing narrowed the list to I2C";
+  ASSERT_TRUE(settingsAsked);
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_EQ(area->LabelCount(), 3);
+  const CHINFO* row = area->Label(2);
+  EXPECT_EQ(row->type, CHINFO::kProtocol);
+  EXPECT_EQ(QString::fromUtf8(row->name), "BUS_I2C");
+  EXPECT_EQ(QString::fromLatin1(row->decoderDisplayName), "I2C");
+  EXPECT_TRUE(area->IsLabelSelected(2));
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !area->IsDecodeRunning(); }, 60000));
+  auto* decoder = qobject_cast<LaWaveformDecoder*>(area->DecoderAt(2));
+  ASSERT_NE(decoder, nullptr);
+  ASSERT_TRUE(decoder->HasResults());
+  EXPECT_EQ(area->GetDecodeDisplayNames(), QStringList{"BUS_I2C(I2C)"});
+  ASSERT_NE(decoder->ReportModel(), nullptr);
+  EXPECT_GT(decoder->ReportModel()->rowCount(), 0);
+
+  // The row's labels are the traffic on the wires.
+  const std::vector<I2cTruthItem> truth = sim.Items();
+  ASSERT_GT(truth.size(), 20u);
+  uint count = 0;
+  const uchar* format = decoder->ResultFormatBytes(&count);
+  ASSERT_NE(format, nullptr);
+  std::vector<I2cTruthItem> labels;
+  for (uint pos = 0; pos < count && (format[pos] & 0x1F); pos += format[pos] & 0x1F) {
+    if (format[pos] & 0x20) continue;  // idle
+    labels.push_back({decoder->ResultTime(pos) / sim.psPerSample, decoder->ResultDisplay(pos).text});
+  }
+  ASSERT_EQ(labels.size(), truth.size());
+  for (size_t i = 0; i < truth.size(); ++i) {
+    EXPECT_EQ(labels[i].text, truth[i].text) << i;
+    EXPECT_EQ(labels[i].sample, truth[i].sample) << i;
+  }
+
+  // With QRX_ADD_DECODER_IMAGE set, the area zoomed onto the first frame
+  // is saved there for a look.
+  const QString out = qEnvironmentVariable("QRX_ADD_DECODER_IMAGE");
+  if (!out.isEmpty()) {
+    size_t end = 0;
+    while (end < truth.size() && truth[end].text != "P") ++end;
+    const qint64 from = qint64(truth[0].sample * sim.psPerSample) - 20000000;
+    const qint64 to = qint64(truth[qMin(end, truth.size() - 1)].sample * sim.psPerSample) + 20000000;
+    area->SetDisplayRange(from, to - from);
+    EXPECT_TRUE(area->grab().toImage().save(out));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The label column's add and delete buttons of an editing page: the add
+// menu (label rows by the count, a parallel bus, a protocol decode chosen in
+// the protocol picker) and what its entries add, and the delete button.
+#include "WaveformArea.h"
+
+#include "ProtocolPickerWidget.h"
+#include "WaveformDecoder.h"
+#include "zQMessageBox.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Data of the add menu's fixed entries; label entries carry their count.
+constexpr int kAddParallelBus = 20480;
+constexpr int kImportCsv = 1280;
+// Entries of the label save/recall family have bits here; counts never do.
+constexpr int kSaveRecallBits = 0xF000;
+constexpr int kMaxLabelsPerEntry = 64;
+
+}  // namespace
+
+void WaveformArea::BuildAddMenu() {
+  m_pAddMenu->clear();
+  if (m_pProtocolMenu) {
+    m_pProtocolMenu->deleteLater();
+    m_pProtocolMenu = nullptr;
+  }
+  for (int n = 1; n <= kMaxLabelsPerEntry && n <= m_iChannelCount; n *= 2)
+    m_pAddMenu->addAction(tr("Add Label") + QString(" x %1").arg(n))->setData(n);
+  m_pAddMenu->addAction(tr("Add Parallel Bus"))->setData(kAddParallelBus);
+  if (!m_Catalogue.IsEmpty()) {
+    m_pProtocolMenu = m_pAddMenu->addMenu(tr("Add Protocol Decode"));
+    m_pProtocolMenu->setObjectName("menuAddProtocolDecode");
+    ProtocolPickerWidget* picker = ShowProtocolPicker(m_pProtocolMenu, m_Catalogue.displayNames);
+    connect(picker, &ProtocolPickerWidget::sig_ProtocolSelected, this, &WaveformArea::onProtocolPicked);
+  }
+  m_pAddMenu->addAction(tr("Import from CSV"))->setData(kImportCsv);
+}
+
+void WaveformArea::RetitleAddMenu() {
+  if (!m_pAddMenu) return;
+  for (QAction* action : m_pAddMenu->actions()) {
+    if (action->menu()) {
+      if (action->menu() == m_pProtocolMenu) action->setText(tr("Add Protocol Decode"));
+      continue;
+    }
+    const QVariant data = action->data();
+    if (data.type() != QVariant::Int) continue;
+    const int id = data.toInt();
+    if (id == kImportCsv)
+      action->setText(tr("Import from CSV"));
+    else if (id == kAddParallelBus)
+      action->setText(tr("Add Parallel Bus"));
+    else if ((id & kSaveRecallBits) == 0)
+      action->setText(tr("Add Label") + QString(" x %1").arg(id));
+  }
+}
+
+void WaveformArea::RetranslateUi() {
+  setWindowTitle(tr("Form"));
+  if (!IsLabelEditPage()) {
+    if (m_pStopDecodeBtn) m_pStopDecodeBtn->setToolTip(tr("Stop Decoding"));
+    if (m_pDecodeBtn) m_pDecodeBtn->setToolTip(tr("Decode"));
+  } else {
+    RetitleAddMenu();
+  }
+  m_pNoteBtn->setToolTip(tr("Comment"));
+  m_pZoomInBtn->setToolTip(tr("Zoom In"));
+  m_pZoomOutBtn->setToolTip(tr("Zoom Out"));
+}
+
+int WaveformArea::NextFreeChannel() const {
+  for (int r = m_iLabelCount - 1; r >= 0; --r) {
+    const CHINFO& c = m_lpChInfo[r];
+    if ((c.type != CHINFO::kChannel && c.type != CHINFO::kBus) || c.channelCount <= 0 || !c.channels) continue;
+    const int last =
+        c.type == CHINFO::kChannel ? c.channels[0] : *std::max_element(c.channels, c.channels + c.channelCount);
+    return last >= m_iChannelCount - 1 ? 0 : last + 1;
+  }
+  return 0;
+}
+
+void WaveformArea::SelectOnly(int row) {
+  m_Selected.reset();
+  if (row >= 0 && row < kMaxLabels) m_Selected.set(size_t(row));
+  m_iSelLabel = row;
+  update();
+}
+
+bool WaveformArea::onAddDefaultLabel(bool fFocus) {
+  if (m_iLabelCount >= kMaxLabels) return false;
+  const int channel = NextFreeChannel();
+  const int row = AddChannelLabel(QString::asprintf("CH-%02d", channel), channel);
+  if (row < 0) return false;
+  SelectOnly(fFocus ? row : -1);
+  m_iSelLabel = m_iLabelCount - 1;
+  return true;
+}
+
+bool WaveformArea::onAddDefaultParallelBus(bool fFocus) {
+  if (m_iLabelCount >= kMaxLabels) return false;
+  const int first = NextFreeChannel();
+  std::vector<int> channels;
+  for (int k = 0; k < 8; ++k) {
+    int c = first + k;
+    if (m_iChannelCount > 0 && c >= m_iChannelCount) c -= m_iChannelCount;
+    channels.push_back(c);
+  }
+  const QString name = QString("Bus_[%1:%2]").arg(ChannelText(channels.back()), ChannelText(channels.front()));
+  const int row = AddBusLabel(name, channels, 0);
+  if (row < 0) return false;
+  SelectOnly(fFocus ? row : -1);
+  m_iSelLabel = m_iLabelCount - 1;
+  return true;
+}
+
+bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
+  if (m_iLabelCount >= kMaxLabels) return false;
+  emit sig_DecodeLabelUpdate(false);
+  m_iSelReport = -1;
+  const int index = m_Catalogue.FindDecoderIndex(strDecodeDisplayName);
+  if (index < 0) return false;
+
+  QString display = m_Catalogue.displayNames.value(index);
+  const QString plugin = m_Catalogue.pluginNames.value(index);
+  if (display.isEmpty()) display = plugin;
+  const int paren = display.indexOf('(');
+  const int row = NewLabel("BUS_" + (paren >= 0 ? display.left(paren) : display), CHINFO::kProtocol);
+  if (row < 0) return false;
+
+  CHINFO& c = m_lpChInfo[row];
+  const qint32 channel = 0;
+  c.SetChannels(&channel, 1);
+  c.colour = 10;
+  c.flags |= CHINFO::kFlagExpanded;
+  c.decoderIndex = index;
+  std::strncpy(c.decoderName, plugin.toLatin1().constData(), sizeof c.decoderName - 1);
+  std::strncpy(c.decoderDisplayName, display.toLatin1().constData(), sizeof c.decoderDisplayName - 1);
+  // One sub-row per decoded channel under the decode row itself.
+  const int n = m_Catalogue.channelCount
+                    ? qBound(0, m_Catalogue.channelCount(m_Catalogue.libraryPaths.value(index)), kMaxLabels)
+                    : 0;
+  int height = qMax(c.height, 40) * (n + 1);
+  if (n > 5) height /= 2;
+  c.height = height;
+  SelectOnly(row);
+  UpdateChannelMask();
+  UpdateScrollBars(false);
+  m_fRedrawAll = true;
+
+  // The new row's decoder asks for its settings (the channels and the bus
+  // options) before its first decode; a capture already stored is decoded
+  // once they are confirmed.
+  StartDecode(row);
+  update();
+  return true;
+}
+
+void WaveformArea::onAddMenuSelected(QAction* pAction) {
+  if (!pAction) return;
+  if (RefuseEditWhileCapturing()) return;
+  const QVariant data = pAction->data();
+  if (data.type() == QVariant::String) {
+    onAddDefaultProtocol(data.toString());
+    return;
+  }
+  if (data.type() != QVariant::Int) return;
+  const int id = data.toInt();
+  if (id == kAddParallelBus) {
+    onAddDefaultParallelBus(true);
+  } else if (id >= 1 && id <= kMaxLabelsPerEntry && (id & (id - 1)) == 0) {
+    // The channel mask is sent once, with the last additions.
+    for (int k = 0; k < id; ++k) {
+      m_fBulkLabelChange = k < id - 2;
+      onAddDefaultLabel(true);
+    }
+    m_fBulkLabelChange = false;
+  }
+}
+
+void WaveformArea::onProtocolPicked(QString strDisplayName) {
+  if (strDisplayName.isEmpty()) return;
+  if (m_pProtocolMenu) m_pProtocolMenu->hide();
+  if (m_pAddMenu) m_pAddMenu->hide();
+  if (RefuseEditWhileCapturing()) return;
+  onAddDefaultProtocol(strDisplayName);
+}
+
+void WaveformArea::onDeleteBnClicked() {
+  if (IsDecodeRunning()) return;
+  if (RefuseEditWhileCapturing()) return;
+  if (m_iLabelCount == 0) return;
+  std::vector<int> rows;
+  for (int r = 0; r < m_iLabelCount; ++r) {
+    if (m_Selected.test(size_t(r))) rows.push_back(r);
+  }
+  const bool selectedOnly = !rows.empty();
+  zQMessageBox box(this);
+  box.setWindowTitle(tr("Warning"));
+  box.SetIcon(QMessageBox::Warning);
+  box.SetExtraText(selectedOnly ? tr("Do you wish to delete all selected labels?")
+                                : tr("Do you wish to delete all labels?"));
+  QPushButton* yes = box.AddButton(tr("Yes"), QMessageBox::YesRole);
+  QPushButton* no = box.AddButton(tr("No"), QMessageBox::NoRole);
+  for (QPushButton* b : {yes, no}) {
+    b->setFont(QFont("Arial", 9));
+    b->setMinimumWidth(80);
+  }
+  yes->setIcon(QIcon(":/icon/res/XWT_BTN_OK.png"));
+  no->setIcon(QIcon(":/icon/res/XWT_BTN_CANCEL.png"));
+  if (box.exec() != QMessageBox::YesRole) return;
+  if (!selectedOnly) {
+    for (int r = 0; r < m_iLabelCount; ++r) rows.push_back(r);
+  }
+  // The last deletion sends the channel mask for all of them.
+  m_fBulkLabelChange = true;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    if (std::next(it) == rows.rend()) m_fBulkLabelChange = false;
+    DeleteLabel(*it);
+  }
+  m_fBulkLabelChange = false;
+  m_Selected.reset();
+  m_iSelLabel = -1;
+}
