@@ -94,6 +94,9 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     if (type == kStopType) exchange_ = Exchange::Idle;
     exchange = exchange_;
   }
+  // A stop resets the analyzer's output FIFO: what a stopped capture did
+  // not deliver is gone, and the next exchange starts clean.
+  if (type == kStopType) device.clearIn();
   if (type != kControlWordType) return;
   if (exchange == Exchange::Idle) {
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));

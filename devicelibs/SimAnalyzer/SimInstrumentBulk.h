@@ -18,7 +18,8 @@
 //     sent, once;
 //   - idle, bit 1 clear: the capture is taken and its data sent at once;
 //     the information block follows a later request.
-// A stop (type 5) ends the exchange.
+// A stop (type 5) ends the exchange and empties the output FIFO (data of a
+// capture the host did not read in full is dropped, as the analyzer does).
 namespace simanalyzer {
 
 struct ReceivedBlock {

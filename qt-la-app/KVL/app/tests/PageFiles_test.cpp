@@ -1,6 +1,7 @@
 #include "PageWindowFixture.h"
 
 #include <QDir>
+#include <QReadLocker>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -12,6 +13,8 @@
 #include "pagefile/PageFileHeader.h"
 #include "pagefile/PageFileWriter.h"
 #include "pagefile/zQDataStream.h"
+#include "waveform/WaveformArea.h"
+#include "wfm/WfmDataStore.h"
 
 namespace {
 
@@ -36,6 +39,20 @@ int CountCompressedBlocks(const QByteArray& file) {
     ++blocks;
   }
   return at == file.size() ? blocks : -1;
+}
+
+// The page's capture as its waveform store holds it: time stamps and
+// sample records.
+QByteArray StoreImage(LaSubWindow* page) {
+  WfmDataStore* store = page->Waveform()->DataStore();
+  QReadLocker lock(&store->lock);
+  QByteArray image;
+  for (qint64 i = 0; i < store->Count(); ++i) {
+    const quint64 t = store->TimeStampAt(i);
+    image.append(reinterpret_cast<const char*>(&t), sizeof t);
+    image.append(reinterpret_cast<const char*>(store->SampleAt(i)), store->recordBytes);
+  }
+  return image;
 }
 
 // An LA page whose body write fails halfway, as a full disk or a cancelled
@@ -86,7 +103,8 @@ TEST_F(PageFilesTest, SavedPageFileHasItsFrameAndReopensIntoOneMorePage) {
   auto* reopened = qobject_cast<LaSubWindow*>(activePage());
   ASSERT_NE(reopened, nullptr);
   EXPECT_NE(reopened, la);
-  EXPECT_EQ(reopened->Samples(), la->Samples());
+  EXPECT_GT(la->SampleCount(), 1000000);
+  EXPECT_EQ(StoreImage(reopened), StoreImage(la));
   EXPECT_EQ(reopened->FilePath(), file);
   EXPECT_FALSE(reopened->IsModified());
   EXPECT_EQ(reopened->DemoModelCode, 222);

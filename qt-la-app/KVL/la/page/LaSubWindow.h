@@ -2,30 +2,48 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QRect>
+#include <QTimer>
+
+#include <memory>
 
 #include <functional>
 
 #include "VirtualSubWindow.h"
+#include "capture/LaCapturePage.h"
 #include "waveform/WaveformPageLink.h"
 
 class LaToolBar;
 class QLabel;
 class QProgressBar;
+class QTemporaryFile;
 class WaveformArea;
 class XRN_LaCapture;
 
-// The logic-analyzer page in its least form: capture settings (channel
-// count, sample rate) and a byte-per-sample capture that it stores in and
-// loads from its page-file body, shown in its waveform area under its tool
-// bar. A new page on a demonstration model starts with a generated capture.
-class LaSubWindow : public VirtualSubWindow, public WaveformPageLink {
+// The logic-analyzer page: its tool bar, its waveform area and the capture
+// controller of its device slots. Go and Repeat run captures on the
+// analyzer; the converted capture lands in the waveform area's store, which
+// the page file body carries together with the controller's settings. A
+// page on a demonstration model generates its captures instead.
+class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaCapturePage {
   Q_OBJECT
  public:
+  // Body version date and the closing tag of the tagged records.
+  static constexpr qint64 kBodyVersion = 20181225;
+  static constexpr qint32 kEndTag = 0x10000;
+  static constexpr qint32 kLayoutTag = 258;
+  static constexpr int kLayoutBytes = 96;
+  // Page events: refresh after a capture, one turn of the repeat loop.
+  static constexpr int kRefreshEvent = 1001;
+  static constexpr int kRepeatEvent = 1005;
+
   explicit LaSubWindow(QWidget* parent = nullptr);
+  ~LaSubWindow() override;
 
   bool SaveToStream(zQDataStream* stream, bool swap, bool whole, int start, int end,
                     std::atomic<bool>* forceStop) override;
   bool SaveSettingsToStream(zQDataStream* stream) override;
+  using LaCapturePage::SaveSettingsToStream;
   bool LoadFromStream(zQDataStream* stream, int mode) override;
   QString IconPath() const override;
   bool InitPage() override;
@@ -34,10 +52,17 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink {
 
   void RefreshModelId(bool flag);
   // Replaces the capture with a generated one: channel c toggles every
-  // 2^c samples, with a seeded noise channel 7.
+  // 2^c samples, with a seeded noise channel 7. GUI thread only.
   void GenerateDemoCapture(qint64 sampleCount, quint32 seed);
+  // Records held by the waveform area's store.
   qint64 SampleCount() const;
-  QByteArray Samples() const;
+  XRN_LaCapture* Capture() const { return capture_.get(); }
+  // Captures started by Go or the repeat loop.
+  int CaptureCount() const { return captureCount_; }
+  bool IsRepeating() const { return repeat_; }
+  // Whether the samples are parked in the swap file.
+  bool IsSwappedOut() const { return swappedOut_; }
+  QString LastFileError() const { return fileError_; }
 
   int ChannelCount = 8;
   qint64 SampleRateHz = 100000000;
@@ -49,33 +74,73 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink {
   bool IsCapturing() const override { return capturing_; }
   bool IsDemoMode() const override { return DemoModelCode > 0 || SlotNumber[0] >= kNoSlot; }
   bool IsStateMode() const override { return false; }
-  qint64 PeakSampleRate() const override { return SampleRateHz; }
-  qint64 SampleRate() const override { return SampleRateHz; }
-  qint64 MaxSampleRate() const override { return SampleRateHz; }
+  qint64 PeakSampleRate() const override { return SampleRate(); }
+  qint64 SampleRate() const override;
+  qint64 MaxSampleRate() const override { return SampleRate(); }
   int ModelCode() const override { return VirtualSubWindow::ModelCode; }
   int TriggerType() const override { return 0; }
   QString TriggerTypeName(int type) const override;
   int TriggerCode(int channel) const override;
 
+  // What the capture controller asks of the page.
+  int PodCount() const override;
+  int PodWidth() const override;
+  qint64 DeviceMemorySize() const override;
+  int QueryModelId() const override { return VirtualSubWindow::ModelCode; }
+  bool HasConnectedDevice() const override { return SlotNumber[0] < kNoSlot && !IsDemoMode(); }
+  void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const override;
+
  public slots:
   void onStartCapture();
+  void onRepeatStartCapture();
+  // The user's stop: ends repeating and asks the controller to stop; the
+  // controller still ends with ClearRunning.
+  void onStopCapture() override;
+  void onFinishedCapture();
+  void onCaptureFwLoadFailed();
   // A progress report of the capture, a decode or a file job.
   void onCaptureProgress(double dbProgress, int iCaptureFlag);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   bool WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
                  std::atomic<bool>* forceStop);
+  bool ReadBody(zQDataStream* stream);
+  bool ReadSwap(zQDataStream* stream);
+  bool SwapOut(bool release);
+  bool SwapIn();
+  QByteArray LayoutBlock() const;
   void RefreshView();
   // Refreshes the view when called on the GUI thread.
   void ScheduleRefresh();
+  // Channel rows CH0.. for a capture of that many channels, unless the
+  // rows already match.
+  void EnsureChannelLabels(int channels);
+  void StartDeviceCapture();
+  void StartDemoCapture();
+  void ReportProgress(int value);
 
   mutable QMutex dataLock_;
-  QByteArray samples_;
   bool loaded_ = false;
-  void ShowSamplesInWaveform(const QByteArray& data);
+  QString fileError_;
+  QByteArray pendingLayout_;  // a layout read from a file, not yet applied
+  // The window layout as last seen on the GUI thread (the body is written
+  // on a file job's worker thread, which must not ask the widgets).
+  QRect layoutGeometry_{0, 0, -1, -1};
+  bool layoutToolBarShown_ = true;
+  bool layoutMaximized_ = false;
+  qint64 zoomSel_ = 0;
+
+  std::unique_ptr<XRN_LaCapture> capture_;
+  std::unique_ptr<QTemporaryFile> swapFile_;
+  bool swappedOut_ = false;
+  bool dataChanged_ = true;  // the samples differ from the swap file's
+  QTimer repeatGap_;
+  bool repeat_ = false;
+  bool finishing_ = false;
 
   LaToolBar* toolBar_;
   QWidget* areaHolder_;
@@ -84,7 +149,13 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink {
   QProgressBar* progress_;
   bool capturing_ = false;
   int captureCount_ = 0;
-  int shownChannels_ = 0;
+  qint64 demoLength_ = 200000;
+  // The shown capture was generated (demonstration), not captured or
+  // loaded: its rate and width are the page's own, not the controller's.
+  bool generated_ = false;
+  bool reportProgress_ = true;
+  double lastProgress_ = 0;
+  int lastProgressFlag_ = 4;
 
   // ---- Page operations the main window, Save As and file loads drive
   // (LaSubWindowOperations.cpp) ----

@@ -26,7 +26,7 @@ qint64 SystemFreeMemoryKiB() {
 }
 }  // namespace
 
-XRN_LaCapture* LaSubWindow::CaptureController() const { return findChild<XRN_LaCapture*>(); }
+XRN_LaCapture* LaSubWindow::CaptureController() const { return capture_.get(); }
 
 QString LaSubWindow::WindowTitle() const {
   QString path = FilePath();
@@ -35,7 +35,9 @@ QString LaSubWindow::WindowTitle() const {
   return tr("Logic Analyzer-%1%2").arg(name, IsModified() ? QStringLiteral("*") : QString());
 }
 
-bool LaSubWindow::IsBusy() const { return capturing_ || area_->IsDecodeRunning(); }
+// A capture in progress (its controller and conversion own the store) or a
+// decode.
+bool LaSubWindow::IsBusy() const { return capturing_ || capture_->IsRunning() || area_->IsDecodeRunning(); }
 
 qint64 LaSubWindow::GetSampleRate() const {
   const XRN_LaCapture* capture = CaptureController();

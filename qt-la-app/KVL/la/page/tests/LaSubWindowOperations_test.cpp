@@ -46,15 +46,12 @@ TEST(LaSubWindowOperations, WindowTitleNamesTheFileAndMarksChanges) {
 TEST(LaSubWindowOperations, SampleRatesComeFromTheCaptureController) {
   LaSubWindow page;
   page.SampleRateHz = 100000000;
-  // Without a controller the page's own settings answer.
-  EXPECT_EQ(page.GetSampleRate(), 100000000);
-  EXPECT_EQ(page.GetPeakSampleRate(), 100000000);
+  // The page's own controller answers, not the page's demonstration rate.
+  XRN_LaCapture* capture = page.Capture();
+  ASSERT_NE(capture, nullptr);
+  EXPECT_EQ(page.GetSampleRate(), qint64(capture->GetDataSampleRate()));
   EXPECT_EQ(page.GetMinSampleRate(), 10000);
 
-  LaCapturePage capturePage;
-  WfmDataStore store;
-  auto* capture = new XRN_LaCapture(&capturePage, &store);
-  capture->setParent(&page);
   capture->setSampleRate(400000000);
   struct Case {
     bool timeStamp;
@@ -71,8 +68,6 @@ TEST(LaSubWindowOperations, SampleRatesComeFromTheCaptureController) {
     EXPECT_EQ(page.GetPeakSampleRate(), c.peak) << c.timeStamp << c.storage;
     EXPECT_EQ(page.GetMinSampleRate(), c.min) << c.timeStamp << c.storage;
   }
-  capture->setParent(nullptr);
-  delete capture;
 }
 
 TEST(LaSubWindowOperations, MappedListsExactlyWhenMemoryFallsShort) {
@@ -115,8 +110,8 @@ TEST(LaSubWindowOperations, PageCheckComparesSettingsWithTheBaseline) {
   // The same settings again: still unchanged.
   page.OnCheckTimer();
   EXPECT_EQ(changed.count(), 0);
-  // A changed setting marks the page.
-  page.ChannelCount = 4;
+  // A changed capture setting marks the page.
+  page.Capture()->SetTimeLimit(true, 1500);
   page.OnCheckTimer();
   EXPECT_EQ(changed.count(), 1);
   EXPECT_TRUE(page.IsModified());
@@ -129,7 +124,7 @@ TEST(LaSubWindowOperations, PageCheckComparesSettingsWithTheBaseline) {
   page.OnCheckTimer();
   EXPECT_EQ(changed.count(), 1);
   EXPECT_FALSE(page.IsModified());
-  page.SampleRateHz = 5000000;
+  page.Capture()->SetConfigValues(3, 4);
   page.OnCheckTimer();
   EXPECT_EQ(changed.count(), 2);
 }
