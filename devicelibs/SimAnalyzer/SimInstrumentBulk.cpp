@@ -135,7 +135,9 @@ void SimInstrumentBulk::applySettingsBlock(const uint8_t* block, size_t size) {
   const uint64_t divider = get32(block + 40) | static_cast<uint64_t>(block[44] | block[45] << 8) << 32;
   const uint32_t mask = get32(block + 48);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (divider < 0xFFFFFFFFull) settings_.sampleRateHz = 200000000ull / (divider + 2);
+  // All ones: no divider, the 200 MHz reference clock itself samples (the
+  // host writes this for 200 MHz, not only for faster rates).
+  settings_.sampleRateHz = divider == 0xFFFFFFFFFFFFull ? 200000000ull : 200000000ull / (divider + 2);
   if (mask != 0) settings_.channelMask = mask;
 }
 

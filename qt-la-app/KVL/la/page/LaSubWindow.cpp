@@ -19,7 +19,10 @@
 
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QHeaderView>
 #include <QResizeEvent>
+#include <QSplitter>
+#include <QTableView>
 #include <QTemporaryFile>
 
 LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
@@ -35,12 +38,28 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   // its window (which would push the status bar out of sight).
   toolBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(toolBar_);
-  areaHolder_ = new QWidget(this);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName("spPageSplitter");
+  splitter_->setChildrenCollapsible(false);
+  areaHolder_ = new QWidget(splitter_);
   areaHolder_->setObjectName("wdWaveformHolder");
+  // The area fills its holder by hand: it follows the holder whenever the
+  // splitter resizes it, not only when the page itself resizes.
+  areaHolder_->installEventFilter(this);
   area_ = new WaveformArea(1, 64, 2, areaHolder_);
   area_->SetPageLink(this);
   area_->SetDecoderCatalogue(MakeDecoderCatalogue());
-  layout->addWidget(areaHolder_, 1);
+  reportView_ = new QTableView(splitter_);
+  reportView_->setObjectName("tvDecodeReport");
+  reportView_->verticalHeader()->hide();
+  reportView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  reportView_->hide();  // until a decoder has a report to show
+  splitter_->addWidget(areaHolder_);
+  splitter_->addWidget(reportView_);
+  splitter_->setStretchFactor(0, 3);
+  splitter_->setStretchFactor(1, 1);
+  layout->addWidget(splitter_, 1);
+  connect(area_, &WaveformArea::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
   auto* statusRow = new QHBoxLayout();
   info_ = new QLabel(this);
   info_->setObjectName("lbPageInfo");
@@ -112,6 +131,28 @@ void LaSubWindow::resizeEvent(QResizeEvent* event) {
     layoutMaximized_ = window()->isMaximized();
   }
   area_->RecalcLayout(false);
+}
+
+bool LaSubWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == areaHolder_ && event->type() == QEvent::Resize) area_->RecalcLayout(false);
+  return VirtualSubWindow::eventFilter(watched, event);
+}
+
+void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int*) {
+  if (!pTable) {
+    if (strReportName.isEmpty() || strReportName == reportName_) {
+      reportView_->setModel(nullptr);
+      reportName_.clear();
+    }
+    return;
+  }
+  reportName_ = strReportName;
+  if (reportView_->model() != pTable) reportView_->setModel(pTable);
+  if (reportView_->isHidden()) {
+    reportView_->show();
+    const int total = qMax(splitter_->height(), 4);
+    splitter_->setSizes({total - total / 4, total / 4});
+  }
 }
 
 void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {

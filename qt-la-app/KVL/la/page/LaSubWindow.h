@@ -14,8 +14,11 @@
 #include "waveform/WaveformPageLink.h"
 
 class LaToolBar;
+class QAbstractTableModel;
 class QLabel;
 class QProgressBar;
+class QSplitter;
+class QTableView;
 class QTemporaryFile;
 class WaveformArea;
 class XRN_LaCapture;
@@ -69,6 +72,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
 
   LaToolBar* ToolBar() const { return toolBar_; }
   WaveformArea* Waveform() const { return area_; }
+  // The report view under the waveform and the name of the report it shows
+  // (empty while it shows none).
+  QTableView* ReportView() const { return reportView_; }
+  QString ShownReportName() const { return reportName_; }
 
   // What the waveform area asks of the page.
   bool IsCapturing() const override { return capturing_; }
@@ -100,10 +107,14 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void onCaptureFwLoadFailed();
   // A progress report of the capture, a decode or a file job.
   void onCaptureProgress(double dbProgress, int iCaptureFlag);
+  // Shows a decode report in the report view; a null table withdraws the
+  // named report (an empty name withdraws whatever is shown).
+  void onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int* pInfo);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
@@ -143,8 +154,11 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool finishing_ = false;
 
   LaToolBar* toolBar_;
+  QSplitter* splitter_;
   QWidget* areaHolder_;
   WaveformArea* area_;
+  QTableView* reportView_;
+  QString reportName_;
   QLabel* info_;
   QProgressBar* progress_;
   bool capturing_ = false;

@@ -92,6 +92,9 @@ void LaSubWindow::onFinishedCapture() {
     EnsureChannelLabels(capture_->GetChannelCount());
     for (int i = 0; !repeat_ && i < qBound(1, SlotCount, kMaxSlots); ++i)
       if (SlotNumber[i] < kNoSlot) DeviceApi::paSetWatchDog(SlotNumber[i], 1);
+    // The area enables its add and delete buttons only when the page no
+    // longer counts as capturing.
+    capturing_ = false;
     area_->onStopCaptureEx(!repeat_);
   }
   dataChanged_ = true;

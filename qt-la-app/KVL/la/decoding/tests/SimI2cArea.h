@@ -21,6 +21,44 @@ struct I2cTruthItem {
   QString text;  // as the I2C decoder labels it
 };
 
+// The frames on the wires: START where SDA falls under a high SCL, each
+// byte at the clock rise of its first bit, R/W at the eighth address bit,
+// the acknowledge at the ninth rise, STOP at the clock rise before SDA
+// rises under a high SCL. Only whole frames of the capture.
+inline std::vector<I2cTruthItem> I2cTruthItems(const simanalyzer::SampleTruth& truth) {
+  std::vector<I2cTruthItem> items, frame;
+  std::vector<quint64> rises;
+  std::vector<int> bits;
+  bool inFrame = false;
+  auto level = [&](size_t i, int c) { return int(truth.samples[i] >> c) & 1; };
+  for (size_t i = 1; i < truth.samples.size(); ++i) {
+    const int scl = level(i, simanalyzer::kI2cScl), sda = level(i, simanalyzer::kI2cSda);
+    const int scl0 = level(i - 1, simanalyzer::kI2cScl), sda0 = level(i - 1, simanalyzer::kI2cSda);
+    if (scl && scl0 && sda0 && !sda) {
+      frame = {{quint64(i), "S"}};
+      rises.clear();
+      bits.clear();
+      inFrame = true;
+    } else if (inFrame && scl && scl0 && !sda0 && sda) {
+      for (size_t b = 0; b + 9 <= bits.size(); b += 9) {
+        int value = 0;
+        for (size_t k = 0; k < 8; ++k) value = value << 1 | bits[b + k];
+        const QString hex = QString("%1").arg(b == 0 ? value >> 1 : value, 2, 16, QChar('0')).toUpper();
+        frame.push_back({rises[b], b == 0 ? "Addr(7b):" + hex : hex});
+        if (b == 0) frame.push_back({rises[7], (value & 1) ? "Rd" : "Wr"});
+        frame.push_back({rises[b + 8], bits[b + 8] ? "N" : "A"});
+      }
+      frame.push_back({rises.back(), "P"});
+      items.insert(items.end(), frame.begin(), frame.end());
+      inFrame = false;
+    } else if (inFrame && scl && !scl0) {
+      rises.push_back(i);
+      bits.push_back(sda);
+    }
+  }
+  return items;
+}
+
 struct SimI2cArea {
   simanalyzer::SampleTruth truth;
   quint64 psPerSample = 0;
@@ -65,41 +103,5 @@ struct SimI2cArea {
     area->OnCaptureStored();
   }
 
-  // The frames on the wires: START where SDA falls under a high SCL, each
-  // byte at the clock rise of its first bit, R/W at the eighth address bit,
-  // the acknowledge at the ninth rise, STOP at the clock rise before SDA
-  // rises under a high SCL. Only whole frames of the capture.
-  std::vector<I2cTruthItem> Items() const {
-    std::vector<I2cTruthItem> items, frame;
-    std::vector<quint64> rises;
-    std::vector<int> bits;
-    bool inFrame = false;
-    auto level = [&](size_t i, int c) { return int(truth.samples[i] >> c) & 1; };
-    for (size_t i = 1; i < truth.samples.size(); ++i) {
-      const int scl = level(i, simanalyzer::kI2cScl), sda = level(i, simanalyzer::kI2cSda);
-      const int scl0 = level(i - 1, simanalyzer::kI2cScl), sda0 = level(i - 1, simanalyzer::kI2cSda);
-      if (scl && scl0 && sda0 && !sda) {
-        frame = {{quint64(i), "S"}};
-        rises.clear();
-        bits.clear();
-        inFrame = true;
-      } else if (inFrame && scl && scl0 && !sda0 && sda) {
-        for (size_t b = 0; b + 9 <= bits.size(); b += 9) {
-          int value = 0;
-          for (size_t k = 0; k < 8; ++k) value = value << 1 | bits[b + k];
-          const QString hex = QString("%1").arg(b == 0 ? value >> 1 : value, 2, 16, QChar('0')).toUpper();
-          frame.push_back({rises[b], b == 0 ? "Addr(7b):" + hex : hex});
-          if (b == 0) frame.push_back({rises[7], (value & 1) ? "Rd" : "Wr"});
-          frame.push_back({rises[b + 8], bits[b + 8] ? "N" : "A"});
-        }
-        frame.push_back({rises.back(), "P"});
-        items.insert(items.end(), frame.begin(), frame.end());
-        inFrame = false;
-      } else if (inFrame && scl && !scl0) {
-        rises.push_back(i);
-        bits.push_back(sda);
-      }
-    }
-    return items;
-  }
+  std::vector<I2cTruthItem> Items() const { return I2cTruthItems(truth); }
 };

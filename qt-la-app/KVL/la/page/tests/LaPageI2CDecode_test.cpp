@@ -1,0 +1,303 @@
+// A new user's first decode: an LA page on the simulated analyzer captures
+// with Go through the real run library, the I2C decoder is added from the
+// waveform area's add menu (the protocol picker, then the plug-in's settings
+// dialog with SCL and SDA set to the wires the simulator drives), and the
+// decoded row must carry the traffic the simulator put on the wires while
+// the page's report view lists the decoder's report.
+#include <QAbstractSpinBox>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QReadLocker>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "../../decoding/tests/SimI2cArea.h"
+#include "DecoderRegistry.h"
+#include "DeviceApi.h"
+#include "DeviceDiscovery.h"
+#include "DeviceLibrary.h"
+#include "ModalDriver.h"
+#include "ProtocolPickerWidget.h"
+#include "capture/XRN_LaCapture.h"
+#include "decoding/LaWaveformDecoder.h"
+#include "page/LaSubWindow.h"
+#include "toolbar/LaToolBar.h"
+#include "toolbar/LaToolBarForm.h"
+#include "waveform/WaveformArea.h"
+#include "wfm/WfmDataStore.h"
+
+namespace {
+
+QString BinFolder() {
+  const QByteArray bin = qgetenv("QRX_BIN_DIR");
+  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : QString::fromLocal8Bit(bin);
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return done();
+}
+
+// Runs step from the event loop once ready() holds (polled every 10 ms, for
+// at most 5 s); a step that never gets ready closes every popup so that the
+// test fails instead of hanging in a menu. Clearing *armed withdraws it.
+void WhenReady(std::shared_ptr<bool> armed, std::function<bool()> ready, std::function<void()> step,
+               int attemptsLeft = 500) {
+  QTimer::singleShot(10, [=]() {
+    if (!*armed) return;
+    if (ready()) {
+      step();
+    } else if (attemptsLeft > 0) {
+      WhenReady(armed, ready, step, attemptsLeft - 1);
+    } else {
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+  });
+}
+
+struct Disarm {
+  std::shared_ptr<bool> armed = std::make_shared<bool>(true);
+  ~Disarm() { *armed = false; }
+};
+
+QMenu* ProtocolSubmenu(QMenu* menu) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu() && a->text() == "Add Protocol Decode") return a->menu();
+  }
+  return nullptr;
+}
+
+// Types a value into a spin box of a dialog as a user would.
+void TypeInto(QWidget* dialog, const char* name, int value) {
+  auto* box = dialog->findChild<QAbstractSpinBox*>(name);
+  if (!box) return;
+  auto* edit = box->findChild<QLineEdit*>();
+  if (!edit) return;
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::number(value));
+  box->interpretText();
+}
+
+int SpinValue(QWidget* dialog, const char* name) {
+  auto* box = dialog->findChild<QSpinBox*>(name);
+  return box ? box->value() : -1;
+}
+
+class LaPageI2CDecode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFileInfo::exists(BinFolder() + "/plugin/x64/ZqI2C64.so")) GTEST_SKIP() << "ZqI2C64.so is not built";
+    qputenv("HOME", home_.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toLocal8Bit());
+    qputenv("ZQ_SIMULATED_ANALYZERS", "1");
+    qputenv("ZQ_SLEEP_SCALE", "0");
+    qputenv("ZQ_IPC_NAMESPACE", QByteArray("lapage-i2c-") + QByteArray::number(QCoreApplication::applicationPid()));
+    // The page finds the plug-ins as the program does: under plugin/x64
+    // beside it, here the build's program folder.
+    oldCurrent_ = QDir::currentPath();
+    QDir::setCurrent(BinFolder());
+    ClearDecoderRegistry();
+    SetDeviceLibraryFolder(BinFolder());
+    ASSERT_TRUE(InitDeviceLibrary());
+    if (QueryDeviceCount() < 1 || !ConnectDeviceSlot(&slot_, 0, 0, DeviceFamily))
+      GTEST_SKIP() << "the run library does not offer the simulated analyzer";
+    page_ = std::make_unique<LaSubWindow>();
+    page_->SlotNumber[0] = int(slot_);
+    page_->SlotCount = 1;
+    page_->Capture()->SetCommandSettleMs(0);
+    page_->Capture()->ApplyMemoryDepth(1ll << 20);
+    page_->RefreshModelId(true);
+    page_->InitPage();
+    page_->resize(1400, 800);
+    page_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+  }
+  void TearDown() override {
+    page_.reset();
+    if (slot_ != kNoDeviceSlot) DisconnectDeviceSlot(slot_, true);
+    CloseDeviceLibrary();
+    SetDeviceLibraryFolder(QString());
+    ClearDecoderRegistry();
+    if (!oldCurrent_.isEmpty()) QDir::setCurrent(oldCurrent_);
+    for (const char* name : {"ZQ_SIMULATED_ANALYZERS", "ZQ_SLEEP_SCALE", "ZQ_IPC_NAMESPACE"}) qunsetenv(name);
+  }
+  LaToolBarForm* form() const { return page_->ToolBar()->Form(); }
+  bool idle() const {
+    return !page_->IsCapturing() && !page_->Capture()->IsRunning() && form()->bnLaStart->isVisible();
+  }
+
+  QTemporaryDir home_;
+  QString oldCurrent_;
+  uint32_t slot_ = kNoDeviceSlot;
+  std::unique_ptr<LaSubWindow> page_;
+};
+
+TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndReported) {
+  // Go, and the capture lands in the page.
+  ASSERT_TRUE(form()->bnLaStart->isVisible() && form()->bnLaStart->isEnabled());
+  QTest::mouseClick(form()->bnLaStart, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return idle(); }));
+  auto* progress = page_->findChild<QProgressBar*>("pbCaptureProgress");
+  ASSERT_NE(progress, nullptr);
+  ASSERT_EQ(progress->format(), "Capture Finished!!");
+  ASSERT_GT(page_->SampleCount(), 0);
+
+  WaveformArea* area = page_->Waveform();
+  const int channelRows = area->LabelCount();
+  ASSERT_GT(channelRows, simanalyzer::kI2cSda);
+
+  QMenu* menu = area->AddMenu();
+  ASSERT_NE(menu, nullptr);
+  QMenu* protocols = ProtocolSubmenu(menu);
+  ASSERT_NE(protocols, nullptr) << "the page's area offers the installed decoders";
+  auto* picker = protocols->findChild<ProtocolPickerWidget*>();
+  ASSERT_NE(picker, nullptr);
+
+  Disarm menuSteps, dialogStep;
+  bool typed = false;
+  WhenReady(menuSteps.armed, [&] { return QApplication::activePopupWidget() == menu; },
+            [&] {
+              for (int k = 0; k < menu->actions().size() && menu->activeAction() != protocols->menuAction(); ++k)
+                QTest::keyClick(menu, Qt::Key_Down);
+              QTest::keyClick(menu, Qt::Key_Right);
+            });
+  WhenReady(menuSteps.armed,
+            [&] { return QApplication::activePopupWidget() == protocols && protocols->isVisible(); },
+            [&] {
+              QWidget* focus = QApplication::focusWidget();
+              if (focus != picker->SearchField()) {
+                protocols->close();
+                menu->close();
+                return;
+              }
+              QTest::keyClicks(focus, "i2");
+              typed = picker->CurrentProtocol() == "I2C";
+              QTest::keyClick(focus, Qt::Key_Return);
+            });
+  // The plug-in's dialog: the clock and data channels are the simulator's.
+  bool settingsAsked = false;
+  int sclShown = -1, sdaShown = -1;
+  WhenModalShown(
+      [&](QWidget* dialog) {
+        settingsAsked = true;
+        TypeInto(dialog, "spSCL", simanalyzer::kI2cScl);
+        TypeInto(dialog, "spSDA", simanalyzer::kI2cSda);
+        sclShown = SpinValue(dialog, "spSCL");
+        sdaShown = SpinValue(dialog, "spSDA");
+        if (QAbstractButton* ok = FindButton(dialog, "m_bnOK")) ok->click();
+        else dialog->close();
+      },
+      dialogStep.armed, 3000);
+
+  auto* addButton = area->findChild<QPushButton*>("bnAddLabel");
+  ASSERT_NE(addButton, nullptr);
+  ASSERT_TRUE(addButton->isEnabled());
+  QTest::mouseClick(addButton, Qt::LeftButton);
+
+  EXPECT_TRUE(typed) << "typing narrowed the list to I2C";
+  ASSERT_TRUE(settingsAsked);
+  EXPECT_EQ(sclShown, simanalyzer::kI2cScl);
+  EXPECT_EQ(sdaShown, simanalyzer::kI2cSda);
+  ASSERT_EQ(area->LabelCount(), channelRows + 1);
+  int row = -1;
+  for (int r = 0; r < area->LabelCount(); ++r) {
+    if (area->Label(r)->type == CHINFO::kProtocol) row = r;
+  }
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(QString::fromLatin1(area->Label(row)->decoderDisplayName), "I2C");
+
+  auto* decoder = qobject_cast<LaWaveformDecoder*>(area->DecoderAt(row));
+  ASSERT_NE(decoder, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !area->IsDecodeRunning() && decoder->HasResults(); }));
+
+  // The simulator's ground truth for the page's first capture: the same
+  // engine with the rate and length the capture used.
+  const quint64 rate = quint64(page_->SampleRate());
+  ASSERT_GT(rate, 0u);
+  const quint64 psPerSample = 1000000000000ull / rate;
+  quint64 lastTime = 0;
+  {
+    WfmDataStore* store = area->DataStore();
+    QReadLocker lock(&store->lock);
+    lastTime = store->TimeStampAt(store->Count() - 1);
+  }
+  simanalyzer::CaptureSettings settings;
+  settings.sampleRateHz = rate;
+  settings.channelMask = 0xFF;
+  settings.channelWidth = 8;
+  settings.sampleCount = lastTime / psPerSample + 1;
+  const simanalyzer::SampleTruth truth = simanalyzer::CaptureEngine::capture(settings, 1);
+  const std::vector<I2cTruthItem> expected = I2cTruthItems(truth);
+  ASSERT_GT(expected.size(), 20u);
+
+  uint count = 0;
+  const uchar* format = decoder->ResultFormatBytes(&count);
+  ASSERT_NE(format, nullptr);
+  std::vector<I2cTruthItem> labels;
+  for (uint pos = 0; pos < count && (format[pos] & 0x1F); pos += format[pos] & 0x1F) {
+    if (format[pos] & 0x20) continue;  // idle
+    labels.push_back({decoder->ResultTime(pos) / psPerSample, decoder->ResultDisplay(pos).text});
+  }
+  ASSERT_EQ(labels.size(), expected.size());
+  int mismatches = 0;
+  for (size_t i = 0; i < expected.size() && mismatches < 10; ++i) {
+    EXPECT_EQ(labels[i].text, expected[i].text) << i;
+    EXPECT_EQ(labels[i].sample, expected[i].sample) << i;
+    mismatches += labels[i].text != expected[i].text || labels[i].sample != expected[i].sample;
+  }
+  // Every frame is a write to the simulator's target, all acknowledged.
+  std::vector<uint8_t> data;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i].text == "S") {
+      ASSERT_LT(i + 3, labels.size());
+      EXPECT_EQ(labels[i + 1].text, "Addr(7b):" + QString("%1").arg(truth.i2cAddress, 2, 16, QChar('0')).toUpper());
+      EXPECT_EQ(labels[i + 2].text, "Wr");
+      EXPECT_EQ(labels[i + 3].text, "A");
+      i += 3;
+    } else if (labels[i].text != "A" && labels[i].text != "P") {
+      data.push_back(uint8_t(labels[i].text.toUInt(nullptr, 16)));
+    }
+    EXPECT_NE(labels[i].text, "N") << i;
+  }
+  ASSERT_LE(data.size(), truth.i2cBytes.size());
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), truth.i2cBytes.begin()));
+
+  // The report view under the waveform shows the decoder's report.
+  QTableView* report = page_->ReportView();
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(report->isVisible());
+  EXPECT_EQ(page_->ShownReportName(), "BUS_I2C(I2C)");
+  ASSERT_EQ(report->model(), decoder->ReportModel());
+  EXPECT_GT(report->model()->rowCount(), 0);
+  EXPECT_GT(report->height(), 40);
+  EXPECT_GT(area->height(), report->height());
+
+  // Deleting the row withdraws its report from the view.
+  area->DeleteLabel(row);
+  EXPECT_EQ(report->model(), nullptr);
+  EXPECT_TRUE(page_->ShownReportName().isEmpty());
+}
+
+}  // namespace
