@@ -147,7 +147,13 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     return;
   }
   reportName_ = strReportName;
-  if (reportView_->model() != pTable) reportView_->setModel(pTable);
+  if (reportView_->model() != pTable) {
+    reportView_->setModel(pTable);
+    // Times such as "262.500000000us" must not end in an ellipsis; the
+    // widest of the first rows is enough, a report may hold millions.
+    reportView_->horizontalHeader()->setResizeContentsPrecision(200);
+    reportView_->resizeColumnToContents(0);
+  }
   if (reportView_->isHidden()) {
     reportView_->show();
     const int total = qMax(splitter_->height(), 4);

@@ -290,7 +290,13 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   EXPECT_TRUE(report->isVisible());
   EXPECT_EQ(page_->ShownReportName(), "BUS_I2C(I2C)");
   ASSERT_EQ(report->model(), decoder->ReportModel());
-  EXPECT_GT(report->model()->rowCount(), 0);
+  ASSERT_GT(report->model()->rowCount(), 1);
+  // The time column shows its times whole.
+  for (int r = 0; r < 2; ++r) {
+    const QString time = report->model()->index(r, 0).data().toString();
+    EXPECT_FALSE(time.isEmpty());
+    EXPECT_LT(report->fontMetrics().horizontalAdvance(time), report->columnWidth(0)) << time.toStdString();
+  }
   EXPECT_GT(report->height(), 40);
   EXPECT_GT(area->height(), report->height());
 
