@@ -291,6 +291,8 @@ class WaveformArea : public QWidget {
   // Fills the add menu: label counts up to the channel count, the parallel
   // bus, the protocol picker when decoders are installed, the CSV import.
   void BuildAddMenu();
+  // Scrolls the label list to its end when it grew past countBefore.
+  void RevealAddedRows(int countBefore);
   void RetitleAddMenu();
   // Channel after the last channel or bus row's (0 past the last channel).
   int NextFreeChannel() const;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstring>
@@ -164,12 +165,22 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
   return true;
 }
 
+void WaveformArea::RevealAddedRows(int countBefore) {
+  // Rows the user added go to the end of the list: bring it into view, or
+  // a page with many channels hides the new row below the visible ones.
+  if (m_iLabelCount <= countBefore || !IsLabelEditPage()) return;
+  UpdateScrollBars(false);
+  m_pVScroll->setValue(m_pVScroll->maximum());
+}
+
 void WaveformArea::onAddMenuSelected(QAction* pAction) {
   if (!pAction) return;
   if (RefuseEditWhileCapturing()) return;
+  const int countBefore = m_iLabelCount;
   const QVariant data = pAction->data();
   if (data.type() == QVariant::String) {
     onAddDefaultProtocol(data.toString());
+    RevealAddedRows(countBefore);
     return;
   }
   if (data.type() != QVariant::Int) return;
@@ -184,6 +195,7 @@ void WaveformArea::onAddMenuSelected(QAction* pAction) {
     }
     m_fBulkLabelChange = false;
   }
+  RevealAddedRows(countBefore);
 }
 
 void WaveformArea::onProtocolPicked(QString strDisplayName) {
@@ -191,7 +203,9 @@ void WaveformArea::onProtocolPicked(QString strDisplayName) {
   if (m_pProtocolMenu) m_pProtocolMenu->hide();
   if (m_pAddMenu) m_pAddMenu->hide();
   if (RefuseEditWhileCapturing()) return;
+  const int countBefore = m_iLabelCount;
   onAddDefaultProtocol(strDisplayName);
+  RevealAddedRows(countBefore);
 }
 
 void WaveformArea::onDeleteBnClicked() {

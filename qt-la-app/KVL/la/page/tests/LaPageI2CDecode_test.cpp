@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QReadLocker>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -130,7 +131,7 @@ class LaPageI2CDecode : public ::testing::Test {
     page_->Capture()->ApplyMemoryDepth(1ll << 20);
     page_->RefreshModelId(true);
     page_->InitPage();
-    page_->resize(1400, 800);
+    page_->resize(1400, 520);
     page_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
   }
@@ -227,6 +228,14 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   }
   ASSERT_GE(row, 0);
   EXPECT_EQ(QString::fromLatin1(area->Label(row)->decoderDisplayName), "I2C");
+  // The new row is at the end of the channel rows, which do not all fit:
+  // the list has scrolled to it.
+  QScrollBar* rows = nullptr;
+  for (QScrollBar* bar : area->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!rows && bar->orientation() == Qt::Vertical) rows = bar;
+  ASSERT_NE(rows, nullptr);
+  EXPECT_GT(rows->maximum(), 0);
+  EXPECT_EQ(rows->value(), rows->maximum());
 
   auto* decoder = qobject_cast<LaWaveformDecoder*>(area->DecoderAt(row));
   ASSERT_NE(decoder, nullptr);
