@@ -241,7 +241,13 @@ void WaveformArea::UpdateScrollBars(bool keepEnabled) {
   int total = m_iLabelCount + 50 - m_Layout.labelPanel.height();
   for (int r = 0; r < m_iLabelCount; ++r) total += m_lpChInfo[r].height;
   total = qMax(0, total);
-  if (m_pVScroll->maximum() != total) m_pVScroll->setRange(0, total);
+  if (m_pVScroll->maximum() != total) {
+    // A list scrolled to its end stays there when the view shrinks (a
+    // report view opening under it), so its last row stays in sight.
+    const bool atEnd = m_pVScroll->maximum() > 0 && m_pVScroll->value() == m_pVScroll->maximum();
+    m_pVScroll->setRange(0, total);
+    if (atEnd) m_pVScroll->setValue(total);
+  }
   if (!keepEnabled) {
     m_pVScroll->setEnabled(total > 0);
     PlaceButtons();

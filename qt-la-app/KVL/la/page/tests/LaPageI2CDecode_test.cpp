@@ -308,6 +308,8 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   }
   EXPECT_GT(report->height(), 40);
   EXPECT_GT(area->height(), report->height());
+  // The area made room for it and still shows its last row.
+  EXPECT_EQ(rows->value(), rows->maximum());
 
   // Deleting the row withdraws its report from the view.
   area->DeleteLabel(row);
