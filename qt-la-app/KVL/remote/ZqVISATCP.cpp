@@ -70,7 +70,7 @@ void ZqVISATCP::slotConnectionEstablished() {
     client_ = socket;
     readers_.insert(socket, std::make_shared<ZqVISARequestReader>(false));
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-      if (client_ == socket) client_ = nullptr;
+      if (client_.data() == socket) client_ = nullptr;
       readers_.remove(socket);
       socket->deleteLater();
     });
@@ -94,7 +94,7 @@ void ZqVISATCP::readRequests(QTcpSocket* socket) {
     lastRequestError_ = error;
     qWarning("ZqVISA TCP: request refused, connection dropped: %s", qUtf8Printable(error));
     readers_.remove(socket);
-    if (client_ == socket) client_ = nullptr;
+    if (client_.data() == socket) client_ = nullptr;
     socket->abort();
     socket->deleteLater();
   }

@@ -11,6 +11,7 @@
 #include "ZqVISARequestReader.h"
 
 class QTcpServer;
+class QAbstractSocket;
 class QTcpSocket;
 
 // The TCP transport of the remote-control server: framed command lines from
@@ -44,7 +45,9 @@ class ZqVISATCP : public QObject {
   void readRequests(QTcpSocket* socket);
 
   QTcpServer* server_ = nullptr;
-  QPointer<QTcpSocket> client_;
+  // QAbstractSocket: the pointer is read while a closing socket is already
+  // past its QTcpSocket part.
+  QPointer<QAbstractSocket> client_;
   QString error_;
   QString lastRequestError_;
   ZqVISACommandEntry commandEntry_;

@@ -59,7 +59,8 @@ TEST(LaDecodeReport, EdgesOfTheText) {
   m.LoadReport("A,B\n1,\"x\"\n2,\"y\"", false, 1, 0);
   EXPECT_EQ(m.rowCount(), 2) << "a last row without a line end";
   EXPECT_EQ(Cell(m, 1, 1), "y");
-  m.LoadReport(QByteArray("A,B\r\n1,\"x\"\r\n\0garbage", 22), false, 1, 0);
+  static const char text[] = "A,B\r\n1,\"x\"\r\n\0garbage";
+  m.LoadReport(QByteArray(text, sizeof(text) - 1), false, 1, 0);
   EXPECT_EQ(m.rowCount(), 1) << "a closing zero byte ends the text";
   m.LoadReport("A,B\r\n", false, 1, 0);
   EXPECT_EQ(m.rowCount(), 0);
