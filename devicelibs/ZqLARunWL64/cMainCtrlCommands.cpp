@@ -3,6 +3,8 @@
 // controller's header, padded to whole kilobytes and written under the
 // device lock.
 #include <QMutexLocker>
+
+#include "zqplatform/ByteOrder.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,9 +25,7 @@ constexpr size_t kBlockUnit = 1024;
 
 size_t padded(size_t size) { return (size + kBlockUnit - 1) / kBlockUnit * kBlockUnit; }
 
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using zqplatform::put32;
 
 }  // namespace
 

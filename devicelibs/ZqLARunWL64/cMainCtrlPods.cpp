@@ -2,6 +2,8 @@
 // selects the firmware lists of the mixed-signal models, and the POD
 // threshold DACs.
 #include <strings.h>
+
+#include "zqplatform/ByteOrder.h"
 #include <QMutexLocker>
 #include <cmath>
 #include <cstring>
@@ -65,13 +67,8 @@ bool markedKind(int kind) {
 bool groupA(int kind) { return kind == 16 || kind == 18 || kind == 19; }
 bool groupB(int kind) { return kind == 17 || kind == 20; }
 
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, int32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
+using zqplatform::put16;
+using zqplatform::put32;
 
 // The maker's POD models by model-name prefix.
 struct PodClassPrefix {

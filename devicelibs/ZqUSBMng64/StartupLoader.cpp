@@ -1,5 +1,7 @@
 #include "StartupLoader.h"
 
+#include "zqplatform/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,10 +10,7 @@
 namespace zqusb {
 namespace {
 
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+using zqplatform::get32;
 
 }  // namespace
 

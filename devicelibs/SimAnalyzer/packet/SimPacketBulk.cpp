@@ -1,5 +1,7 @@
 #include "SimPacketBulk.h"
 
+#include "zqplatform/ByteOrder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,10 +26,7 @@ constexpr size_t kPsPacketPayload = 4096;
 // The device keeps at most this much waiting for the host.
 constexpr size_t kBatchMax = 6 << 20;
 
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+using zqplatform::get32;
 void put32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }

@@ -1,5 +1,7 @@
 #include "la/cLALogger.h"
 
+#include "zqplatform/ByteOrder.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,10 +19,8 @@ constexpr size_t kInfoReadPositionAt = 46;   // u16
 constexpr size_t kInfoFlagsAt = 48;          // u32: bit 0 memory full or ended, bit 1 drained
 constexpr int kStopWaitMs = 15000;
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(get16(p)) | static_cast<uint32_t>(get16(p + 2)) << 16;
-}
+using zqplatform::get16;
+using zqplatform::get32;
 
 // Polls `done` every `stepMs` until it holds; gives up after `limitMs`
 // without a change of `progress`.

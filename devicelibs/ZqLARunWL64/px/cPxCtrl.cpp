@@ -1,5 +1,7 @@
 #include "px/cPxCtrl.h"
 
+#include "zqplatform/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -9,13 +11,8 @@
 namespace zqpx {
 namespace {
 
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using zqplatform::get32;
+using zqplatform::put32;
 
 // A command buffer: id, payload length, 0, payload.
 std::vector<uint8_t> commandBuffer(uint32_t commandId, const void* payload, uint32_t length) {

@@ -1,4 +1,6 @@
 #include <chrono>
+
+#include "zqplatform/ByteOrder.h"
 #include <cstring>
 
 #include "px/cPxCtrl.h"
@@ -15,13 +17,8 @@ int64_t nowMs() {
              std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using zqplatform::get32;
+using zqplatform::put32;
 
 }  // namespace
 
