@@ -51,8 +51,11 @@ function(qrx_add_area name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  set_property(GLOBAL APPEND PROPERTY QRX_AREAS ${name})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  # Includes name their area ("la/waveform/WaveformArea.h"), so the one
+  # include root of every area is the KVL folder.
+  target_include_directories(${name} PUBLIC ${QRX_KVL_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   qrx_warnings(${name})
   qrx_glob_tests(tests ${CMAKE_CURRENT_SOURCE_DIR})

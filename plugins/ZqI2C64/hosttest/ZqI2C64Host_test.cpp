@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "CaptureEngine.h"
-#include "DecoderRegistry.h"
+#include "decode/DecoderRegistry.h"
 #include "I2cSigrokEvents.h"
-#include "LaDecodeHandler.h"
+#include "decode/LaDecodeHandler.h"
 #include "ModalDriver.h"
 #include "TempDir.h"
-#include "decoding/WfmCaptureSource.h"
-#include "wfm/WfmDataStore.h"
+#include "la/decoding/WfmCaptureSource.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "JsonConfigTypeTable.h"
+#include "app/JsonConfigTypeTable.h"
 
 const JsonConfigType JsonConfigTypeTable[JsonConfigTypeCount] = {
     {1, "Electrical Validation"}, {2, "Power Sequence"}, {3, "Trigger"}, {3, "PX Trigger"},

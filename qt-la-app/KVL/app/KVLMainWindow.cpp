@@ -1,4 +1,4 @@
-#include "KVLMainWindow.h"
+#include "app/KVLMainWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,21 +10,21 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include "DeviceApi.h"
-#include "DeviceLibrary.h"
-#include "PAInitDlg.h"
-#include "PathUtil.h"
-#include "Version.h"
-#include "WorkDirectories.h"
-#include "ZqApplication.h"
-#include "cDeviceManager.h"
-#include "cEnvFile.h"
-#include "cMemManager.h"
-#include "cStartupThread.h"
-#include "logging/cSystemLog.h"
-#include "page/LaSubWindow.h"
-#include "page/PASubWindow.h"
-#include "page/VirtualSubWindow.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceLibrary.h"
+#include "pa/PAInitDlg.h"
+#include "core/PathUtil.h"
+#include "core/Version.h"
+#include "core/WorkDirectories.h"
+#include "app/ZqApplication.h"
+#include "app/cDeviceManager.h"
+#include "core/cEnvFile.h"
+#include "app/cMemManager.h"
+#include "app/cStartupThread.h"
+#include "core/logging/cSystemLog.h"
+#include "la/page/LaSubWindow.h"
+#include "pa/page/PASubWindow.h"
+#include "la/page/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 namespace {

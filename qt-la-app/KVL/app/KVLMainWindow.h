@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "RemoteServerStart.h"
-#include "SAVE_AS_OPTION.h"
-#include "cSysEnv.h"
-#include "page/PageHost.h"
+#include "app/RemoteServerStart.h"
+#include "app/SAVE_AS_OPTION.h"
+#include "core/cSysEnv.h"
+#include "la/page/PageHost.h"
 
 class QMdiArea;
 class QMdiSubWindow;

@@ -4,13 +4,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "DeviceApi.h"
-#include "DeviceDiscovery.h"
-#include "DeviceLibrary.h"
-#include "KVLMainWindow.h"
-#include "cDeviceManager.h"
-#include "logging/cSystemLog.h"
-#include "page/PASubWindow.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLibrary.h"
+#include "app/KVLMainWindow.h"
+#include "app/cDeviceManager.h"
+#include "core/logging/cSystemLog.h"
+#include "pa/page/PASubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 namespace {

@@ -9,16 +9,16 @@
 #include <QThread>
 #include <QTimer>
 
-#include "DeviceDiscovery.h"
-#include "DeviceLibrary.h"
-#include "DeviceModelCodes.h"
-#include "KVLMainWindow.h"
-#include "PAWaitStopDlg.h"
-#include "PathUtil.h"
-#include "cDeviceManager.h"
-#include "cMemManager.h"
-#include "page/LaSubWindow.h"
-#include "page/PASubWindow.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLibrary.h"
+#include "core/DeviceModelCodes.h"
+#include "app/KVLMainWindow.h"
+#include "pa/PAWaitStopDlg.h"
+#include "core/PathUtil.h"
+#include "app/cDeviceManager.h"
+#include "app/cMemManager.h"
+#include "la/page/LaSubWindow.h"
+#include "pa/page/PASubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 bool LiveLaPageRequested = false;

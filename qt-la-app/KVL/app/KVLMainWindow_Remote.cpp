@@ -5,11 +5,11 @@
 // one reply, which is what a waiting client relies on.
 #include <QCoreApplication>
 
-#include "KVLMainWindow.h"
-#include "RemoteCommandTable.h"
-#include "ZqApplication.h"
-#include "ZqVISA.h"
-#include "logging/cSystemLog.h"
+#include "app/KVLMainWindow.h"
+#include "remote/RemoteCommandTable.h"
+#include "app/ZqApplication.h"
+#include "remote/ZqVISA.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 constexpr uint kFailed = 2;

@@ -11,20 +11,20 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "FilePrompts.h"
-#include "FileSaveErrorText.h"
-#include "HintMsgWidget.h"
-#include "KVLMainWindow.h"
-#include "LastEnvironmentFile.h"
-#include "PAWaitStopDlg.h"
-#include "PageFileJobs.h"
-#include "PathUtil.h"
-#include "ProgramConfig.h"
-#include "WorkDirectories.h"
-#include "cMemManager.h"
-#include "page/PASubWindow.h"
+#include "core/FilePrompts.h"
+#include "core/FileSaveErrorText.h"
+#include "widgets/HintMsgWidget.h"
+#include "app/KVLMainWindow.h"
+#include "core/LastEnvironmentFile.h"
+#include "pa/PAWaitStopDlg.h"
+#include "app/PageFileJobs.h"
+#include "core/PathUtil.h"
+#include "core/ProgramConfig.h"
+#include "core/WorkDirectories.h"
+#include "app/cMemManager.h"
+#include "pa/page/PASubWindow.h"
 #include "ui_KVLMainWindow.h"
-#include "zQMessageBox.h"
+#include "widgets/zQMessageBox.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "PageFileJobs.h"
+#include "app/PageFileJobs.h"
 
-#include "ProgramVersion.h"
-#include "page/VirtualSubWindow.h"
-#include "pagefile/PageFileHeader.h"
-#include "pagefile/PageFileWriter.h"
-#include "pagefile/zQDataStream.h"
+#include "core/ProgramVersion.h"
+#include "la/page/VirtualSubWindow.h"
+#include "core/pagefile/PageFileHeader.h"
+#include "core/pagefile/PageFileWriter.h"
+#include "core/pagefile/zQDataStream.h"
 
 namespace PageFileJobs {
 

@@ -1,4 +1,4 @@
-#include "StaleTempFiles.h"
+#include "app/StaleTempFiles.h"
 
 #include <QDir>
 #include <QFile>

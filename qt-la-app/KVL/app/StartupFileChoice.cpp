@@ -1,12 +1,12 @@
-#include "StartupFileChoice.h"
+#include "app/StartupFileChoice.h"
 
 #include <QFileInfo>
 
-#include "EnvSettingTable.h"
-#include "EnvSettings.h"
-#include "WorkDirectories.h"
-#include "cEnvFile.h"
-#include "logging/cSystemLog.h"
+#include "core/EnvSettingTable.h"
+#include "core/EnvSettings.h"
+#include "core/WorkDirectories.h"
+#include "core/cEnvFile.h"
+#include "core/logging/cSystemLog.h"
 
 StartupFileChoice StartupFileChoice::Decide(const QStringList& positionalArguments) {
   StartupFileChoice choice;

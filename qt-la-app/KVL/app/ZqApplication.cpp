@@ -1,6 +1,6 @@
-#include "ZqApplication.h"
+#include "app/ZqApplication.h"
 
-#include "ZqApplicationPrivate.h"
+#include "app/ZqApplicationPrivate.h"
 
 namespace {
 const char kInstanceName[] = "Telvo_QRX";

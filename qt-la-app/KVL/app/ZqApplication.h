@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "JsonConfigTypeTable.h"
+#include "app/JsonConfigTypeTable.h"
 
 class ZqApplicationPrivate;
 class ZqVISA;

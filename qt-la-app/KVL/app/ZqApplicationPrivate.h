@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "JsonConfigTypeTable.h"
-#include "ZqVISA.h"
+#include "app/JsonConfigTypeTable.h"
+#include "remote/ZqVISA.h"
 
 class ZqApplication;
 

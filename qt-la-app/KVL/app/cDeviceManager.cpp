@@ -1,9 +1,9 @@
-#include "cDeviceManager.h"
+#include "app/cDeviceManager.h"
 
 #include <QMessageBox>
 
-#include "DeviceDiscovery.h"
-#include "DeviceLibrary.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLibrary.h"
 
 int QueriedDeviceFamily = 1;
 

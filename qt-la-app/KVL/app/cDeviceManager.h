@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "DeviceModelInfo.h"
+#include "device/DeviceModelInfo.h"
 
 // The devices that answered the last query and the ones chosen for the next
 // page. No device answering means demo mode: pages are bound to a

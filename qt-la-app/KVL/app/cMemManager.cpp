@@ -1,4 +1,4 @@
-#include "cMemManager.h"
+#include "app/cMemManager.h"
 
 #include <limits>
 

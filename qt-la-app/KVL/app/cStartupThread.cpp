@@ -1,9 +1,9 @@
-#include "cStartupThread.h"
+#include "app/cStartupThread.h"
 
 #include <QThread>
 
-#include "KVLMainWindow.h"
-#include "cDeviceManager.h"
+#include "app/KVLMainWindow.h"
+#include "app/cDeviceManager.h"
 
 cStartupThread::cStartupThread(KVLMainWindow* window, int delayMs) : window_(window), delayMs_(delayMs) {}
 

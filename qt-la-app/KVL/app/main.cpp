@@ -5,20 +5,20 @@
 #include <cstdlib>
 #include <memory>
 
-#include "DeviceLibrary.h"
-#include "KVLMainWindow.h"
-#include "ProgramConfig.h"
-#include "QRX_FW_TRIG_INFO.h"
-#include "StaleTempFiles.h"
-#include "StartupFileChoice.h"
-#include "Version.h"
-#include "ViewerMode.h"
-#include "WorkDirectories.h"
-#include "ZqApplication.h"
-#include "ZqVISA.h"
-#include "logging/ZqLogger.h"
-#include "logging/cSystemLog.h"
-#include "myStyle.h"
+#include "device/DeviceLibrary.h"
+#include "app/KVLMainWindow.h"
+#include "core/ProgramConfig.h"
+#include "pa/QRX_FW_TRIG_INFO.h"
+#include "app/StaleTempFiles.h"
+#include "app/StartupFileChoice.h"
+#include "core/Version.h"
+#include "core/ViewerMode.h"
+#include "core/WorkDirectories.h"
+#include "app/ZqApplication.h"
+#include "remote/ZqVISA.h"
+#include "core/logging/ZqLogger.h"
+#include "core/logging/cSystemLog.h"
+#include "app/myStyle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "myStyle.h"
+#include "app/myStyle.h"
 
 #include <QStyleFactory>
 

@@ -1,4 +1,4 @@
-#include "DeviceModelCodes.h"
+#include "core/DeviceModelCodes.h"
 
 #include <QSysInfo>
 

@@ -1,4 +1,4 @@
-#include "EnvSettingTable.h"
+#include "core/EnvSettingTable.h"
 
 namespace {
 

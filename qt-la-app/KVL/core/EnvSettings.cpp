@@ -1,4 +1,4 @@
-#include "EnvSettings.h"
+#include "core/EnvSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,11 +6,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include "EnvSettingTable.h"
-#include "PathUtil.h"
-#include "ProgramConfig.h"
-#include "WorkDirectories.h"
-#include "cEnvFile.h"
+#include "core/EnvSettingTable.h"
+#include "core/PathUtil.h"
+#include "core/ProgramConfig.h"
+#include "core/WorkDirectories.h"
+#include "core/cEnvFile.h"
 
 namespace {
 

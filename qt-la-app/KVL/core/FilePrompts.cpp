@@ -1,4 +1,4 @@
-#include "FilePrompts.h"
+#include "core/FilePrompts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "PathUtil.h"
+#include "core/PathUtil.h"
 
 namespace {
 

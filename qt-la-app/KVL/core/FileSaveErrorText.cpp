@@ -1,4 +1,4 @@
-#include "FileSaveErrorText.h"
+#include "core/FileSaveErrorText.h"
 
 #include <QObject>
 

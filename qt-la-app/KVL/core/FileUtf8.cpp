@@ -1,4 +1,4 @@
-#include "FileUtf8.h"
+#include "core/FileUtf8.h"
 
 #include <cerrno>
 #include <cstring>

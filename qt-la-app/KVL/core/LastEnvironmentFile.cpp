@@ -1,9 +1,9 @@
-#include "LastEnvironmentFile.h"
+#include "core/LastEnvironmentFile.h"
 
 #include <QFileInfo>
 
-#include "WorkDirectories.h"
-#include "cEnvFile.h"
+#include "core/WorkDirectories.h"
+#include "core/cEnvFile.h"
 
 namespace {
 

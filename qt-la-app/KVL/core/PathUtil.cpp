@@ -1,4 +1,4 @@
-#include "PathUtil.h"
+#include "core/PathUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

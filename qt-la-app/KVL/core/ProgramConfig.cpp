@@ -1,4 +1,4 @@
-#include "ProgramConfig.h"
+#include "core/ProgramConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,8 +8,8 @@
 #include <QStandardPaths>
 #include <atomic>
 
-#include "PathUtil.h"
-#include "cEnvFile.h"
+#include "core/PathUtil.h"
+#include "core/cEnvFile.h"
 
 namespace {
 

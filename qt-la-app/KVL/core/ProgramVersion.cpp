@@ -1,8 +1,8 @@
-#include "ProgramVersion.h"
+#include "core/ProgramVersion.h"
 
 #include <QStringList>
 
-#include "Version.h"
+#include "core/Version.h"
 
 quint32 PackVersionText(const QString& versionText) {
   quint32 result = 0;

@@ -1,4 +1,4 @@
-#include "TriggerClockRate.h"
+#include "core/TriggerClockRate.h"
 
 uint64_t TriggerClockRate(uint64_t sampleRate) {
   if (sampleRate == 0) return 10000;

@@ -1,6 +1,6 @@
-#include "ValueFormat.h"
+#include "core/ValueFormat.h"
 
-#include "SaturatingCast.h"
+#include "core/SaturatingCast.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "ValueParse.h"
+#include "core/ValueParse.h"
 
-#include "SaturatingCast.h"
+#include "core/SaturatingCast.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "ViewerMode.h"
+#include "core/ViewerMode.h"
 
 #include <atomic>
 

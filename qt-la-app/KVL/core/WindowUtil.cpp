@@ -1,4 +1,4 @@
-#include "WindowUtil.h"
+#include "core/WindowUtil.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "PathUtil.h"
+#include "core/PathUtil.h"
 
 QWidget* FindMainWindow(QObject* object) {
   for (QObject* o = object; o != nullptr; o = o->parent()) {

@@ -1,4 +1,4 @@
-#include "WorkDirectories.h"
+#include "core/WorkDirectories.h"
 
 #include <zqplatform/ProcessLiveness.h>
 #include <QCoreApplication>
@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <atomic>
 
-#include "EnvSettingTable.h"
-#include "EnvSettings.h"
-#include "PathUtil.h"
-#include "ProgramConfig.h"
+#include "core/EnvSettingTable.h"
+#include "core/EnvSettings.h"
+#include "core/PathUtil.h"
+#include "core/ProgramConfig.h"
 
 namespace {
 

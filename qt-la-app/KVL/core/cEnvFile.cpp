@@ -1,4 +1,4 @@
-#include "cEnvFile.h"
+#include "core/cEnvFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "cSysEnv.h"
+#include "core/cSysEnv.h"
 
-#include "PathUtil.h"
-#include "ProgramConfig.h"
+#include "core/PathUtil.h"
+#include "core/ProgramConfig.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "cEnvFile.h"
+#include "core/cEnvFile.h"
 
 // The block of system settings the main window carries as its base: memory
 // percent, user-interface language, USB transfer sizes, the logic-analyzer

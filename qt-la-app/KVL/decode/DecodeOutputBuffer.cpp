@@ -1,4 +1,4 @@
-#include "DecodeOutputBuffer.h"
+#include "decode/DecodeOutputBuffer.h"
 
 DecodeOutputBuffer::DecodeOutputBuffer(int bufferSize) : bufferSize_(bufferSize) {
   pending_.reserve(bufferSize + 4096);

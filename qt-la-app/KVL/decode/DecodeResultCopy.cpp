@@ -1,4 +1,4 @@
-#include "DecodeResultCopy.h"
+#include "decode/DecodeResultCopy.h"
 
 #include <unistd.h>
 

@@ -1,11 +1,11 @@
-#include "DecodeRun.h"
+#include "decode/DecodeRun.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "DecodeCaptureSource.h"
-#include "DecodeOutputBuffer.h"
+#include "decode/DecodeCaptureSource.h"
+#include "decode/DecodeOutputBuffer.h"
 
 namespace {
 std::atomic<DecodeRun*> Current{nullptr};

@@ -1,4 +1,4 @@
-#include "DecoderRegistry.h"
+#include "decode/DecoderRegistry.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,11 +11,11 @@
 #include <numeric>
 #include <vector>
 
-#include "DecoderCacheRecord.h"
-#include "PluginLibrary.h"
-#include "WorkDirectories.h"
-#include "cEnvFile.h"
-#include "logging/cSystemLog.h"
+#include "decode/DecoderCacheRecord.h"
+#include "decode/PluginLibrary.h"
+#include "core/WorkDirectories.h"
+#include "core/cEnvFile.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "DecodeRun.h"
-#include "tests/SyntheticCapture.h"
+#include "decode/DecodeRun.h"
+#include "decode/tests/SyntheticCapture.h"
 
 namespace {
 

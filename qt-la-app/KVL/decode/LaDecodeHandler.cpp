@@ -1,4 +1,4 @@
-#include "LaDecodeHandler.h"
+#include "decode/LaDecodeHandler.h"
 
 #include <zqplatform/SharedMemory.h>
 #include <QCoreApplication>
@@ -10,11 +10,11 @@
 #include <cstring>
 #include <exception>
 
-#include "DecodeCaptureSource.h"
-#include "LaDecodeThread.h"
-#include "PathUtil.h"
-#include "WorkDirectories.h"
-#include "pagefile/zQDataStream.h"
+#include "decode/DecodeCaptureSource.h"
+#include "decode/LaDecodeThread.h"
+#include "core/PathUtil.h"
+#include "core/WorkDirectories.h"
+#include "core/pagefile/zQDataStream.h"
 
 namespace {
 

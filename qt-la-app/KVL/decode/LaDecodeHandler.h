@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "DecodeLabel.h"
-#include "DecodeOutputBuffer.h"
-#include "DecodeResultCopy.h"
-#include "DecodeRun.h"
+#include "decode/DecodeLabel.h"
+#include "decode/DecodeOutputBuffer.h"
+#include "decode/DecodeResultCopy.h"
+#include "decode/DecodeRun.h"
 #include "DecoderPluginApi.h"
-#include "PluginLibrary.h"
-#include "lists/zQListMapFile.h"
+#include "decode/PluginLibrary.h"
+#include "core/lists/zQListMapFile.h"
 
 class DecodeCaptureSource;
 class LaDecodeThread;

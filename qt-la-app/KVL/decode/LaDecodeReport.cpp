@@ -1,6 +1,6 @@
-#include "LaDecodeReport.h"
+#include "decode/LaDecodeReport.h"
 
-#include "ValueFormat.h"
+#include "core/ValueFormat.h"
 
 #include <cstring>
 

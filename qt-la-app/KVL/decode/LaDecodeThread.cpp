@@ -1,8 +1,8 @@
-#include "LaDecodeThread.h"
+#include "decode/LaDecodeThread.h"
 
 #include <QMutexLocker>
 
-#include "LaDecodeHandler.h"
+#include "decode/LaDecodeHandler.h"
 
 LaDecodeThread::LaDecodeThread(LaDecodeHandler* handler, AnalysisFn analysis, DecodeRun* run)
     : handler_(handler), analysis_(analysis), run_(run) {}

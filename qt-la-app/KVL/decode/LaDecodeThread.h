@@ -2,7 +2,7 @@
 
 #include <QThread>
 
-#include "DecodeRun.h"
+#include "decode/DecodeRun.h"
 
 class LaDecodeHandler;
 

@@ -1,4 +1,4 @@
-#include "PluginFileCheck.h"
+#include "decode/PluginFileCheck.h"
 
 #include <elf.h>
 

@@ -1,10 +1,10 @@
-#include "PluginLibrary.h"
+#include "decode/PluginLibrary.h"
 
 #include <QDebug>
 #include <atomic>
 
-#include "PluginFileCheck.h"
-#include "logging/cSystemLog.h"
+#include "decode/PluginFileCheck.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 std::atomic<int> Loads{0};

@@ -1,4 +1,4 @@
-#include "DeviceApi.h"
+#include "device/DeviceApi.h"
 
 #include <QLibrary>
 

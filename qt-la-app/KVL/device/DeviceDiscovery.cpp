@@ -1,11 +1,11 @@
-#include "DeviceDiscovery.h"
+#include "device/DeviceDiscovery.h"
 
 #include <cstring>
 
-#include "DeviceApi.h"
-#include "DeviceLibrary.h"
-#include "ViewerMode.h"
-#include "logging/cSystemLog.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceLibrary.h"
+#include "core/ViewerMode.h"
+#include "core/logging/cSystemLog.h"
 
 uint8_t DeviceSlotInUse[kDeviceSlotCount] = {};
 int32_t DetectedModelCode = -1;

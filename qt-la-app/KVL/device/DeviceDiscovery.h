@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <cstdint>
 
-#include "DeviceModelInfo.h"
+#include "device/DeviceModelInfo.h"
 
 // The program's small device manager between the bound device library and
 // the pages: how many analyzers and demonstration models there are, their

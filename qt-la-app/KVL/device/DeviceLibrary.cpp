@@ -1,12 +1,12 @@
-#include "DeviceLibrary.h"
+#include "device/DeviceLibrary.h"
 
 #include <zqplatform/Process.h>
 #include <QLibrary>
 #include <QMessageBox>
 #include <memory>
 
-#include "DeviceApi.h"
-#include "logging/cSystemLog.h"
+#include "device/DeviceApi.h"
+#include "core/logging/cSystemLog.h"
 
 uint64_t MainWindowNativeHandle = 0;
 int DeviceFamily = 1;

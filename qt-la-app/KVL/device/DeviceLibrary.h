@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "DeviceDiscovery.h"
+#include "device/DeviceDiscovery.h"
 
 // Loading and unloading of the device run library. It is loaded by explicit
 // path from the program's folder, never through the library search path or

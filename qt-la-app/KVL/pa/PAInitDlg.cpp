@@ -1,4 +1,4 @@
-#include "PAInitDlg.h"
+#include "pa/PAInitDlg.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

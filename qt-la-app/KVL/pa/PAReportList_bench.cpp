@@ -1,7 +1,7 @@
 // Append and read throughput of the paged report list with real report
 // rows, beside a std::vector of the same rows as the baseline.
-#include "PAReportRecord.h"
-#include "lists/zQListFileExt.h"
+#include "pa/PAReportRecord.h"
+#include "core/lists/zQListFileExt.h"
 
 #include <benchmark/benchmark.h>
 

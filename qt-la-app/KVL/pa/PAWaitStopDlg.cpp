@@ -1,4 +1,4 @@
-#include "PAWaitStopDlg.h"
+#include "pa/PAWaitStopDlg.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

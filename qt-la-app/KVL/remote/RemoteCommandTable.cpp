@@ -1,4 +1,4 @@
-#include "RemoteCommandTable.h"
+#include "remote/RemoteCommandTable.h"
 
 // Path bits: 0x1 a page is open, 0x2 another page may be opened, 0x4 no modal
 // dialog and the page is idle, 0x8 LA page, 0x10 decode report shown, 0x20

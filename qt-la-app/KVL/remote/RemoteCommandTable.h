@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RemoteCommandRecord.h"
+#include "remote/RemoteCommandRecord.h"
 
 // The vocabulary of the remote command language, handed to the server by
 // the main window.

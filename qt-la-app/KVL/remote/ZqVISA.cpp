@@ -1,6 +1,6 @@
-#include "ZqVISA.h"
+#include "remote/ZqVISA.h"
 
-#include "ZqVISAPrivate.h"
+#include "remote/ZqVISAPrivate.h"
 
 ZqVISA::ZqVISA(const QString& serverName, QObject* parent)
     : QObject(parent), d_(new ZqVISAPrivate(this, serverName)) {}

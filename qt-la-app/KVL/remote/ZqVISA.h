@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "RemoteCommandRecord.h"
+#include "remote/RemoteCommandRecord.h"
 
 class ZqVISAPrivate;
 

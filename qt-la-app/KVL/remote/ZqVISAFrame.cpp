@@ -1,4 +1,4 @@
-#include "ZqVISAFrame.h"
+#include "remote/ZqVISAFrame.h"
 
 #include <QDataStream>
 #include <QtEndian>

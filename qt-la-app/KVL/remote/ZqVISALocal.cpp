@@ -1,4 +1,4 @@
-#include "ZqVISALocal.h"
+#include "remote/ZqVISALocal.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

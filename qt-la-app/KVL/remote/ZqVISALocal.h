@@ -6,8 +6,8 @@
 #include <QString>
 #include <memory>
 
-#include "ZqVISAEntryPoints.h"
-#include "ZqVISARequestReader.h"
+#include "remote/ZqVISAEntryPoints.h"
+#include "remote/ZqVISARequestReader.h"
 
 class QLocalServer;
 class QLocalSocket;

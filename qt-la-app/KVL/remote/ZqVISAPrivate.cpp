@@ -1,4 +1,4 @@
-#include "ZqVISAPrivate.h"
+#include "remote/ZqVISAPrivate.h"
 
 #include <QBrush>
 #include <QCoreApplication>
@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ZqVISA.h"
-#include "ZqVISALocal.h"
-#include "ZqVISATCP.h"
-#include "ZqVISATransportType.h"
-#include "logging/cSystemLog.h"
+#include "remote/ZqVISA.h"
+#include "remote/ZqVISALocal.h"
+#include "remote/ZqVISATCP.h"
+#include "remote/ZqVISATransportType.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <deque>
 #include <mutex>
 
-#include "RemoteCommandRecord.h"
-#include "ZqVISAReplyRecord.h"
+#include "remote/RemoteCommandRecord.h"
+#include "remote/ZqVISAReplyRecord.h"
 
 class QStandardItemModel;
 class ZqVISA;

@@ -1,4 +1,4 @@
-#include "ZqVISARequestReader.h"
+#include "remote/ZqVISARequestReader.h"
 
 #include <QIODevice>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "ZqVISAFrame.h"
+#include "remote/ZqVISAFrame.h"
 
 class QIODevice;
 

@@ -1,4 +1,4 @@
-#include "ZqVISATCP.h"
+#include "remote/ZqVISATCP.h"
 
 #include <QHostAddress>
 #include <QTcpServer>

@@ -1,9 +1,9 @@
-#include "CopyAnimation.h"
+#include "widgets/CopyAnimation.h"
 
 #include <QTimer>
 #include <atomic>
 
-#include "ZqBusyWidget.h"
+#include "widgets/ZqBusyWidget.h"
 
 namespace {
 // Shared by every busy dialog, so a second copy continues the dot cycle.

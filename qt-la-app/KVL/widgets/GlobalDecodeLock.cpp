@@ -1,3 +1,3 @@
-#include "GlobalDecodeLock.h"
+#include "widgets/GlobalDecodeLock.h"
 
 QMutex GlobalDecodeLock;

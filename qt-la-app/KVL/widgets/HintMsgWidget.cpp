@@ -1,11 +1,11 @@
-#include "HintMsgWidget.h"
+#include "widgets/HintMsgWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-#include "RoundedRectRegion.h"
+#include "widgets/RoundedRectRegion.h"
 
 HintMsgWidget::HintMsgWidget(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen),

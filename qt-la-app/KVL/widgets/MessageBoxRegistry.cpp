@@ -1,4 +1,4 @@
-#include "MessageBoxRegistry.h"
+#include "widgets/MessageBoxRegistry.h"
 
 #include <QObject>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "MyWidgetAction.h"
+#include "widgets/MyWidgetAction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ProbeTables.h"
+#include "widgets/ProbeTables.h"
 
 const char* const UsbSpeedNames[4] = {"Unknown", "USB 1.1", "USB 2.0", "USB 3.0"};
 

@@ -1,4 +1,4 @@
-#include "ProtocolPickerWidget.h"
+#include "widgets/ProtocolPickerWidget.h"
 
 #include <QFont>
 #include <QKeyEvent>

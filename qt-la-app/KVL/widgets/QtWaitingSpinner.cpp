@@ -1,4 +1,4 @@
-#include "QtWaitingSpinner.h"
+#include "widgets/QtWaitingSpinner.h"
 
 #include <QPainter>
 #include <QTimer>

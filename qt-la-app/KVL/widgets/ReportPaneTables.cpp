@@ -1,4 +1,4 @@
-#include "ReportPaneTables.h"
+#include "widgets/ReportPaneTables.h"
 
 const char* const ReportWidgetNames[7] = {"SearchLstWidget",     "TriggerLstWidget", "StatistLstWidget",
                                           "BookmarkLstWidget",   "PieWidget",        "HistogramWidget",

@@ -1,4 +1,4 @@
-#include "RoundedRectRegion.h"
+#include "widgets/RoundedRectRegion.h"
 
 QRegion RoundedRectRegion(int x, int y, int w, int h, int r) {
   QRegion region(x, y, w, h);

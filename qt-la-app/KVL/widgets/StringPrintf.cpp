@@ -1,4 +1,4 @@
-#include "StringPrintf.h"
+#include "widgets/StringPrintf.h"
 
 #include <cstdarg>
 

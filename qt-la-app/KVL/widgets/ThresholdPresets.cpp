@@ -1,4 +1,4 @@
-#include "ThresholdPresets.h"
+#include "widgets/ThresholdPresets.h"
 
 // The blanks align the "(Threshold" column in the list.
 const QString ThresPresetsStandard[] = {QStringLiteral("Vcc 5 V   (Threshold 2.5 V)"),

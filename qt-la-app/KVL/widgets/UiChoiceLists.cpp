@@ -1,4 +1,4 @@
-#include "UiChoiceLists.h"
+#include "widgets/UiChoiceLists.h"
 
 const char* const UiLanguageCodes[4] = {"en", "zh_TW", "zh_CN", ""};
 

@@ -1,4 +1,4 @@
-#include "UiColorTables.h"
+#include "widgets/UiColorTables.h"
 
 const QRgb ColorPalette16[16] = {
     qRgb(155, 155, 155), qRgb(237, 28, 36),   qRgb(255, 127, 39),  qRgb(255, 242, 0),

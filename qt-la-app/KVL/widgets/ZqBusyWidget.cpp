@@ -1,8 +1,8 @@
-#include "ZqBusyWidget.h"
+#include "widgets/ZqBusyWidget.h"
 
 #include <QPainter>
 
-#include "QtWaitingSpinner.h"
+#include "widgets/QtWaitingSpinner.h"
 
 ZqBusyWidget::ZqBusyWidget(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
   if (parent) setGeometry(parent->rect());

@@ -1,11 +1,11 @@
-#include "ZqInputDialog.h"
+#include "widgets/ZqInputDialog.h"
 
 #include <QPointer>
 #include <QScreen>
 
-#include "ValueFormat.h"
-#include "ValueParse.h"
-#include "WidgetResources.h"
+#include "core/ValueFormat.h"
+#include "core/ValueParse.h"
+#include "widgets/WidgetResources.h"
 #include "ui_ZqInputDialog.h"
 
 ZqInputDialog::ZqInputDialog(QWidget* parent) : QDialog(parent), m_form(nullptr) {

@@ -1,8 +1,8 @@
-#include "ZqSpinBox.h"
+#include "widgets/ZqSpinBox.h"
 
 #include <QFont>
 
-#include "ValueFormat.h"
+#include "core/ValueFormat.h"
 
 namespace {
 

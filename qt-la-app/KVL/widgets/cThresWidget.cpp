@@ -1,9 +1,9 @@
-#include "cThresWidget.h"
+#include "widgets/cThresWidget.h"
 
 #include <QEvent>
 #include <cstring>
 
-#include "ThresholdPresets.h"
+#include "widgets/ThresholdPresets.h"
 #include "ui_cThresWidget.h"
 
 cThresWidget::cThresWidget(QWidget* parent)

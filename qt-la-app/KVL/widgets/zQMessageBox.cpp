@@ -1,4 +1,4 @@
-#include "zQMessageBox.h"
+#include "widgets/zQMessageBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "MessageBoxRegistry.h"
+#include "widgets/MessageBoxRegistry.h"
 
 zQMessageBox::zQMessageBox(QWidget* parent) : QDialog(parent), m_registryParent(parent) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QMessageBox>
 
-#include "DeviceApi.h"
-#include "DeviceLibrary.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceLibrary.h"
 #include "ModalDriver.h"
 #include "TempDir.h"
-#include "ViewerMode.h"
-#include "logging/cSystemLog.h"
+#include "core/ViewerMode.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 
-#include "ConfiguredFolder.h"
-#include "DeviceLibrary.h"
-#include "EnvSettings.h"
-#include "KVLMainWindow.h"
-#include "PAInitDlg.h"
-#include "WorkDirectories.h"
-#include "cDeviceManager.h"
-#include "cEnvFile.h"
+#include "core/tests/ConfiguredFolder.h"
+#include "device/DeviceLibrary.h"
+#include "core/EnvSettings.h"
+#include "app/KVLMainWindow.h"
+#include "pa/PAInitDlg.h"
+#include "core/WorkDirectories.h"
+#include "app/cDeviceManager.h"
+#include "core/cEnvFile.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include "PageWindowFixture.h"
+#include "app/tests/PageWindowFixture.h"
 
 #include <QDir>
 #include <QReadLocker>
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include "LastEnvironmentFile.h"
-#include "PageFileJobs.h"
-#include "WorkDirectories.h"
-#include "page/LaSubWindow.h"
-#include "page/PASubWindow.h"
-#include "pagefile/PageFileHeader.h"
-#include "pagefile/PageFileWriter.h"
-#include "pagefile/zQDataStream.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "core/LastEnvironmentFile.h"
+#include "app/PageFileJobs.h"
+#include "core/WorkDirectories.h"
+#include "la/page/LaSubWindow.h"
+#include "pa/page/PASubWindow.h"
+#include "core/pagefile/PageFileHeader.h"
+#include "core/pagefile/PageFileWriter.h"
+#include "core/pagefile/zQDataStream.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "PageWindowFixture.h"
+#include "app/tests/PageWindowFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include "DeviceDiscovery.h"
-#include "cDeviceManager.h"
-#include "cMemManager.h"
-#include "page/LaSubWindow.h"
-#include "page/PASubWindow.h"
+#include "device/DeviceDiscovery.h"
+#include "app/cDeviceManager.h"
+#include "app/cMemManager.h"
+#include "la/page/LaSubWindow.h"
+#include "pa/page/PASubWindow.h"
 
 namespace {
 

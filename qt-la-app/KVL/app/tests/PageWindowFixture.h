@@ -11,13 +11,13 @@
 #include <QTimer>
 #include <memory>
 
-#include "ConfiguredFolder.h"
-#include "DeviceLibrary.h"
-#include "EnvSettings.h"
-#include "KVLMainWindow.h"
+#include "core/tests/ConfiguredFolder.h"
+#include "device/DeviceLibrary.h"
+#include "core/EnvSettings.h"
+#include "app/KVLMainWindow.h"
 #include "TempDir.h"
-#include "cDeviceManager.h"
-#include "page/VirtualSubWindow.h"
+#include "app/cDeviceManager.h"
+#include "la/page/VirtualSubWindow.h"
 
 // A shown main window with the stand-in device library bound (no analyzer
 // attached, so pages run on demonstration models) and private settings

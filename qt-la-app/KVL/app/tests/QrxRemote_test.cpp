@@ -10,7 +10,7 @@
 #include <QThread>
 
 #include "TempDir.h"
-#include "ZqVISAFrame.h"
+#include "remote/ZqVISAFrame.h"
 
 // The built QRX, started offscreen with the stand-in device library and the
 // test autopilot, takes a command on its local socket and answers it.

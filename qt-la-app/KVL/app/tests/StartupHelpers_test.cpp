@@ -5,14 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ConfiguredFolder.h"
-#include "EnvSettings.h"
-#include "JsonConfigTypeTable.h"
-#include "StaleTempFiles.h"
-#include "StartupFileChoice.h"
-#include "WorkDirectories.h"
-#include "cEnvFile.h"
-#include "myStyle.h"
+#include "core/tests/ConfiguredFolder.h"
+#include "core/EnvSettings.h"
+#include "app/JsonConfigTypeTable.h"
+#include "app/StaleTempFiles.h"
+#include "app/StartupFileChoice.h"
+#include "core/WorkDirectories.h"
+#include "core/cEnvFile.h"
+#include "app/myStyle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "zQListFileWriter.h"
+#include "core/lists/zQListFileWriter.h"
 
-#include "WorkDirectories.h"
+#include "core/WorkDirectories.h"
 
 zQListFileWriter::zQListFileWriter(const QString& fileName)
     : file_(fileName.isEmpty() ? MakeWorkTempFileName() : fileName) {

@@ -1,7 +1,7 @@
 // The element types the program keeps in each list kind, instantiated once
 // here so that every member compiles for them.
-#include "zQListMapFile.h"
-#include "zQListRAM.h"
+#include "core/lists/zQListMapFile.h"
+#include "core/lists/zQListRAM.h"
 
 template class zQListRAM<uchar>;
 template class zQListRAM<signed char>;

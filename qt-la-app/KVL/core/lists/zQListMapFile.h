@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zQListBase.h"
-#include "zQListFileWriter.h"
+#include "core/lists/zQListBase.h"
+#include "core/lists/zQListFileWriter.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zQListBase.h"
+#include "core/lists/zQListBase.h"
 
 #include <algorithm>
 #include <memory>

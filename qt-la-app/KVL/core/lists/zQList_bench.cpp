@@ -1,8 +1,8 @@
 // Append and read throughput of the list kinds, each beside a plain
 // std::vector doing the same work as the baseline.
-#include "lists/zQListFileExt.h"
-#include "lists/zQListMapFile.h"
-#include "lists/zQListRAM.h"
+#include "core/lists/zQListFileExt.h"
+#include "core/lists/zQListMapFile.h"
+#include "core/lists/zQListRAM.h"
 
 #include <benchmark/benchmark.h>
 #include <QtEndian>

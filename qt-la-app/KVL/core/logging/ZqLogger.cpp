@@ -1,4 +1,4 @@
-#include "ZqLogger.h"
+#include "core/logging/ZqLogger.h"
 
 #include <easylogging++.h>
 

@@ -1,4 +1,4 @@
-#include "cSystemLog.h"
+#include "core/logging/cSystemLog.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "PageFileHeader.h"
+#include "core/pagefile/PageFileHeader.h"
 
-#include "zQDataStream.h"
+#include "core/pagefile/zQDataStream.h"
 
 #include <QtEndian>
 

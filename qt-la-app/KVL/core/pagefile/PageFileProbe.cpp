@@ -1,7 +1,7 @@
-#include "PageFileProbe.h"
+#include "core/pagefile/PageFileProbe.h"
 
-#include "PageFileHeader.h"
-#include "zQDataStream.h"
+#include "core/pagefile/PageFileHeader.h"
+#include "core/pagefile/zQDataStream.h"
 
 #include <QFile>
 

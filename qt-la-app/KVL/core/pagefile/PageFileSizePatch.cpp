@@ -1,4 +1,4 @@
-#include "PageFileSizePatch.h"
+#include "core/pagefile/PageFileSizePatch.h"
 
 #include <QFile>
 #include <QFileDevice>

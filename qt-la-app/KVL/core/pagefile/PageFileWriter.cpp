@@ -1,8 +1,8 @@
-#include "PageFileWriter.h"
+#include "core/pagefile/PageFileWriter.h"
 
-#include "PageFileHeader.h"
-#include "PageFileSizePatch.h"
-#include "zQDataStream.h"
+#include "core/pagefile/PageFileHeader.h"
+#include "core/pagefile/PageFileSizePatch.h"
+#include "core/pagefile/zQDataStream.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "zQDataStream.h"
+#include "core/pagefile/zQDataStream.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
 // Write and read throughput of the block-compressed stream, beside plain
 // zlib compress/uncompress of the same bytes (the floor the stream adds its
 // framing and QDataStream calls to).
-#include "pagefile/zQDataStream.h"
+#include "core/pagefile/zQDataStream.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

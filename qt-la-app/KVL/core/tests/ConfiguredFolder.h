@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramConfig.h"
+#include "core/ProgramConfig.h"
 #include "ProgramFolder.h"
 
 // A ProgramFolder that the program's configuration is read from while the

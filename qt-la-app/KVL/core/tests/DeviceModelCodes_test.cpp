@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DeviceModelCodes.h"
+#include "core/DeviceModelCodes.h"
 
 namespace {
 

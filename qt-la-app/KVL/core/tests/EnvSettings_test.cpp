@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "ConfiguredFolder.h"
-#include "EnvSettingTable.h"
-#include "EnvSettings.h"
-#include "WorkDirectories.h"
-#include "cEnvFile.h"
+#include "core/tests/ConfiguredFolder.h"
+#include "core/EnvSettingTable.h"
+#include "core/EnvSettings.h"
+#include "core/WorkDirectories.h"
+#include "core/cEnvFile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "FilePrompts.h"
+#include "core/FilePrompts.h"
 #include "ModalDriver.h"
 #include "TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "FileUtf8.h"
+#include "core/FileUtf8.h"
 #include "TempDir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "PathUtil.h"
+#include "core/PathUtil.h"
 #include "TempDir.h"
 
 namespace {

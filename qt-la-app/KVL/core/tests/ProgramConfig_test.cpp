@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ConfiguredFolder.h"
+#include "core/tests/ConfiguredFolder.h"
 #include "ModalDriver.h"
-#include "ProgramConfig.h"
+#include "core/ProgramConfig.h"
 
 namespace {
 

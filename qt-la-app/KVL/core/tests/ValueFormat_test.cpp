@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "ValueFormat.h"
-#include "ValueParse.h"
+#include "core/ValueFormat.h"
+#include "core/ValueParse.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "WindowUtil.h"
+#include "core/WindowUtil.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QProcess>
 
-#include "ConfiguredFolder.h"
-#include "EnvSettings.h"
-#include "WorkDirectories.h"
+#include "core/tests/ConfiguredFolder.h"
+#include "core/EnvSettings.h"
+#include "core/WorkDirectories.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <easylogging++.h>
 
-#include "logging/ZqLogger.h"
+#include "core/logging/ZqLogger.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "cEnvFile.h"
+#include "core/cEnvFile.h"
 
 namespace {
 

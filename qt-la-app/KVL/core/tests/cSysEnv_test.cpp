@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 
-#include "LastEnvironmentFile.h"
-#include "ProgramConfig.h"
+#include "core/LastEnvironmentFile.h"
+#include "core/ProgramConfig.h"
 #include "ProgramFolder.h"
-#include "ProgramVersion.h"
+#include "core/ProgramVersion.h"
 #include "TempDir.h"
-#include "WorkDirectories.h"
-#include "cSysEnv.h"
+#include "core/WorkDirectories.h"
+#include "core/cSysEnv.h"
 
 namespace {
 

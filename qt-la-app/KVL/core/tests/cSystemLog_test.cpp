@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include "TempDir.h"
-#include "logging/cSystemLog.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 

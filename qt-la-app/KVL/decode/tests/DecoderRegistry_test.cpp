@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <cstring>
 
-#include "DecoderCacheRecord.h"
-#include "DecoderRegistry.h"
-#include "PluginLibrary.h"
+#include "decode/DecoderCacheRecord.h"
+#include "decode/DecoderRegistry.h"
+#include "decode/PluginLibrary.h"
 #include "TempDir.h"
-#include "cEnvFile.h"
+#include "core/cEnvFile.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include <zqplatform/SharedMemory.h>
-#include "DecodeRun.h"
-#include "LaDecodeHandler.h"
-#include "SyntheticCapture.h"
-#include "WorkDirectories.h"
-#include "pagefile/zQDataStream.h"
+#include "decode/DecodeRun.h"
+#include "decode/LaDecodeHandler.h"
+#include "decode/tests/SyntheticCapture.h"
+#include "core/WorkDirectories.h"
+#include "core/pagefile/zQDataStream.h"
 
 namespace {
 

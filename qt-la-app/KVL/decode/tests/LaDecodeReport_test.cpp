@@ -3,8 +3,8 @@
 
 #include <QColor>
 
-#include "LaDecodeReport.h"
-#include "ValueFormat.h"
+#include "decode/LaDecodeReport.h"
+#include "core/ValueFormat.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <cstring>
 
-#include "DecoderRegistry.h"
-#include "LaDecodeHandler.h"
-#include "PluginFileCheck.h"
-#include "PluginLibrary.h"
-#include "SyntheticCapture.h"
+#include "decode/DecoderRegistry.h"
+#include "decode/LaDecodeHandler.h"
+#include "decode/PluginFileCheck.h"
+#include "decode/PluginLibrary.h"
+#include "decode/tests/SyntheticCapture.h"
 
 namespace {
 

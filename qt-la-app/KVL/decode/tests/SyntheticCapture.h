@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "DecodeCaptureSource.h"
-#include "lists/zQListRAM.h"
+#include "decode/DecodeCaptureSource.h"
+#include "core/lists/zQListRAM.h"
 
 // A capture built by a test: records of time stamps (ps) and sample bytes,
 // kept in the program's in-memory lists like the page's sample store.

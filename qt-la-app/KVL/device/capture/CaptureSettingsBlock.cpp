@@ -1,8 +1,8 @@
-#include "CaptureSettingsBlock.h"
+#include "device/capture/CaptureSettingsBlock.h"
 
 #include <cstring>
 
-#include "pagefile/zQDataStream.h"
+#include "core/pagefile/zQDataStream.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "DsoSegmentRecord.h"
-#include "record/LaTrigRecord.h"
-#include "record/LaTrigRecordTable.h"
+#include "device/capture/DsoSegmentRecord.h"
+#include "trigger/record/LaTrigRecord.h"
+#include "trigger/record/LaTrigRecordTable.h"
 
 class zQDataStream;
 

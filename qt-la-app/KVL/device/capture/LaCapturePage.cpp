@@ -1,5 +1,5 @@
-#include "LaCapturePage.h"
+#include "device/capture/LaCapturePage.h"
 
-#include "XRN_LaCapture.h"
+#include "device/capture/XRN_LaCapture.h"
 
 void LaCapturePage::onBreakCapture(XRN_LaCapture& capture) { capture.StopCapture(); }

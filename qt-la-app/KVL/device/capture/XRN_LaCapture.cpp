@@ -1,4 +1,4 @@
-#include "XRN_LaCapture.h"
+#include "device/capture/XRN_LaCapture.h"
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "LaCapturePage.h"
-#include "WorkDirectories.h"
-#include "record/LaTrigRecordTable.h"
-#include "records/XRNConvertWfmThread.h"
+#include "device/capture/LaCapturePage.h"
+#include "core/WorkDirectories.h"
+#include "trigger/record/LaTrigRecordTable.h"
+#include "device/records/XRNConvertWfmThread.h"
 
 bool XRN_LaCapture::newPageIsLive = false;
 qint32 XRN_LaCapture::lastSentThresholds[XRN_LaCapture::kPodCount] = {};

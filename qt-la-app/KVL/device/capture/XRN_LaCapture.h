@@ -13,12 +13,12 @@
 #include <memory>
 #include <vector>
 
-#include "record/LaTrigRecord.h"
-#include "records/CaptureDataSource.h"
-#include "records/XRNConvertWfmThread.h"
+#include "trigger/record/LaTrigRecord.h"
+#include "device/records/CaptureDataSource.h"
+#include "device/records/XRNConvertWfmThread.h"
 
-#include "ChannelActivityBuffer.h"
-#include "DsoSegmentRecord.h"
+#include "device/capture/ChannelActivityBuffer.h"
+#include "device/capture/DsoSegmentRecord.h"
 
 class LaCapturePage;
 class LaTrigRecordTable;

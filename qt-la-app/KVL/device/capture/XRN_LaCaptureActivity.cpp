@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "DeviceApi.h"
-#include "LaCapturePage.h"
-#include "XRN_LaCapture.h"
-#include "wfm/WfmDataStore.h"
+#include "device/DeviceApi.h"
+#include "device/capture/LaCapturePage.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
 
 void XRN_LaCapture::ComputeChannelActivity() {
   if (!store_) return;

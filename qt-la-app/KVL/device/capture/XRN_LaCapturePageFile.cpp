@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "CaptureSettingsBlock.h"
-#include "LaCapturePage.h"
-#include "WorkDirectories.h"
-#include "XRN_LaCapture.h"
-#include "logging/cSystemLog.h"
-#include "pagefile/zQDataStream.h"
-#include "record/LaTrigRecordTable.h"
+#include "device/capture/CaptureSettingsBlock.h"
+#include "device/capture/LaCapturePage.h"
+#include "core/WorkDirectories.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "core/logging/cSystemLog.h"
+#include "core/pagefile/zQDataStream.h"
+#include "trigger/record/LaTrigRecordTable.h"
 
 void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settingsOnly) {
   CaptureSettingsBlock b;

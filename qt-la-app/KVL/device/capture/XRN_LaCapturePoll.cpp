@@ -2,13 +2,13 @@
 // hand-over to the waveform conversion.
 #include <cstring>
 
-#include "DeviceApi.h"
-#include "EnvSettings.h"
-#include "LaCapturePage.h"
-#include "TriggerClockRate.h"
-#include "XRN_LaCapture.h"
-#include "records/XRNConvertWfmThread.h"
-#include "wfm/WfmDataStore.h"
+#include "device/DeviceApi.h"
+#include "core/EnvSettings.h"
+#include "device/capture/LaCapturePage.h"
+#include "core/TriggerClockRate.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/records/XRNConvertWfmThread.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "DeviceApi.h"
-#include "DeviceDiscovery.h"
-#include "LaCapturePage.h"
-#include "XRN_LaCapture.h"
-#include "records/XRNConvertWfmThread.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "device/capture/LaCapturePage.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/records/XRNConvertWfmThread.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DeviceApi.h"
-#include "DeviceDiscovery.h"
-#include "LaCapturePage.h"
-#include "TriggerClockRate.h"
-#include "ValueFormat.h"
-#include "XRN_LaCapture.h"
-#include "logging/cSystemLog.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "device/capture/LaCapturePage.h"
+#include "core/TriggerClockRate.h"
+#include "core/ValueFormat.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 
 #include <cstring>
 
-#include "DeviceApi.h"
-#include "DeviceDiscovery.h"
-#include "EnvSettings.h"
-#include "LaCapturePage.h"
-#include "ProgramConfig.h"
-#include "TriggerClockRate.h"
-#include "WorkDirectories.h"
-#include "XRN_LaCapture.h"
-#include "logging/cSystemLog.h"
-#include "pagefile/zQDataStream.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "core/EnvSettings.h"
+#include "device/capture/LaCapturePage.h"
+#include "core/ProgramConfig.h"
+#include "core/TriggerClockRate.h"
+#include "core/WorkDirectories.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "core/logging/cSystemLog.h"
+#include "core/pagefile/zQDataStream.h"
 
 namespace {
 

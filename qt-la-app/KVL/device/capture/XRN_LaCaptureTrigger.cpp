@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "DeviceApi.h"
-#include "LaCapturePage.h"
-#include "XRN_LaCapture.h"
-#include "level/LaTrigSingle.h"
-#include "level/VirtualMultiTrig_UI.h"
-#include "record/LaTrigRecordTable.h"
-#include "record/StateClockSetting.h"
+#include "device/DeviceApi.h"
+#include "device/capture/LaCapturePage.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "trigger/level/LaTrigSingle.h"
+#include "trigger/level/VirtualMultiTrig_UI.h"
+#include "trigger/record/LaTrigRecordTable.h"
+#include "trigger/record/StateClockSetting.h"
 
 namespace {
 

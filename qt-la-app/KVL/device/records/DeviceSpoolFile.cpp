@@ -1,8 +1,8 @@
-#include "records/DeviceSpoolFile.h"
+#include "device/records/DeviceSpoolFile.h"
 
-#include "records/CaptureDataSource.h"
+#include "device/records/CaptureDataSource.h"
 
-#include "WorkDirectories.h"
+#include "core/WorkDirectories.h"
 
 #include <QDir>
 

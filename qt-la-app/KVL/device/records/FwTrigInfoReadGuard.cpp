@@ -1,6 +1,6 @@
-#include "records/FwTrigInfoReadGuard.h"
+#include "device/records/FwTrigInfoReadGuard.h"
 
-#include "records/QRX_FW_TRIG_INFO.h"
+#include "device/records/QRX_FW_TRIG_INFO.h"
 
 bool FwTrigInfoReadGuard::Accept(QRX_FW_TRIG_INFO& block) {
   if (failures_ >= kFailuresBeforeAccept) {

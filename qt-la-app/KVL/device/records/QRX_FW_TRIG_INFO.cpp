@@ -1,4 +1,4 @@
-#include "records/QRX_FW_TRIG_INFO.h"
+#include "device/records/QRX_FW_TRIG_INFO.h"
 
 #include <cstring>
 

@@ -2,10 +2,10 @@
 // record-to-waveform converter, beside a plain copy of the same bytes (the
 // floor any conversion pays to touch its input).
 #include "records/CaptureRecordWriter.h"
-#include "records/TimeStampRecordParser.h"
-#include "records/XRNTrWaveConverter_PA.h"
-#include "records/tests/MemoryCaptureSource.h"
-#include "wfm/WfmDataStore.h"
+#include "device/records/TimeStampRecordParser.h"
+#include "device/records/XRNTrWaveConverter_PA.h"
+#include "device/records/tests/MemoryCaptureSource.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "records/StateFile.h"
+#include "device/records/StateFile.h"
 
-#include "WorkDirectories.h"
+#include "core/WorkDirectories.h"
 
 #include <QDateTime>
 #include <QDir>

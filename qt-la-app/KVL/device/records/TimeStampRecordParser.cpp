@@ -1,9 +1,9 @@
-#include "records/TimeStampRecordParser.h"
+#include "device/records/TimeStampRecordParser.h"
 
-#include "records/CaptureDataSource.h"
-#include "records/DeviceSpoolFile.h"
-#include "records/StateFile.h"
-#include "wfm/WfmDataStore.h"
+#include "device/records/CaptureDataSource.h"
+#include "device/records/DeviceSpoolFile.h"
+#include "device/records/StateFile.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QReadLocker>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/TrWaveBufferSet.h"
+#include "device/records/TrWaveBufferSet.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "records/TrWaveBufferSet.h"
+#include "device/records/TrWaveBufferSet.h"
 
 void TrWaveBufferSet::Reset() {
   recordBytes = 0;

@@ -1,11 +1,11 @@
-#include "records/XRNConvertWfmThread.h"
+#include "device/records/XRNConvertWfmThread.h"
 
-#include "records/CaptureDataSource.h"
-#include "records/DeviceSpoolFile.h"
-#include "records/StateFile.h"
-#include "records/TimeStampRecordParser.h"
-#include "TriggerClockRate.h"
-#include "wfm/WfmDataStore.h"
+#include "device/records/CaptureDataSource.h"
+#include "device/records/DeviceSpoolFile.h"
+#include "device/records/StateFile.h"
+#include "device/records/TimeStampRecordParser.h"
+#include "core/TriggerClockRate.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <algorithm>
 #include <cstring>

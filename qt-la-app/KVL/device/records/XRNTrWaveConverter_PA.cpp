@@ -1,8 +1,8 @@
-#include "records/XRNTrWaveConverter_PA.h"
+#include "device/records/XRNTrWaveConverter_PA.h"
 
-#include "pagefile/zQDataStream.h"
-#include "TriggerClockRate.h"
-#include "wfm/WfmDataStore.h"
+#include "core/pagefile/zQDataStream.h"
+#include "core/TriggerClockRate.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/TrWaveBufferSet.h"
-#include "records/TrWaveConverter.h"
+#include "device/records/TrWaveBufferSet.h"
+#include "device/records/TrWaveConverter.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Device discovery, slots and protocol selection against a fake table of
 // device-library entries.
-#include "DeviceDiscovery.h"
+#include "device/DeviceDiscovery.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceApi.h"
-#include "DeviceLibrary.h"
-#include "ViewerMode.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceLibrary.h"
+#include "core/ViewerMode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Binding of the device run library: the real library beside the program,
 // the fallback alone, and neither.
-#include "DeviceLibrary.h"
+#include "device/DeviceLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <QTextStream>
 #include <cstring>
 
-#include "DeviceApi.h"
+#include "device/DeviceApi.h"
 #include "ModalDriver.h"
 #include "TempDir.h"
-#include "logging/cSystemLog.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 

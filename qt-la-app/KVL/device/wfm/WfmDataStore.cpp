@@ -1,6 +1,6 @@
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
-#include "lists/zQListRAM.h"
+#include "core/lists/zQListRAM.h"
 
 #include <QWriteLocker>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/zQListBase.h"
+#include "core/lists/zQListBase.h"
 
 #include <QReadWriteLock>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
-#include "LaDecoderCatalogue.h"
+#include "la/decoding/LaDecoderCatalogue.h"
 
-#include "DecoderRegistry.h"
-#include "LaWaveformDecoder.h"
-#include "cEnvFile.h"
+#include "decode/DecoderRegistry.h"
+#include "la/decoding/LaWaveformDecoder.h"
+#include "core/cEnvFile.h"
 
 namespace {
 

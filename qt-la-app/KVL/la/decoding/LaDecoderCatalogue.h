@@ -1,6 +1,6 @@
 #pragma once
 
-#include "waveform/DecoderCatalogue.h"
+#include "la/waveform/DecoderCatalogue.h"
 
 #include <QString>
 

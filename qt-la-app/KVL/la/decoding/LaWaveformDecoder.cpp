@@ -1,8 +1,8 @@
-#include "LaWaveformDecoder.h"
+#include "la/decoding/LaWaveformDecoder.h"
 
-#include "waveform/CHINFO.h"
-#include "waveform/CURSOR_INFO.h"
-#include "waveform/DecodeDataSetting.h"
+#include "la/waveform/CHINFO.h"
+#include "la/waveform/CURSOR_INFO.h"
+#include "la/waveform/DecodeDataSetting.h"
 
 #include <cstring>
 

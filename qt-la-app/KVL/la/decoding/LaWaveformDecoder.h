@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DecodeLabel.h"
-#include "LaDecodeHandler.h"
-#include "LaDecodeReport.h"
-#include "WfmCaptureSource.h"
-#include "waveform/WaveformDecoder.h"
+#include "decode/DecodeLabel.h"
+#include "decode/LaDecodeHandler.h"
+#include "decode/LaDecodeReport.h"
+#include "la/decoding/WfmCaptureSource.h"
+#include "la/waveform/WaveformDecoder.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "WfmCaptureSource.h"
+#include "la/decoding/WfmCaptureSource.h"
 
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
 qint64 WfmCaptureSource::RecordCount() const {
   return store_ && store_->timeStamps && store_->samples ? store_->Count() : 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecodeCaptureSource.h"
+#include "decode/DecodeCaptureSource.h"
 
 class WfmDataStore;
 

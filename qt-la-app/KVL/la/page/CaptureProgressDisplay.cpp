@@ -1,6 +1,6 @@
-#include "CaptureProgressDisplay.h"
+#include "la/page/CaptureProgressDisplay.h"
 
-#include "ValueFormat.h"
+#include "core/ValueFormat.h"
 
 #include <QCoreApplication>
 

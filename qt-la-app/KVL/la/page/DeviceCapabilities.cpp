@@ -1,7 +1,7 @@
-#include "DeviceCapabilities.h"
+#include "la/page/DeviceCapabilities.h"
 
-#include "DeviceApi.h"
-#include "TriggerClockRate.h"
+#include "device/DeviceApi.h"
+#include "core/TriggerClockRate.h"
 
 #include <atomic>
 

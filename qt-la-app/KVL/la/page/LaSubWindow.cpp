@@ -1,21 +1,21 @@
-#include "LaSubWindow.h"
+#include "la/page/LaSubWindow.h"
 
 #include <QLabel>
 #include <QMutexLocker>
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "CaptureProgressDisplay.h"
-#include "DeviceCapabilities.h"
-#include "capture/XRN_LaCapture.h"
-#include "DeviceApi.h"
-#include "PageHost.h"
-#include "decoding/LaDecoderCatalogue.h"
-#include "pagefile/zQDataStream.h"
-#include "record/TriggerTypeNames.h"
-#include "toolbar/LaToolBar.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "la/page/CaptureProgressDisplay.h"
+#include "la/page/DeviceCapabilities.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/DeviceApi.h"
+#include "la/page/PageHost.h"
+#include "la/decoding/LaDecoderCatalogue.h"
+#include "core/pagefile/zQDataStream.h"
+#include "trigger/record/TriggerTypeNames.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>

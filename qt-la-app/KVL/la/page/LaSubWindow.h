@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "VirtualSubWindow.h"
-#include "capture/LaCapturePage.h"
-#include "waveform/WaveformPageLink.h"
+#include "la/page/VirtualSubWindow.h"
+#include "device/capture/LaCapturePage.h"
+#include "la/waveform/WaveformPageLink.h"
 
 class LaToolBar;
 class QAbstractTableModel;

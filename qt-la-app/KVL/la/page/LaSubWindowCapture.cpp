@@ -2,18 +2,18 @@
 // controller on the page's device slots, its progress reaches the status
 // bar, and "Capture Finished!!" (ClearRunning) hands the converted store to
 // the waveform area. Repeat turns through page event 1005 until stopped.
-#include "LaSubWindow.h"
+#include "la/page/LaSubWindow.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QReadLocker>
 #include <QWriteLocker>
 
-#include "DeviceApi.h"
-#include "capture/XRN_LaCapture.h"
-#include "toolbar/LaToolBar.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "device/DeviceApi.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The operations through which the main window, the Save As machinery and
 // the file loaders drive an LA page; most forward to the waveform area or
 // the capture controller.
-#include "LaSubWindow.h"
+#include "la/page/LaSubWindow.h"
 
-#include "PageHost.h"
-#include "capture/XRN_LaCapture.h"
-#include "pagefile/zQDataStream.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "la/page/PageHost.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "core/pagefile/zQDataStream.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 //   qint32 report kind
 //   tagged records (qint32 tag, qint32 byte count, byte array), then 65536
 // Swap file (uncompressed): the area's parked sample block.
-#include "LaSubWindow.h"
+#include "la/page/LaSubWindow.h"
 
 #include <QMutexLocker>
 #include <array>
@@ -15,12 +15,12 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 
-#include "PageHost.h"
-#include "WorkDirectories.h"
-#include "capture/XRN_LaCapture.h"
-#include "pagefile/zQDataStream.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "la/page/PageHost.h"
+#include "core/WorkDirectories.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "core/pagefile/zQDataStream.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

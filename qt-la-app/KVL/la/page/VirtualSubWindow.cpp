@@ -1,15 +1,15 @@
-#include "VirtualSubWindow.h"
+#include "la/page/VirtualSubWindow.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QTimer>
 
-#include "DeviceApi.h"
-#include "DeviceDiscovery.h"
-#include "DeviceLibrary.h"
-#include "PageHost.h"
-#include "PathUtil.h"
-#include "WindowUtil.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLibrary.h"
+#include "la/page/PageHost.h"
+#include "core/PathUtil.h"
+#include "core/WindowUtil.h"
 
 VirtualSubWindow::VirtualSubWindow(int kind, QWidget* parent) : QWidget(parent), PageKind(kind) {
   for (int& s : SlotNumber) s = kNoSlot;

@@ -1,4 +1,4 @@
-#include "DeviceInfo.h"
+#include "la/settings/DeviceInfo.h"
 
 #include <QCoreApplication>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "DeviceInfoAccess.h"
-#include "ProbeCheckRecord.h"
-#include "ProbeInfoBlock.h"
+#include "la/settings/DeviceInfoAccess.h"
+#include "la/settings/ProbeCheckRecord.h"
+#include "la/settings/ProbeInfoBlock.h"
 
 constexpr int kNoDeviceSlot = 32;
 constexpr uint32_t kFwInfoMarker = 0x96946217u;

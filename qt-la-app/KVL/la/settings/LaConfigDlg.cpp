@@ -1,4 +1,4 @@
-#include "LaConfigDlg.h"
+#include "la/settings/LaConfigDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +19,11 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "PathUtil.h"
-#include "ValueFormat.h"
-#include "WidgetResources.h"
-#include "WindowUtil.h"
-#include "WorkDirectories.h"
+#include "core/PathUtil.h"
+#include "core/ValueFormat.h"
+#include "widgets/WidgetResources.h"
+#include "core/WindowUtil.h"
+#include "core/WorkDirectories.h"
 
 namespace {
 

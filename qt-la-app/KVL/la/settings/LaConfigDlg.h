@@ -5,7 +5,7 @@
 // slot. Works on a copy of the setting and hands it back through GetSetting.
 #include <QDialog>
 
-#include "LaMemorySetting.h"
+#include "la/settings/LaMemorySetting.h"
 
 class QCheckBox;
 class QComboBox;

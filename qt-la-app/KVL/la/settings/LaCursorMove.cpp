@@ -1,4 +1,4 @@
-#include "LaCursorMove.h"
+#include "la/settings/LaCursorMove.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

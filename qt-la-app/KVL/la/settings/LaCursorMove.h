@@ -1,6 +1,6 @@
 #pragma once
 
-#include "waveform/CHINFO.h"
+#include "la/waveform/CHINFO.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "LaStateSetItemDelegate.h"
+#include "la/settings/LaStateSetItemDelegate.h"
 
 #include <QComboBox>
 

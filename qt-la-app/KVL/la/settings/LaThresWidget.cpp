@@ -1,4 +1,4 @@
-#include "LaThresWidget.h"
+#include "la/settings/LaThresWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "LaThresholdManual.h"
-#include "ThresholdQuickSetupTable.h"
-#include "WidgetResources.h"
+#include "la/settings/LaThresholdManual.h"
+#include "la/settings/ThresholdQuickSetupTable.h"
+#include "widgets/WidgetResources.h"
 
 namespace {
 QChar PodLetter(int pod) { return QChar(char('A' + pod)); }

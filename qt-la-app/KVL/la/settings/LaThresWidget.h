@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QList>
 
-#include "LaThresholdTable.h"
-#include "PodThresholdRange.h"
+#include "la/settings/LaThresholdTable.h"
+#include "la/settings/PodThresholdRange.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "LaThresholdManual.h"
+#include "la/settings/LaThresholdManual.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "WidgetResources.h"
+#include "widgets/WidgetResources.h"
 
 LaThresholdManual::LaThresholdManual(const ManualThresholdRequest& request, QWidget* parent)
     : QDialog(parent) {

@@ -2,7 +2,7 @@
 // Small dialog in which the thresholds of one pod are typed in volts.
 #include <QDialog>
 
-#include "ManualThresholdRequest.h"
+#include "la/settings/ManualThresholdRequest.h"
 
 class QDoubleSpinBox;
 class QLabel;

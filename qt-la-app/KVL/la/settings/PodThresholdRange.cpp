@@ -1,4 +1,4 @@
-#include "PodThresholdRange.h"
+#include "la/settings/PodThresholdRange.h"
 
 PodThresholdRange PodThresholdRange::ForProbeType(int probeType, const QString& name) {
   PodThresholdRange r;

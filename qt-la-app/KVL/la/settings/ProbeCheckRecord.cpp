@@ -1,4 +1,4 @@
-#include "ProbeCheckRecord.h"
+#include "la/settings/ProbeCheckRecord.h"
 
 ProbeCheckRecord::ProbeCheckRecord(bool flag_, int slot_, int connectionMode_)
     : flag(flag_), slot(slot_), connectionMode(connectionMode_) {}

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "record/LeBytes.h"
+#include "trigger/record/LeBytes.h"
 
 struct ProbeInfoBlock {
   static constexpr int kSize = 264;

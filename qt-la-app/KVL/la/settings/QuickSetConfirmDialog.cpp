@@ -1,4 +1,4 @@
-#include "QuickSetConfirmDialog.h"
+#include "la/settings/QuickSetConfirmDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ValueFormat.h"
-#include "WidgetResources.h"
-#include "record/TriggerTypeNames.h"
+#include "core/ValueFormat.h"
+#include "widgets/WidgetResources.h"
+#include "trigger/record/TriggerTypeNames.h"
 
 namespace {
 const char* const kStyle =

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "QuickSetParams.h"
+#include "la/settings/QuickSetParams.h"
 
 class QCheckBox;
 class QLabel;

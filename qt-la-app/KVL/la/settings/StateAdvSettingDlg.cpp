@@ -1,4 +1,4 @@
-#include "StateAdvSettingDlg.h"
+#include "la/settings/StateAdvSettingDlg.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -8,9 +8,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "StateSaveFormatExplainDlg.h"
-#include "StateSettingUnit.h"
-#include "WidgetResources.h"
+#include "la/settings/StateSaveFormatExplainDlg.h"
+#include "la/settings/StateSettingUnit.h"
+#include "widgets/WidgetResources.h"
 
 namespace {
 void SetRedText(QLabel* label) {

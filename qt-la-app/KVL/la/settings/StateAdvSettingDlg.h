@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "record/StateClockSetting.h"
+#include "trigger/record/StateClockSetting.h"
 
 class QCheckBox;
 class QHBoxLayout;

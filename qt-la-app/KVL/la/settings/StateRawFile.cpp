@@ -1,4 +1,4 @@
-#include "StateRawFile.h"
+#include "la/settings/StateRawFile.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "StateSaveFormatExplainDlg.h"
+#include "la/settings/StateSaveFormatExplainDlg.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "WidgetResources.h"
-#include "WorkDirectories.h"
+#include "widgets/WidgetResources.h"
+#include "core/WorkDirectories.h"
 
 StateSaveFormatExplainDlg::StateSaveFormatExplainDlg(QWidget* parent) : QDialog(parent) {
   InitWidgetResources();

@@ -1,4 +1,4 @@
-#include "StateSettingUnit.h"
+#include "la/settings/StateSettingUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "LaStateSetItemDelegate.h"
-#include "level/TrigSprite.h"
+#include "la/settings/LaStateSetItemDelegate.h"
+#include "trigger/level/TrigSprite.h"
 
 namespace {
 constexpr int kQualifierWords[4] = {

@@ -4,7 +4,7 @@
 // clock inputs.
 #include <QWidget>
 
-#include "record/StateClockSetting.h"
+#include "trigger/record/StateClockSetting.h"
 
 class QCheckBox;
 class QComboBox;

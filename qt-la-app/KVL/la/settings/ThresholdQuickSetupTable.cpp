@@ -1,4 +1,4 @@
-#include "ThresholdQuickSetupTable.h"
+#include "la/settings/ThresholdQuickSetupTable.h"
 
 const ThresholdQuickSetupEntry ThresholdQuickSetupTable::kEntries[kCount] = {
     {"Vcc 5 V   (Threshold 2.5 V)", 2500}, {"Vcc 3.3 V (Threshold 1.6 V)", 1600},

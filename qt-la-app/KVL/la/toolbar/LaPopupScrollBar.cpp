@@ -1,4 +1,4 @@
-#include "LaPopupScrollBar.h"
+#include "la/toolbar/LaPopupScrollBar.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "LaToolBar.h"
+#include "la/toolbar/LaToolBar.h"
 
-#include "DeviceModelCodes.h"
-#include "LaToolBarForm.h"
+#include "core/DeviceModelCodes.h"
+#include "la/toolbar/LaToolBarForm.h"
 
 #include <QAction>
 #include <QComboBox>

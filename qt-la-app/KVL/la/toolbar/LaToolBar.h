@@ -1,7 +1,7 @@
 #pragma once
 
-#include "waveform/CHINFO.h"
-#include "waveform/CURSOR_INFO.h"
+#include "la/waveform/CHINFO.h"
+#include "la/waveform/CURSOR_INFO.h"
 
 #include <QList>
 #include <QString>

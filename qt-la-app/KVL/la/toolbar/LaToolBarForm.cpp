@@ -1,4 +1,4 @@
-#include "LaToolBarForm.h"
+#include "la/toolbar/LaToolBarForm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The menus the tool bar hangs on its form's buttons for one page kind (the
 // quick-settings menu, the PA and PX Window menus), the cursor-move panel of
 // the Cursor tab and the threshold popup.
-#include "LaPopupScrollBar.h"
-#include "LaToolBar.h"
-#include "LaToolBarForm.h"
-#include "settings/LaCursorMove.h"
+#include "la/toolbar/LaPopupScrollBar.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/toolbar/LaToolBarForm.h"
+#include "la/settings/LaCursorMove.h"
 
 #include <QAction>
 #include <QMenu>

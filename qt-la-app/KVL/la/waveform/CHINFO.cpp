@@ -1,4 +1,4 @@
-#include "CHINFO.h"
+#include "la/waveform/CHINFO.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "ColumnSampleTable.h"
+#include "la/waveform/ColumnSampleTable.h"
 
-#include "SampleSearch.h"
-#include "wfm/WfmDataStore.h"
+#include "la/waveform/SampleSearch.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <algorithm>
 

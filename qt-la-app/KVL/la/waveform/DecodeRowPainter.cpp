@@ -1,4 +1,4 @@
-#include "DecodeRowPainter.h"
+#include "la/waveform/DecodeRowPainter.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

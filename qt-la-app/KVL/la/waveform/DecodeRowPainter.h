@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CHINFO.h"
-#include "WaveformDecoder.h"
+#include "la/waveform/CHINFO.h"
+#include "la/waveform/WaveformDecoder.h"
 
 #include <QColor>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "DecoderBindingBlock.h"
+#include "la/waveform/DecoderBindingBlock.h"
 
-#include "pagefile/zQDataStream.h"
+#include "core/pagefile/zQDataStream.h"
 
 void DecoderBindingBlock::Write(zQDataStream& stream) const {
   stream << channelMapWord << setting;

@@ -1,6 +1,6 @@
-#include "DsoRowPainter.h"
+#include "la/waveform/DsoRowPainter.h"
 
-#include "TimeRulerPainter.h"
+#include "la/waveform/TimeRulerPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>

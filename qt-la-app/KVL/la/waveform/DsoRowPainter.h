@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CHINFO.h"
-#include "DsoStackRecord.h"
+#include "la/waveform/CHINFO.h"
+#include "la/waveform/DsoStackRecord.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "DsoStackRecord.h"
+#include "la/waveform/DsoStackRecord.h"
 
 qint64 DsoStackRecord::SampleCount() const {
   switch (dataType) {

@@ -1,6 +1,6 @@
-#include "LiveWaveBuffer.h"
+#include "la/waveform/LiveWaveBuffer.h"
 
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/zQListRAM.h"
+#include "core/lists/zQListRAM.h"
 
 #include <QByteArray>
 #include <QMutex>

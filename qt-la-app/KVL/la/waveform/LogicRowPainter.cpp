@@ -1,8 +1,8 @@
-#include "LogicRowPainter.h"
+#include "la/waveform/LogicRowPainter.h"
 
-#include "ValueFormat.h"
-#include "WaveformTimeScale.h"
-#include "wfm/WfmDataStore.h"
+#include "core/ValueFormat.h"
+#include "la/waveform/WaveformTimeScale.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QFontMetrics>
 #include <QPainter>

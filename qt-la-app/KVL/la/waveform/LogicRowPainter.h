@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CHINFO.h"
-#include "WaveDrawContext.h"
+#include "la/waveform/CHINFO.h"
+#include "la/waveform/WaveDrawContext.h"
 
 #include <QColor>
 #include <QStringList>

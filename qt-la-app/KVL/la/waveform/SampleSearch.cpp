@@ -1,6 +1,6 @@
-#include "SampleSearch.h"
+#include "la/waveform/SampleSearch.h"
 
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace SampleSearch {
 

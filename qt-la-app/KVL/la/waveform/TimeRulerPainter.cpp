@@ -1,8 +1,8 @@
-#include "TimeRulerPainter.h"
+#include "la/waveform/TimeRulerPainter.h"
 
-#include "ValueFormat.h"
-#include "WaveformPalette.h"
-#include "WaveformTimeScale.h"
+#include "core/ValueFormat.h"
+#include "la/waveform/WaveformPalette.h"
+#include "la/waveform/WaveformTimeScale.h"
 
 #include <QDateTime>
 #include <QFontMetrics>

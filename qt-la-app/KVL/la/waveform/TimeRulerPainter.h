@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CURSOR_INFO.h"
+#include "la/waveform/CURSOR_INFO.h"
 
 #include <QColor>
 #include <QFont>

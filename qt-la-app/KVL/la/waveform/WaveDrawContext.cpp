@@ -1,5 +1,5 @@
-#include "WaveDrawContext.h"
+#include "la/waveform/WaveDrawContext.h"
 
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
 qint64 WaveDrawContext::Count() const { return store ? store->Count() : 0; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LiveWaveBuffer.h"
+#include "la/waveform/LiveWaveBuffer.h"
 
 #include <QFont>
 #include <QtGlobal>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "CHINFO.h"
-#include "COMMENT_INFO.h"
-#include "CURSOR_INFO.h"
-#include "DecodeDataSetting.h"
-#include "DecoderCatalogue.h"
-#include "DsoStackRecord.h"
-#include "LiveWaveBuffer.h"
-#include "WaveDrawContext.h"
-#include "WaveformNote.h"
-#include "WaveformLayout.h"
+#include "la/waveform/CHINFO.h"
+#include "la/waveform/COMMENT_INFO.h"
+#include "la/waveform/CURSOR_INFO.h"
+#include "la/waveform/DecodeDataSetting.h"
+#include "la/waveform/DecoderCatalogue.h"
+#include "la/waveform/DsoStackRecord.h"
+#include "la/waveform/LiveWaveBuffer.h"
+#include "la/waveform/WaveDrawContext.h"
+#include "la/waveform/WaveformNote.h"
+#include "la/waveform/WaveformLayout.h"
 
 #include <QFont>
 #include <QImage>

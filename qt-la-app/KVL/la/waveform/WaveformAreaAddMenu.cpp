@@ -1,11 +1,11 @@
 // The label column's add and delete buttons of an editing page: the add
 // menu (label rows by the count, a parallel bus, a protocol decode chosen in
 // the protocol picker) and what its entries add, and the delete button.
-#include "WaveformArea.h"
+#include "la/waveform/WaveformArea.h"
 
-#include "ProtocolPickerWidget.h"
-#include "WaveformDecoder.h"
-#include "zQMessageBox.h"
+#include "widgets/ProtocolPickerWidget.h"
+#include "la/waveform/WaveformDecoder.h"
+#include "widgets/zQMessageBox.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,11 +1,11 @@
 // What the waveform area does when the page starts and ends a capture:
 // freeze the picture and refuse edits while the device runs, then take the
 // new data, clamp the view to it and start the decoders.
-#include "WaveformArea.h"
+#include "la/waveform/WaveformArea.h"
 
-#include "WaveformDecoder.h"
-#include "wfm/WfmDataStore.h"
-#include "zQMessageBox.h"
+#include "la/waveform/WaveformDecoder.h"
+#include "device/wfm/WfmDataStore.h"
+#include "widgets/zQMessageBox.h"
 
 #include <QMessageBox>
 #include <QPainter>

@@ -1,10 +1,10 @@
 // Row list operations of the waveform area: selection, unique names, move,
 // merge, split, duplicate, delete, and the analog scale and offset.
-#include "WaveformArea.h"
+#include "la/waveform/WaveformArea.h"
 
-#include "WaveformDecoder.h"
-#include "WaveformPalette.h"
-#include "zQMessageBox.h"
+#include "la/waveform/WaveformDecoder.h"
+#include "la/waveform/WaveformPalette.h"
+#include "widgets/zQMessageBox.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -2,14 +2,14 @@
 // inactive page. Every count, width and size read from a file is checked
 // before it sizes anything; a section that does not hold together fails
 // with LastFileError() set and leaves labels, cursors and notes as they were.
-#include "WaveformArea.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <QMessageBox>
-#include "DecoderBindingBlock.h"
-#include "WaveformDecoder.h"
-#include "WorkDirectories.h"
-#include "pagefile/zQDataStream.h"
-#include "wfm/WfmDataStore.h"
+#include "la/waveform/DecoderBindingBlock.h"
+#include "la/waveform/WaveformDecoder.h"
+#include "core/WorkDirectories.h"
+#include "core/pagefile/zQDataStream.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,19 +1,19 @@
 // Painting pipeline of the waveform area: the paint event, the two layers,
 // the cached row images and the column sample table, and the side columns.
-#include "WaveformArea.h"
+#include "la/waveform/WaveformArea.h"
 
-#include "ColumnSampleTable.h"
-#include "DecodeRowPainter.h"
-#include "DsoRowPainter.h"
-#include "LogicRowPainter.h"
-#include "SampleSearch.h"
-#include "TimeRulerPainter.h"
-#include "ValueFormat.h"
-#include "WaveformDecoder.h"
-#include "WaveformPageLink.h"
-#include "WaveformPalette.h"
-#include "WaveformTimeScale.h"
-#include "wfm/WfmDataStore.h"
+#include "la/waveform/ColumnSampleTable.h"
+#include "la/waveform/DecodeRowPainter.h"
+#include "la/waveform/DsoRowPainter.h"
+#include "la/waveform/LogicRowPainter.h"
+#include "la/waveform/SampleSearch.h"
+#include "la/waveform/TimeRulerPainter.h"
+#include "core/ValueFormat.h"
+#include "la/waveform/WaveformDecoder.h"
+#include "la/waveform/WaveformPageLink.h"
+#include "la/waveform/WaveformPalette.h"
+#include "la/waveform/WaveformTimeScale.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QCursor>
 #include <QFontMetrics>

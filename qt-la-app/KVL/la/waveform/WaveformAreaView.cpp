@@ -1,11 +1,11 @@
 // Time scale, display range and cursor placement of the waveform area.
-#include "WaveformArea.h"
+#include "la/waveform/WaveformArea.h"
 
-#include "LogicRowPainter.h"
-#include "SampleSearch.h"
-#include "WaveformPageLink.h"
-#include "WaveformTimeScale.h"
-#include "wfm/WfmDataStore.h"
+#include "la/waveform/LogicRowPainter.h"
+#include "la/waveform/SampleSearch.h"
+#include "la/waveform/WaveformPageLink.h"
+#include "la/waveform/WaveformTimeScale.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QScrollBar>
 

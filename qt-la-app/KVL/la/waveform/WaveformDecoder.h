@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CHINFO.h"
-#include "DecoderBindingBlock.h"
-#include "CURSOR_INFO.h"
-#include "DecodeDataSetting.h"
+#include "la/waveform/CHINFO.h"
+#include "la/waveform/DecoderBindingBlock.h"
+#include "la/waveform/CURSOR_INFO.h"
+#include "la/waveform/DecodeDataSetting.h"
 
 #include <QObject>
 #include <QString>

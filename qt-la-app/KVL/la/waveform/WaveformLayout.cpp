@@ -1,4 +1,4 @@
-#include "WaveformLayout.h"
+#include "la/waveform/WaveformLayout.h"
 
 void WaveformLayout::Compute(const QRect& area, int g, int v, const bool showColumn[kColumns],
                              bool stackDecodeButtons) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "COMMENT_INFO.h"
+#include "la/waveform/COMMENT_INFO.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "WaveformPalette.h"
+#include "la/waveform/WaveformPalette.h"
 
 namespace WaveformPalette {
 

@@ -10,12 +10,12 @@
 // memory or in a mapped file), with time stamps advanced per repetition,
 // so that they fit in a few hundred MiB while every read still goes to
 // memory or to the mapping.
-#include "ColumnSampleTable.h"
-#include "LiveWaveBuffer.h"
-#include "LogicRowPainter.h"
-#include "lists/zQListMapFile.h"
-#include "lists/zQListRAM.h"
-#include "wfm/WfmDataStore.h"
+#include "la/waveform/ColumnSampleTable.h"
+#include "la/waveform/LiveWaveBuffer.h"
+#include "la/waveform/LogicRowPainter.h"
+#include "core/lists/zQListMapFile.h"
+#include "core/lists/zQListRAM.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "WaveformTimeScale.h"
+#include "la/waveform/WaveformTimeScale.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "PASubWindow.h"
+#include "pa/page/PASubWindow.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "DeviceApi.h"
-#include "page/PageHost.h"
-#include "pagefile/zQDataStream.h"
+#include "device/DeviceApi.h"
+#include "la/page/PageHost.h"
+#include "core/pagefile/zQDataStream.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QMutex>
 #include <QStringList>
 
-#include "page/VirtualSubWindow.h"
+#include "la/page/VirtualSubWindow.h"
 
 class QLabel;
 class QStandardItemModel;

@@ -1,5 +1,5 @@
-#include "PAReportRecord.h"
-#include "lists/zQListFileExt.h"
+#include "pa/PAReportRecord.h"
+#include "core/lists/zQListFileExt.h"
 
 #include <gtest/gtest.h>
 

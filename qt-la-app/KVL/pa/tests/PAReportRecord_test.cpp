@@ -1,4 +1,4 @@
-#include "PAReportRecord.h"
+#include "pa/PAReportRecord.h"
 
 #include <gtest/gtest.h>
 #include <QtEndian>

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <atomic>
 
-#include "PAWaitStopDlg.h"
+#include "pa/PAWaitStopDlg.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "RemoteCommandTable.h"
-#include "ZqVISAPrivate.h"
+#include "remote/RemoteCommandTable.h"
+#include "remote/ZqVISAPrivate.h"
 
 namespace {
 

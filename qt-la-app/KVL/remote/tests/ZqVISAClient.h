@@ -10,7 +10,7 @@
 #include <QtEndian>
 #include <functional>
 
-#include "ZqVISAFrame.h"
+#include "remote/ZqVISAFrame.h"
 
 // Test side of the socket transports: reads reply frames the way a client
 // program does, spinning the event loop so the server (same thread) runs.

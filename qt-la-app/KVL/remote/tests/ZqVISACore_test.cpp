@@ -9,9 +9,9 @@
 #include <set>
 #include <thread>
 
-#include "RemoteCommandTable.h"
-#include "ZqVISA.h"
-#include "ZqVISAPrivate.h"
+#include "remote/RemoteCommandTable.h"
+#include "remote/ZqVISA.h"
+#include "remote/ZqVISAPrivate.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 
 #include <cstring>
 
-#include "RemoteCommandTable.h"
+#include "remote/RemoteCommandTable.h"
 #include "TempDir.h"
-#include "ZqVISA.h"
-#include "ZqVISAClient.h"
-#include "ZqVISALocal.h"
-#include "ZqVISAPrivate.h"
-#include "ZqVISATCP.h"
-#include "ZqVISATransportType.h"
+#include "remote/ZqVISA.h"
+#include "remote/tests/ZqVISAClient.h"
+#include "remote/ZqVISALocal.h"
+#include "remote/ZqVISAPrivate.h"
+#include "remote/ZqVISATCP.h"
+#include "remote/ZqVISATransportType.h"
 
 namespace {
 

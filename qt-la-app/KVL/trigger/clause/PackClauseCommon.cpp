@@ -1,4 +1,4 @@
-#include "PackClauseCommon.h"
+#include "trigger/clause/PackClauseCommon.h"
 
 #include <cstring>
 

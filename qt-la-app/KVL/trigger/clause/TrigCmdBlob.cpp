@@ -1,9 +1,9 @@
-#include "TrigCmdBlob.h"
+#include "trigger/clause/TrigCmdBlob.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "record/LaTrigRecord.h"
+#include "trigger/record/LaTrigRecord.h"
 
 namespace {
 

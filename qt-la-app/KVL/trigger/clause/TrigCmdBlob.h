@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "PackClauseCommon.h"
+#include "trigger/clause/PackClauseCommon.h"
 
 class TrigCmdBlob {
  public:

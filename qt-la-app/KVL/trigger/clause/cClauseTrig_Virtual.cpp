@@ -1,8 +1,8 @@
-#include "cClauseTrig_Virtual.h"
+#include "trigger/clause/cClauseTrig_Virtual.h"
 
 #include <cstring>
 
-#include "cTrigObj.h"
+#include "trigger/clause/cTrigObj.h"
 
 cClauseTrig_Virtual::cClauseTrig_Virtual(const LaTrigRecord* record, int objectCount, int groupCount,
                                          int stateCount)

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "cTrigState.h"
-#include "record/LaTrigRecord.h"
+#include "trigger/clause/cTrigState.h"
+#include "trigger/record/LaTrigRecord.h"
 
 class cTrigObj;
 

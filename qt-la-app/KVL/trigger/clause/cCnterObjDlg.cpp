@@ -1,4 +1,4 @@
-#include "cCnterObjDlg.h"
+#include "trigger/clause/cCnterObjDlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "cCounterObj.h"
+#include "trigger/clause/cCounterObj.h"
 
 cCnterObjDlg::cCnterObjDlg(cCounterObj* counter, QWidget* parent) : QWidget(parent), m_counter(counter) {
   setWindowTitle(tr("Form"));

@@ -1,7 +1,7 @@
-#include "cCounterObj.h"
+#include "trigger/clause/cCounterObj.h"
 
-#include "cCnterObjDlg.h"
-#include "record/LaTrigRecord.h"
+#include "trigger/clause/cCnterObjDlg.h"
+#include "trigger/record/LaTrigRecord.h"
 
 cCounterObj::cCounterObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCounter) {
   auto* dlg = new cCnterObjDlg(this, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // Counter 1 or 2 of a clause (objects 8 and 9): a loop count stored as
 // count - 1 in the clause section, edited in a cCnterObjDlg.
-#include "cTrigObj.h"
+#include "trigger/clause/cTrigObj.h"
 
 class cCnterObjDlg;
 

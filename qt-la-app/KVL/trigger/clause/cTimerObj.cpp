@@ -1,8 +1,8 @@
-#include "cTimerObj.h"
+#include "trigger/clause/cTimerObj.h"
 
-#include "TriggerClockRate.h"
-#include "cTimerObjDlg.h"
-#include "record/LaTrigRecord.h"
+#include "core/TriggerClockRate.h"
+#include "trigger/clause/cTimerObjDlg.h"
+#include "trigger/record/LaTrigRecord.h"
 
 cTimerObj::cTimerObj(int index) : cTrigObj(-1, index, KindTimer) {
   auto* dlg = new cTimerObjDlg(this, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // Timer 1 or 2 of a clause (objects 10 and 11): a time in ns, stored as a
 // count of trigger-clock periods, edited in a cTimerObjDlg.
-#include "cTrigObj.h"
+#include "trigger/clause/cTrigObj.h"
 
 class cTimerObjDlg;
 

@@ -1,4 +1,4 @@
-#include "cTimerObjDlg.h"
+#include "trigger/clause/cTimerObjDlg.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "cTimerObj.h"
+#include "trigger/clause/cTimerObj.h"
 
 namespace {
 const char* const kUnitNames[4] = {"ns", "us", "ms", "S"};

@@ -1,4 +1,4 @@
-#include "cTrigObj.h"
+#include "trigger/clause/cTrigObj.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "cTrigState.h"
+#include "trigger/clause/cTrigState.h"
 
-#include "record/LaTrigRecord.h"
+#include "trigger/record/LaTrigRecord.h"
 
 namespace {
 uint8_t Nibble(int state) { return uint8_t((state + 1) & 0x0F); }

@@ -1,9 +1,9 @@
-#include "LaChannelTrigger.h"
+#include "trigger/level/LaChannelTrigger.h"
 
 #include <QMenu>
 
-#include "LaTrigButton.h"
-#include "TrigSprite.h"
+#include "trigger/level/LaTrigButton.h"
+#include "trigger/level/TrigSprite.h"
 
 namespace {
 const char* const kStateTexts[6] = {"Low", "High", "Any", "Rising", "Falling", "Either"};

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "LaTrigBlock.h"
+#include "trigger/level/LaTrigBlock.h"
 
 class QAction;
 class QMenu;

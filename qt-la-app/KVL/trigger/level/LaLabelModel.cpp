@@ -1,11 +1,11 @@
-#include "LaLabelModel.h"
+#include "trigger/level/LaLabelModel.h"
 
 #include <QPainter>
 #include <QPixmap>
 
-#include "ChannelTrigState.h"
-#include "TrigSprite.h"
-#include "pattern/BitPattern.h"
+#include "trigger/level/ChannelTrigState.h"
+#include "trigger/level/TrigSprite.h"
+#include "trigger/pattern/BitPattern.h"
 
 namespace {
 QString ChannelName(int ch) { return QStringLiteral("%1%2").arg(QChar(char('A' + ch / 32))).arg(ch % 32); }

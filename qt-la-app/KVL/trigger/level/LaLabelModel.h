@@ -6,8 +6,8 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
-#include "LaTrigBlock.h"
-#include "TrigLabelSource.h"
+#include "trigger/level/LaTrigBlock.h"
+#include "trigger/level/TrigLabelSource.h"
 
 class LaLabelModel : public QAbstractTableModel {
   Q_OBJECT

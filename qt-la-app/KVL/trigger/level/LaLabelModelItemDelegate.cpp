@@ -1,4 +1,4 @@
-#include "LaLabelModelItemDelegate.h"
+#include "trigger/level/LaLabelModelItemDelegate.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QTableView>
 
-#include "LaLabelModel.h"
-#include "TrigSprite.h"
+#include "trigger/level/LaLabelModel.h"
+#include "trigger/level/TrigSprite.h"
 
 namespace {
 const char* const kStateTexts[6] = {"Low", "High", "Any", "Rising", "Falling", "Either"};

@@ -1,4 +1,4 @@
-#include "LaTrigBlock.h"
+#include "trigger/level/LaTrigBlock.h"
 
 #include <cstring>
 #include <initializer_list>

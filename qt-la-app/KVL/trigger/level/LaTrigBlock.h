@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "record/LeBytes.h"
+#include "trigger/record/LeBytes.h"
 
 struct LaTrigBlock {
   static constexpr int kSize = 1180;

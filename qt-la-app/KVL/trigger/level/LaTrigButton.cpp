@@ -1,8 +1,8 @@
-#include "LaTrigButton.h"
+#include "trigger/level/LaTrigButton.h"
 
 #include <QPainter>
 
-#include "TrigSprite.h"
+#include "trigger/level/TrigSprite.h"
 
 void LaTrigButton::paintEvent(QPaintEvent*) {
   QPainter p(this);

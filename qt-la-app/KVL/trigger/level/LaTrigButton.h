@@ -3,7 +3,7 @@
 // and the glyph of its trigger state.
 #include <QPushButton>
 
-#include "ChannelTrigState.h"
+#include "trigger/level/ChannelTrigState.h"
 
 class LaTrigButton : public QPushButton {
  public:

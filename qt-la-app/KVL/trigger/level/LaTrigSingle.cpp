@@ -1,4 +1,4 @@
-#include "LaTrigSingle.h"
+#include "trigger/level/LaTrigSingle.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -16,10 +16,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "LaChannelTrigger.h"
-#include "LaLabelModel.h"
-#include "LaLabelModelItemDelegate.h"
-#include "ZqHorTabWidget.h"
+#include "trigger/level/LaChannelTrigger.h"
+#include "trigger/level/LaLabelModel.h"
+#include "trigger/level/LaLabelModelItemDelegate.h"
+#include "trigger/level/ZqHorTabWidget.h"
 
 LaTrigSingle::LaTrigSingle(LaTrigRecord* record, int channelCount, bool highRate, QWidget* parent)
     : VirtualMultiTrig_UI(record, parent), m_highRateAtConstruction(highRate) {

@@ -4,7 +4,7 @@
 // table, plus a pass count.
 #include <array>
 
-#include "VirtualMultiTrig_UI.h"
+#include "trigger/level/VirtualMultiTrig_UI.h"
 
 class QComboBox;
 class QLabel;

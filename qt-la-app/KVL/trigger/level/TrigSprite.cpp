@@ -1,4 +1,4 @@
-#include "TrigSprite.h"
+#include "trigger/level/TrigSprite.h"
 
 #include <QBitmap>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "VirtualMultiTrig_UI.h"
+#include "trigger/level/VirtualMultiTrig_UI.h"
 
 VirtualMultiTrig_UI::VirtualMultiTrig_UI(LaTrigRecord* record, QWidget* parent)
     : QDialog(parent), m_record(record) {

@@ -8,9 +8,9 @@
 #include <QList>
 #include <cstdint>
 
-#include "LaTrigBlock.h"
-#include "record/LaTrigRecord.h"
-#include "record/StateClockSetting.h"
+#include "trigger/level/LaTrigBlock.h"
+#include "trigger/record/LaTrigRecord.h"
+#include "trigger/record/StateClockSetting.h"
 
 class TrigLabelSource;
 

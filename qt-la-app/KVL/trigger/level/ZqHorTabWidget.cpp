@@ -1,4 +1,4 @@
-#include "ZqHorTabWidget.h"
+#include "trigger/level/ZqHorTabWidget.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "BitPattern.h"
+#include "trigger/pattern/BitPattern.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "LaTrigRecord.h"
+#include "trigger/record/LaTrigRecord.h"
 
 #include <cstring>
 

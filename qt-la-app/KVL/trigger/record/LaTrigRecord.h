@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "LeBytes.h"
+#include "trigger/record/LeBytes.h"
 
 struct LaTrigRecord {
   static constexpr int kSize = 2288;

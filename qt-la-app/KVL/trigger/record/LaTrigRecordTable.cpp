@@ -1,9 +1,9 @@
-#include "LaTrigRecordTable.h"
+#include "trigger/record/LaTrigRecordTable.h"
 
 #include <QDataStream>
 #include <cstring>
 
-#include "pagefile/zQDataStream.h"
+#include "core/pagefile/zQDataStream.h"
 
 LaTrigRecordTable::LaTrigRecordTable() : m_records(new LaTrigRecord[kTypeCount]) {
   std::memset(m_records.get(), 0, sizeof(LaTrigRecord) * kTypeCount);

@@ -4,7 +4,7 @@
 // stream as an i32 count followed by that many raw 2288-byte records.
 #include <memory>
 
-#include "LaTrigRecord.h"
+#include "trigger/record/LaTrigRecord.h"
 
 class QDataStream;
 class zQDataStream;

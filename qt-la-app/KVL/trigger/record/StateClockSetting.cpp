@@ -1,4 +1,4 @@
-#include "StateClockSetting.h"
+#include "trigger/record/StateClockSetting.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "TriggerTypeNames.h"
+#include "trigger/record/TriggerTypeNames.h"
 
 #include <QCoreApplication>
 

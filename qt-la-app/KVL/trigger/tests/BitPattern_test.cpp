@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "pattern/BitPattern.h"
+#include "trigger/pattern/BitPattern.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <array>
 
-#include "level/LaChannelTrigger.h"
-#include "level/LaTrigButton.h"
-#include "level/ZqHorTabWidget.h"
+#include "trigger/level/LaChannelTrigger.h"
+#include "trigger/level/LaTrigButton.h"
+#include "trigger/level/ZqHorTabWidget.h"
 
 namespace {
 

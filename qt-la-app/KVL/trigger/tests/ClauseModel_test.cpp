@@ -5,12 +5,12 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "TriggerClockRate.h"
-#include "clause/cClauseTrig_Virtual.h"
-#include "clause/cCnterObjDlg.h"
-#include "clause/cCounterObj.h"
-#include "clause/cTimerObj.h"
-#include "clause/cTimerObjDlg.h"
+#include "core/TriggerClockRate.h"
+#include "trigger/clause/cClauseTrig_Virtual.h"
+#include "trigger/clause/cCnterObjDlg.h"
+#include "trigger/clause/cCounterObj.h"
+#include "trigger/clause/cTimerObj.h"
+#include "trigger/clause/cTimerObjDlg.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <vector>
 
-#include "clause/PackClauseCommon.h"
-#include "clause/TrigCmdBlob.h"
-#include "record/LaTrigRecord.h"
+#include "trigger/clause/PackClauseCommon.h"
+#include "trigger/clause/TrigCmdBlob.h"
+#include "trigger/record/LaTrigRecord.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QDataStream>
 #include <cstring>
 
-#include "pagefile/zQDataStream.h"
-#include "record/LaTrigRecord.h"
-#include "record/LaTrigRecordTable.h"
+#include "core/pagefile/zQDataStream.h"
+#include "trigger/record/LaTrigRecord.h"
+#include "trigger/record/LaTrigRecordTable.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <cstring>
 
-#include "level/LaChannelTrigger.h"
-#include "level/LaLabelModel.h"
-#include "level/LaTrigButton.h"
-#include "level/LaTrigSingle.h"
-#include "level/ZqHorTabWidget.h"
+#include "trigger/level/LaChannelTrigger.h"
+#include "trigger/level/LaLabelModel.h"
+#include "trigger/level/LaTrigButton.h"
+#include "trigger/level/LaTrigSingle.h"
+#include "trigger/level/ZqHorTabWidget.h"
 
 namespace {
 

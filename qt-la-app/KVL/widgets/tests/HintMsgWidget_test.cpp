@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "HintMsgWidget.h"
-#include "RoundedRectRegion.h"
+#include "widgets/HintMsgWidget.h"
+#include "widgets/RoundedRectRegion.h"
 
 namespace {
 

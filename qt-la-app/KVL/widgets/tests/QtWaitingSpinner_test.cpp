@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <cmath>
 
-#include "CopyAnimation.h"
-#include "MyWidgetAction.h"
-#include "QtWaitingSpinner.h"
-#include "ZqBusyWidget.h"
+#include "widgets/CopyAnimation.h"
+#include "widgets/MyWidgetAction.h"
+#include "widgets/QtWaitingSpinner.h"
+#include "widgets/ZqBusyWidget.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QStringList>
 #include <cstring>
 
-#include "GlobalDecodeLock.h"
-#include "ProbeTables.h"
-#include "ReportPaneTables.h"
-#include "ThresholdPresets.h"
-#include "UiChoiceLists.h"
-#include "UiColorTables.h"
+#include "widgets/GlobalDecodeLock.h"
+#include "widgets/ProbeTables.h"
+#include "widgets/ReportPaneTables.h"
+#include "widgets/ThresholdPresets.h"
+#include "widgets/UiChoiceLists.h"
+#include "widgets/UiColorTables.h"
 
 namespace {
 

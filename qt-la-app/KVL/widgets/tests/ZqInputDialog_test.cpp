@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "ModalDriver.h"
-#include "ZqInputDialog.h"
+#include "widgets/ZqInputDialog.h"
 
 namespace {
 

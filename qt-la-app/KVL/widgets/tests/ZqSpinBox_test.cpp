@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QValidator>
 
-#include "StringPrintf.h"
-#include "ZqSpinBox.h"
+#include "widgets/StringPrintf.h"
+#include "widgets/ZqSpinBox.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QTranslator>
 
-#include "cThresWidget.h"
+#include "widgets/cThresWidget.h"
 
 namespace {
 

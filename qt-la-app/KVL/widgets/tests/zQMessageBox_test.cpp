@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "ModalDriver.h"
-#include "zQMessageBox.h"
+#include "widgets/zQMessageBox.h"
 
 namespace {
 

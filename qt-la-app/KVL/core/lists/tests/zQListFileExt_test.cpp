@@ -1,4 +1,4 @@
-#include "lists/zQListFileExt.h"
+#include "core/lists/zQListFileExt.h"
 
 #include "TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "lists/zQListMapFile.h"
+#include "core/lists/zQListMapFile.h"
 
 #include "TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "lists/zQListRAM.h"
+#include "core/lists/zQListRAM.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "pagefile/PageFileHeader.h"
-#include "pagefile/PageFileProbe.h"
-#include "pagefile/PageFileSizePatch.h"
-#include "pagefile/zQDataStream.h"
+#include "core/pagefile/PageFileHeader.h"
+#include "core/pagefile/PageFileProbe.h"
+#include "core/pagefile/PageFileSizePatch.h"
+#include "core/pagefile/zQDataStream.h"
 
 #include "TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "pagefile/PageFileWriter.h"
-#include "pagefile/PageFileHeader.h"
-#include "pagefile/zQDataStream.h"
+#include "core/pagefile/PageFileWriter.h"
+#include "core/pagefile/PageFileHeader.h"
+#include "core/pagefile/zQDataStream.h"
 
 #include "TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "pagefile/zQDataStream.h"
+#include "core/pagefile/zQDataStream.h"
 
 #include <gtest/gtest.h>
 #include <QDataStream>

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "FakeDevice.h"
-#include "capture/LaCapturePage.h"
-#include "capture/XRN_LaCapture.h"
-#include "wfm/WfmDataStore.h"
+#include "device/capture/tests/FakeDevice.h"
+#include "device/capture/LaCapturePage.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
 
 // A page of a 64-channel analyzer (128 with eight PODs) whose firmware
 // modes run up to 5 GHz.

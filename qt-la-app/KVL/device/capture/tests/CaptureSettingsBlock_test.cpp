@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "CaptureFixture.h"
-#include "capture/CaptureSettingsBlock.h"
-#include "pagefile/zQDataStream.h"
+#include "device/capture/tests/CaptureFixture.h"
+#include "device/capture/CaptureSettingsBlock.h"
+#include "core/pagefile/zQDataStream.h"
 
 namespace {
 

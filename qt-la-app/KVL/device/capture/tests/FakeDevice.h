@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "DeviceApi.h"
+#include "device/DeviceApi.h"
 
 // A recording stand-in for the device run library: fills DeviceApi's table
 // with functions that write every call (name and arguments, blocks passed

@@ -15,13 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceApi.h"
-#include "DeviceLibrary.h"
-#include "capture/LaCapturePage.h"
-#include "capture/XRN_LaCapture.h"
-#include "records/tests/MemoryCaptureSource.h"
-#include "records/tests/StoreContents.h"
-#include "wfm/WfmDataStore.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceLibrary.h"
+#include "device/capture/LaCapturePage.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/records/tests/MemoryCaptureSource.h"
+#include "device/records/tests/StoreContents.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

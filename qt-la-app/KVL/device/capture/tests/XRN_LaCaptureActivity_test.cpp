@@ -1,7 +1,7 @@
 // Channel activity summaries of the page's store and the POD connection mask.
 #include <QSignalSpy>
 
-#include "CaptureFixture.h"
+#include "device/capture/tests/CaptureFixture.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "CaptureEngine.h"
-#include "CaptureFixture.h"
+#include "device/capture/tests/CaptureFixture.h"
 #include "records/CaptureRecordWriter.h"
-#include "records/XRNConvertWfmThread.h"
-#include "records/tests/MemoryCaptureSource.h"
-#include "records/tests/StoreContents.h"
+#include "device/records/XRNConvertWfmThread.h"
+#include "device/records/tests/MemoryCaptureSource.h"
+#include "device/records/tests/StoreContents.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CaptureFixture.h"
+#include "device/capture/tests/CaptureFixture.h"
 
 namespace {
 

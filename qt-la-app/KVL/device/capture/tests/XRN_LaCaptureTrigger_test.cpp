@@ -8,9 +8,9 @@
 #include <cstring>
 #include <random>
 
-#include "CaptureFixture.h"
+#include "device/capture/tests/CaptureFixture.h"
 #include "ModalDriver.h"
-#include "record/LaTrigRecordTable.h"
+#include "trigger/record/LaTrigRecordTable.h"
 
 namespace {
 

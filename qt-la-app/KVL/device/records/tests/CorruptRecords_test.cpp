@@ -1,10 +1,10 @@
-#include "MemoryCaptureSource.h"
+#include "device/records/tests/MemoryCaptureSource.h"
 #include "TempDir.h"
-#include "pagefile/zQDataStream.h"
-#include "records/TimeStampRecordParser.h"
-#include "records/XRNConvertWfmThread.h"
-#include "records/XRNTrWaveConverter_PA.h"
-#include "wfm/WfmDataStore.h"
+#include "core/pagefile/zQDataStream.h"
+#include "device/records/TimeStampRecordParser.h"
+#include "device/records/XRNConvertWfmThread.h"
+#include "device/records/XRNTrWaveConverter_PA.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <gtest/gtest.h>
 

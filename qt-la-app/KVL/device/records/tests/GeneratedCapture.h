@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoreContents.h"
+#include "device/records/tests/StoreContents.h"
 #include "records/CaptureRecordWriter.h"
 
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/CaptureDataSource.h"
+#include "device/records/CaptureDataSource.h"
 
 #include <algorithm>
 #include <cstring>

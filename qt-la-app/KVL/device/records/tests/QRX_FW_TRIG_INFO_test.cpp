@@ -1,6 +1,6 @@
-#include "records/QRX_FW_TRIG_INFO.h"
+#include "device/records/QRX_FW_TRIG_INFO.h"
 
-#include "records/FwTrigInfoReadGuard.h"
+#include "device/records/FwTrigInfoReadGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "GeneratedCapture.h"
-#include "MemoryCaptureSource.h"
-#include "records/TimeStampRecordParser.h"
-#include "wfm/WfmDataStore.h"
+#include "device/records/tests/GeneratedCapture.h"
+#include "device/records/tests/MemoryCaptureSource.h"
+#include "device/records/TimeStampRecordParser.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QtGlobal>
 

@@ -1,10 +1,10 @@
-#include "records/TimeStampRecordParser.h"
+#include "device/records/TimeStampRecordParser.h"
 
-#include "MemoryCaptureSource.h"
-#include "StoreContents.h"
+#include "device/records/tests/MemoryCaptureSource.h"
+#include "device/records/tests/StoreContents.h"
 #include "TempDir.h"
-#include "TriggerClockRate.h"
-#include "wfm/WfmDataStore.h"
+#include "core/TriggerClockRate.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "records/XRNConvertWfmThread.h"
+#include "device/records/XRNConvertWfmThread.h"
 
 #include "CaptureEngine.h"
-#include "MemoryCaptureSource.h"
-#include "StoreContents.h"
+#include "device/records/tests/MemoryCaptureSource.h"
+#include "device/records/tests/StoreContents.h"
 #include "TempDir.h"
 #include "records/CaptureRecordWriter.h"
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QDir>
 #include <QFile>

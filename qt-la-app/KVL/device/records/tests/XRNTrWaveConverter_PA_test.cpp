@@ -1,9 +1,9 @@
-#include "records/XRNTrWaveConverter_PA.h"
+#include "device/records/XRNTrWaveConverter_PA.h"
 
-#include "StoreContents.h"
-#include "pagefile/zQDataStream.h"
+#include "device/records/tests/StoreContents.h"
+#include "core/pagefile/zQDataStream.h"
 #include "records/CaptureRecordWriter.h"
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wfm/WfmDataStore.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // the protocol picker (typed into, chosen with Return), and the plug-in's
 // settings dialog; the new row then carries the decoder's labels.
 #include "ModalDriver.h"
-#include "ProtocolPickerWidget.h"
-#include "SimI2cArea.h"
-#include "decoding/LaWaveformDecoder.h"
+#include "widgets/ProtocolPickerWidget.h"
+#include "la/decoding/tests/SimI2cArea.h"
+#include "la/decoding/LaWaveformDecoder.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

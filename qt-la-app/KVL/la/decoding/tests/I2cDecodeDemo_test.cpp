@@ -3,7 +3,7 @@
 // QRX_WAVEFORM_DEMO_SECONDS set (and a real display, QT_QPA_PLATFORM=xcb)
 // the window stays up that long for a screenshot.
 #include "ModalDriver.h"
-#include "SimI2cArea.h"
+#include "la/decoding/tests/SimI2cArea.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

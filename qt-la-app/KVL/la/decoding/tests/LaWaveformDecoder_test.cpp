@@ -2,10 +2,10 @@
 // plug-in discovery, bound to a protocol row through the catalogue, run over
 // a capture of the simulated analyzer, and its labels drawn where the
 // geometry puts them, equal to what the wires carried.
-#include "decoding/LaWaveformDecoder.h"
+#include "la/decoding/LaWaveformDecoder.h"
 #include "ModalDriver.h"
-#include "SimI2cArea.h"
-#include "decoding/WfmCaptureSource.h"
+#include "la/decoding/tests/SimI2cArea.h"
+#include "la/decoding/WfmCaptureSource.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -5,11 +5,11 @@
 // and the traffic as the wires carry it, read back from the simulator's
 // sample-level truth independently of any decoder.
 
-#include "../../waveform/tests/WaveformTestStores.h"
+#include "la/waveform/tests/WaveformTestStores.h"
 #include "CaptureEngine.h"
 #include "TempDir.h"
-#include "decoding/LaDecoderCatalogue.h"
-#include "waveform/WaveformArea.h"
+#include "la/decoding/LaDecoderCatalogue.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "page/CaptureProgressDisplay.h"
-#include "ValueFormat.h"
+#include "la/page/CaptureProgressDisplay.h"
+#include "core/ValueFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "page/DeviceCapabilities.h"
-#include "DeviceApi.h"
+#include "la/page/DeviceCapabilities.h"
+#include "device/DeviceApi.h"
 
 #include <map>
 

@@ -29,20 +29,20 @@
 
 #include <gtest/gtest.h>
 
-#include "../../decoding/tests/SimI2cArea.h"
-#include "DecoderRegistry.h"
-#include "DeviceApi.h"
-#include "DeviceDiscovery.h"
-#include "DeviceLibrary.h"
+#include "la/decoding/tests/SimI2cArea.h"
+#include "decode/DecoderRegistry.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLibrary.h"
 #include "ModalDriver.h"
-#include "ProtocolPickerWidget.h"
-#include "capture/XRN_LaCapture.h"
-#include "decoding/LaWaveformDecoder.h"
-#include "page/LaSubWindow.h"
-#include "toolbar/LaToolBar.h"
-#include "toolbar/LaToolBarForm.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "widgets/ProtocolPickerWidget.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "la/decoding/LaWaveformDecoder.h"
+#include "la/page/LaSubWindow.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/toolbar/LaToolBarForm.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceApi.h"
-#include "DeviceDiscovery.h"
-#include "DeviceLibrary.h"
-#include "WorkDirectories.h"
-#include "capture/XRN_LaCapture.h"
-#include "page/LaSubWindow.h"
-#include "toolbar/LaToolBar.h"
-#include "toolbar/LaToolBarForm.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLibrary.h"
+#include "core/WorkDirectories.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "la/page/LaSubWindow.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/toolbar/LaToolBarForm.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "page/LaSubWindow.h"
+#include "la/page/LaSubWindow.h"
 
-#include "capture/LaCapturePage.h"
-#include "capture/XRN_LaCapture.h"
-#include "toolbar/LaToolBar.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "device/capture/LaCapturePage.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "page/PageHost.h"
+#include "la/page/PageHost.h"
 
 #include <gtest/gtest.h>
 

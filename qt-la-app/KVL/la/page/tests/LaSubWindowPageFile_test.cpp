@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "capture/XRN_LaCapture.h"
-#include "page/LaSubWindow.h"
-#include "pagefile/zQDataStream.h"
-#include "waveform/WaveformArea.h"
-#include "wfm/WfmDataStore.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "la/page/LaSubWindow.h"
+#include "core/pagefile/zQDataStream.h"
+#include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 
 namespace {
 

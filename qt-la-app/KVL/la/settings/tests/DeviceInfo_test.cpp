@@ -2,7 +2,7 @@
 #include <cstring>
 #include <map>
 
-#include "settings/DeviceInfo.h"
+#include "la/settings/DeviceInfo.h"
 
 namespace {
 

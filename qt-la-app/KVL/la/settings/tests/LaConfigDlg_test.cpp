@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "settings/LaConfigDlg.h"
+#include "la/settings/LaConfigDlg.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "ModalDriver.h"
-#include "settings/LaThresWidget.h"
+#include "la/settings/LaThresWidget.h"
 
 namespace {
 

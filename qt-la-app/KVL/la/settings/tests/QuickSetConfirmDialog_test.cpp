@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "record/TriggerTypeNames.h"
-#include "settings/QuickSetConfirmDialog.h"
+#include "trigger/record/TriggerTypeNames.h"
+#include "la/settings/QuickSetConfirmDialog.h"
 
 namespace {
 

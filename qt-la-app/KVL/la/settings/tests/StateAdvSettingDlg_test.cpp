@@ -9,11 +9,11 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "settings/LaStateSetItemDelegate.h"
-#include "settings/StateAdvSettingDlg.h"
-#include "settings/StateRawFile.h"
-#include "settings/StateSaveFormatExplainDlg.h"
-#include "settings/StateSettingUnit.h"
+#include "la/settings/LaStateSetItemDelegate.h"
+#include "la/settings/StateAdvSettingDlg.h"
+#include "la/settings/StateRawFile.h"
+#include "la/settings/StateSaveFormatExplainDlg.h"
+#include "la/settings/StateSettingUnit.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // with a synthetic capture of a clock, a counter bus and a slow strobe.
 // With QRX_LAPAGE_DEMO_SECONDS set (and a real display, QT_QPA_PLATFORM=xcb)
 // the window stays up that long for a screenshot.
-#include "../../waveform/tests/WaveformTestStores.h"
-#include "toolbar/LaToolBar.h"
-#include "toolbar/LaToolBarForm.h"
-#include "waveform/WaveformArea.h"
+#include "la/waveform/tests/WaveformTestStores.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/toolbar/LaToolBarForm.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "toolbar/LaPopupScrollBar.h"
+#include "la/toolbar/LaPopupScrollBar.h"
 
 #include <QLabel>
 #include <QLineEdit>

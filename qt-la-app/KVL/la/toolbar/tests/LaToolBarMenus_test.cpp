@@ -1,8 +1,8 @@
-#include "settings/LaCursorMove.h"
-#include "toolbar/LaPopupScrollBar.h"
-#include "toolbar/LaToolBar.h"
-#include "toolbar/LaToolBarForm.h"
-#include "waveform/WaveformArea.h"
+#include "la/settings/LaCursorMove.h"
+#include "la/toolbar/LaPopupScrollBar.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/toolbar/LaToolBarForm.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "toolbar/LaToolBar.h"
-#include "toolbar/LaToolBarForm.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/toolbar/LaToolBarForm.h"
 
 #include <QAction>
 #include <QMenu>

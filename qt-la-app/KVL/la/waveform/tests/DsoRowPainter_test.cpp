@@ -1,4 +1,4 @@
-#include "waveform/DsoRowPainter.h"
+#include "la/waveform/DsoRowPainter.h"
 
 #include <QImage>
 #include <QPainter>

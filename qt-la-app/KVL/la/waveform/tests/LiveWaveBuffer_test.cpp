@@ -1,6 +1,6 @@
-#include "waveform/LiveWaveBuffer.h"
-#include "waveform/SampleSearch.h"
-#include "WaveformTestStores.h"
+#include "la/waveform/LiveWaveBuffer.h"
+#include "la/waveform/SampleSearch.h"
+#include "la/waveform/tests/WaveformTestStores.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "waveform/ColumnSampleTable.h"
-#include "waveform/LiveWaveBuffer.h"
-#include "waveform/LogicRowPainter.h"
-#include "WaveformTestStores.h"
+#include "la/waveform/ColumnSampleTable.h"
+#include "la/waveform/LiveWaveBuffer.h"
+#include "la/waveform/LogicRowPainter.h"
+#include "la/waveform/tests/WaveformTestStores.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // through the real menu actions and buttons, with a decoder catalogue of
 // fake decoders.
 #include "ModalDriver.h"
-#include "ProtocolPickerWidget.h"
-#include "WaveformTestStores.h"
-#include "waveform/WaveformArea.h"
+#include "widgets/ProtocolPickerWidget.h"
+#include "la/waveform/tests/WaveformTestStores.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "WaveformTestStores.h"
-#include "waveform/WaveformArea.h"
+#include "la/waveform/tests/WaveformTestStores.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <QSignalSpy>
 

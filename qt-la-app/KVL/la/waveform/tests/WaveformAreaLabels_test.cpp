@@ -1,6 +1,6 @@
-#include "WaveformTestStores.h"
+#include "la/waveform/tests/WaveformTestStores.h"
 #include "ModalDriver.h"
-#include "waveform/WaveformArea.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "WaveformTestStores.h"
-#include "pagefile/zQDataStream.h"
-#include "waveform/WaveformArea.h"
+#include "la/waveform/tests/WaveformTestStores.h"
+#include "core/pagefile/zQDataStream.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,8 +1,8 @@
-#include "waveform/WaveformArea.h"
-#include "WaveformTestStores.h"
-#include "waveform/WaveformLiveWorker.h"
-#include "waveform/WaveformPalette.h"
-#include "waveform/WaveformTimeScale.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/waveform/tests/WaveformTestStores.h"
+#include "la/waveform/WaveformLiveWorker.h"
+#include "la/waveform/WaveformPalette.h"
+#include "la/waveform/WaveformTimeScale.h"
 
 #include <QCursor>
 #include <QFontMetrics>

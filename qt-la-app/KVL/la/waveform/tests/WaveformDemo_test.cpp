@@ -3,8 +3,8 @@
 // slow and a quiet channel, cursors and a trigger. With
 // QRX_WAVEFORM_DEMO_SECONDS set (and a real display, QT_QPA_PLATFORM=xcb)
 // the window stays up that long for a screenshot.
-#include "WaveformTestStores.h"
-#include "waveform/WaveformArea.h"
+#include "la/waveform/tests/WaveformTestStores.h"
+#include "la/waveform/WaveformArea.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

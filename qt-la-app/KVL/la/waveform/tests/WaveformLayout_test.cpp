@@ -1,4 +1,4 @@
-#include "waveform/WaveformLayout.h"
+#include "la/waveform/WaveformLayout.h"
 
 #include <gtest/gtest.h>
 

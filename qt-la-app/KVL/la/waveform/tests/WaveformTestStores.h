@@ -2,10 +2,10 @@
 
 // Stores, page links and decoders that the waveform tests share.
 
-#include "waveform/WaveformDecoder.h"
-#include "waveform/WaveformPageLink.h"
-#include "lists/zQListMapFile.h"
-#include "wfm/WfmDataStore.h"
+#include "la/waveform/WaveformDecoder.h"
+#include "la/waveform/WaveformPageLink.h"
+#include "core/lists/zQListMapFile.h"
+#include "device/wfm/WfmDataStore.h"
 
 #include <QTemporaryDir>
 

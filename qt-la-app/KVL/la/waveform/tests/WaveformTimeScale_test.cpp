@@ -1,4 +1,4 @@
-#include "waveform/WaveformTimeScale.h"
+#include "la/waveform/WaveformTimeScale.h"
 
 #include <gtest/gtest.h>
 
