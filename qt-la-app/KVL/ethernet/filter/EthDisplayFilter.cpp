@@ -8,14 +8,14 @@ bool EthDisplayFilter::Compile(const QString &text, char *buffer, int buffer_siz
     const QByteArray latin1 = text.trimmed().toLatin1();
     if (buffer_size <= 0 || latin1.size() >= buffer_size) {
         error = QStringLiteral("The expression is too long (at most %1 characters)").arg(buffer_size - 1);
-        QMutexLocker lock(&mutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         if (buffer && buffer_size > 0) buffer[0] = 0;
         current_.reset();
         return false;
     }
     auto expr = std::make_shared<EthDisplayFilterExpr>();
     const bool ok = expr->Parse(QString::fromLatin1(latin1), error);
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     if (ok && !expr->nodes.isEmpty()) {
         std::memcpy(buffer, latin1.constData(), size_t(latin1.size()));
         buffer[latin1.size()] = 0;
@@ -36,6 +36,6 @@ void EthDisplayFilter::CompileFromBuffer(char *buffer, int buffer_size) {
 }
 
 std::shared_ptr<const EthDisplayFilterExpr> EthDisplayFilter::Snapshot() const {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     return current_;
 }

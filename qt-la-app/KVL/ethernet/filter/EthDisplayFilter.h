@@ -3,7 +3,7 @@
 #include "ethernet/filter/EthDisplayFilterExpr.h"
 #include "ethernet/filter/EthFilterFields.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QString>
 
 #include <memory>
@@ -18,7 +18,7 @@ public:
     std::shared_ptr<const EthDisplayFilterExpr> Snapshot() const;
 
 private:
-    mutable QMutex mutex_;
+    mutable std::mutex mutex_;
     std::shared_ptr<const EthDisplayFilterExpr> current_;
 };
 
