@@ -8,9 +8,9 @@
 #include <QMutexLocker>
 #include <atomic>
 
+#include "decode/PluginFileCheck.h"
 #include "core/WorkDirectories.h"
 #include "core/logging/cSystemLog.h"
-#include "decode/PluginFileCheck.h"
 
 namespace {
 std::atomic<int> Loads{0};
