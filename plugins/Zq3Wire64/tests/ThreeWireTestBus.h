@@ -78,6 +78,12 @@ class ThreeWireTestBus {
   // A word clocked out by a 93-series EEPROM on DO, most significant first.
   void OutWord(uint32_t value, int bits) { Field(value, bits, kRd); }
 
+  struct Run {
+    int64_t at;
+    uint8_t levels;
+  };
+  const std::vector<Run>& Runs() const { return runs_; }
+
   void Finish(int64_t tail = 0) {
     Wait(tail);
     end_ = now_;
@@ -131,10 +137,6 @@ class ThreeWireTestBus {
   }
 
  private:
-  struct Run {
-    int64_t at;
-    uint8_t levels;
-  };
   static inline ThreeWireTestBus* current_ = nullptr;
   int64_t quarter_;
   bool csActiveLow_;
