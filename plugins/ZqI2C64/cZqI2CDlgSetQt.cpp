@@ -150,6 +150,7 @@ void cZqI2CDlgSetQt::BuildForm() {
   rangeLayout->addWidget(Named(new QLabel(tr("To"), range), "m_STEND"), 2, 0);
   rangeLayout->addWidget(ui_.cbEnd, 2, 1);
   right->addWidget(range);
+  right->addStretch();
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
