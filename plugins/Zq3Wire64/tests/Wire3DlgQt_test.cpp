@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstring>
+#include <random>
 
 #include "Wire3DlgQt.h"
 #include "Zq3Wire64Api.h"
@@ -148,6 +149,27 @@ TEST_F(ThreeWireDialog, ShowsItsPicturesAndButtonIcons) {
   }
   for (QPushButton* button : {dialog.form().m_bnDefault, dialog.form().m_bnOK, dialog.form().m_bnCancel})
     EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+}
+
+// Stored words the dialog cannot show (chip indices beyond its lists, range
+// indices above 6, any channel) open and store without reading outside a
+// list.
+TEST_F(ThreeWireDialog, RandomStoredWordsOpenAndStore) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 60; ++round) {
+    cfg.optionBits = uint16_t(random());
+    cfg.flags = random();
+    cfg.deviceChannelCount = int32_t(random() % 300) - 20;
+    for (int line = 0; line < 4; ++line) (&cfg.channelMap[0].first)[line] = int32_t(random());
+    for (int k = 0; k < 3; ++k) (&cfg.settings[0].first)[k] = int32_t(random());
+    Wire3DlgQt dialog(nullptr, &cfg);
+    QTest::mouseClick(dialog.form().m_bnOK, Qt::LeftButton);
+    const uint32_t app = uint32_t(cfg.settings[0].first);
+    EXPECT_LE((app >> 14) & 0xF, 6u);
+    EXPECT_LE((app >> 18) & 0xF, 1u);
+    EXPECT_LE((uint32_t(cfg.settings[0].second) >> 16) & 0xF, 1u);
+    for (int line = 0; line < 4; ++line) EXPECT_LE(uint32_t((&cfg.channelMap[0].first)[line]), 127u);
+  }
 }
 
 }  // namespace

@@ -417,6 +417,25 @@ TEST(EepromEntryPoints, ColumnsNamesAndInfo) {
     EXPECT_EQ(GetReportColumnStr(&cfg, columns, sizeof columns), 1);
     EXPECT_EQ(columns, c.columns);
   }
+  // Analysis sets the published widths of its layout before it decodes
+  // (entries of other layouts stay as they were).
+  const int32_t* widths = info.columnWidthHints;
+  cfg.sampleRate = 0;
+  cfg.optionBits = 0x1804;
+  Analysis(&cfg);
+  cfg.optionBits = 0x1402;
+  Analysis(&cfg);
+  EXPECT_EQ(std::vector<int32_t>(widths, widths + 5), (std::vector<int32_t>{150, 125, 125, 125, 40}));
+  EXPECT_EQ(widths[19], 40);
+  EXPECT_EQ(widths[20], 120);
+  cfg.optionBits = 0x1804;
+  Analysis(&cfg);
+  EXPECT_EQ(widths[0], 150);
+  EXPECT_EQ(widths[3], 125);
+  EXPECT_EQ(widths[4], 40);
+  EXPECT_EQ(widths[20], 120);
+  EXPECT_EQ(widths[25], 0);
+
   char small[6];
   GetReportColumnStr(&cfg, small, sizeof small);
   EXPECT_STREQ(small, "Clock");

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstring>
+#include <random>
 
 #include "I2CEEPROMDlgQt.h"
 #include "ZqFieldColorPicker.h"
@@ -136,6 +137,26 @@ TEST_F(EepromDialog, ShowsItsPicturesAndButtonIcons) {
   }
   for (QPushButton* button : {dialog.form().m_bnDefault, dialog.form().m_bnOK, dialog.form().m_bnCancel})
     EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+}
+
+// Stored words the dialog cannot show (widths above 7, range indices above
+// 6, any channel) open and store without reading outside a list.
+TEST_F(EepromDialog, RandomStoredWordsOpenAndStore) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 60; ++round) {
+    cfg.optionBits = uint16_t(random());
+    cfg.flags = random();
+    cfg.deviceChannelCount = int32_t(random() % 300) - 20;
+    cfg.channelMap[0].first = int32_t(random());
+    cfg.channelMap[0].second = int32_t(random() % 200) - 50;
+    for (int k = 0; k < 3; ++k) (&cfg.settings[0].first)[k] = int32_t(random());
+    I2CEEPROMDlgQt dialog(nullptr, &cfg);
+    QTest::mouseClick(dialog.form().m_bnOK, Qt::LeftButton);
+    EXPECT_LE(cfg.optionBits & 0xF, 7);
+    EXPECT_LE(uint32_t(cfg.settings[0].first), 0x66u);
+    EXPECT_GE(cfg.channelMap[0].first, 0);
+    EXPECT_LE(cfg.channelMap[0].first, 127);
+  }
 }
 
 }  // namespace
