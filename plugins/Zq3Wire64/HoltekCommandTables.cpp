@@ -3,7 +3,7 @@
 namespace holtek {
 
 const char* const kLcdChipNames[kLcdChipCount] = {"HT 1620x", "HT 1621x", "HT 1622x", "HT 1623",
-                                                   "HT 1625",  "HT 1626",  "HT 16220x"};
+                                                  "HT 1625",  "HT 1626",  "HT 16220x"};
 
 namespace {
 

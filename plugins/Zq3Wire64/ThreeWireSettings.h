@@ -85,7 +85,9 @@ inline uint32_t LcdChip(const _PLUGINCFG* cfg) { return (AppWord(cfg) >> 14) & 0
 inline bool ByteOrganisation(const _PLUGINCFG* cfg) { return ((ColourWord(cfg) >> 16) & 0xF) == 0; }
 // Colour nibbles of +1692.
 enum ColourNibble { kColOperation = 0, kColAddress = 1, kColCommand = 2, kColData = 3, kColStart = 5 };
-inline int ColourIndex(const _PLUGINCFG* cfg, int nibble) { return int((ColourWord(cfg) >> (4 * nibble)) & 0xF); }
+inline int ColourIndex(const _PLUGINCFG* cfg, int nibble) {
+  return int((ColourWord(cfg) >> (4 * nibble)) & 0xF);
+}
 
 // The widths and extended instructions of a 93-series EEPROM.
 struct EepromChip {

@@ -175,7 +175,8 @@ bool Wire3DlgQt::LoadFromConfig() {
     spin->ApplyDisplayFlags(cfg_);
     spin->setRange(0, std::min(highest, 127));
   }
-  for (ZqFieldColorPicker* picker : {ui_.m_cbClrOp, ui_.m_cbClrAddr, ui_.m_cbClrCmd, ui_.m_cbClrData, ui_.m_cbClrStart})
+  for (ZqFieldColorPicker* picker :
+       {ui_.m_cbClrOp, ui_.m_cbClrAddr, ui_.m_cbClrCmd, ui_.m_cbClrData, ui_.m_cbClrStart})
     picker->FillColors();
   ui_.m_cbBegin->FillItems(true);
   ui_.m_cbEnd->FillItems(false);
@@ -278,7 +279,8 @@ void Wire3DlgQt::StoreToConfig() {
   if (ui_.m_rbFalling->isChecked()) latch |= kLatchFalling;
   if (ui_.m_ckRD->isChecked()) latch |= kLatchRd;
   const uint32_t colours = index(ui_.m_cbClrOp) | index(ui_.m_cbClrAddr) << 4 | index(ui_.m_cbClrCmd) << 8 |
-                           index(ui_.m_cbClrData) << 12 | index(ui_.m_cbMode) << 16 | index(ui_.m_cbClrStart) << 20;
+                           index(ui_.m_cbClrData) << 12 | index(ui_.m_cbMode) << 16 |
+                           index(ui_.m_cbClrStart) << 20;
   SetSettingWord(cfg_, 1688, app);
   SetSettingWord(cfg_, 1692, colours);
   SetSettingWord(cfg_, 1696, latch);

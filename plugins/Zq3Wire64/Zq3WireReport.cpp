@@ -31,7 +31,8 @@ void Zq3WireAnalysis::BuildReport(_PLUGINCFG* cfg) {
   CloseReportHandle(reportHandle_);
   reportHandle_ = nullptr;
   auto writer = std::make_unique<cRptWriter>();
-  const int32_t rows = int32_t(std::clamp<int64_t>(times_.Count(), 0, std::numeric_limits<int32_t>::max() - 8));
+  const int32_t rows =
+      int32_t(std::clamp<int64_t>(times_.Count(), 0, std::numeric_limits<int32_t>::max() - 8));
   if (!writer->Open(cfg, rows, false)) return;
   if (EepromMode(cfg))
     WriteEepromReport(*writer);
@@ -75,7 +76,8 @@ void Zq3WireAnalysis::WriteLcdLedReport(cRptWriter& writer) {
       writer.SetColumnName(2, ValueText(cfg, address, 7).c_str());
     } else if (v & kBitCommand) {
       if (rowWritten) writer.SetTimestamp(times_.At(i));
-      const std::string text = ValueText(cfg, v & 0x1FF, 9) + holtek::CommandName(v, LcdMode(cfg), LcdChip(cfg));
+      const std::string text =
+          ValueText(cfg, v & 0x1FF, 9) + holtek::CommandName(v, LcdMode(cfg), LcdChip(cfg));
       writer.SetColumnName(1, text.c_str());
       writer.WriteRow();
       rowWritten = true;

@@ -4,8 +4,8 @@
 
 namespace i2ceeprom {
 
-const int32_t kInitialColumnWidths[kColumnWidthCount] = {125, 125, 125, 125, 40,  40,  40,  40,  40,
-                                                         40,  40,  40,  40,  40,  40,  40,  40,  40,
+const int32_t kInitialColumnWidths[kColumnWidthCount] = {125, 125, 125, 125, 40,  40,  40,  40, 40,
+                                                         40,  40,  40,  40,  40,  40,  40,  40, 40,
                                                          40,  40,  160, 160, 120, 100, 100, 0};
 
 namespace {

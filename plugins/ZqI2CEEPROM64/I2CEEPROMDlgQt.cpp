@@ -248,7 +248,8 @@ void I2CEEPROMDlgQt::SaveToConfig() {
   cfg_->channelMap[0].first = ui_.m_spClk->value();
   cfg_->channelMap[0].second = ui_.m_spData->value();
   SetSettingWord(cfg_, 1688,
-                 uint32_t(ui_.m_cbBegin->currentIndex() & 0xF) | uint32_t(ui_.m_cbEnd->currentIndex() & 0xF) << 4);
+                 uint32_t(ui_.m_cbBegin->currentIndex() & 0xF) | uint32_t(ui_.m_cbEnd->currentIndex() & 0xF)
+                                                                     << 4);
   if (ui_.m_rbCtrlCode->isChecked())
     options |= kOptControlCode;
   else if (ui_.m_rb7Bit->isChecked())

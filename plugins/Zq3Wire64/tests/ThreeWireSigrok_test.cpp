@@ -32,7 +32,8 @@ std::vector<std::string> OurEvents(const int32_t* values, int64_t count) {
     if (w & (1u << 24)) {
       events.push_back((w & 0x200000) ? "Read word" : (w & 0x400000) ? "Write word" : "Erase word");
     } else if (w & (1u << 23)) {
-      static const char* const kNames[4] = {"Write enable", "Write disable", "Erase all memory", "Write all memory"};
+      static const char* const kNames[4] = {"Write enable", "Write disable", "Erase all memory",
+                                            "Write all memory"};
       for (int k = 0; k < 4; ++k)
         if (w & (1u << k)) {
           events.push_back(kNames[k]);

@@ -107,8 +107,8 @@ class ThreeWireTestBus {
 
   static int64_t Lookup(int64_t sample, void* out) {
     const auto& runs = current_->runs_;
-    auto it = std::upper_bound(runs.begin(), runs.end(), sample,
-                               [](int64_t s, const Run& r) { return s < r.at; });
+    auto it =
+        std::upper_bound(runs.begin(), runs.end(), sample, [](int64_t s, const Run& r) { return s < r.at; });
     if (it == runs.begin()) it = runs.begin() + 1;
     std::memset(out, 0, 16);
     static_cast<uint8_t*>(out)[0] = (it - 1)->levels;

@@ -73,7 +73,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
     const char* items;
   };
   const Case cases[] = {
-      {"LCD WRITE of address 5 with two nibbles", {kLcd, kLow | kRising}, true,
+      {"LCD WRITE of address 5 with two nibbles",
+       {kLcd, kLow | kRising},
+       true,
        [](Bus& b) {
          b.Select();
          b.Field(5, 3);
@@ -83,7 +85,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 01400005 02000005 08000001 08000002 00100000"},
-      {"COMMAND frame with two commands", {kLed, kLow | kRising}, true,
+      {"COMMAND frame with two commands",
+       {kLed, kLow | kRising},
+       true,
        [](Bus& b) {
          b.Select();
          b.Field(4, 3);
@@ -92,7 +96,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 01010004 04000002 04000006 00100000"},
-      {"an unknown ID leaves an unfinished frame", {kLed, kLow | kRising}, true,
+      {"an unknown ID leaves an unfinished frame",
+       {kLed, kLow | kRising},
+       true,
        [](Bus& b) {
          b.Select();
          b.Field(6, 3);
@@ -105,7 +111,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 00020000 00100000 01400005 02000009 0800000F 00100000"},
-      {"falling edges", {kLed, kLow | kFalling}, true,
+      {"falling edges",
+       {kLed, kLow | kFalling},
+       true,
        [](Bus& b) {
          b.Select();
          b.Field(5, 3);
@@ -114,7 +122,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 01400005 02000005 08000003 00100000"},
-      {"with RD: WRITE is READ-MODIFY-WRITE, nibbles read and written", {kLed, kRd | kLow | kRising}, true,
+      {"with RD: WRITE is READ-MODIFY-WRITE, nibbles read and written",
+       {kLed, kRd | kLow | kRising},
+       true,
        [](Bus& b) {
          b.Select();
          b.Field(5, 3);
@@ -126,7 +136,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 01800005 02000005 08000003 08040004 08000007 08040008 00100000"},
-      {"with RD: a COMMAND frame is not recognised", {kLed, kRd | kLow | kRising}, true,
+      {"with RD: a COMMAND frame is not recognised",
+       {kLed, kRd | kLow | kRising},
+       true,
        [](Bus& b) {
          b.Select();
          b.Field(4, 3);
@@ -139,7 +151,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 00020000 00100000 01200006 02000001 08000005 00100000"},
-      {"HT93LC46 x8 READ of 5 returning two bytes on DO", {kEeprom, kHigh | kRising}, false,
+      {"HT93LC46 x8 READ of 5 returning two bytes on DO",
+       {kEeprom, kHigh | kRising},
+       false,
        [](Bus& b) {
          b.Select();
          b.Field(6, 3);
@@ -149,7 +163,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 00080001 01200002 02000005 08000041 08000042 00100000"},
-      {"HT93LC46 x8 EWEN, then WRAL with its word", {kEeprom, kHigh | kRising}, false,
+      {"HT93LC46 x8 EWEN, then WRAL with its word",
+       {kEeprom, kHigh | kRising},
+       false,
        [](Bus& b) {
          b.Select();
          b.Field(4, 3);
@@ -162,7 +178,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 00080001 00800001 00100000 00080001 00800008 08000099 00100000"},
-      {"HT93LC66 x16 WRITE and ERASE", {kEeprom | 1u << 18, kHigh | kRising, 0x612345}, false,
+      {"HT93LC66 x16 WRITE and ERASE",
+       {kEeprom | 1u << 18, kHigh | kRising, 0x612345},
+       false,
        [](Bus& b) {
          b.Select();
          b.Field(5, 3);
@@ -175,7 +193,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 00080001 01400001 0200007F 0800BEEF 00100000 00080001 01010003 02000080 00100000"},
-      {"an EEPROM frame cut short", {kEeprom, kHigh | kRising}, false,
+      {"an EEPROM frame cut short",
+       {kEeprom, kHigh | kRising},
+       false,
        [](Bus& b) {
          b.Select();
          b.Field(5, 3);
@@ -184,7 +204,9 @@ TEST_F(ThreeWireDecode, FramesOfTheDriversAndTheEeproms) {
          b.Release();
        },
        "00100000 00080001 01400001 02000005 00020000 00100000"},
-      {"no frame with a valid instruction: nothing", {kEeprom, kHigh | kRising}, false,
+      {"no frame with a valid instruction: nothing",
+       {kEeprom, kHigh | kRising},
+       false,
        [](Bus& b) {
          b.Select();
          b.Field(2, 3);
@@ -225,8 +247,9 @@ TEST_F(ThreeWireDecode, EveryItemStartsAtTheEdgeThatEndedTheOneBefore) {
   bus.Field(6, 7);
   bus.Release();
   _PLUGINCFG& c = Bound(bus, {kLed, kLow | kRising});
-  ASSERT_EQ(Items(),
-            "00100000 01400005 02000005 08000001 08000002 00100000 00020000 00100000 01400005 02000006 00100000");
+  ASSERT_EQ(
+      Items(),
+      "00100000 01400005 02000005 08000001 08000002 00100000 00020000 00100000 01400005 02000006 00100000");
   const std::vector<int64_t> expected = {0, rises[0], rises[2], rises[9], rises[13], rises[17]};
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(int64_t(c.resultPositions[i]), expected[i]) << i;
   EXPECT_EQ(int64_t(c.resultPositions[8]), second) << "the second WRITE starts at its first clock";

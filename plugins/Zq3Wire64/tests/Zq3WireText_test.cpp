@@ -249,16 +249,17 @@ TEST_F(ThreeWireReport, EepromRowsPerFrameWithAsciiAndContinuation) {
   bus.Release();
   const auto rows = Run(bus, 1u << 10, 0x0A);
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_NE(rows[0].find("||Clock,Instruction,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII(D0-D7)"), std::string::npos);
+  EXPECT_NE(rows[0].find("||Clock,Instruction,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII(D0-D7)"),
+            std::string::npos);
   const std::string blank = ",\" \"";
-  EXPECT_EQ(rows[1], At(1) + ",\"2(READ)\",\"05\",\"41\",\"42\"" + blank + blank + blank + blank + blank + blank +
-                         ",\"AB\"");
-  EXPECT_EQ(rows[2], At(7) + ",\"EWEN\"" + blank + blank + blank + blank + blank + blank + blank + blank + blank +
-                         blank);
+  EXPECT_EQ(rows[1], At(1) + ",\"2(READ)\",\"05\",\"41\",\"42\"" + blank + blank + blank + blank + blank +
+                         blank + ",\"AB\"");
+  EXPECT_EQ(rows[2], At(7) + ",\"EWEN\"" + blank + blank + blank + blank + blank + blank + blank + blank +
+                         blank + blank);
   EXPECT_EQ(rows[3].substr(rows[3].size() - 11), ",\"abcdefgh\"");
   // The ninth word starts a continuation row at its own time.
-  EXPECT_EQ(rows[4], At(21) + blank + blank + ",\"69\",\"6A\"" + blank + blank + blank + blank + blank + blank +
-                         ",\"ij\"");
+  EXPECT_EQ(rows[4], At(21) + blank + blank + ",\"69\",\"6A\"" + blank + blank + blank + blank + blank +
+                         blank + ",\"ij\"");
 }
 
 TEST_F(ThreeWireReport, WordOrganisationHasNoAsciiColumn) {

@@ -84,7 +84,8 @@ TEST(ZqI2CEEPROM64Host, BothPluginsAreFoundInThePluginFolderAndBound) {
     uint32_t flags;
     int channels;
   };
-  const Case cases[] = {{"I2C(EEPROM)", "ZqI2CEEPROM64.so", 0x4000009Cu, 2}, {"3-Wire", "Zq3Wire64.so", 0x400000DCu, 4}};
+  const Case cases[] = {{"I2C(EEPROM)", "ZqI2CEEPROM64.so", 0x4000009Cu, 2},
+                        {"3-Wire", "Zq3Wire64.so", 0x400000DCu, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(DecoderDisplayNames().contains(c.name));

@@ -244,8 +244,8 @@ TEST_F(EepromDecode, LiveProceduresGiveTheItemsAndReportOfAnalysis) {
   std::snprintf(cfg.outputName, sizeof cfg.outputName, "TMP00000000_ZqI2CEEPROM64.so");
   const std::string items = Items();
   const std::vector<uint64_t> times(cfg.resultPositions, cfg.resultPositions + count + 1);
-  const std::string row = report.substr(report.find("\r\n") + 2, report.find("\r\n", report.find("\r\n") + 2) -
-                                                                      report.find("\r\n") - 2);
+  const std::string row = report.substr(
+      report.find("\r\n") + 2, report.find("\r\n", report.find("\r\n") + 2) - report.find("\r\n") - 2);
 
   PluginLiveHost host;
   _PLUGINCFG live = cfg;
@@ -256,7 +256,8 @@ TEST_F(EepromDecode, LiveProceduresGiveTheItemsAndReportOfAnalysis) {
   EXPECT_EQ(host.created, 2);
   ASSERT_EQ(DecodeProc(&live, &table), 1);
   ASSERT_EQ(DecodeProc(&live, &table), 1) << "every block decodes the whole range again";
-  EXPECT_EQ(JoinItems(reinterpret_cast<const int32_t*>(host.words.data()), int64_t(host.words.size())), items);
+  EXPECT_EQ(JoinItems(reinterpret_cast<const int32_t*>(host.words.data()), int64_t(host.words.size())),
+            items);
   EXPECT_EQ(std::vector<uint64_t>(host.times.begin(), host.times.end()), times);
 
   EXPECT_EQ(ReportProc(&live, &table), 1);

@@ -125,7 +125,8 @@ I2cTestBus Traffic(int addressBytes, uint32_t seed) {
       bus.Byte(uint8_t(random()), true);
     } else {
       bus.Byte(control);
-      for (int a = 0; a < addressBytes; ++a) bus.Byte(uint8_t(random() & (a == 0 && addressBytes == 2 ? 0x1F : 0xFF)));
+      for (int a = 0; a < addressBytes; ++a)
+        bus.Byte(uint8_t(random() & (a == 0 && addressBytes == 2 ? 0x1F : 0xFF)));
       if (kind <= 1) {
         const int count = kind == 0 ? 1 : 2 + int(random() % 6);
         for (int i = 0; i < count; ++i) bus.Byte(uint8_t(random()));
@@ -150,9 +151,10 @@ bool RunSigrok(const QString& vcd, const char* chip, QString* output, std::strin
     return false;
   }
   QProcess process;
-  process.start(sigrok, {"-I", "vcd", "-i", vcd, "-P", QString("i2c:scl=scl:sda=sda,eeprom24xx:chip=%1").arg(chip),
-                         "-A", "eeprom24xx=control-code:address-pin:rw-bit:word-addr-byte:data-byte",
-                         "--protocol-decoder-samplenum"});
+  process.start(sigrok,
+                {"-I", "vcd", "-i", vcd, "-P", QString("i2c:scl=scl:sda=sda,eeprom24xx:chip=%1").arg(chip),
+                 "-A", "eeprom24xx=control-code:address-pin:rw-bit:word-addr-byte:data-byte",
+                 "--protocol-decoder-samplenum"});
   if (!process.waitForFinished(120000) || process.exitCode() != 0) {
     *error = "sigrok-cli failed: " + process.readAllStandardError().toStdString();
     return false;
