@@ -247,10 +247,10 @@ bool eSPIDecoder::Decode(_PLUGINCFG* cfg) {
   if (cfg->noData && (cfg->noData(this) & 1) != 0) return false;
   wave_ = MakeReader(cfg);
   csWave_ = MakeReader(cfg);
-  if (values_.Count() != 0 || positions_.Count() != 0) {
-    values_.Reset();
-    positions_.Reset();
-  }
+  // Reset also opens the spill file a local list needs before it can be
+  // handed to the host as one mapped array.
+  values_.Reset();
+  positions_.Reset();
   settings_ = ReadDecodeSettings(cfg);
   for (cTrWave* reader : {wave_.get(), csWave_.get()}) {
     reader->SetTimeRange(cfg, settings_.rangeStart, settings_.rangeEnd, 0, 0);

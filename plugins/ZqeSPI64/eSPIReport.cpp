@@ -35,7 +35,9 @@ bool eSPIReport::RowAt(int64_t index, Row& row) {
   row.header = values_.At(2 * index);
   row.value = values_.At(2 * index + 1);
   row.position = positions_.At(2 * index);
-  return true;
+  // A live read returns when the row is there or the host said stop; in
+  // the second case what it gave is not a row.
+  return !(live_ && Abort());
 }
 
 std::string eSPIReport::Value(uint32_t value, int bits) const {
