@@ -123,7 +123,8 @@ void espiTraffic(SampleTruth& t) {
     bus.Transaction({0x22, 0x00, 0x08, 0x00, 0x00, 0x00, 0x0B}, with({0x08}), 1);
     bus.Transaction({0x25}, with({0x08}), 4);
     bus.Transaction({0x40, 0x00, 0x11}, with({0x08, uint8_t(0x5A ^ counter)}), 4);
-    bus.Transaction({0x4F, 0x00, 0x00, 0x10, 0x00, 0x12, 0x34, 0x56, counter}, with({0x08}), 4, 0, false, true);
+    bus.Transaction({0x4F, 0x00, 0x00, 0x10, 0x00, 0x12, 0x34, 0x56, counter}, with({0x08}), 4, 0, false,
+                    true);
     bus.Transaction({0x21, 0x00, 0x08}, with({0x08, 0x00, 0x00, 0x00, 0x0B}), 4);
     bus.Transaction({0x22, 0x00, 0x08, 0x00, 0x00, 0x00, 0x03}, with({0x08}), 4);
     bus.Wait(40 * half);
@@ -133,7 +134,8 @@ void espiTraffic(SampleTruth& t) {
   const auto& runs = bus.Runs();
   for (size_t r = 0; r < runs.size(); ++r) {
     const uint64_t from = std::min<uint64_t>(runs[r].first, t.samples.size());
-    const uint64_t to = r + 1 < runs.size() ? std::min<uint64_t>(runs[r + 1].first, t.samples.size()) : t.samples.size();
+    const uint64_t to =
+        r + 1 < runs.size() ? std::min<uint64_t>(runs[r + 1].first, t.samples.size()) : t.samples.size();
     for (uint64_t i = from; i < to; ++i) t.samples[i] = (t.samples[i] & ~0xFFu) | runs[r].second;
   }
 }
@@ -167,16 +169,16 @@ SampleTruth CaptureEngine::capture(const CaptureSettings& settings, uint32_t see
   if (settings.busScript == kBusEspi) {
     espiTraffic(truth);
   } else {
-  i2cTraffic(truth, scl, sda, rng);
-  spiTraffic(truth, clock, mosi, miso, select, rng);
-  uartTraffic(truth, tx, rng);
-  render(scl, kI2cScl, truth.samples);
-  render(sda, kI2cSda, truth.samples);
-  render(clock, kSpiClock, truth.samples);
-  render(mosi, kSpiMosi, truth.samples);
-  render(miso, kSpiMiso, truth.samples);
-  render(select, kSpiSelect, truth.samples);
-  render(tx, kUartTx, truth.samples);
+    i2cTraffic(truth, scl, sda, rng);
+    spiTraffic(truth, clock, mosi, miso, select, rng);
+    uartTraffic(truth, tx, rng);
+    render(scl, kI2cScl, truth.samples);
+    render(sda, kI2cSda, truth.samples);
+    render(clock, kSpiClock, truth.samples);
+    render(mosi, kSpiMosi, truth.samples);
+    render(miso, kSpiMiso, truth.samples);
+    render(select, kSpiSelect, truth.samples);
+    render(tx, kUartTx, truth.samples);
   }
   const int width = settings.channelWidth == 8 || settings.channelWidth == 32 ? settings.channelWidth : 16;
   const uint32_t widthMask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;

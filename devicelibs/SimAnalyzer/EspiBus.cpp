@@ -115,8 +115,8 @@ void EspiBus::AlertPulse(uint8_t wire, uint64_t samples) {
   Wait(4 * half_);
 }
 
-void EspiBus::Transaction(std::vector<uint8_t> command, std::vector<uint8_t> response, int lines, int waitStates,
-                          bool badCommandCrc, bool badResponseCrc) {
+void EspiBus::Transaction(std::vector<uint8_t> command, std::vector<uint8_t> response, int lines,
+                          int waitStates, bool badCommandCrc, bool badResponseCrc) {
   command.push_back(uint8_t(Crc8(command) ^ (badCommandCrc ? 1 : 0)));
   response.push_back(uint8_t(Crc8(response) ^ (badResponseCrc ? 1 : 0)));
   std::vector<uint8_t> played(size_t(waitStates), 0x0F);

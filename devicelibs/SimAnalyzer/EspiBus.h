@@ -23,7 +23,16 @@ struct EspiTransaction {
 
 class EspiBus {
  public:
-  enum Wire : uint8_t { kCS = 1, kSCK = 2, kIO0 = 4, kIO1 = 8, kIO2 = 16, kIO3 = 32, kAlert = 64, kReset = 128 };
+  enum Wire : uint8_t {
+    kCS = 1,
+    kSCK = 2,
+    kIO0 = 4,
+    kIO1 = 8,
+    kIO2 = 16,
+    kIO3 = 32,
+    kAlert = 64,
+    kReset = 128
+  };
 
   // half: samples per half clock period (at least 3).
   explicit EspiBus(uint64_t half = 5);

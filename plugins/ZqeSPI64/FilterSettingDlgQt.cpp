@@ -30,8 +30,8 @@ QString Hex(uint64_t value) { return QString::number(qulonglong(value), 16); }
 
 }  // namespace
 
-FilterSettingDlgQt::FilterSettingDlgQt(int number, const QStringList& commands, int count, const QString& protocol,
-                                       QWidget* parent)
+FilterSettingDlgQt::FilterSettingDlgQt(int number, const QStringList& commands, int count,
+                                       const QString& protocol, QWidget* parent)
     : QDialog(parent), commands_(commands.mid(0, std::max(0, count))), number_(number) {
   path_ = FilterFilePath(number, protocol.toUtf8().constData());
   BuildForm();
@@ -50,7 +50,8 @@ FilterSettingDlgQt::FilterSettingDlgQt(int number, const QStringList& commands, 
   bnDel_->setEnabled(false);
   connect(bnAdd_, &QPushButton::clicked, this, &FilterSettingDlgQt::OnBnClickedBnAdd);
   connect(findChild<QPushButton*>("m_bnOK"), &QPushButton::clicked, this, &FilterSettingDlgQt::OnBnClickedOk);
-  connect(findChild<QPushButton*>("m_bnCancel"), &QPushButton::clicked, this, &FilterSettingDlgQt::OnBnClickedCancel);
+  connect(findChild<QPushButton*>("m_bnCancel"), &QPushButton::clicked, this,
+          &FilterSettingDlgQt::OnBnClickedCancel);
   connect(bnDel_, &QPushButton::clicked, this, &FilterSettingDlgQt::OnBnClickedBnDelete);
   connect(cbAddrRange_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &FilterSettingDlgQt::OnCbnSelchangeCbAddrrange);

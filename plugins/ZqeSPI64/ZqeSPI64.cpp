@@ -25,7 +25,8 @@ void FillColumnWidths(const _PLUGINCFG* cfg) {
               sizeof ColumnWidths);
 }
 
-const char* const kSignalNames[espi::kSignalCount] = {"CS#", "SCK", "I/O 0", "I/O 1", "I/O 2", "I/O 3", "Alert", "Reset#"};
+const char* const kSignalNames[espi::kSignalCount] = {"CS#",   "SCK",   "I/O 0", "I/O 1",
+                                                      "I/O 2", "I/O 3", "Alert", "Reset#"};
 
 }  // namespace
 
@@ -77,8 +78,9 @@ ZQ_PLUGIN_EXPORT PluginBool ChannelName(_PLUGINCFG* cfg, int32_t index, char* te
 
 ZQ_PLUGIN_EXPORT PluginBool GetReportColumnStr(_PLUGINCFG* cfg, char* text, int32_t size) {
   if (!cfg || !text || size <= 0) return 0;
-  static const char* const names[17] = {"OpCode/Response", "CycType", "Tag", "LEN", "Address", "D0",   "D1",
-                                        "D2",  "D3", "D4",  "D5",  "D6",  "D7",  "ASCII",  "Status", "CRC", "Memo"};
+  static const char* const names[17] = {
+      "OpCode/Response", "CycType", "Tag", "LEN", "Address", "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7",
+      "ASCII",           "Status",  "CRC", "Memo"};
   std::string columns = "clock";
   const bool raw = (espi::DisplayOptions(cfg) & espi::kDispRaw) != 0;
   for (int i = 0; i < (raw ? 8 : 17); ++i) {

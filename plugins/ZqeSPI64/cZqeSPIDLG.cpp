@@ -60,7 +60,8 @@ cZqeSPIDLG::cZqeSPIDLG(_PLUGINCFG* cfg) : cZqDialog(nullptr), cfg_(cfg) {
   connect(ckAlert_, &QCheckBox::clicked, this, &cZqeSPIDLG::OnBnClickedCkAlert);
   connect(ckReset_, &QCheckBox::clicked, this, &cZqeSPIDLG::OnBnClickedCkReset);
   connect(ckAutoTiming_, &QCheckBox::clicked, this, &cZqeSPIDLG::OnBnClickedCkAutotime);
-  connect(cbFilterType_, QOverload<int>::of(&QComboBox::activated), this, &cZqeSPIDLG::OnCbnSelchangeCbFiltertype);
+  connect(cbFilterType_, QOverload<int>::of(&QComboBox::activated), this,
+          &cZqeSPIDLG::OnCbnSelchangeCbFiltertype);
 }
 
 cZqeSPIDLG::~cZqeSPIDLG() = default;
@@ -74,10 +75,11 @@ void cZqeSPIDLG::BuildForm() {
   // Channels.
   auto* channels = Named(new QGroupBox("Channel Settings", this), "gbChannel");
   auto* channelGrid = new QGridLayout(channels);
-  static const char* const spinNames[kChannelCount] = {"spCS", "spSCK", "spIO0", "spIO1",
+  static const char* const spinNames[kChannelCount] = {"spCS",  "spSCK", "spIO0",   "spIO1",
                                                        "spIO2", "spIO3", "spAlert", "spReset"};
   static const char* const spinLabels[6] = {"CS #", "SCK", "I/O 0", "I/O 1", "I/O 2", "I/O 3"};
-  for (int i = 0; i < kChannelCount; ++i) ChannelSpinBoxes[size_t(i)] = Named(new ZqSpinBox(channels), spinNames[i]);
+  for (int i = 0; i < kChannelCount; ++i)
+    ChannelSpinBoxes[size_t(i)] = Named(new ZqSpinBox(channels), spinNames[i]);
   for (int i = 0; i < 6; ++i) {
     channelGrid->addWidget(new QLabel(spinLabels[i], channels), i, 0);
     channelGrid->addWidget(ChannelSpinBoxes[size_t(i)], i, 1);
@@ -95,8 +97,8 @@ void cZqeSPIDLG::BuildForm() {
   auto* colourGrid = new QGridLayout(colours);
   static const char* const pickerNames[8] = {"cbOpcode",  "cbCycleType", "cbTag",      "cbLength",
                                              "cbAddress", "cbData",      "cbResponse", "cbStatus"};
-  static const char* const pickerLabels[8] = {"OpCode", "Cycle Type", "Tag",      "Length",
-                                              "Address", "Data",      "Response", "Status"};
+  static const char* const pickerLabels[8] = {"OpCode",  "Cycle Type", "Tag",      "Length",
+                                              "Address", "Data",       "Response", "Status"};
   for (int i = 0; i < 8; ++i) {
     ColourPickers[size_t(i)] = Named(new ZqFieldColorPicker(colours), pickerNames[i]);
     colourGrid->addWidget(new QLabel(pickerLabels[i], colours), i, 0);
@@ -133,7 +135,8 @@ void cZqeSPIDLG::BuildForm() {
   startupGrid->addWidget(lbAlertMode_, 1, 0);
   startupGrid->addWidget(cbAlertMode_, 1, 1);
   settingsGrid->addWidget(startup, row++, 0, 1, 2);
-  ckAutoTiming_ = Named(new QCheckBox("Auto-select protocol timing by clock speed", settings), "ckAutoTiming");
+  ckAutoTiming_ =
+      Named(new QCheckBox("Auto-select protocol timing by clock speed", settings), "ckAutoTiming");
   settingsGrid->addWidget(ckAutoTiming_, row++, 0, 1, 2);
   gbTimingSetting_ = Named(new QFrame(settings), "gbTimingSetting");
   auto* timingGrid = new QGridLayout(gbTimingSetting_);
@@ -148,7 +151,8 @@ void cZqeSPIDLG::BuildForm() {
   timingGrid->addWidget(slTCLQV_, 1, 1);
   timingGrid->addWidget(lbTCLQV_, 1, 2);
   settingsGrid->addWidget(gbTimingSetting_, row++, 0, 1, 2);
-  ckShowErrMsg_ = Named(new QCheckBox("Pop-up MessageBox when found CRC mismatch(es)!", settings), "ckShowErrMsg");
+  ckShowErrMsg_ =
+      Named(new QCheckBox("Pop-up MessageBox when found CRC mismatch(es)!", settings), "ckShowErrMsg");
   settingsGrid->addWidget(ckShowErrMsg_, row++, 0, 1, 2);
   columns->addWidget(settings);
 
@@ -168,7 +172,8 @@ void cZqeSPIDLG::BuildForm() {
   ckShowRPMC_->setToolTip("Decode the RPMC command and response fields.");
   ckReduceReport_ = Named(new QCheckBox("Multi-row data", display), "ckReduceReport");
   ckReduceReport_->setToolTip(
-      "Checked: data longer than one row continues on extra rows. Unchecked: each transaction keeps one row with "
+      "Checked: data longer than one row continues on extra rows. Unchecked: each transaction keeps one row "
+      "with "
       "its first 8 bytes.");
   int drow = 0;
   for (QCheckBox* box : {ckShowRAWByteOnly_, ckShowConfigDetail_, ckShowStatusBitDef_, ckShowVWireDetail_,
@@ -187,7 +192,8 @@ void cZqeSPIDLG::BuildForm() {
   columns->addWidget(display);
 
   auto* buttons = new QHBoxLayout;
-  bnDefault_ = Named(new QPushButton(QIcon(":/icon/res/XWT_BTN_DEFAULT.png"), "Default", this), "m_bnDefault");
+  bnDefault_ =
+      Named(new QPushButton(QIcon(":/icon/res/XWT_BTN_DEFAULT.png"), "Default", this), "m_bnDefault");
   bnOK_ = Named(new QPushButton(QIcon(":/icon/res/XWT_BTN_OK.png"), "OK", this), "m_bnOK");
   bnCancel_ = Named(new QPushButton(QIcon(":/icon/res/XWT_BTN_CANCEL.png"), "Cancel", this), "m_bnCancel");
   buttons->addWidget(bnDefault_);
@@ -252,7 +258,8 @@ void cZqeSPIDLG::InitDialog() {
   }
   // Only the address filters the three-bit filter type can keep are offered.
   cbFilterType_->addItems({"Default Display", "Show Selected Contents", "Hide Selected Contents"});
-  for (int n = 1; n <= kAddressFilterCount; ++n) cbFilterType_->addItem(QString("Address Filter %1...").arg(n));
+  for (int n = 1; n <= kAddressFilterCount; ++n)
+    cbFilterType_->addItem(QString("Address Filter %1...").arg(n));
   cbFilterType_->setCurrentIndex(FilterType(cfg_));
   EnableSelections(cbFilterType_->currentIndex());
   if (!(filter & kFiltSaved)) OnBnClickedBnDefault();
@@ -344,15 +351,18 @@ void cZqeSPIDLG::OnBnClickedOk() {
                  uint32_t(cbIOMode_->currentIndex() & 3) << kPinIoModeShift |
                  (cbAlertMode_->currentIndex() == 1 ? kPinAlertMode : 0) |
                  (ckEnableGFilter_->isChecked() ? kPinGlitch : 0);
-  for (int i = 0; i < 4; ++i) pin |= uint32_t(commandSelections_[size_t(i)]->currentIndex() & 0x3F) << kPinSelectionShift[i];
+  for (int i = 0; i < 4; ++i)
+    pin |= uint32_t(commandSelections_[size_t(i)]->currentIndex() & 0x3F) << kPinSelectionShift[i];
   SetPinOptions(cfg_, pin);
   const uint32_t display =
       uint32_t(cbFrom_->currentIndex() & 0xF) | uint32_t(cbTo_->currentIndex() & 0xF) << 4 |
       (ckShowRAWByteOnly_->isChecked() ? kDispRaw : 0) | (ckAutoTiming_->isChecked() ? kDispAutoTiming : 0) |
-      (ckShowVWireDetail_->isChecked() ? kDispVWire : 0) | (cbCSMode_->currentIndex() == 1 ? kDispCsActiveHigh : 0) |
+      (ckShowVWireDetail_->isChecked() ? kDispVWire : 0) |
+      (cbCSMode_->currentIndex() == 1 ? kDispCsActiveHigh : 0) |
       (cbRespLatch_->currentIndex() == 1 ? kDispRisingResponse : 0) | (reset ? kDispReset : 0) |
       (ckShowECKBC_->isChecked() ? kDispEcKbc : 0) | (ckShowOOB_->isChecked() ? kDispOob : 0) |
-      uint32_t(slTSHSL_->value() & 0xFF) << kDispTshslShift | uint32_t(slTCLQV_->value() & 0xFF) << kDispTclqvShift;
+      uint32_t(slTSHSL_->value() & 0xFF) << kDispTshslShift |
+      uint32_t(slTCLQV_->value() & 0xFF) << kDispTclqvShift;
   SetDisplayOptions(cfg_, display);
   cfg_->channelsInUse = 8 - (alert ? 0 : 1) - (reset ? 0 : 1);
   uint16_t filter = uint16_t(kFiltSaved | (ckShowRPMC_->isChecked() ? kFiltRpmc : 0) |

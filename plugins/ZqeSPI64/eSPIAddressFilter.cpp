@@ -130,13 +130,26 @@ bool FilterMatches(const std::vector<eSPIFilterRecord>& records, const eSPIOpcod
     const uint64_t a1 = r.address1 & mask, a2 = r.address2 & mask;
     bool hit = false;
     switch (r.compare) {
-      case kEqual: hit = a == a1; break;
-      case kNotEqual: hit = a != a1; break;
-      case kGreater: hit = a > a1; break;
-      case kLess: hit = a < a1; break;
-      case kInRange: hit = a1 < a && a < a2; break;
-      case kNotInRange: hit = a < a1 || a > a2; break;
-      default: break;
+      case kEqual:
+        hit = a == a1;
+        break;
+      case kNotEqual:
+        hit = a != a1;
+        break;
+      case kGreater:
+        hit = a > a1;
+        break;
+      case kLess:
+        hit = a < a1;
+        break;
+      case kInRange:
+        hit = a1 < a && a < a2;
+        break;
+      case kNotInRange:
+        hit = a < a1 || a > a2;
+        break;
+      default:
+        break;
     }
     if (hit) return true;
   }

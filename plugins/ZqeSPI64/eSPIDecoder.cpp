@@ -159,7 +159,8 @@ int eSPIDecoder::ReadUnit(Edge edge, Dir dir, int clocks, uint32_t* value, int64
     const bool glitch = settings_.glitchFilter && Peek(at - 1, before) && Peek(at + 1, after);
     for (int k = 0; k < n; ++k) {
       bool level = Bit(s, lineChannel[k]);
-      if (glitch && Bit(before, lineChannel[k]) == Bit(after, lineChannel[k])) level = Bit(before, lineChannel[k]);
+      if (glitch && Bit(before, lineChannel[k]) == Bit(after, lineChannel[k]))
+        level = Bit(before, lineChannel[k]);
       bits = bits << 1 | (level ? 1u : 0u);
     }
     if (got == 0 && firstEdge) *firstEdge = t;
@@ -180,10 +181,8 @@ int eSPIDecoder::ReadByte(Edge edge, Dir dir, uint8_t* byte, int64_t* firstEdge)
 int eSPIDecoder::Finish(int result) { return result == kReleased ? 0 : -1; }
 
 int eSPIDecoder::DetectDataLines() {
-  cTrWave reader;
-  std::unique_ptr<cTrWave> live = MakeReader(cfg_);
-  cTrWave& r = *live;
-  (void)reader;
+  std::unique_ptr<cTrWave> reader = MakeReader(cfg_);
+  cTrWave& r = *reader;
   r.SetTimeRange(cfg_, settings_.rangeStart, settings_.rangeEnd, 0, 0);
   r.ClearChannels();
   for (int slot = kCS; slot <= kIO3; ++slot) r.AddChannel(settings_.channel[slot]);
@@ -310,22 +309,54 @@ bool eSPIDecoder::RunPhases() {
     if (divisor != 0) cfg_->progress = int32_t((now_ - settings_.rangeStart) / divisor);
     int next = 0;
     switch (state) {
-      case 0: next = HandleOpcode(); break;
-      case 1: next = HandleHeader(false); break;
-      case 2: next = HandleAddress(2); break;
-      case 3: next = HandleAddress(4); break;
-      case 4: next = HandleData(false); break;
-      case 5: next = HandleCrc(false); break;
-      case 6: next = HandleTurnAround(); break;
-      case 7: next = HandleResponse(); break;
-      case 8: next = HandleHeader(true); break;
-      case 9: next = HandleData(true); break;
-      case 10: next = HandleCrc(true); break;
-      case 11: next = HandleStatus(); break;
-      case 13: next = HandleReserved(); break;
-      case 14: next = HandleVWire(false); break;
-      case 16: next = HandleVWire(true); break;
-      default: next = 0; break;
+      case 0:
+        next = HandleOpcode();
+        break;
+      case 1:
+        next = HandleHeader(false);
+        break;
+      case 2:
+        next = HandleAddress(2);
+        break;
+      case 3:
+        next = HandleAddress(4);
+        break;
+      case 4:
+        next = HandleData(false);
+        break;
+      case 5:
+        next = HandleCrc(false);
+        break;
+      case 6:
+        next = HandleTurnAround();
+        break;
+      case 7:
+        next = HandleResponse();
+        break;
+      case 8:
+        next = HandleHeader(true);
+        break;
+      case 9:
+        next = HandleData(true);
+        break;
+      case 10:
+        next = HandleCrc(true);
+        break;
+      case 11:
+        next = HandleStatus();
+        break;
+      case 13:
+        next = HandleReserved();
+        break;
+      case 14:
+        next = HandleVWire(false);
+        break;
+      case 16:
+        next = HandleVWire(true);
+        break;
+      default:
+        next = 0;
+        break;
     }
     if (next < 0) {
       AppendRow(now_, kRowIdle, 0, AlertLow(sample_));
@@ -358,7 +389,8 @@ int eSPIDecoder::HandleOpcode() {
     if (mean > 0) {
       int tclqv = 20, tshsl = 50;
       TimingForClock(1e12 / (mean * double(settings_.psPerSample)), &tclqv, &tshsl);
-      settings_.tclqvSamples = settings_.risingResponse ? 0 : NanosecondsToSamples(tclqv, settings_.psPerSample);
+      settings_.tclqvSamples =
+          settings_.risingResponse ? 0 : NanosecondsToSamples(tclqv, settings_.psPerSample);
       settings_.tshslSamples = NanosecondsToSamples(tshsl, settings_.psPerSample);
     }
   }
@@ -369,15 +401,20 @@ int eSPIDecoder::HandleOpcode() {
     configAddress_ = configData_ = 0;
   }
   switch (opcode_->next) {
-    case kNextHeader: return 1;
-    case kNextAddress16: return 2;
-    case kNextAddress32: return 3;
-    case kNextVWire: return 14;
+    case kNextHeader:
+      return 1;
+    case kNextAddress16:
+      return 2;
+    case kNextAddress32:
+      return 3;
+    case kNextVWire:
+      return 14;
     case kNextReset:
       resetPending_ = true;
       return 13;
     case kNextCrc:
-    default: return 5;
+    default:
+      return 5;
   }
 }
 
@@ -395,15 +432,15 @@ int eSPIDecoder::HandleHeader(bool response) {
   if (!response) cycle_ = cycle;
   const int lines = active_.dataLines;
   // A field of fewer than eight bits: a nibble read on its own clocks.
-  auto readNibble = [&](uint32_t* v, int64_t* pos) { return ReadUnit(edge, dir, std::max(1, 4 / lines), v, pos); };
+  auto readNibble = [&](uint32_t* v, int64_t* pos) {
+    return ReadUnit(edge, dir, std::max(1, 4 / lines), v, pos);
+  };
   uint32_t tag = 0, lengthHigh = 0;
   int64_t tagAt = now_, lengthAt = now_;
-  if (lines == 1 || lines == 2 || lines == 4) {
-    if ((r = readNibble(&tag, &tagAt)) != kReadOk) return Finish(r);
-    AppendRow(tagAt, kRowTag, tag & 0xF);
-    if ((r = readNibble(&lengthHigh, &lengthAt)) != kReadOk) return Finish(r);
-    AppendRow(lengthAt, kRowLength, lengthHigh & 0xF);
-  }
+  if ((r = readNibble(&tag, &tagAt)) != kReadOk) return Finish(r);
+  AppendRow(tagAt, kRowTag, tag & 0xF);
+  if ((r = readNibble(&lengthHigh, &lengthAt)) != kReadOk) return Finish(r);
+  AppendRow(lengthAt, kRowLength, lengthHigh & 0xF);
   crc_.Append(uint8_t((tag & 0xF) << 4 | (lengthHigh & 0xF)));
   uint8_t lengthLow = 0;
   if ((r = ReadByte(edge, dir, &lengthLow, &at)) != kReadOk) return Finish(r);
@@ -423,7 +460,8 @@ int eSPIDecoder::HandleHeader(bool response) {
     return int(kReadOk);
   };
   if (cycle->message) {
-    if ((r = readBytes(1, cycle->messageWithData ? kRowMessageCode : kRowAddress)) != kReadOk) return Finish(r);
+    if ((r = readBytes(1, cycle->messageWithData ? kRowMessageCode : kRowAddress)) != kReadOk)
+      return Finish(r);
     if ((r = readBytes(4, cycle->messageWithData ? kRowMessageByte : kRowData)) != kReadOk) return Finish(r);
   }
   if (cycle->addressBits > 0) {
@@ -576,6 +614,7 @@ int eSPIDecoder::HandleReserved() {
     return 0;
   }
   if (r != kReadOk) return -1;
-  if (!resetPending_) AppendRow(lastDir_ == kFromTarget ? at + settings_.tclqvSamples : at, kRowReserved, byte);
+  if (!resetPending_)
+    AppendRow(lastDir_ == kFromTarget ? at + settings_.tclqvSamples : at, kRowReserved, byte);
   return 13;
 }

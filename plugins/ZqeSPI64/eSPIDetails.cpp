@@ -42,15 +42,19 @@ struct ConfigRegister {
 };
 
 const std::vector<ValueName> kPayload = {{1, "64 bytes"}, {2, "128 bytes"}, {3, "256 bytes"}};
-const std::vector<ValueName> kReadRequest = {{1, "64 bytes"},   {2, "128 bytes"},  {3, "256 bytes"},
-                                             {4, "512 bytes"},  {5, "1024 bytes"}, {6, "2048 bytes"},
+const std::vector<ValueName> kReadRequest = {{1, "64 bytes"},  {2, "128 bytes"},  {3, "256 bytes"},
+                                             {4, "512 bytes"}, {5, "1024 bytes"}, {6, "2048 bytes"},
                                              {7, "4096 bytes"}};
-const std::vector<ValueName> kFrequency = {{0, "20MHz"}, {1, "25MHz"}, {2, "33MHz"}, {3, "50MHz"}, {4, "66MHz"}};
+const std::vector<ValueName> kFrequency = {
+    {0, "20MHz"}, {1, "25MHz"}, {2, "33MHz"}, {3, "50MHz"}, {4, "66MHz"}};
 
 const std::vector<ConfigRegister>& Registers() {
   static const std::vector<ConfigRegister> registers = {
       {0x000, 0x003, "Reserved", {}},
-      {0x004, 0x007, "Device Information", {{31, 8, "Reserved", kPlain, 0, {}}, {7, 0, "Version ID", kPlain, 0, {}}}},
+      {0x004,
+       0x007,
+       "Device Information",
+       {{31, 8, "Reserved", kPlain, 0, {}}, {7, 0, "Version ID", kPlain, 0, {}}}},
       {0x008,
        0x00B,
        "General Capabilities and Configurations",
@@ -64,7 +68,10 @@ const std::vector<ConfigRegister>& Registers() {
          "I/O Mode Support",
          kEnum,
          0,
-         {{0, "Single I/O"}, {1, "Single and Dual I/O"}, {2, "Single and Quad I/O"}, {3, "Single, Dual and Quad I/O"}}},
+         {{0, "Single I/O"},
+          {1, "Single and Dual I/O"},
+          {2, "Single and Quad I/O"},
+          {3, "Single, Dual and Quad I/O"}}},
         {23,
          23,
          "Open Drain Alert# Select",
@@ -80,7 +87,10 @@ const std::vector<ConfigRegister>& Registers() {
          "Channel Supported",
          kBitSet,
          0,
-         {{1, "Peripheral Channel"}, {2, "Virtual Wire Channel"}, {4, "OOB Message Channel"}, {8, "Flash Access Channel"}}}}},
+         {{1, "Peripheral Channel"},
+          {2, "Virtual Wire Channel"},
+          {4, "OOB Message Channel"},
+          {8, "Flash Access Channel"}}}}},
       {0x00C, 0x00F, "Reserved", {}},
       {0x010,
        0x013,
@@ -215,23 +225,32 @@ const std::vector<WireGroup>& Groups() {
   static const std::vector<WireGroup> groups = {
       {0x00,
        "Interrupt Event 0",
-       {{7, 7, "Interrupt Level", false, 0, {{0, "Low"}, {1, "High"}}}, {6, 0, "Interrupt Line", false, 0, {}}}},
+       {{7, 7, "Interrupt Level", false, 0, {{0, "Low"}, {1, "High"}}},
+        {6, 0, "Interrupt Line", false, 0, {}}}},
       {0x01,
        "Interrupt Event 1",
-       {{7, 7, "Interrupt Level", false, 0, {{0, "Low"}, {1, "High"}}}, {6, 0, "Interrupt Line", false, 128, {}}}},
+       {{7, 7, "Interrupt Level", false, 0, {{0, "Low"}, {1, "High"}}},
+        {6, 0, "Interrupt Line", false, 128, {}}}},
       {0x02, "System Event 2", {One(2, "SLP_S5#"), One(1, "SLP_S4#"), One(0, "SLP_S3#")}},
       {0x03, "System Event 3", {One(2, "OOB_RST_WARN"), One(1, "PLTRST#"), One(0, "SUS_STAT#")}},
       {0x04, "System Event 4", {One(3, "PME#"), One(2, "WAKE#"), One(0, "OOB_RST_ACK")}},
       {0x05,
        "System Event 5",
-       {{3, 3, "SLAVE_BOOT_LOAD_STATUS", true, 0, {{0, "Boot image corrupted"}, {1, "Boot code load successful"}}},
+       {{3,
+         3,
+         "SLAVE_BOOT_LOAD_STATUS",
+         true,
+         0,
+         {{0, "Boot image corrupted"}, {1, "Boot code load successful"}}},
         One(2, "ERROR_NONFATAL"),
         One(1, "ERROR_FATAL"),
         One(0, "SLAVE_BOOT_LOAD_DONE")}},
       {0x06, "System Event 6", {One(3, "HOST_RST_ACK"), One(2, "RCIN#"), One(1, "SMI#"), One(0, "SCI#")}},
       {0x07, "System Event 7", {One(2, "NMIOUT#"), One(1, "SMIOUT#"), One(0, "HOST_RST_WARN")}},
       {0x40, "Platform Specific (40h)", {One(0, "SUS_ACK#")}},
-      {0x41, "Platform Specific (41h)", {One(3, "SLP_A# (SLP_M#)"), One(1, "SUS_PWRDN_ACK"), One(0, "SUS_WARN#")}},
+      {0x41,
+       "Platform Specific (41h)",
+       {One(3, "SLP_A# (SLP_M#)"), One(1, "SUS_PWRDN_ACK"), One(0, "SUS_WARN#")}},
       {0x42, "Platform Specific (42h)", {One(1, "SLP_WLAN#"), One(0, "SLP_LAN#")}},
       {0x43,
        "Platform Specific (43h)",
@@ -334,7 +353,8 @@ void ConfigRegisterLines(uint32_t address, uint32_t value, std::vector<DetailLin
     if (f.type == kPlain) {
       out.push_back({{1, Printf("%s = %d", f.name, int(v) + f.addend), 1}});
     } else if (f.type == kEnum) {
-      if (const char* name = ValueNameOf(f.values, v)) out.push_back({{1, Printf("%s = %s(%d)", f.name, name, int(v)), 1}});
+      if (const char* name = ValueNameOf(f.values, v))
+        out.push_back({{1, Printf("%s = %s(%d)", f.name, name, int(v)), 1}});
     } else {
       for (const ValueName& bit : f.values)
         if (v & bit.value) out.push_back({{1, Printf("%s = %s(%d)", f.name, bit.name, int(bit.value)), 1}});
@@ -374,7 +394,8 @@ void EcKbcLines(uint16_t port, bool read, uint8_t data, uint8_t lastCommand, std
       if ((data >> bit) & 1 && names[bit]) out.push_back({{4, Printf("[%d]%s: 1", bit, names[bit]), 2}});
   } else {
     const char* name = ec ? CommandName(kEcCommands, lastCommand) : CommandName(kKbcCommands, lastCommand);
-    out.push_back({{1, name ? name : "Unknown CMD", item}, {2, Printf("0x%X", data), 5}, {13, "EC/KBC Result", item}});
+    out.push_back(
+        {{1, name ? name : "Unknown CMD", item}, {2, Printf("0x%X", data), 5}, {13, "EC/KBC Result", item}});
   }
 }
 
@@ -496,9 +517,15 @@ void RpmcLines(const eSPIRpmcCollector& rpmc, std::vector<DetailLine>& out) {
     };
     static const std::vector<Row> rows = {
         {0, 0xF, {"[0]Busy executing OP1 command"}},
-        {1, 0x1, {"[1]Root Key Register Overwrite", "  or Counter Address out of range", "  or Truncated Signature mis-match error"}},
+        {1,
+         0x1,
+         {"[1]Root Key Register Overwrite", "  or Counter Address out of range",
+          "  or Truncated Signature mis-match error"}},
         {1, 0x2, {"[1]Montonic counter is uninitialized"}},
-        {2, 0xF, {"[2]Signature Mismatch", "  or Counter Address out of range", "  or Cmdtype is out of range", "  or Incorrect payload size is received"}},
+        {2,
+         0xF,
+         {"[2]Signature Mismatch", "  or Counter Address out of range", "  or Cmdtype is out of range",
+          "  or Incorrect payload size is received"}},
         {3, 0xC, {"[3]HMAC Key Register uninitialized", "  or Monotonic counter uninitialized"}},
         {4, 0x4, {"[4]Counter Data Mismatch"}},
         {5, 0xF, {"[5]Fatal Error"}},

@@ -14,11 +14,11 @@ using namespace espi;
 
 namespace {
 
-const char* const kColumns[17] = {"OpCode/Response", "CycType", "Tag", "LEN",    "Address", "D0",
-                                  "D1",              "D2",      "D3",  "D4",     "D5",      "D6",
-                                  "D7",              "ASCII",   "Status", "CRC", "Memo"};
-constexpr int kColOp = 0, kColCycle = 1, kColTagCell = 2, kColLen = 3, kColAddr = 4, kColD0 = 5, kColAscii = 13,
-              kColStatusCell = 14, kColCrcCell = 15, kColMemo = 16;
+const char* const kColumns[17] = {
+    "OpCode/Response", "CycType", "Tag", "LEN", "Address", "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7",
+    "ASCII",           "Status",  "CRC", "Memo"};
+constexpr int kColOp = 0, kColCycle = 1, kColTagCell = 2, kColLen = 3, kColAddr = 4, kColD0 = 5,
+              kColAscii = 13, kColStatusCell = 14, kColCrcCell = 15, kColMemo = 16;
 constexpr int kItemBlack = 8, kItemBlue = 9, kItemCrc = 10, kItemError = 11;
 
 int32_t CategoryOf(uint32_t header) { return int32_t((header >> 16) & 0xFE); }
@@ -201,10 +201,12 @@ void eSPIReport::FlushLine(bool details) {
   if (details) {
     std::vector<DetailLine> lines;
     if ((pin_ & kPinStatusBits) && line_.status >= 0) StatusBitLines(uint16_t(line_.status), lines);
-    if ((pin_ & kPinConfigFields) && line_.config) ConfigRegisterLines(line_.configAddress, line_.configValue, lines);
+    if ((pin_ & kPinConfigFields) && line_.config)
+      ConfigRegisterLines(line_.configAddress, line_.configValue, lines);
     if (display_ & kDispVWire)
       for (const auto& wire : line_.wires) VWireLines(wire.first, wire.second, lines);
-    if ((display_ & kDispEcKbc) && line_.ec) EcKbcLines(line_.ecPort, line_.ecRead, line_.ecData, line_.ecCommand, lines);
+    if ((display_ & kDispEcKbc) && line_.ec)
+      EcKbcLines(line_.ecPort, line_.ecRead, line_.ecData, line_.ecCommand, lines);
     if ((display_ & kDispOob) && oobPending_) {
       OobLines(oob_, lines);
       oobPending_ = false;
@@ -279,13 +281,15 @@ void eSPIReport::WriteDecoded(cRptWriter& writer) {
         lineAddress_ = 0;
         extraLines_ = 0;
         ioPort_ = 0;
-        SetCell(kColOp, (opcode_ ? std::string(opcode_->name) : "Reserved") + "(" + Value(row.value, 8) + ")", 0);
+        SetCell(kColOp, (opcode_ ? std::string(opcode_->name) : "Reserved") + "(" + Value(row.value, 8) + ")",
+                0);
         if (opcodeByte_ == 0xFF) {
           oob_.Reset();
           rpmc_.Reset();
           oobPending_ = rpmcPending_ = false;
         }
-        if (opcode_ && opcode_->statusBit >= 0 && lastStatus_ >= 0 && !((lastStatus_ >> opcode_->statusBit) & 1))
+        if (opcode_ && opcode_->statusBit >= 0 && lastStatus_ >= 0 &&
+            !((lastStatus_ >> opcode_->statusBit) & 1))
           SetCell(kColMemo, "Slave Status Not Available", kItemBlue);
         trackConfig_ = opcodeByte_ == 0x21 || opcodeByte_ == 0x22;
         configAddress_ = configData_ = 0;
@@ -296,7 +300,8 @@ void eSPIReport::WriteDecoded(cRptWriter& writer) {
       case kRowResponseCycleType: {
         const int32_t category = CategoryOf(row.header);
         const eSPICycleType* cycle = FindCycleType(uint8_t(row.value), category);
-        SetCell(kColCycle, (cycle ? std::string(cycle->name) : "Reserved") + "(" + Value(row.value, 8) + ")", 1);
+        SetCell(kColCycle, (cycle ? std::string(cycle->name) : "Reserved") + "(" + Value(row.value, 8) + ")",
+                1);
         if (cycle && row.value == 0x21 && (category & kCatOob)) {
           oob_.Enable(opcode_ && opcode_->next == kNextHeader);
         } else {
@@ -383,7 +388,8 @@ void eSPIReport::WriteDecoded(cRptWriter& writer) {
         break;
       case kRowCrcMismatch:
       case kRowResponseCrcMismatch:
-        SetCell(kColCrcCell, Value((row.value >> 8) & 0xFF, 8) + "/" + Value(row.value & 0xFF, 8), kItemError);
+        SetCell(kColCrcCell, Value((row.value >> 8) & 0xFF, 8) + "/" + Value(row.value & 0xFF, 8),
+                kItemError);
         ++crcMismatches_;
         if (mismatchPositions_.size() < 3) mismatchPositions_.push_back(row.position);
         break;
@@ -499,7 +505,6 @@ void eSPIReport::WriteDecoded(cRptWriter& writer) {
     }
     previousKind = kind;
   }
-  if (resetCompletedDue && !live_) resetCompletedDue = false;
   FlushLine(true);
   if (crcMismatches_ > 0 && !(filterOptions_ & kFiltNoPopup)) {
     std::vector<std::string> times;

@@ -23,15 +23,16 @@ RowLabel RowText(const _PLUGINCFG* cfg, uint32_t header, uint32_t value) {
   switch (kind) {
     case kRowOpcode: {
       const eSPIOpcode* op = FindOpcode(uint8_t(value));
-      label.text = op ? std::string(op->name) + "(" + format(value, 8) + ")" : labelled("OPCode", value, 8, false);
+      label.text =
+          op ? std::string(op->name) + "(" + format(value, 8) + ")" : labelled("OPCode", value, 8, false);
       label.colour = ColourIndex(cfg, kColOpCode);
       break;
     }
     case kRowCycleType:
     case kRowResponseCycleType: {
       const eSPICycleType* cycle = FindCycleType(uint8_t(value), category);
-      label.text =
-          cycle ? std::string(cycle->name) + "(" + format(value, 8) + ")" : labelled("CycType", value, 8, false);
+      label.text = cycle ? std::string(cycle->name) + "(" + format(value, 8) + ")"
+                         : labelled("CycType", value, 8, false);
       label.colour = ColourIndex(cfg, kColCycleType);
       break;
     }

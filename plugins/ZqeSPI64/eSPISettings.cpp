@@ -73,7 +73,8 @@ eSPIDecodeSettings ReadDecodeSettings(const _PLUGINCFG* cfg) {
 }
 
 const int32_t* ReportColumnWidths(bool raw) {
-  static const int32_t decoded[18] = {175, 175, 35, 40, 70, 30, 30, 30, 30, 30, 30, 30, 30, 70, 80, 50, 250, 0};
+  static const int32_t decoded[18] = {175, 175, 35, 40, 70, 30, 30, 30,  30,
+                                      30,  30,  30, 30, 70, 80, 50, 250, 0};
   static const int32_t rawBytes[18] = {70, 70, 70, 70, 70, 70, 70, 70, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   return raw ? rawBytes : decoded;
 }

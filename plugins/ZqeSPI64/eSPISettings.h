@@ -71,7 +71,9 @@ inline void SetDisplayOptions(_PLUGINCFG* cfg, uint32_t v) { cfg->settings[0].se
 inline void SetColourIndexes(_PLUGINCFG* cfg, uint32_t v) { cfg->settings[1].first = int32_t(v); }
 inline void SetFilterOptions(_PLUGINCFG* cfg, uint16_t v) { cfg->optionBits = v; }
 
-inline int ColourIndex(const _PLUGINCFG* cfg, int field) { return int((ColourIndexes(cfg) >> (4 * field)) & 0xF); }
+inline int ColourIndex(const _PLUGINCFG* cfg, int field) {
+  return int((ColourIndexes(cfg) >> (4 * field)) & 0xF);
+}
 inline int FilterType(const _PLUGINCFG* cfg) { return (FilterOptions(cfg) >> kFiltTypeShift) & 7; }
 inline int CommandSelection(const _PLUGINCFG* cfg, int i) {
   return int((PinOptions(cfg) >> kPinSelectionShift[i]) & 0x3F);

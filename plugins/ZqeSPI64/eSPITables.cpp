@@ -60,7 +60,8 @@ const eSPICycleType kCycles[] = {
     {0x0B, "Successful Completion With Data (First Completion)", P, 0, true, false, false, false, 29},
     {0x0D, "Successful Completion With Data (Last Completion)", P, 0, true, false, false, false, 30},
     {0x0F, "Successful Completion With Data (Only Completion)", P, 0, true, false, false, false, 31},
-    {0x0C, "Unsuccessful Completion Without Data (Last Completion)", P | F, 0, false, false, false, false, 32},
+    {0x0C, "Unsuccessful Completion Without Data (Last Completion)", P | F, 0, false, false, false, false,
+     32},
     {0x0E, "Unsuccessful Completion Without Data(Only Completion)", P | F, 0, false, false, false, false, 33},
     {0x03, "eSPI RPMC OP1 (1st device)", F, 0, true, false, false, false, -1},
     {0x23, "eSPI RPMC OP1 (2nd device)", F, 0, true, false, false, false, -1},
@@ -76,19 +77,45 @@ const eSPICycleType kCycles[] = {
     {0x0F, "Successful Completion With Data (Only Completion)", F, 0, true, false, false, false, -1},
 };
 
-const char* const kSelections[kSelectionCount] = {
-    "PUT_PC",           "GET_PC",           "PUT_NP",           "GET_NP",           "PUT_IOWR_SHORT",
-    "PUT_IORD_SHORT",   "PUT_MEMWR_SHORT",  "PUT_MEMRD_SHORT",  "PUT_VWIRE",        "GET_VWIRE",
-    "PUT_OOB",          "GET_OOB",          "PUT_FLASH",        "GET_FLASH",        "GET_STATUS",
-    "SET_CONFIGURE",    "GET_CONFIGURE",    "OOB MSG",          "Flash Read",       "Flash Write",
-    "Flash Erase",      "Memory Read 32",   "Memory Read 64",   "Memory Write 32",  "Memory Write 64",
-    "Message",          "Message + Data",   "SC Without Data",  "SC With Data(MC)", "SC With Data(FC)",
-    "SC With Data(LC)", "SC With Data(OC)", "UC Without Data(LC)", "UC Without Data(OC)"};
+const char* const kSelections[kSelectionCount] = {"PUT_PC",
+                                                  "GET_PC",
+                                                  "PUT_NP",
+                                                  "GET_NP",
+                                                  "PUT_IOWR_SHORT",
+                                                  "PUT_IORD_SHORT",
+                                                  "PUT_MEMWR_SHORT",
+                                                  "PUT_MEMRD_SHORT",
+                                                  "PUT_VWIRE",
+                                                  "GET_VWIRE",
+                                                  "PUT_OOB",
+                                                  "GET_OOB",
+                                                  "PUT_FLASH",
+                                                  "GET_FLASH",
+                                                  "GET_STATUS",
+                                                  "SET_CONFIGURE",
+                                                  "GET_CONFIGURE",
+                                                  "OOB MSG",
+                                                  "Flash Read",
+                                                  "Flash Write",
+                                                  "Flash Erase",
+                                                  "Memory Read 32",
+                                                  "Memory Read 64",
+                                                  "Memory Write 32",
+                                                  "Memory Write 64",
+                                                  "Message",
+                                                  "Message + Data",
+                                                  "SC Without Data",
+                                                  "SC With Data(MC)",
+                                                  "SC With Data(FC)",
+                                                  "SC With Data(LC)",
+                                                  "SC With Data(OC)",
+                                                  "UC Without Data(LC)",
+                                                  "UC Without Data(OC)"};
 
-const char* const kStatusBits[16] = {"PC_FREE",      "NP_FREE",       "VWIRE_FREE", "OOB_FREE",
-                                     "PC_AVAIL",     "NP_AVAIL",      "VWIRE_AVAIL", "OOB_AVAIL",
-                                     "FLASH_C_FREE", "FLASH_NP_FREE", nullptr,       nullptr,
-                                     "FLASH_C_AVAIL", "FLASH_NP_AVAIL", nullptr,     nullptr};
+const char* const kStatusBits[16] = {"PC_FREE",       "NP_FREE",        "VWIRE_FREE",  "OOB_FREE",
+                                     "PC_AVAIL",      "NP_AVAIL",       "VWIRE_AVAIL", "OOB_AVAIL",
+                                     "FLASH_C_FREE",  "FLASH_NP_FREE",  nullptr,       nullptr,
+                                     "FLASH_C_AVAIL", "FLASH_NP_AVAIL", nullptr,       nullptr};
 
 }  // namespace
 
@@ -115,8 +142,8 @@ ResponseCode ClassifyResponse(uint8_t byte) {
 }
 
 const char* ResponseName(ResponseCode code) {
-  static const char* const names[] = {"ACCEPT",      "DEFER",       "NON_FATAL_ERROR", "FATAL_ERROR",
-                                      "WAIT_STATE",  "NO_RESPONSE", nullptr};
+  static const char* const names[] = {"ACCEPT",      "DEFER", "NON_FATAL_ERROR", "FATAL_ERROR", "WAIT_STATE",
+                                      "NO_RESPONSE", nullptr};
   return names[code];
 }
 
@@ -134,7 +161,9 @@ int32_t AppendCategory(uint8_t response) {
 
 const char* StatusBitName(int bit) { return bit >= 0 && bit < 16 ? kStatusBits[bit] : nullptr; }
 
-const char* SelectionText(int index) { return index >= 0 && index < kSelectionCount ? kSelections[index] : ""; }
+const char* SelectionText(int index) {
+  return index >= 0 && index < kSelectionCount ? kSelections[index] : "";
+}
 
 bool SelectionMatchesOpcode(int selection, const eSPIOpcode* opcode) {
   return opcode && opcode->selection >= 0 && opcode->selection == selection;

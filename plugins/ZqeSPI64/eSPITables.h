@@ -49,14 +49,7 @@ enum Category : int32_t {
 };
 
 // What follows the opcode byte.
-enum NextPhase : uint8_t {
-  kNextCrc,
-  kNextHeader,
-  kNextAddress16,
-  kNextAddress32,
-  kNextVWire,
-  kNextReset
-};
+enum NextPhase : uint8_t { kNextCrc, kNextHeader, kNextAddress16, kNextAddress32, kNextVWire, kNextReset };
 
 // What the response phase carries after an ACCEPT.
 enum ResponseKind : uint8_t { kRespStatusOnly, kRespHeader, kRespData, kRespVWire, kRespAppended };
@@ -64,10 +57,10 @@ enum ResponseKind : uint8_t { kRespStatusOnly, kRespHeader, kRespData, kRespVWir
 struct eSPIOpcode {
   uint8_t code;
   const char* name;
-  uint8_t size;       // short data bytes (0 none)
-  int8_t statusBit;   // -1 none
+  uint8_t size;      // short data bytes (0 none)
+  int8_t statusBit;  // -1 none
   NextPhase next;
-  bool carriesData;   // short writes and SET_CONFIGURATION send data
+  bool carriesData;  // short writes and SET_CONFIGURATION send data
   ResponseKind response;
   int32_t category;
   int8_t selection;  // the filters' command selection, -1 none
@@ -76,16 +69,24 @@ struct eSPIOpcode {
 struct eSPICycleType {
   uint8_t code;
   const char* name;
-  uint8_t channels;       // Category bits the row serves
-  int addressBits;        // 0, 32 or 64
-  bool data;              // Length bytes of data follow
-  bool message;           // message code and message-specific bytes
-  bool messageWithData;   // message kinds 19/20 instead of 2/4
-  bool expectsCompletion; // a read, write or erase of memory or flash
-  int8_t selection;       // the filters' command selection, -1 none
+  uint8_t channels;        // Category bits the row serves
+  int addressBits;         // 0, 32 or 64
+  bool data;               // Length bytes of data follow
+  bool message;            // message code and message-specific bytes
+  bool messageWithData;    // message kinds 19/20 instead of 2/4
+  bool expectsCompletion;  // a read, write or erase of memory or flash
+  int8_t selection;        // the filters' command selection, -1 none
 };
 
-enum ResponseCode { kRespAccept, kRespDefer, kRespNonFatal, kRespFatal, kRespWaitState, kRespNoResponse, kRespInvalid };
+enum ResponseCode {
+  kRespAccept,
+  kRespDefer,
+  kRespNonFatal,
+  kRespFatal,
+  kRespWaitState,
+  kRespNoResponse,
+  kRespInvalid
+};
 
 // The opcode entry of a code and its category; null (category 128) when
 // unknown.

@@ -53,9 +53,10 @@ QString PluginPath() { return qEnvironmentVariable("QRX_BIN_DIR") + "/plugin/x64
 struct BoundDecoder {
   LaDecodeHandler handler;
   explicit BoundDecoder(SimCapture& capture) {
-    QObject::connect(&handler, &LaDecodeHandler::sig_resultReady, &handler, &LaDecodeHandler::onThreadFinished,
-                     Qt::QueuedConnection);
-    handler.SetWaveData(capture.source.get(), nullptr, false, qint64(capture.truth.settings.sampleRateHz), 0, 0);
+    QObject::connect(&handler, &LaDecodeHandler::sig_resultReady, &handler,
+                     &LaDecodeHandler::onThreadFinished, Qt::QueuedConnection);
+    handler.SetWaveData(capture.source.get(), nullptr, false, qint64(capture.truth.settings.sampleRateHz), 0,
+                        0);
     handler.SetDeviceChannelCount(8);
     handler.LoadPlugin(PluginPath());
     handler.ApplyDefaultSettings();
@@ -138,7 +139,7 @@ TEST(ZqeSPI64Host, DecodesTheSimulatorsSingleAndQuadTrafficAsItsGroundTruth) {
   copy.flags |= PLUGIN_FLAG_VALUE_IS_LIST;
   char text[128] = {};
   ASSERT_TRUE(decoder.handler.library().DataConv(&copy, uint64_t(reinterpret_cast<uintptr_t>(row)), text,
-                                                  sizeof text));
+                                                 sizeof text));
   EXPECT_STREQ(text, "GET_STATUS(25)");
   const QByteArray report = decoder.handler.ReportText();
   EXPECT_TRUE(report.contains("\"WAIT_STATE(0F)\""));

@@ -26,11 +26,11 @@ TEST(eSPIDecoder, CommandAndResponseFieldsInEveryIoMode) {
     bool ok = false;
     const auto rows = capture.Decode(&ok);
     ASSERT_TRUE(ok) << c.lines;
-    const std::vector<int> expected = {kRowIdle, kRowOpcode, kRowAddress, kRowAddress, kRowCrc, kRowTurnAround,
-                                       kRowResponse, kRowResponseData, kRowStatus, kRowStatus, kRowResponseCrc,
-                                       kRowIdle, kRowOpcode, kRowAddress, kRowAddress, kRowData, kRowCrc,
-                                       kRowTurnAround, kRowResponse, kRowStatus, kRowStatus, kRowResponseCrc,
-                                       kRowIdle};
+    const std::vector<int> expected = {
+        kRowIdle,     kRowOpcode,       kRowAddress, kRowAddress,     kRowCrc,         kRowTurnAround,
+        kRowResponse, kRowResponseData, kRowStatus,  kRowStatus,      kRowResponseCrc, kRowIdle,
+        kRowOpcode,   kRowAddress,      kRowAddress, kRowData,        kRowCrc,         kRowTurnAround,
+        kRowResponse, kRowStatus,       kRowStatus,  kRowResponseCrc, kRowIdle};
     EXPECT_EQ(eSPITestCapture::Kinds(rows), expected) << "lines " << c.lines << " mode bits " << c.ioModeBits;
     EXPECT_EQ(eSPITestCapture::Bytes(rows, {kRowResponseData}), std::vector<uint8_t>{0xA5});
     EXPECT_EQ(eSPITestCapture::Bytes(rows, {kRowData}), std::vector<uint8_t>{0x3C});
@@ -78,7 +78,8 @@ TEST(eSPIDecoder, ACaptureStartingInsideATransactionGivesReservedBytesFirst) {
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[1].kind, kRowReserved);
   EXPECT_EQ(rows[2].kind, kRowReserved);
-  EXPECT_EQ(eSPITestCapture::Bytes(rows, {kRowOpcode}), std::vector<uint8_t>{0x25}) << "then decodes normally";
+  EXPECT_EQ(eSPITestCapture::Bytes(rows, {kRowOpcode}), std::vector<uint8_t>{0x25})
+      << "then decodes normally";
 }
 
 TEST(eSPIDecoder, AutoModeDetectsTheLinesOrFallsBackToSingle) {
@@ -125,7 +126,8 @@ TEST(eSPIDecoder, WaitStatesEachGiveAResponseRow) {
   const auto rows = capture.Decode();
   EXPECT_EQ(eSPITestCapture::Bytes(rows, {kRowResponse}), (std::vector<uint8_t>{0x0F, 0x0F, 0x0F, 0x08}));
   EXPECT_EQ(eSPITestCapture::Bytes(rows, {kRowResponseData}), std::vector<uint8_t>{0x42});
-  EXPECT_EQ(eSPITestCapture::Bytes(rows, {kRowResponseCrc}).size(), 1u) << "the CRC starts after the wait states";
+  EXPECT_EQ(eSPITestCapture::Bytes(rows, {kRowResponseCrc}).size(), 1u)
+      << "the CRC starts after the wait states";
 }
 
 TEST(eSPIDecoder, GetStatusAppendBitsChooseWhatFollows) {
@@ -136,11 +138,30 @@ TEST(eSPIDecoder, GetStatusAppendBitsChooseWhatFollows) {
   capture.Bind();
   const auto rows = capture.Decode();
   const auto kinds = eSPITestCapture::Kinds(rows);
-  const std::vector<int> expected = {kRowIdle,  kRowOpcode, kRowCrc,          kRowTurnAround,    kRowResponse,
-                                     kRowCycleType, kRowTag,  kRowLength,     kRowLength,        kRowStatus,
-                                     kRowStatus, kRowResponseCrc, kRowIdle,   kRowOpcode,        kRowCrc,
-                                     kRowTurnAround, kRowResponse, kRowLength, kRowResponseVWireIndex,
-                                     kRowResponseVWireData, kRowStatus, kRowStatus, kRowResponseCrc, kRowIdle};
+  const std::vector<int> expected = {kRowIdle,
+                                     kRowOpcode,
+                                     kRowCrc,
+                                     kRowTurnAround,
+                                     kRowResponse,
+                                     kRowCycleType,
+                                     kRowTag,
+                                     kRowLength,
+                                     kRowLength,
+                                     kRowStatus,
+                                     kRowStatus,
+                                     kRowResponseCrc,
+                                     kRowIdle,
+                                     kRowOpcode,
+                                     kRowCrc,
+                                     kRowTurnAround,
+                                     kRowResponse,
+                                     kRowLength,
+                                     kRowResponseVWireIndex,
+                                     kRowResponseVWireData,
+                                     kRowStatus,
+                                     kRowStatus,
+                                     kRowResponseCrc,
+                                     kRowIdle};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ((rows[5].header >> 16) & 0xFE, uint32_t(kCatPeripheral)) << "the append bits set the category";
 }
@@ -158,7 +179,8 @@ TEST(eSPIDecoder, IdleRowsFollowTheAlertLineWithoutRepeats) {
     if (rows[i].kind != kRowIdle) continue;
     idle.push_back((rows[i].header >> 16) & 1);
     if (i > 0 && rows[i - 1].kind == kRowIdle) {
-      EXPECT_NE((rows[i].header ^ rows[i - 1].header) & (1u << 16), 0u) << "two IDLE rows with one state at " << i;
+      EXPECT_NE((rows[i].header ^ rows[i - 1].header) & (1u << 16), 0u)
+          << "two IDLE rows with one state at " << i;
     }
   }
   EXPECT_EQ(idle, (std::vector<int>{0, 0, 1, 0, 0}));
@@ -174,10 +196,12 @@ TEST(eSPIDecoder, CrcMismatchesKeepBothValues) {
   const uint8_t goodResponse = simanalyzer::EspiBus::Crc8(kAccept);
   std::vector<uint32_t> mismatches;
   for (const Row& r : rows)
-    if (r.kind == kRowCrcMismatch || r.kind == kRowResponseCrcMismatch) mismatches.push_back(r.value | r.kind << 16);
-  EXPECT_EQ(mismatches, (std::vector<uint32_t>{uint32_t(kRowCrcMismatch) << 16 | uint32_t(good ^ 1) << 8 | good,
-                                               uint32_t(kRowResponseCrcMismatch) << 16 |
-                                                   uint32_t(goodResponse ^ 1) << 8 | goodResponse}));
+    if (r.kind == kRowCrcMismatch || r.kind == kRowResponseCrcMismatch)
+      mismatches.push_back(r.value | r.kind << 16);
+  EXPECT_EQ(mismatches,
+            (std::vector<uint32_t>{
+                uint32_t(kRowCrcMismatch) << 16 | uint32_t(good ^ 1) << 8 | good,
+                uint32_t(kRowResponseCrcMismatch) << 16 | uint32_t(goodResponse ^ 1) << 8 | goodResponse}));
 }
 
 TEST(eSPIDecoder, ResetPinAndResetOpcodeReturnToSingleIo) {

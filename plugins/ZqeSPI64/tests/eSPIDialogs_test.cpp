@@ -123,8 +123,8 @@ TEST_F(eSPIDialog, RawBytesDisablesTheFieldDecoders) {
   SetFilterOptions(&cfg, kFiltSaved);
   SetDisplayOptions(&cfg, DisplayOptions(&cfg) | kDispRaw);
   cZqeSPIDLG dialog(&cfg);
-  for (const char* name : {"ckShowConfigDetail", "ckShowStatusBitDef", "ckReduceReport", "ckShowECKBC", "ckShowOOB",
-                           "ckShowRPMC", "ckShowVWireDetail"})
+  for (const char* name : {"ckShowConfigDetail", "ckShowStatusBitDef", "ckReduceReport", "ckShowECKBC",
+                           "ckShowOOB", "ckShowRPMC", "ckShowVWireDetail"})
     EXPECT_FALSE(Child<QCheckBox>(&dialog, name)->isEnabled()) << name;
 }
 

@@ -151,13 +151,13 @@ TEST_F(IndependentTools, CrcmodComputesTheSameCrcs) {
 }
 
 TEST_F(IndependentTools, SigrokSpiReadsTheSameCommandAndResponseBytes) {
-  if (std::system("sigrok-cli --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "sigrok-cli is not installed";
+  if (std::system("sigrok-cli --version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "sigrok-cli is not installed";
   // Two-bit words keep sigrok aligned across the two turn-around clocks.
   auto words = [&](const char* annotation) {
-    std::istringstream out(RunCommand(std::string("sigrok-cli -I binary:numchannels=8:samplerate=100000000 -i ") +
-                               kCaptureFile +
-                               " -P spi:cs=0:clk=1:mosi=2:miso=3:cpol=0:cpha=0:wordsize=2 -A spi=" + annotation +
-                               " 2>/dev/null"));
+    std::istringstream out(RunCommand(
+        std::string("sigrok-cli -I binary:numchannels=8:samplerate=100000000 -i ") + kCaptureFile +
+        " -P spi:cs=0:clk=1:mosi=2:miso=3:cpol=0:cpha=0:wordsize=2 -A spi=" + annotation + " 2>/dev/null"));
     std::vector<int> values;
     for (std::string line; std::getline(out, line);) {
       const size_t colon = line.find(": ");

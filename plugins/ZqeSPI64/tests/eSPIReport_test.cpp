@@ -23,7 +23,9 @@ const std::vector<uint8_t> kAccept = {0x08, 0x0F, 0x03};
 struct Messages {
   std::vector<std::pair<std::string, std::string>> seen;
   Messages() {
-    SetMessageSink([this](const std::string& title, const std::string& text) { seen.push_back({title, text}); });
+    SetMessageSink([this](const std::string& title, const std::string& text) {
+      seen.push_back({title, text});
+    });
   }
   ~Messages() { SetMessageSink(nullptr); }
 };
@@ -62,7 +64,8 @@ TEST(eSPIReport, OneLinePerCommandAndPerResponse) {
   EXPECT_EQ(rows[1][6], "41");
   EXPECT_EQ(rows[1][14], "A");
   EXPECT_EQ(rows[1][15], "030F");
-  EXPECT_EQ(std::stoll(rows[0][0]), int64_t(capture.bus.Truth()[0].start) + 10) << "time of the opcode's first edge";
+  EXPECT_EQ(std::stoll(rows[0][0]), int64_t(capture.bus.Truth()[0].start) + 10)
+      << "time of the opcode's first edge";
 }
 
 TEST(eSPIReport, WaitStatesShareOneLineWithARepeatCount) {
@@ -108,8 +111,9 @@ TEST(eSPIReport, DisplayFiltersShowOrHideSelectedCommands) {
     int type;
     std::vector<std::string> ops;
   };
-  for (const Case& c : {Case{kFilterHideSelected, {"PUT_IORD_SHORT(40)", "ACCEPT(08)"}},
-                        Case{kFilterShowSelected, {"GET_STATUS(25)", "ACCEPT(08)", "GET_STATUS(25)", "ACCEPT(08)"}}}) {
+  for (const Case& c :
+       {Case{kFilterHideSelected, {"PUT_IORD_SHORT(40)", "ACCEPT(08)"}},
+        Case{kFilterShowSelected, {"GET_STATUS(25)", "ACCEPT(08)", "GET_STATUS(25)", "ACCEPT(08)"}}}) {
     eSPITestCapture capture;
     play(capture);
     const auto rows = Report(capture, [&](_PLUGINCFG& cfg) {
@@ -139,7 +143,8 @@ TEST_F(AddressFilter, InRangeIsExclusiveAndComparesTheTransactionsAddressBits) {
   r.address2 = 0x20;
   ASSERT_TRUE(SaveAddressFilter(FilterFilePath(1, "eSPI"), {r}, true));
   eSPITestCapture capture;
-  for (uint8_t port : {0x10, 0x11, 0x20}) capture.bus.Transaction({0x40, 0x00, port}, {0x08, 1, 0x0F, 0x03}, 1);
+  for (uint8_t port : {0x10, 0x11, 0x20})
+    capture.bus.Transaction({0x40, 0x00, port}, {0x08, 1, 0x0F, 0x03}, 1);
   capture.bus.Transaction({0x40, 0x12, 0x11}, {0x08, 2, 0x0F, 0x03}, 1);
   capture.bus.Transaction({0x25}, kAccept, 1);
   const auto rows = Report(capture, [](_PLUGINCFG& cfg) {
@@ -155,11 +160,8 @@ TEST_F(AddressFilter, HideOptionAndComparisonsTable) {
     std::vector<std::string> shown;  // ports of the transactions 10h, 11h, 20h
   };
   const Case cases[] = {
-      {kEqual, 0x11, 0, {"0011"}},
-      {kNotEqual, 0x11, 0, {"0010", "0020"}},
-      {kGreater, 0x11, 0, {"0020"}},
-      {kLess, 0x11, 0, {"0010"}},
-      {kNotInRange, 0x11, 0x1F, {"0010", "0020"}},
+      {kEqual, 0x11, 0, {"0011"}}, {kNotEqual, 0x11, 0, {"0010", "0020"}},      {kGreater, 0x11, 0, {"0020"}},
+      {kLess, 0x11, 0, {"0010"}},  {kNotInRange, 0x11, 0x1F, {"0010", "0020"}},
   };
   for (const Case& c : cases) {
     for (const bool show : {true, false}) {
@@ -170,7 +172,8 @@ TEST_F(AddressFilter, HideOptionAndComparisonsTable) {
       r.address2 = c.a2;
       ASSERT_TRUE(SaveAddressFilter(FilterFilePath(0, "eSPI"), {r}, show));
       eSPITestCapture capture;
-      for (uint8_t port : {0x10, 0x11, 0x20}) capture.bus.Transaction({0x40, 0x00, port}, {0x08, 1, 0x0F, 0x03}, 1);
+      for (uint8_t port : {0x10, 0x11, 0x20})
+        capture.bus.Transaction({0x40, 0x00, port}, {0x08, 1, 0x0F, 0x03}, 1);
       const auto rows = Report(capture, [](_PLUGINCFG& cfg) {
         SetFilterOptions(&cfg, uint16_t(FilterOptions(&cfg) | kFilterAddressFirst << kFiltTypeShift));
       });
@@ -233,9 +236,9 @@ TEST(eSPIAddressText, HexDigitsUpToTheSuffix) {
     const char* text;
     uint64_t value;
   };
-  for (const Case c : {Case{"FFFFFFFFh", 0xFFFFFFFFull}, Case{"1234", 0x1234}, Case{"00000000h", 0},
-                       Case{"abcH", 0xABC}, Case{"12x4", 0x12}, Case{"123456789ABCDEF01", 0x123456789ABCDEF0ull},
-                       Case{"", 0}}) {
+  for (const Case c :
+       {Case{"FFFFFFFFh", 0xFFFFFFFFull}, Case{"1234", 0x1234}, Case{"00000000h", 0}, Case{"abcH", 0xABC},
+        Case{"12x4", 0x12}, Case{"123456789ABCDEF01", 0x123456789ABCDEF0ull}, Case{"", 0}}) {
     EXPECT_EQ(ParseAddressText(c.text), c.value) << c.text;
   }
 }
@@ -268,17 +271,18 @@ TEST(eSPIReport, TimeTextInGroupsOfThreeDigits) {
     int64_t position;
     const char* text;
   };
-  for (const Case c : {Case{1000, "0s"}, Case{1001, "10ns 000ps "}, Case{1000 + 123457, "1ms 234us 570ns 000ps "},
-                       Case{999, "-10ns 000ps "}, Case{1000 + 100000000000LL, "1,000s 000ms 000us 000ns 000ps "}}) {
+  for (const Case c :
+       {Case{1000, "0s"}, Case{1001, "10ns 000ps "}, Case{1000 + 123457, "1ms 234us 570ns 000ps "},
+        Case{999, "-10ns 000ps "}, Case{1000 + 100000000000LL, "1,000s 000ms 000us 000ns 000ps "}}) {
     EXPECT_EQ(eSPIReport::TimeText(c.position, &cfg), c.text) << c.position;
   }
 }
 
 TEST(eSPIReport, FieldDetailsFollowTheirLine) {
   eSPITestCapture capture;
-  capture.bus.Transaction({0x44, 0x00, 0x66, 0x80}, kAccept, 1);                      // EC command write
-  capture.bus.Transaction({0x40, 0x00, 0x62}, {0x08, 0x41, 0x0F, 0x03}, 1);          // EC data read
-  capture.bus.Transaction({0x25}, {0x88, 0x00, 0x03, 0x22, 0x0F, 0x03}, 1);         // appended wire
+  capture.bus.Transaction({0x44, 0x00, 0x66, 0x80}, kAccept, 1);             // EC command write
+  capture.bus.Transaction({0x40, 0x00, 0x62}, {0x08, 0x41, 0x0F, 0x03}, 1);  // EC data read
+  capture.bus.Transaction({0x25}, {0x88, 0x00, 0x03, 0x22, 0x0F, 0x03}, 1);  // appended wire
   capture.bus.Transaction({0x21, 0x00, 0x08}, {0x08, 0x00, 0x00, 0x00, 0x0B, 0x0F, 0x03}, 1);  // config read
   const auto rows = Report(capture, [](_PLUGINCFG& cfg) {
     SetPinOptions(&cfg, PinOptions(&cfg) | kPinStatusBits | kPinConfigFields);
@@ -286,7 +290,9 @@ TEST(eSPIReport, FieldDetailsFollowTheirLine) {
   });
   std::vector<std::string> names;
   for (const auto& r : rows) names.push_back(r[2]);
-  auto has = [&](const std::string& text) { return std::find(names.begin(), names.end(), text) != names.end(); };
+  auto has = [&](const std::string& text) {
+    return std::find(names.begin(), names.end(), text) != names.end();
+  };
   EXPECT_TRUE(has("0x80 RD_EC (Read Embedded Controller)"));
   EXPECT_TRUE(has("RD_EC (Read Embedded Controller)")) << "the data-port read names the last command";
   EXPECT_TRUE(has("System Event 3"));
@@ -305,10 +311,27 @@ TEST(eSPIReport, FieldDetailsFollowTheirLine) {
   }
 }
 
+TEST(eSPIReport, AlertAndResetLines) {
+  eSPITestCapture capture;
+  capture.bus.Transaction({0x25}, kAccept, 1);
+  capture.bus.AlertPulse(simanalyzer::EspiBus::kIO1, 30);
+  capture.bus.AlertPulse(simanalyzer::EspiBus::kReset, 6);
+  capture.bus.Transaction({0x25}, kAccept, 1);
+  const auto rows = Report(capture, [](_PLUGINCFG& cfg) {
+    SetPinOptions(&cfg, PinOptions(&cfg) | kPinAlert);
+    SetDisplayOptions(&cfg, DisplayOptions(&cfg) | kDispReset);
+    Slots(&cfg)[7] = 7;
+  });
+  EXPECT_EQ(Cells(rows, 0), (std::vector<std::string>{"GET_STATUS(25)", "ACCEPT(08)", "Alert", "RESET",
+                                                      "RESET Completed", "GET_STATUS(25)", "ACCEPT(08)"}));
+  EXPECT_EQ(rows[3][17], "RESET");
+}
+
 TEST(eSPIReport, RawBytesOnly) {
   eSPITestCapture capture;
   capture.bus.Transaction({0x40, 0x00, 0x62}, {0x08, 0x41, 0x0F, 0x03}, 1);
-  const auto rows = Report(capture, [](_PLUGINCFG& cfg) { SetDisplayOptions(&cfg, DisplayOptions(&cfg) | kDispRaw); });
+  const auto rows =
+      Report(capture, [](_PLUGINCFG& cfg) { SetDisplayOptions(&cfg, DisplayOptions(&cfg) | kDispRaw); });
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0][1], "40");
   EXPECT_EQ(rows[0][2], "00");

@@ -21,7 +21,7 @@ std::vector<eSPIOobCommand> MctpCommands() {
 
 const std::vector<eSPIOobTarget>& Targets() {
   static const std::vector<eSPIOobTarget> targets = [] {
-    const std::vector<const char*> rtc = {"DM/HF/DS", "Second",       "Minute", "Hour",
+    const std::vector<const char*> rtc = {"DM/HF/DS",    "Second",       "Minute", "Hour",
                                           "Day of week", "Day of month", "Month",  "Year"};
     std::vector<eSPIOobCommand> peci = {
         {0x01,

@@ -18,9 +18,9 @@ TEST(eSPICrc8, KnownPacketsAndTheBufferIsEmptiedAfterwards) {
   };
   const Case cases[] = {
       {"", 0x00},
-      {std::string("\x25", 1), 0xFB},            // GET_STATUS
-      {"123456789", 0xF4},                        // the usual check string
-      {std::string("\x08\x03\x00", 3), 0x6E},    // ACCEPT, status 0003h
+      {std::string("\x25", 1), 0xFB},          // GET_STATUS
+      {"123456789", 0xF4},                     // the usual check string
+      {std::string("\x08\x03\x00", 3), 0x6E},  // ACCEPT, status 0003h
   };
   for (const Case& c : cases) {
     eSPIByteBuffer buffer;
