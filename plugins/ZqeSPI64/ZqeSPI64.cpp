@@ -81,7 +81,8 @@ ZQ_PLUGIN_EXPORT PluginBool GetReportColumnStr(_PLUGINCFG* cfg, char* text, int3
   static const char* const names[17] = {
       "OpCode/Response", "CycType", "Tag", "LEN", "Address", "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7",
       "ASCII",           "Status",  "CRC", "Memo"};
-  std::string columns = "clock";
+  // The host reads the list as its report header, whose first column is "Clock".
+  std::string columns = "Clock";
   const bool raw = (espi::DisplayOptions(cfg) & espi::kDispRaw) != 0;
   for (int i = 0; i < (raw ? 8 : 17); ++i) {
     const std::string next = raw ? ",D" + std::to_string(i) : std::string(",") + names[i];

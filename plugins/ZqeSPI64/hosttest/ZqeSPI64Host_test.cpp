@@ -111,7 +111,7 @@ TEST(ZqeSPI64Host, FoundInThePluginFolderAndBound) {
   BoundDecoder decoder(capture);
   ASSERT_TRUE(decoder.handler.isBound()) << decoder.handler.library().errorString().toStdString();
   EXPECT_EQ(decoder.handler.ReportColumns(&decoder.handler.config()),
-            "clock,OpCode/Response,CycType,Tag,LEN,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII,Status,CRC,Memo");
+            "Clock,OpCode/Response,CycType,Tag,LEN,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII,Status,CRC,Memo");
   EXPECT_EQ(decoder.handler.ChannelText(0), "0 CS#");
 }
 

@@ -112,12 +112,12 @@ TEST(ZqeSPI64Exports, ReportColumnsStopBeforeTheBufferEnd) {
   char text[1024];
   GetReportColumnStr(&cfg, text, sizeof text);
   EXPECT_STREQ(text,
-               "clock,OpCode/Response,CycType,Tag,LEN,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII,Status,CRC,Memo");
+               "Clock,OpCode/Response,CycType,Tag,LEN,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII,Status,CRC,Memo");
   GetReportColumnStr(&cfg, text, 30);
-  EXPECT_STREQ(text, "clock,OpCode/Response,CycType");
+  EXPECT_STREQ(text, "Clock,OpCode/Response,CycType");
   SetDisplayOptions(&cfg, kDispRaw);
   GetReportColumnStr(&cfg, text, sizeof text);
-  EXPECT_STREQ(text, "clock,D0,D1,D2,D3,D4,D5,D6,D7");
+  EXPECT_STREQ(text, "Clock,D0,D1,D2,D3,D4,D5,D6,D7");
 }
 
 TEST(ZqeSPI64Exports, DataConvLabelsAndColours) {
