@@ -343,3 +343,37 @@ TEST(eSPIReport, RawBytesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Garbage on every wire, in every I/O mode, with every detail decoder on:
+// the decode ends with rows in pairs and the report is written.
+TEST(eSPIReport, RandomWiresNeverBreakTheDecoderOrTheReport) {
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int round = 0; round < 24; ++round) {
+    eSPITestCapture capture;
+    capture.bus.Select();
+    for (int i = 0; i < 600; ++i) {
+      capture.bus.Set(uint8_t(1u << (next() % 8)), next() & 1);
+      capture.bus.Wait(1 + next() % 7);
+    }
+    // Sometimes a valid transaction among the noise.
+    if (round % 3 == 0) capture.bus.Transaction({0x25}, kAccept, 1);
+    const int mode = round % 4;
+    const auto rows = Report(capture, [&](_PLUGINCFG& cfg) {
+      SetPinOptions(&cfg, PinOptions(&cfg) | uint32_t(mode) << kPinIoModeShift | kPinAlert | kPinStatusBits |
+                              kPinConfigFields | (round % 2 ? kPinSingleRow : 0));
+      SetDisplayOptions(&cfg, DisplayOptions(&cfg) | kDispVWire | kDispEcKbc | kDispOob | kDispReset |
+                                  (round % 5 == 0 ? kDispRaw : 0));
+      SetFilterOptions(&cfg, uint16_t(FilterOptions(&cfg) | kFiltRpmc));
+      Slots(&cfg)[7] = 7;
+    });
+    EXPECT_FALSE(rows.empty()) << round;
+  }
+}
+
+}  // namespace
