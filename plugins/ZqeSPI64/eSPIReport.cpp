@@ -126,7 +126,7 @@ void* eSPIReport::Write() {
     writer.SetColor(kItemCrc, CColorPicker::TextColor(11), CColorPicker::BackColor(11));
     writer.SetColor(kItemError, CColorPicker::TextColor(14), CColorPicker::BackColor(14));
     writer.WriteHeader();
-    WriteDecoded(writer);
+    WriteDecoded();
   }
   writer_ = nullptr;
   if (!live_) cfg_->progress = 1000;
@@ -244,8 +244,7 @@ void eSPIReport::AddByte(const Row& row, int item) {
   line_.ascii += (byte >= 0x20 && byte <= 0x7E) ? char(byte) : '.';
 }
 
-void eSPIReport::WriteDecoded(cRptWriter& writer) {
-  (void)writer;
+void eSPIReport::WriteDecoded() {
   const bool alertPin = (pin_ & kPinAlert) != 0;
   bool resetCompletedDue = false;
   int previousKind = -1;

@@ -65,7 +65,7 @@ class eSPIReport {
   // Filter decision for the transaction that starts at row index; the index
   // of its last row (the response CRC) through last.
   bool Shown(int64_t index, int64_t* last);
-  void WriteDecoded(cRptWriter& writer);
+  void WriteDecoded();
   void WriteRaw(cRptWriter& writer);
   void StartLine(int64_t time);
   void FlushLine(bool details);
