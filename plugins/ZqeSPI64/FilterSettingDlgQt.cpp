@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "cZqDialog.h"
 #include "eSPIMessage.h"
 
 using namespace espi;
@@ -98,8 +99,8 @@ void FilterSettingDlgQt::BuildForm() {
   groupLayout->addWidget(raHide_);
   bottom->addWidget(group);
   bottom->addStretch();
-  auto* ok = Named(new QPushButton(QIcon(":/icon/res/XWT_BTN_OK.png"), "OK", this), "m_bnOK");
-  auto* cancel = Named(new QPushButton(QIcon(":/icon/res/XWT_BTN_CANCEL.png"), "Cancel", this), "m_bnCancel");
+  auto* ok = Named(cZqDialog::MakeButton("OK", ":/icon/res/XWT_BTN_OK.png", this), "m_bnOK");
+  auto* cancel = Named(cZqDialog::MakeButton("Cancel", ":/icon/res/XWT_BTN_CANCEL.png", this), "m_bnCancel");
   bottom->addWidget(ok);
   bottom->addWidget(cancel);
   top->addLayout(bottom);

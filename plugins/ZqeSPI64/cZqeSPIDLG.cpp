@@ -75,6 +75,7 @@ void cZqeSPIDLG::BuildForm() {
   // Channels.
   auto* channels = Named(new QGroupBox("Channel Settings", this), "gbChannel");
   auto* channelGrid = new QGridLayout(channels);
+  channelGrid->addWidget(MakePicture(":/image/ZqCommon/bmpParam.png", channels), 8, 0, 1, 2);
   static const char* const spinNames[kChannelCount] = {"spCS",  "spSCK", "spIO0",   "spIO1",
                                                        "spIO2", "spIO3", "spAlert", "spReset"};
   static const char* const spinLabels[6] = {"CS #", "SCK", "I/O 0", "I/O 1", "I/O 2", "I/O 3"};
@@ -95,6 +96,7 @@ void cZqeSPIDLG::BuildForm() {
   // Colours.
   auto* colours = Named(new QGroupBox("Color", this), "gbColor");
   auto* colourGrid = new QGridLayout(colours);
+  colourGrid->addWidget(MakePicture(":/image/ZqCommon/bmpColor.png", colours), 8, 0, 1, 2);
   static const char* const pickerNames[8] = {"cbOpcode",  "cbCycleType", "cbTag",      "cbLength",
                                              "cbAddress", "cbData",      "cbResponse", "cbStatus"};
   static const char* const pickerLabels[8] = {"OpCode",  "Cycle Type", "Tag",      "Length",
@@ -110,6 +112,7 @@ void cZqeSPIDLG::BuildForm() {
   auto* settings = Named(new QGroupBox("Range", this), "gbRange");
   auto* settingsGrid = new QGridLayout(settings);
   int row = 0;
+  settingsGrid->addWidget(MakePicture(":/image/ZqCommon/bmpRange.png", settings), row++, 0, 1, 2);
   settingsGrid->addWidget(new QLabel("Decode Range", settings), row++, 0, 1, 2);
   cbFrom_ = Named(new ZqRangeCtrl(settings), "cbFrom");
   cbTo_ = Named(new ZqRangeCtrl(settings), "cbTo");

@@ -68,6 +68,11 @@ TEST_F(eSPIDialog, ARecordNeverSavedOpensWithTheDialogDefaults) {
   EXPECT_EQ(Child<QLabel>(&dialog, "lbTSHSL")->text(), "50ns");
   EXPECT_EQ(Child<QLabel>(&dialog, "lbTCLQV")->text(), "15ns");
   EXPECT_EQ(dialog.windowTitle(), "Enhanced SPI (eSPI) Parameter Settings");
+  for (const char* name : {"picture:bmpParam.png", "picture:bmpColor.png", "picture:bmpRange.png"}) {
+    auto* picture = dialog.findChild<QLabel*>(name);
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull()) << name;
+  }
   // Only the address filters three bits can keep are listed.
   QComboBox* filters = Child<QComboBox>(&dialog, "cbFilterType");
   ASSERT_EQ(filters->count(), 8);
