@@ -261,7 +261,10 @@ void SpiNandReport::OnData(const Item& item) {
     NewRow(item.time);
     writer_.SetColumnColor(kColMemo, kSlotMemo);
     if (tracking_) {
-      if (address_ < columnLimit_) address_ += 8;
+      // The limit is on the column: a physical address carries the page
+      // base as well and would otherwise never move on.
+      const int64_t column = physical_ ? address_ - pageBase_ : address_;
+      if (column < columnLimit_) address_ += 8;
       if (address_ - rowAddress_ >= wrapSize_ && item.kind != SpiNandAnalysis::kStreamData) {
         address_ = rowAddress_;
         const int page = cursor_.PageSize();
