@@ -63,6 +63,8 @@ ZQ_PLUGIN_EXPORT int32_t Analysis(_PLUGINCFG* cfg) {
   if (count == 0 || decoder.Words().Count() == 0) return 0;
   cfg->resultValues = reinterpret_cast<int32_t*>(decoder.Words().Data());
   cfg->resultPositions = reinterpret_cast<uint64_t*>(decoder.Times().Data());
+  // Lists that could not be made readable (no temporary file) publish nothing.
+  if (!cfg->resultValues || !cfg->resultPositions) return 0;
   if (cfg->outputName[0] != 0) decoder.BuildReport(cfg);
   cfg->progress = 1000;
   return count > INT32_MAX ? INT32_MAX : int32_t(count);
