@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -104,7 +105,7 @@ void S_PSRAMDlgQt::BuildForm() {
   ui_.m_cbLatchEdge->addItems({"SDR", "DDR"});
   form->addWidget(new QLabel(tr("Latch Edge"), parameter), 1, 0);
   form->addWidget(ui_.m_cbLatchEdge, 1, 1);
-  ui_.m_spDQSDelay = Named(new ZqSpinBox(parameter), "m_spDQSDelay");
+  ui_.m_spDQSDelay = Named(new QSpinBox(parameter), "m_spDQSDelay");
   ui_.m_spDQSDelay->setRange(0, 5);
   form->addWidget(new QLabel(tr("DQS Delay"), parameter), 2, 0);
   form->addWidget(ui_.m_spDQSDelay, 2, 1);

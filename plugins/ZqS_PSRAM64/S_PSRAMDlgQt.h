@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QPushButton;
+class QSpinBox;
 class QString;
 class ZqFieldColorPicker;
 class ZqRangeCtrl;
@@ -34,7 +35,7 @@ class S_PSRAMDlgQt : public cZqDialog {
     ZqSpinBox* channels[20] = {};  // CS, CLK, DQS1, D0..D15, DQS2
     QComboBox* m_cbBusWid = nullptr;
     QComboBox* m_cbLatchEdge = nullptr;
-    ZqSpinBox* m_spDQSDelay = nullptr;
+    QSpinBox* m_spDQSDelay = nullptr;  // a count of samples, not a channel
     QPushButton* m_bnLtncy = nullptr;
     ZqFieldColorPicker* m_cbClrCmd = nullptr;
     ZqFieldColorPicker* m_cbClrAddr = nullptr;
