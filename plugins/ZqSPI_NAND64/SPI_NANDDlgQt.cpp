@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -37,18 +36,6 @@ const char* const kColourObjects[5] = {"m_cbClrOpCode", "m_cbClrAddr", "m_cbClrD
                                        "m_cbClrDummy"};
 const char* const kColourLabels[5] = {"Op Code", "Address", "Data In", "Data Out", "Dummy"};
 const int kColourDefaults[5] = {0, 1, 2, 3, 5};
-
-QLabel* Picture(const char* resource, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setPixmap(QPixmap(resource));
-  return label;
-}
-
-QPushButton* Button(const char* name, const QString& text, const char* icon, QWidget* parent) {
-  auto* button = Named(new QPushButton(QIcon(icon), text, parent), name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 }  // namespace
 
@@ -81,7 +68,7 @@ void SPI_NANDDlgQt::BuildForm() {
 
   auto* parameters = Named(new QGroupBox(tr("Parameter Settings"), this), "groupBox_3");
   auto* grid = new QGridLayout(parameters);
-  grid->addWidget(Picture(":/image/ZqCommon/bmpParam.png", parameters), 0, 0, 1, 2);
+  grid->addWidget(MakePicture(":/image/ZqCommon/bmpParam.png", parameters), 0, 0, 1, 2);
   int line = 1;
   for (int i = 0; i < 6; ++i, ++line) {
     ui_.channels[i] = Named(new ZqSpinBox(parameters), kChannelObjects[i]);
@@ -137,7 +124,7 @@ void SPI_NANDDlgQt::BuildForm() {
 
   auto* colour = Named(new QGroupBox(tr("Color"), this), "gbColor");
   auto* colourGrid = new QGridLayout(colour);
-  colourGrid->addWidget(Picture(":/image/ZqCommon/bmpColor.png", colour), 0, 0, 1, 2);
+  colourGrid->addWidget(MakePicture(":/image/ZqCommon/bmpColor.png", colour), 0, 0, 1, 2);
   for (int i = 0; i < 5; ++i) {
     ui_.colours[i] = Named(new ZqFieldColorPicker(colour), kColourObjects[i]);
     colourGrid->addWidget(new QLabel(tr(kColourLabels[i]), colour), i + 1, 0);
@@ -147,7 +134,7 @@ void SPI_NANDDlgQt::BuildForm() {
 
   auto* range = Named(new QGroupBox(tr("Range"), this), "gbRange");
   auto* rangeGrid = new QGridLayout(range);
-  rangeGrid->addWidget(Picture(":/image/ZqCommon/bmpRange.png", range), 0, 0);
+  rangeGrid->addWidget(MakePicture(":/image/ZqCommon/bmpRange.png", range), 0, 0);
   rangeGrid->addWidget(new QLabel(tr("Decode Range"), range), 0, 1);
   ui_.m_cbBegin = Named(new ZqRangeCtrl(range), "m_cbBegin");
   ui_.m_cbEnd = Named(new ZqRangeCtrl(range), "m_cbEnd");
@@ -158,9 +145,10 @@ void SPI_NANDDlgQt::BuildForm() {
   right->addWidget(range);
 
   auto* buttons = new QHBoxLayout;
-  ui_.m_bnDefault = Button("m_bnDefault", tr("Default"), ":/icon/res/XWT_BTN_DEFAULT.png", this);
-  ui_.m_bnOK = Button("m_bnOK", tr("OK"), ":/icon/res/XWT_BTN_OK.png", this);
-  ui_.m_bnCancel = Button("m_bnCancel", tr("Cancel"), ":/icon/res/XWT_BTN_CANCEL.png", this);
+  ui_.m_bnDefault = Named(MakeButton(tr("Default"), ":/icon/res/XWT_BTN_DEFAULT.png", this), "m_bnDefault");
+  ui_.m_bnOK = Named(MakeButton(tr("OK"), ":/icon/res/XWT_BTN_OK.png", this), "m_bnOK");
+  ui_.m_bnCancel = Named(MakeButton(tr("Cancel"), ":/icon/res/XWT_BTN_CANCEL.png", this), "m_bnCancel");
+  ui_.m_bnOK->setDefault(true);
   buttons->addWidget(ui_.m_bnDefault);
   buttons->addStretch(1);
   buttons->addWidget(ui_.m_bnOK);

@@ -47,12 +47,6 @@ S_PSRAMDlgQt::FileOpener& Opener() {
   return opener;
 }
 
-QPushButton* Button(const QString& name, const QString& text, const char* icon, QWidget* parent) {
-  auto* button = Named(new QPushButton(QIcon(icon), text, parent), name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 void ShowPsramSettingsDialog(_PLUGINCFG* cfg) {
@@ -142,9 +136,10 @@ void S_PSRAMDlgQt::BuildForm() {
   right->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
-  ui_.m_bnDefault = Button("m_bnDefault", tr("Default"), ":/icon/res/XWT_BTN_DEFAULT.png", this);
-  ui_.m_bnOK = Button("m_bnOK", tr("OK"), ":/icon/res/XWT_BTN_OK.png", this);
-  ui_.m_bnCancel = Button("m_bnCancel", tr("Cancel"), ":/icon/res/XWT_BTN_CANCEL.png", this);
+  ui_.m_bnDefault = Named(MakeButton(tr("Default"), ":/icon/res/XWT_BTN_DEFAULT.png", this), "m_bnDefault");
+  ui_.m_bnOK = Named(MakeButton(tr("OK"), ":/icon/res/XWT_BTN_OK.png", this), "m_bnOK");
+  ui_.m_bnCancel = Named(MakeButton(tr("Cancel"), ":/icon/res/XWT_BTN_CANCEL.png", this), "m_bnCancel");
+  ui_.m_bnOK->setDefault(true);
   buttons->addWidget(ui_.m_bnDefault);
   buttons->addStretch(1);
   buttons->addWidget(ui_.m_bnOK);

@@ -166,3 +166,22 @@ TEST_F(SpiNandDialog, DefaultButtonRestoresTheDialogDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpiNandDialogLook, PicturesAndButtonIconsAreShown) {
+  _PLUGINCFG cfg;
+  std::memset(&cfg, 0, sizeof cfg);
+  SPI_NANDDlgQt dialog(nullptr, &cfg);
+  EXPECT_EQ(dialog.windowTitle(), "SPI NAND Settings");
+  EXPECT_GE(dialog.minimumWidth(), 706);
+  for (const char* name : {"picture:bmpParam.png", "picture:bmpColor.png", "picture:bmpRange.png"}) {
+    auto* picture = dialog.findChild<QLabel*>(name);
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull()) << name;
+  }
+  for (QPushButton* button : {dialog.form().m_bnDefault, dialog.form().m_bnOK, dialog.form().m_bnCancel})
+    EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+}
+
+}  // namespace
