@@ -303,6 +303,9 @@ int SpiNandAnalysis::ReadUnits(int edgeMode, int line, int units, uint32_t* valu
     const int result = NextEdge(&changed, &rising);
     if (result != kDone) return result;
     if (!changed) continue;
+    // A double-rate phase starts on a rising edge: the falling edge that
+    // ends the clock of the single-rate opcode carries none of its bits.
+    if (edgeMode == 2 && taken == 0 && !rising) continue;
     if (edgeMode == 2 || (edgeMode == 0 && rising) || (edgeMode == 1 && !rising)) {
       if (taken == 0) *firstPosition = position_;
       *value = *value << bitsPerClock_ | SampleLines(position_, line);

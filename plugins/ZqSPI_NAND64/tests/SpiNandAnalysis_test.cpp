@@ -267,6 +267,27 @@ TEST(SpiNandAnalysis, QuadReadTakesFourBitsPerClock) {
   EXPECT_EQ(items[5].value, 0x3Eu);
 }
 
+TEST(SpiNandAnalysis, DoubleRateCommandTakesAddressDummyAndDataOnBothEdges) {
+  SpiNandTestBus bus;
+  bus.Select();
+  bus.Host(0x0D);  // W25N01JW Buffer Read: A2 D16 out, address and data on both edges
+  bus.DoubleRate(0x0123, 16, false);
+  bus.DoubleRate(0xA55A, 16, false);
+  bus.DoubleRate(0xC3, 8, true);
+  bus.DoubleRate(0x3C, 8, true);
+  bus.Deselect();
+  _PLUGINCFG cfg;
+  const auto items = Items(
+      cfg, Decode(bus, cfg, kWinbond, 2, 1, [](_PLUGINCFG& c) { c.optionBits |= spinand::kOptLatchOnRise; }));
+  ASSERT_EQ(Kinds(items), (KindList{END, OP, AD, DU, DU, DA, DA, END}));
+  EXPECT_EQ(items[2].value, 0x0123u);
+  EXPECT_EQ(items[3].value, 0xA5u);
+  EXPECT_EQ(items[4].value, 0x5Au);
+  EXPECT_EQ(items[5].value, 0xC3u);
+  EXPECT_EQ(items[6].value, 0x3Cu);
+  EXPECT_EQ(items[6].time - items[5].time, 8 * 4) << "a byte takes eight edges, four clocks";
+}
+
 TEST(SpiNandAnalysis, AbortKeepsTheItemsSoFarAndTheTerminator) {
   SpiNandTestBus bus;
   bus.Select();

@@ -39,6 +39,17 @@ class SpiNandTestBus {
   void Pair(uint8_t si, uint8_t so) {
     for (int k = 7; k >= 0; --k) Unit(0x04, uint32_t((si >> k) & 1) << 2, 0x08, uint32_t((so >> k) & 1) << 3);
   }
+  // Bits on both clock edges, one per edge on SI/SO0 (host) or SO/SO1
+  // (flash), each set just after the edge before it.
+  void DoubleRate(uint32_t value, int bits, bool flash) {
+    const uint32_t line = flash ? 0x08u : 0x04u;
+    for (int k = bits - 1; k >= 0; --k) {
+      capture.Wait(1);
+      capture.SetField(line, ((value >> k) & 1) ? line : 0);
+      capture.Wait(half_ - 1);
+      capture.Set(1, !capture.Level(1));
+    }
+  }
   void Idle(int64_t samples) { capture.Wait(samples); }
   // A CS# high pulse of samples inside a command.
   void CsPulse(int64_t samples) {
