@@ -134,18 +134,20 @@ std::string SimScopeInstrument::Handle(const std::string& line) {
 std::string SimScopeInstrument::handleLocked(const std::string& header, const std::string& argument) {
   const std::string end = options_.brand == 3 ? "\r\n" : "\n";
   int number = 1;
-  if (header == "*IDN?") {
+  std::string common = header;
+  for (char& c : common) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (common == "*IDN?") {
     std::string identity =
         options_.identity.empty() ? SimScopeBrandIdentity(options_.brand) : options_.identity;
     if (options_.wrongIdentity) identity = SimScopeBrandIdentity(options_.brand == 8 ? 5 : 8);
     return identity + end;
   }
-  if (header == "*CLS") {
+  if (common == "*CLS") {
     errors_.clear();
     return std::string();
   }
-  if (header == "*RST") return std::string();
-  if (header == "*OPC?") return "1" + end;
+  if (common == "*RST") return std::string();
+  if (common == "*OPC?") return "1" + end;
   if (matchesAny({":SYSTem:ERRor?", ":SYSTem:ERRor:NEXT?"}, header)) {
     if (!options_.errorQueue) return std::string();
     if (errors_.empty()) return "0,\"No error\"" + end;
@@ -252,7 +254,7 @@ std::string SimScopeInstrument::block(int channel) const {
   }
   const size_t sent = options_.shortBlocks ? data.size() / 2 : data.size();
   out.append(reinterpret_cast<const char*>(data.data()), sent);
-  if (!options_.shortBlocks) out += "\n";
+  if (!options_.shortBlocks) out += options_.brand == 3 ? "\r\n" : "\n";
   return out;
 }
 

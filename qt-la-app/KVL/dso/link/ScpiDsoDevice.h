@@ -71,6 +71,8 @@ class ScpiDsoDevice : public IDsoDevice, public IIdnMatcher {
  protected:
   void Note(const QString& text) const;
   void SetState(int state) { state_ = state; }
+  // ProbeInstrument stores the channels it found here.
+  void SetChannelCount(int count) { channelCount_ = count; }
   void SetSampleRate(int64_t rate) { sampleRate_ = rate; }
   void SetSampleInterval(double seconds) { sampleInterval_ = seconds; }
   void SetErrorCode(int code) { errorCode_ = code; }

@@ -151,7 +151,8 @@ bool VisaTransport::openAndIdentify(const QString& resource, IIdnMatcher* matche
     commandLog().LogNote(resource, QString("viOpen failed, status=0x%1").arg(hexStatus(status)));
     return false;
   }
-  if (visa_.viSetAttribute) visa_.viSetAttribute(session, VI_ATTR_TMO_VALUE, kOpenTimeoutMs);
+  if (visa_.viSetAttribute)
+    visa_.viSetAttribute(session, VI_ATTR_TMO_VALUE, static_cast<ViAttrState>(openTimeoutMs_));
   if (visa_.viClear) visa_.viClear(session);
   QString identity = askIdentity(session);
   if (identity.isEmpty()) {
@@ -260,7 +261,8 @@ void VisaTransport::Resync() {
 int VisaTransport::SetTimeout(int milliseconds) {
   if (!IsOpen() || !visa_.viSetAttribute || milliseconds <= 0) return 0;
   visa_.viSetAttribute(instrument_, VI_ATTR_TMO_VALUE, static_cast<ViAttrState>(milliseconds));
-  return kOpenTimeoutMs;
+  // The value set at open; the library's current value is not read back.
+  return openTimeoutMs_;
 }
 
 void VisaTransport::Close() {

@@ -37,6 +37,9 @@ class VisaTransport : public IDsoTransport {
   QString FailureText() const override;
 
   QString LibraryName() const { return visa_.LibraryName(); }
+  // The I/O time-out set when a session opens (5000 ms); tests shorten it
+  // so that a silent instrument is given up quickly.
+  void SetOpenTimeout(int milliseconds) { openTimeoutMs_ = milliseconds; }
   QStringList Candidates() const { return candidates_; }
   bool SerialFallback() const { return serialFallback_; }
   QList<VisaScanEntry> ScanList() const { return scanList_; }
@@ -58,5 +61,6 @@ class VisaTransport : public IDsoTransport {
   QString identity_;
   int failureKind_ = None;
   int lastStatus_ = 0;
+  int openTimeoutMs_ = kOpenTimeoutMs;
   QList<VisaScanEntry> scanList_;
 };
