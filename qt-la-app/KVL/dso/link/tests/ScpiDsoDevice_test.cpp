@@ -150,7 +150,7 @@ TEST_F(ScpiDsoDeviceTest, ShortBlockKeepsWhatCameOverTheSerialLine) {
   options.shortBlocks = true;
   SimScope& scope = StartScope(options, true);
   WriteComPorts({"COM1 = " + Pty(scope)});
-  TestScpiDevice device(3, "GW", true);
+  TestScpiDevice device(3, "GW", TestScpiDevice::Serial);
   DsoOpenSettings settings;
   settings.brand = 3;
   settings.connection.comPort = 1;
@@ -315,7 +315,7 @@ TEST_F(ScpiDsoDeviceTest, GwFlowCommandsKeepTheirLineEnd) {
   options.brand = 3;
   SimScope& scope = StartScope(options, true);
   WriteComPorts({"COM4 = " + Pty(scope)});
-  TestScpiDevice device(3, "GW", true);
+  TestScpiDevice device(3, "GW", TestScpiDevice::Serial);
   DsoOpenSettings settings;
   settings.brand = 3;
   settings.connection.comPort = 4;

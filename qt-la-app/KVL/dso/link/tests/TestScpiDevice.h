@@ -8,11 +8,13 @@
 
 // The generic SCPI device with the least a brand adds: identity by a text it
 // contains, channels counted on "CH<n>:SCAle?" with the error queue, and no
-// capture cycle of its own. serial chooses the COM port transport.
+// capture cycle of its own. Link chooses the COM port transport, or a VISA
+// socket, where every command carries its line end itself.
 class TestScpiDevice : public ScpiDsoDevice {
  public:
-  TestScpiDevice(int brand, const QString& identityPart, bool serial = false)
-      : ScpiDsoDevice(brand), identityPart_(identityPart), serial_(serial) {}
+  enum Link { Visa, Serial, Socket };
+  TestScpiDevice(int brand, const QString& identityPart, Link link = Visa)
+      : ScpiDsoDevice(brand), identityPart_(identityPart), serial_(link == Serial), socket_(link == Socket) {}
 
   bool Matches(const QString& idn) override { return idn.contains(identityPart_, Qt::CaseInsensitive); }
   // Queries the simulator leaves unanswered end after 300 ms, not 5 s.
@@ -23,9 +25,14 @@ class TestScpiDevice : public ScpiDsoDevice {
     return transport;
   }
   bool ProbeInstrument() override {
-    // Over the COM port every command carries its CR LF, which the shared
-    // error-queue query does not.
-    channels = serial_ ? CountChannels("CH%d:SCAle?\r\n") : CountChannelsVerified("CH%d:SCAle?");
+    // Over the COM port and a socket every command carries its line end,
+    // which the shared error-queue query does not.
+    if (serial_)
+      channels = CountChannels("CH%d:SCAle?\r\n");
+    else if (socket_)
+      channels = CountChannels("CH%d:SCAle?\n");
+    else
+      channels = CountChannelsVerified("CH%d:SCAle?");
     SetChannelCount(channels);
     return channels > 0;
   }
@@ -41,4 +48,5 @@ class TestScpiDevice : public ScpiDsoDevice {
  private:
   QString identityPart_;
   bool serial_;
+  bool socket_;
 };
