@@ -244,7 +244,11 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
 std::string SimScopeInstrument::block(int channel) const {
   const int factor = options_.oversizeFactor > 1 ? options_.oversizeFactor : 1;
   const int points = options_.recordLength * factor;
-  const std::vector<uint8_t> data = simscope::Waveform(channel - 1, points);
+  if (cachedChannel_ != channel || cachedWave_.size() != static_cast<size_t>(points)) {
+    cachedWave_ = simscope::Waveform(channel - 1, points);
+    cachedChannel_ = channel;
+  }
+  const std::vector<uint8_t>& data = cachedWave_;
   std::string out;
   if (options_.indefiniteBlocks) {
     out = "#0";

@@ -39,6 +39,10 @@ class SimScopeInstrument {
   SimScopeOptions options_;
   std::vector<std::string> log_;
   std::vector<std::string> errors_;
+  // The last waveform made: large records are not computed again for each
+  // read.
+  mutable std::vector<uint8_t> cachedWave_;
+  mutable int cachedChannel_ = -1;
   int source_ = 1;
   bool armed_ = false;
   int polls_ = 0;
