@@ -16,26 +16,17 @@ namespace {
 
 // Names a plug-in may export; anything else leaks from its common library
 // or its own code.
-const QSet<QString> kAllowedExports = {"GetPluginInfo",
-                                       "ConfigDialog",
-                                       "Analysis",
-                                       "DataConv",
-                                       "ChannelName",
-                                       "DrawItQ",
-                                       "DrawIt",
-                                       "DeleteNotify",
-                                       "SearchPattern",
-                                       "DefaultSettings",
-                                       "GetReportColumnStr",
-                                       "SetMsgInfo",
-                                       "InitProc",
-                                       "DecodeProc",
-                                       "ReportProc",
-                                       "GetDisplayName",
-                                       "GetQuickSetInfo",
-                                       "ClearDataArray",
-                                       "GetExtParamInfo",
-                                       "_Z18GetReportColumnStrP11ZqPluginCfgPcPi"};
+const QSet<QString> kAllowedExports = {
+    "GetPluginInfo", "ConfigDialog", "Analysis", "DataConv", "ChannelName", "DrawItQ", "DrawIt",
+    "DeleteNotify", "SearchPattern", "DefaultSettings", "GetReportColumnStr", "SetMsgInfo", "InitProc",
+    "DecodeProc", "ReportProc", "GetDisplayName", "GetQuickSetInfo", "ClearDataArray", "GetExtParamInfo",
+    // The oscilloscope and automation interfaces some carry.
+    "DsoDllInfo", "DsoAnalysis", "DsoDataConv", "DsoFreeRes", "qzlaSDKRegisterHost", "qzlaSDKInit",
+    "qzlaSDKClose", "qzlaSDKGetLastErr", "qzlaSDKCapture", "qzlaSDKCaptureReady", "qzlaSDKCaptureStop",
+    "qzlaSDKAnalysis", "qzlaSDKAnalysisFinished", "qzlaSDKAnalysisProgress", "qzlaSDKAnalysisStop",
+    "qzlaSDKRdRPTInit", "qzlaSDKRdRPTClose", "qzlaSDKRdRPTLineNum", "qzlaSDKRdRPTFieldNum",
+    "qzlaSDKRdRPTFieldName", "qzlaSDKRdRPTFieldID", "qzlaSDKRdRPTFieldDataSize", "qzlaSDKRdRPTData",
+    "qzlaSDKRdRPTTimestamp", "_Z18GetReportColumnStrP11ZqPluginCfgPcPi"};
 
 bool terminatedWithin(const char* text, size_t size) { return memchr(text, 0, size) != nullptr; }
 
