@@ -68,7 +68,10 @@ void SpiDrawContext::FillRect(int left, int top, int right, int bottom, const QB
 }
 
 int SpiDrawContext::LogicalDpi(bool horizontal) const {
+  // The picture's own device: a pixmap has the desktop screen's DPI.
+  if (const QPaintDevice* device = painter_->device())
+    return horizontal ? device->logicalDpiX() : device->logicalDpiY();
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return 96;
-  return int(horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY());
+  return qRound(horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY());
 }

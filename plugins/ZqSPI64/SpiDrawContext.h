@@ -34,6 +34,7 @@ class SpiDrawContext {
   void TextAt(int x, int y, const QString& text, int length);
   // Fills left..right-1, top..bottom-1.
   void FillRect(int left, int top, int right, int bottom, const QBrush& brush);
+  // Of the device drawn on (a pixmap: the desktop screen).
   int LogicalDpi(bool horizontal) const;
   QPainter* Painter() { return painter_; }
 

@@ -103,8 +103,8 @@ TEST(SpiValueFormat, WordsOfMoreThan32Bits) {
       {0xFF, 40, 4, 0, "<FFh>"},
       {0x12345678ABull, 40, 0, 0, "12345678AB"},
       {0xFFFFFFFFFFull, 36, 0, 0, "FFFFFFFFF"},
-      {6, 40, 0, 1, "0000000005"},   // to Gray code: 6 ^ 3
-      {5, 40, 0, 8, "0000000006"},   // from Gray code
+      {6, 40, 0, 1, "0000000005"},  // to Gray code: 6 ^ 3
+      {5, 40, 0, 8, "0000000006"},  // from Gray code
       {1, 40, 7, 0, ""},
   };
   for (const Case& c : cases) {
@@ -135,7 +135,8 @@ TEST(SpiReportHeader, ColumnsFollowWordSizeRowLengthAndHiddenColumns) {
     _PLUGINCFG cfg = {};
     DefaultSettings(&cfg);
     SetWordSize(cfg, c.wordSize);
-    spi::SetReportWord(&cfg, (spi::ReportWord(&cfg) & ~(0x3F40u | 0x100u)) | c.rowBits | (c.hide ? 0x100u : 0u));
+    spi::SetReportWord(&cfg,
+                       (spi::ReportWord(&cfg) & ~(0x3F40u | 0x100u)) | c.rowBits | (c.hide ? 0x100u : 0u));
     if (c.phases) spi::SetOptions(&cfg, uint16_t(spi::Options(&cfg) | spi::kOptPhases));
     char text[1024];
     ASSERT_EQ(GetReportColumnStr(&cfg, text, sizeof text), 1);
@@ -253,7 +254,8 @@ TEST(SpiReport, BothLinesAlternateInRowsOfNWords) {
     spi::SetReportWord(&cfg, (spi::ReportWord(&cfg) & ~(0x3C60u)) | 0x200u | (7u << 10));
   });
   ASSERT_EQ(lines.size(), 5) << Output;
-  EXPECT_TRUE(lines[0].endsWith("||Clock,Status(8 bits data),D0,D1,D2,D3,D4,D5,D6,D7,ASCII(D0-D7),Information"))
+  EXPECT_TRUE(
+      lines[0].endsWith("||Clock,Status(8 bits data),D0,D1,D2,D3,D4,D5,D6,D7,ASCII(D0-D7),Information"))
       << lines[0].toStdString();
   const char* status[4] = {"SDI", "SDO", "SDI", "SDO"};
   const char* ascii[4] = {"ABCDEFGH", "abcdefgh", "IJKLMNOP", "ijklmnop"};
@@ -325,8 +327,9 @@ TEST(SpiReport, DurationTexts) {
     int64_t ns;
     const char* text;
   };
-  for (const Case& c : {Case{999, "999 ns"}, Case{1000, "1.000 us"}, Case{999999, "999.999 us"},
-                        Case{1000000, "1.000 ms"}, Case{2500000000, "2.500 S"}, Case{5000000000000, "5000.000 S"}}) {
+  for (const Case& c :
+       {Case{999, "999 ns"}, Case{1000, "1.000 us"}, Case{999999, "999.999 us"}, Case{1000000, "1.000 ms"},
+        Case{2500000000, "2.500 S"}, Case{5000000000000, "5000.000 S"}}) {
     EXPECT_EQ(SpiDurationText(c.ns), c.text);
   }
 }
