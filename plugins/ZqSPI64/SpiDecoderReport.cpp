@@ -97,6 +97,9 @@ void SpiDecoder::BuildSpiReport(cRptWriter& writer) {
     rows[current].Select(t, next - t, nsPerSample);
   };
   if (count > 0) select(0);
+  // A row just flushed because it was full: the next row is chosen when
+  // its entry is there (live) or not at all (the end of the list).
+  bool rowFlushed = false;
   uint32_t entries[5];
   for (;;) {
     if (live_) count = times_.Count();
@@ -109,7 +112,10 @@ void SpiDecoder::BuildSpiReport(cRptWriter& writer) {
     }
     const int64_t d = (count / 1000) * 4;
     config_->progress = int32_t(f / (d != 0 ? d : 1) + 750);
-    if (kindAt(f) != current) {
+    if (rowFlushed) {
+      select(f);
+      rowFlushed = false;
+    } else if (kindAt(f) != current) {
       rows[current].Flush();
       select(f);
       if (Aborted()) return;
@@ -119,10 +125,9 @@ void SpiDecoder::BuildSpiReport(cRptWriter& writer) {
     f += rows[current].AddWord(entries, &full);
     if (full) {
       rows[current].Flush();
-      if (!live_ && f >= count - 2) return;
-      if (f < count) select(f);
+      rowFlushed = true;
     }
     if (Aborted()) break;
   }
-  if (count != 2) rows[current].Flush();
+  if (!rowFlushed && count != 2) rows[current].Flush();
 }
