@@ -27,7 +27,7 @@ struct Case {
   bool msbFirst;
 };
 
-const Case kCases[] = {{0, 0, 8, true},  {0, 1, 8, false}, {1, 0, 12, true},
+const Case kCases[] = {{0, 0, 8, true},  {0, 1, 8, false},  {1, 0, 12, true},
                        {1, 1, 5, false}, {0, 0, 16, false}, {1, 1, 32, true}};
 
 std::string FileName(const Case& c) {
@@ -80,11 +80,12 @@ bool RunSigrok(const QString& path, const Case& c, const char* annotation, Words
     *error = "sigrok-cli is not installed: the cross-check did not run";
     return false;
   }
-  const QString decoder = QString("spi:clk=sck:mosi=sdi:miso=sdo:cs=cs:cpol=%1:cpha=%2:wordsize=%3:bitorder=%4")
-                              .arg(c.cpol)
-                              .arg(c.cpha)
-                              .arg(c.wordSize)
-                              .arg(c.msbFirst ? "msb-first" : "lsb-first");
+  const QString decoder =
+      QString("spi:clk=sck:mosi=sdi:miso=sdo:cs=cs:cpol=%1:cpha=%2:wordsize=%3:bitorder=%4")
+          .arg(c.cpol)
+          .arg(c.cpha)
+          .arg(c.wordSize)
+          .arg(c.msbFirst ? "msb-first" : "lsb-first");
   QProcess process;
   process.start(sigrok, {"-I", "vcd", "-i", path, "-P", decoder, "-A", QString("spi=") + annotation,
                          "--protocol-decoder-samplenum"});
@@ -127,7 +128,8 @@ TEST(SpiSigrok, SameWordsAsSigrokAcrossModesSizesAndBitOrders) {
     const std::vector<SpiRecord> records = Decode(bus, [](_PLUGINCFG& cfg) {
       FourWire(cfg);
       SetWordSize(cfg, current.wordSize);
-      uint16_t options = uint16_t(spi::Options(&cfg) & ~(spi::kOptMsbFirst | spi::kOptSdiFalling | spi::kOptSdoFalling));
+      uint16_t options =
+          uint16_t(spi::Options(&cfg) & ~(spi::kOptMsbFirst | spi::kOptSdiFalling | spi::kOptSdoFalling));
       if (current.msbFirst) options |= spi::kOptMsbFirst;
       if (current.cpol != current.cpha) options |= spi::kOptSdiFalling | spi::kOptSdoFalling;
       spi::SetOptions(&cfg, options);
