@@ -17,6 +17,7 @@
 namespace {
 
 const char* const kUnits[4] = {"ns", "us", "ms", "s"};
+const QSize kPictureSize(300, 88);
 
 template <typename W>
 W* Named(W* widget, const QString& name) {
@@ -96,7 +97,9 @@ SpiModePage::SpiModePage(const Description& description, const Defaults& default
     layout->addLayout(line, row++, 1);
   }
   wave_ = Named(new QLabel("TextLabel", this), "m_SPI_Wave");
-  wave_->setMinimumSize(290, 70);
+  // Room for four rows at any DPI; the picture is drawn at this size.
+  wave_->setFixedSize(kPictureSize);
+  wave_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(wave_, 0, 2, row > 0 ? row : 1, 1);
 }
 
@@ -215,7 +218,7 @@ uint32_t SpiModePage::PictureFlags() const {
 }
 
 void SpiModePage::Redraw() {
-  const QSize size = wave_->size().isValid() && !wave_->size().isEmpty() ? wave_->size() : QSize(290, 70);
+  const QSize size = wave_->size();
   QPixmap pixmap(size);
   QPainter painter(&pixmap);
   SpiTimingPicture picture;
