@@ -32,20 +32,34 @@ static int32_t get32(const uint8_t* record, int offset) {
   return value;
 }
 
-/* 2-wire SPI on a 16-bit sample buffer: SCK channel 0, SDA channel 1, one
- * byte 0xA5 MSB first sampled on rising edges, 4 samples per half clock. */
-static int buildTwoWireCapture(uint16_t* samples, int capacity) {
-  int n = 0;
-  const uint8_t byte = 0xA5;
-  for (int i = 0; i < 16 && n < capacity; ++i) samples[n++] = 0;
+/* 2-wire SPI on a 16-bit sample buffer at 100 MHz: SCK channel 0, SDA
+ * channel 1, bytes MSB first sampled on rising edges, 4 samples per half
+ * clock, each with a pause of pauseSamples after its fourth bit. */
+static int appendByte(uint16_t* samples, int n, int capacity, uint8_t byte, int pauseSamples) {
   for (int bit = 7; bit >= 0; --bit) {
     const uint16_t sda = (uint16_t)(((byte >> bit) & 1) << 1);
     for (int k = 0; k < 4 && n < capacity; ++k) samples[n++] = sda;
     for (int k = 0; k < 4 && n < capacity; ++k) samples[n++] = (uint16_t)(sda | 1);
+    if (bit == 4)
+      for (int k = 0; k < pauseSamples && n < capacity; ++k) samples[n++] = sda;
   }
-  for (int i = 0; i < 400 && n < capacity; ++i) samples[n++] = 0;
+  for (int k = 0; k < 4 && n < capacity; ++k) samples[n++] = 0;
   return n;
 }
+
+/* A pause of 490 samples keeps 0xA5 in one frame under a 5 us (500-sample)
+ * guard; one of 520 samples splits 0x3C, which then decodes as no word. */
+static int buildTwoWireCapture(uint16_t* samples, int capacity) {
+  int n = 0;
+  for (int i = 0; i < 16 && n < capacity; ++i) samples[n++] = 0;
+  n = appendByte(samples, n, capacity, 0xA5, 490);
+  for (int i = 0; i < 600 && n < capacity; ++i) samples[n++] = 0;
+  n = appendByte(samples, n, capacity, 0x3C, 520);
+  for (int i = 0; i < 600 && n < capacity; ++i) samples[n++] = 0;
+  return n;
+}
+
+typedef int32_t (*GetPluginInfoFn2)(PluginInfoRecord* info);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -62,6 +76,17 @@ int main(int argc, char** argv) {
   DsoDataConvFn dataConv = (DsoDataConvFn)dlsym(library, "DsoDataConv");
   DsoFreeResFn freeRes = (DsoFreeResFn)dlsym(library, "DsoFreeRes");
   SdkFn stop = (SdkFn)dlsym(library, "qzlaSDKAnalysisStop");
+  GetPluginInfoFn2 pluginInfo = (GetPluginInfoFn2)dlsym(library, "GetPluginInfo");
+  CHECK(pluginInfo != NULL, "GetPluginInfo found");
+  if (pluginInfo) {
+    PluginInfoRecord record;
+    memset(&record, 0xA5, sizeof record);
+    CHECK(pluginInfo(&record) == 1, "GetPluginInfo answers 1");
+    CHECK(strcmp(record.name, "SPI") == 0, "the plug-in is named SPI");
+    CHECK(record.flags == 0x400000DCu, "flags 0x400000DC");
+    CHECK(record.channelCount == 4, "4 channels");
+    CHECK(record.decoderId == -1, "identifier -1");
+  }
   SdkFn progress = (SdkFn)dlsym(library, "qzlaSDKAnalysisProgress");
   CHECK(info && analysis && dataConv && freeRes && stop && progress,
         "oscilloscope and automation exports found");
@@ -74,10 +99,9 @@ int main(int argc, char** argv) {
   int32_t flag = 0;
   CHECK(info(name, &flag) == 1 && flag == 1, "DsoDllInfo with both pointers answers 1 and sets the flag");
 
-  /* Guard time halves 5 and 0x4000 (5 us): frames end after 5 us without
-   * clock; the byte decodes whole. */
-  static uint16_t samples[4096];
-  const int count = buildTwoWireCapture(samples, 4096);
+  /* Guard time halves 5 and 0x4000 OR-ed: 0x4005, 5 us. */
+  static uint16_t samples[8192];
+  const int count = buildTwoWireCapture(samples, 8192);
   uint8_t request[1276];
   memset(request, 0, sizeof request);
   put64(request, 76, 100000000);
@@ -95,6 +119,16 @@ int main(int argc, char** argv) {
   const uint32_t* values = NULL;
   memcpy(&values, request + 88, sizeof values);
   CHECK(values != NULL && values[0] == 1 && values[1] == 0xA5, "the word is 0xA5");
+  int words = 0;
+  for (int32_t i = 0; values && i < items;) {
+    if (values[i] == 1) {
+      ++words;
+      i += 3;
+    } else {
+      ++i;
+    }
+  }
+  CHECK(words == 1, "a 520-sample pause ends the frame (guard 500 samples), 490 does not");
 
   char text[64];
   CHECK(dataConv(0, text, sizeof text, 0) == 0, "an Idle entry has no colour");

@@ -322,6 +322,33 @@ TEST(SpiReport, IdleRowsIncompleteWordsAndAsciiColumn) {
   }
 }
 
+TEST(SpiReport, LinesWithoutTrafficGiveTheHeaderAlone) {
+  // Nothing decoded, or a single frame of one word: the walk needs more
+  // than two entries and never starts on fewer.
+  for (int words : {0, 1}) {
+    SpiTestBus bus;
+    bus.SetMode(SpiTestBus::Mode());
+    bus.Wait(10);
+    if (words) {
+      bus.Select(true);
+      bus.Word(0x42, 0x24, 8);
+      bus.Wait(5);
+      bus.Select(false);
+    }
+    bus.Finish(30);
+    const QList<QByteArray> lines = ReportOf(bus, FourWire);
+    ASSERT_GE(lines.size(), 1) << words;
+    EXPECT_TRUE(lines[0].contains("||Clock,Status(8 bits data),D0,"));
+    if (words) {
+      ASSERT_EQ(lines.size(), 3) << Output;
+      EXPECT_EQ(Cells(lines[1])[1], "42");
+      EXPECT_EQ(Cells(lines[2])[1], "24");
+    } else {
+      EXPECT_EQ(lines.size(), 1);
+    }
+  }
+}
+
 TEST(SpiReport, DurationTexts) {
   struct Case {
     int64_t ns;
