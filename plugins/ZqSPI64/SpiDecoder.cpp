@@ -180,13 +180,16 @@ void SpiDecoder::ExternalClockLoop() {
   uint8_t next[cTrWave::kSampleBytes];
   int64_t nextTime = 0;
   bool more = wave_->NextTransition(&nextTime, next);
+  int64_t lastChange = time;
   const int64_t divisor = ((end_ - begin_) / 1000) * 2;
   for (int64_t i = time; i <= end_; ++i) {
     while (more && nextTime <= i) {
       std::memcpy(current_, next, sizeof current_);
+      lastChange = nextTime;
       more = wave_->NextTransition(&nextTime, next);
     }
-    if (!more && live_ && i > nextTime) break;
+    // Live data has no known end: the samples end with the last change.
+    if (!more && live_ && i > lastChange) break;
     if (Aborted()) break;
     if ((i & 0xFFFF) == 0) Progress(i, divisor);
     now_ = i;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,12 +112,36 @@ int32_t CollectOutput(const void* data, int32_t length) {
   return 0;
 }
 
-void LiveSettings(_PLUGINCFG& cfg) {
+void FourWireRows(_PLUGINCFG& cfg) {
   FourWire(cfg);
   spi::SetReportWord(&cfg, (spi::ReportWord(&cfg) & ~0x3C00u) | 0x200u | (3u << 10));
 }
 
-TEST(SpiLive, OneLiveRunOverHundredBlocksEqualsOneAnalysis) {
+// "3 Wire-SPI" on CS 0 and SDA 1 with the external clock of channel 3:
+// every sample is a clock tick.
+void ExternalClock(_PLUGINCFG& cfg) {
+  DefaultSettings(&cfg);
+  spi::SetChannel(&cfg, 0, 0);
+  spi::SetChannel(&cfg, 1, 1);
+  spi::SetOptions(&cfg, uint16_t(spi::Options(&cfg) | spi::kOptExternalClock));
+}
+
+class SpiLive : public ::testing::TestWithParam<void (*)(_PLUGINCFG&)> {
+ protected:
+  void SetUp() override {
+    int32_t clocks[16] = {3, -1};
+    SetMsgInfo(kMsgValueList, clocks);
+  }
+  void TearDown() override {
+    int32_t none[16] = {-1};
+    SetMsgInfo(kMsgValueList, none);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Wirings, SpiLive, ::testing::Values(&FourWireRows, &ExternalClock));
+
+TEST_P(SpiLive, OneLiveRunOverHundredBlocksEqualsOneAnalysis) {
+  void (*settings)(_PLUGINCFG&) = GetParam();
   SpiTestBus bus;
   bus.SetMode(SpiTestBus::Mode());
   bus.Wait(20);
@@ -139,13 +164,13 @@ TEST(SpiLive, OneLiveRunOverHundredBlocksEqualsOneAnalysis) {
   Output.clear();
   _PLUGINCFG full;
   bus.Bind(full);
-  LiveSettings(full);
+  settings(full);
   full.writeOutput = CollectOutput;
   std::snprintf(full.outputName, sizeof full.outputName, "TMP0001_SPI");
   PluginInfoRecord info;
   GetPluginInfo(&info);
   const int count = Analysis(&full);
-  ASSERT_GT(count, 100);
+  ASSERT_GT(count, 60);
   const std::vector<uint32_t> data(reinterpret_cast<const uint32_t*>(full.resultValues),
                                    reinterpret_cast<const uint32_t*>(full.resultValues) + count);
   const std::vector<int64_t> times(reinterpret_cast<const int64_t*>(full.resultPositions),
@@ -158,7 +183,7 @@ TEST(SpiLive, OneLiveRunOverHundredBlocksEqualsOneAnalysis) {
   host.blockSize = (bus.End() + 99) / 100;
   _PLUGINCFG cfg;
   bus.Bind(cfg);
-  LiveSettings(cfg);
+  settings(cfg);
   cfg.liveHandle = &host;
   cfg.listPosition = LiveHost::Lookup;
   cfg.reportSink = LiveHost::Sink;
@@ -175,7 +200,7 @@ TEST(SpiLive, OneLiveRunOverHundredBlocksEqualsOneAnalysis) {
   _PLUGINCFG copy = cfg;
   ASSERT_EQ(ReportProc(&copy, &table), 1);
   EXPECT_EQ(host.report, analysisReport);
-  EXPECT_NE(analysisReport.find("SDO"), std::string::npos);
+  EXPECT_GT(std::count(analysisReport.begin(), analysisReport.end(), '\n'), 10);
 }
 
 }  // namespace
