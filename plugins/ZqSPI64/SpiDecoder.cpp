@@ -1,5 +1,6 @@
 #include "SpiDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "PluginMsgInfo.h"
@@ -70,7 +71,8 @@ bool SpiDecoder::RunSpiDecode(_PLUGINCFG* cfg) {
     GetMsgInfo(kMsgValueList, values);
     clockChannel_ = values[0];
   }
-  wordSize_ = spi::AssemblyWordSize(cfg);
+  // The record can say up to 67 bits; words are assembled in 64.
+  wordSize_ = std::min(spi::AssemblyWordSize(cfg), 64);
   savedWordSize_ = wordSize_;
   wordsPerRow_ = spi::WordsPerRow(cfg);
   hideAsciiInfo_ = (spi::ReportWord(cfg) & spi::kRptHideAsciiInfo) != 0;

@@ -66,6 +66,7 @@ TEST(SpiDecode, BitOrderAndWordSizesShapeTheWords) {
       {true, 32, 0xDEADBEEF, {0xDEADBEEF, 0}, "32 bits in one entry"},
       {true, 40, 0x12345678ABull, {0x345678AB, 0x12, 0, 0}, "40 bits: five entries per record"},
       {false, 40, 0x80000000FFull, {0x000000FF, 0x80, 0, 0}, "40 bits LSB first"},
+      {false, 64, 0x8000000000000001ull, {0x00000001, 0x80000000, 0, 0}, "64 bits LSB first"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -306,6 +307,29 @@ TEST(SpiDecode, ExternalClockTakesEverySampleInsideTheFrame) {
   SetMsgInfo(kMsgValueList, none);
   ASSERT_GE(records.size(), 1u);
   EXPECT_EQ(records[0], (SpiRecord{1, {0xB4, 0}, start}));
+}
+
+TEST(SpiDecode, ARecordAskingForMoreThan64BitsAssemblesIn64) {
+  SpiTestBus bus;
+  bus.SetMode(Mode0());
+  bus.Wait(10);
+  bus.Select(true);
+  bus.Word(~0ull, 0, 64);
+  bus.Word(0x5, 0, 3);
+  bus.Wait(5);
+  bus.Select(false);
+  bus.Finish(20);
+  const std::vector<SpiRecord> records = Decode(
+      bus,
+      [](_PLUGINCFG& cfg) {
+        FourWire(cfg);
+        spi::SetReportWord(&cfg, spi::ReportWord(&cfg) | 0x1Fu | spi::kRptSizeHigh);  // 67 bits
+        spi::SetOptions(&cfg, uint16_t(spi::Options(&cfg) & ~spi::kOptMsbFirst));
+      },
+      5);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].values, (std::vector<uint32_t>{~0u, ~0u, 0, 0}));
+  EXPECT_EQ(records[1].kind, 5u);
 }
 
 TEST(SpiDecode, ClearDataArrayReleasesTheResults) {
