@@ -55,6 +55,15 @@ class SpiDialog : public ::testing::Test {
   _PLUGINCFG cfg;
 };
 
+TEST_F(SpiDialog, TitlePicturesAndButtonIconsComeFromTheCommonResources) {
+  cZqDlgSPIQt dialog(nullptr, &cfg);
+  EXPECT_EQ(dialog.windowTitle(), "SPI Settings");
+  for (const char* name : {"label_4", "label_2", "label_3"})
+    EXPECT_FALSE(Find<QLabel>(&dialog, name)->pixmap(Qt::ReturnByValue).isNull()) << name;
+  for (const char* name : {"m_bnDefault", "m_bnOK", "m_bnCancel"})
+    EXPECT_FALSE(Find<QPushButton>(&dialog, name)->icon().isNull()) << name;
+}
+
 TEST_F(SpiDialog, GuardTimeIsStoredModulo16384WithItsUnit) {
   struct Case {
     int type;
