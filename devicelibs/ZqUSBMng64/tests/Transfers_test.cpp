@@ -170,10 +170,6 @@ TEST_F(Transfers, ReadsGoOnWhileOtherThreadsRescanAndReconnect) {
     EXPECT_TRUE(ConnectDev(other, true));
     EXPECT_TRUE(ConnectDev(reader, true)) << "reconnecting the device being read replaces its connection";
   }
-  // The rounds can be over before the reader's first read on a busy
-  // machine: let it finish one (bounded) before stopping it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (reads.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   stop = true;
   readThread.join();
   EXPECT_GT(reads.load(), 0);
