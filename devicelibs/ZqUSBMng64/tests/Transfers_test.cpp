@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <chrono>
 #include <thread>
 #include <vector>
 
