@@ -45,6 +45,8 @@ struct TimingCase {
   quint64 triggerTime;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+
 class TimingRecordTest : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(TimingRecordTest, ConvertsHandWrittenRecords) {

@@ -65,6 +65,11 @@ struct SimCase {
   bool noGap;
 };
 
+void PrintTo(const SimCase& c, std::ostream* os) {
+  *os << c.rate << " Hz, " << c.channelWidth << " channels, " << c.extensionWords << " extension words"
+      << (c.noGap ? ", no gap" : "");
+}
+
 class SimulatedCaptureTest : public ConvertThreadTest, public ::testing::WithParamInterface<SimCase> {};
 
 // A capture of the simulated analyzer, written as time-stamp records, turns
