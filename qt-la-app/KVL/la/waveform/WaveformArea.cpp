@@ -1,19 +1,19 @@
 #include "la/waveform/WaveformArea.h"
 
 #include "core/EnvSettings.h"
-#include "widgets/HintMsgWidget.h"
-#include "widgets/zQMessageBox.h"
+#include "core/ValueFormat.h"
+#include "core/WorkDirectories.h"
+#include "core/lists/zQListMapFile.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/waveform/LogicRowPainter.h"
 #include "la/waveform/SampleSearch.h"
-#include "core/ValueFormat.h"
 #include "la/waveform/WaveformDecoder.h"
 #include "la/waveform/WaveformLiveWorker.h"
 #include "la/waveform/WaveformPageLink.h"
 #include "la/waveform/WaveformPalette.h"
 #include "la/waveform/WaveformTimeScale.h"
-#include "core/WorkDirectories.h"
-#include "core/lists/zQListMapFile.h"
-#include "device/wfm/WfmDataStore.h"
+#include "widgets/HintMsgWidget.h"
+#include "widgets/zQMessageBox.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -129,8 +129,8 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
     const qint64 n = m_pWfmData->Count();
     if (n <= 0 || m_pHScroll->maximum() <= 0) return;
     const qint64 first = qint64(m_pWfmData->TimeStampAt(0));
-    const double total = double(m_i64LastTimestamp - first);
-    SetDisplayRange(first + qint64(total * pos / m_pHScroll->maximum()), m_i64DisplayWidth);
+    const double total = double(m_View.lastTimestamp - first);
+    SetDisplayRange(first + qint64(total * pos / m_pHScroll->maximum()), m_View.width);
   });
   connect(&m_DecodeProgressTimer, &QTimer::timeout, this, &WaveformArea::onDecodeProgressTimer);
   m_pHScroll->setEnabled(false);
@@ -233,7 +233,7 @@ void WaveformArea::ReallocateWfmList(bool mapped) {
 void WaveformArea::GetSampleRange(qint64 start, qint64 end, qint64* firstTime, qint64* firstIndex,
                                   qint64* lastIndex, qint64* count) {
   const qint64 n = m_pWfmData->Count();
-  *firstTime = m_i64DisplayStart;
+  *firstTime = m_View.start;
   *firstIndex = 0;
   *lastIndex = n - 1;
   *count = n;
@@ -272,7 +272,7 @@ void WaveformArea::OnCaptureStored() {
     QReadLocker locker(&m_pWfmData->lock);
     m_pLiveBuf->Rebuild(m_pWfmData.get());
   }
-  m_iMaxTimeDivIdx = -1;
+  m_View.maxTimeDivIdx = -1;
   m_fChMappingAtCapture = m_fChMapping;
   m_fRedrawAll = true;
   update();
@@ -520,8 +520,8 @@ int WaveformArea::HitTestLabelRow(int y, int* channel) const {
       int n = c.channelCount;
       const int* list = c.channels;
       if (c.type == CHINFO::kProtocol) list = GetDecodeChannelMap(r, &n);
-      if ((c.flags & CHINFO::kFlagExpanded) && (c.type == CHINFO::kBus || c.type == CHINFO::kProtocol) && n > 0 &&
-          list) {
+      if ((c.flags & CHINFO::kFlagExpanded) && (c.type == CHINFO::kBus || c.type == CHINFO::kProtocol) &&
+          n > 0 && list) {
         const int u = (c.height - 2) / (n + 1);
         const int main = c.height - n * u - 2;
         if (offset < main || u <= 0) return c.type;
@@ -560,8 +560,8 @@ void WaveformArea::PrepareDecoder(int row, WaveformDecoder* d) {
   d->SetChannelMapping(m_fChMapping, false);
   d->SetChannelInfo(m_lpChInfo, m_iLabelCount, row);
   d->SetDeviceChannelCount(m_iChannelCount);
-  d->SetWaveData(m_pWfmData.get(), m_pLiveBuf.get(), m_fMappedLists, m_pPageLink ? m_pPageLink->SampleRate() : 0,
-                 TriggerTimestamp(), m_i64CaptureTimeMs);
+  d->SetWaveData(m_pWfmData.get(), m_pLiveBuf.get(), m_fMappedLists,
+                 m_pPageLink ? m_pPageLink->SampleRate() : 0, TriggerTimestamp(), m_i64CaptureTimeMs);
   d->SetTimeMarks(&m_CursorInfo);
   if (c.decoderIndex >= 0 && c.decoderIndex < m_Catalogue.displayNames.size()) {
     std::memset(c.decoderName, 0, sizeof(c.decoderName));
@@ -595,7 +595,8 @@ void WaveformArea::StartDecode(int row) {
       PrepareDecoder(r, d);
       start(r, d);
     }
-  } else if (row < m_iLabelCount && m_lpChInfo[row].type == CHINFO::kProtocol && m_lpChInfo[row].decoderIndex >= 0) {
+  } else if (row < m_iLabelCount && m_lpChInfo[row].type == CHINFO::kProtocol &&
+             m_lpChInfo[row].decoderIndex >= 0) {
     found = true;
     if (WaveformDecoder* d = EnsureDecoder(row)) {
       PrepareDecoder(row, d);
@@ -655,7 +656,8 @@ void WaveformArea::onDecodeProgressUpdate(int iProgress, int iFlag) {
       break;
     }
   }
-  if (m_iSelReport >= 0 && m_iSelReport < m_iLabelCount && (m_lpChInfo[m_iSelReport].flags & CHINFO::kFlagDecodeOff)) {
+  if (m_iSelReport >= 0 && m_iSelReport < m_iLabelCount &&
+      (m_lpChInfo[m_iSelReport].flags & CHINFO::kFlagDecodeOff)) {
     m_iSelReport = -1;
   }
   emit sig_UpdateDecodeProgress(iProgress / 1000.0, 6);
@@ -768,11 +770,11 @@ void WaveformArea::RecalcLayout(bool force) {
   emit sig_DisplayRangeChange();
   if (before != m_Layout) {
     m_fRedrawAll = true;
-    m_iMaxTimeDivIdx = -1;
+    m_View.maxTimeDivIdx = -1;
     // The time/div step stays; the width follows the new number of divisions.
     if (m_Layout.waveform.width() > 1) {
-      m_i64DisplayWidth =
-          qMax<qint64>(1, WaveformTimeScale::DisplayWidthFor(m_iTimeDivIdx, m_Layout.waveform.width(), m_iDivWidth));
+      m_View.width = qMax<qint64>(1, WaveformTimeScale::DisplayWidthFor(
+                                         m_View.timeDivIdx, m_Layout.waveform.width(), m_View.divWidth));
     }
   }
 }
@@ -793,7 +795,8 @@ void WaveformArea::PlaceButtons() {
     place(m_pDelBtn, QRect(QPoint(p - 34, y - 34), QPoint(p - 9, y - 9)));
   }
   if (m_pLivePlayBtn && m_fLiveMode) {
-    place(m_pLivePlayBtn, QRect(QPoint(m_Layout.waveform.left() + 34, y - 40), QPoint(m_Layout.waveform.left() + 129, y - 9)));
+    place(m_pLivePlayBtn, QRect(QPoint(m_Layout.waveform.left() + 34, y - 40),
+                                QPoint(m_Layout.waveform.left() + 129, y - 9)));
   }
 }
 
@@ -840,6 +843,6 @@ void WaveformArea::resizeEvent(QResizeEvent* event) {
 
 void WaveformArea::onZoomBtnClicked() {
   const int step = sender() == m_pZoomInBtn ? -1 : 1;
-  const int index = qBound(0, m_iTimeDivIdx + step, WaveformTimeScale::kTimeDivCount - 2);
+  const int index = qBound(0, m_View.timeDivIdx + step, WaveformTimeScale::kTimeDivCount - 2);
   SetTimePerDiv(WaveformTimeScale::TimeDivValue(index));
 }

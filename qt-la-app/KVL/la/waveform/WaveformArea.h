@@ -8,8 +8,9 @@
 #include "la/waveform/DsoStackRecord.h"
 #include "la/waveform/LiveWaveBuffer.h"
 #include "la/waveform/WaveDrawContext.h"
-#include "la/waveform/WaveformNote.h"
 #include "la/waveform/WaveformLayout.h"
+#include "la/waveform/WaveformNote.h"
+#include "la/waveform/WaveformViewport.h"
 
 #include <QFont>
 #include <QImage>
@@ -134,10 +135,10 @@ class WaveformArea : public QWidget {
   void SnapCursorToEdge(const QPoint& pos, int cursor);
   void UpdateScrollBars(bool keepEnabled);
   void SetDisplayRange(qint64 start, qint64 width);
-  qint64 DisplayStart() const { return m_i64DisplayStart; }
-  qint64 DisplayWidth() const { return m_i64DisplayWidth; }
-  int TimeDivIdx() const { return m_iTimeDivIdx; }
-  int MaxTimeDivIdx() const { return m_iMaxTimeDivIdx; }
+  qint64 DisplayStart() const { return m_View.start; }
+  qint64 DisplayWidth() const { return m_View.width; }
+  int TimeDivIdx() const { return m_View.timeDivIdx; }
+  int MaxTimeDivIdx() const { return m_View.maxTimeDivIdx; }
   void SetCurrentCursor(int cursor) { m_iCurCursor = cursor; }
 
   // Layout.
@@ -207,7 +208,9 @@ class WaveformArea : public QWidget {
   QAbstractTableModel* DecodeReportAt(int row) const;
   const int* GetDecodeChannelMap(int row, int* count) const;
   QStringList GetDecodeChannelNames(int row) const;
-  WaveformDecoder* DecoderAt(int row) const { return row >= 0 && row < kMaxLabels ? m_pDecoder[row] : nullptr; }
+  WaveformDecoder* DecoderAt(int row) const {
+    return row >= 0 && row < kMaxLabels ? m_pDecoder[row] : nullptr;
+  }
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
   QString ReportName(int row) const;
@@ -301,7 +304,8 @@ class WaveformArea : public QWidget {
   WaveformDecoder* EnsureDecoder(int row);
   WaveDrawContext MakeDrawContext() const;
   void DrawRow(QPainter* base, QPainter* overlay, int row, int x, int y, int w, int h);
-  void DrawExpandedRow(QPainter* base, QPainter* overlay, const CHINFO& label, int row, int x, int y, int w, int h);
+  void DrawExpandedRow(QPainter* base, QPainter* overlay, const CHINFO& label, int row, int x, int y, int w,
+                       int h);
   QStringList UnavailableTexts(const CHINFO& label) const;
   void DrawLabelPanel(QPainter* base, QPainter* overlay);
   void DrawChannelColumn(QPainter* overlay, const QRect& column);
@@ -312,31 +316,25 @@ class WaveformArea : public QWidget {
   void DrawPointerReadout(QPainter* overlay);
   QRect AreaRect() const;
   int OptionInt(int index, int fallback) const;
-  void CenterWidthAround(qint64 newWidth);
   void WaitWhilePainting();
-  bool WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, quint64 startTs, quint64 endTs, int iFiltered,
-                        int* progress, bool* stop);
+  bool WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, quint64 startTs, quint64 endTs,
+                        int iFiltered, int* progress, bool* stop);
   bool ReadSampleBlock(zQDataStream* s, qint64 count, int width, int* progress, bool* stop);
   bool FailLoad(const QString& why);
   void AskRemoveNotes();
   void FinishCapture(bool keepFrozen, bool runDecode);
 
   // View state.
+  WaveformViewport m_View;
   std::vector<qint64> m_ColumnSample;
   bool m_fTrigValid = false;
   qint64 m_i64TrigPos = 0;
   qint64 m_uFirstDrawIdx = 0;
   qint64 m_uLastDrawIdx = 0;
-  qint64 m_i64DisplayStart = 0;
   qint64 m_i64DrawnStart = 0;
-  qint64 m_i64LastTimestamp = 67108864;
-  qint64 m_i64DisplayWidth = 2000000000;
-  int m_iTimeDivIdx = 25;
-  int m_iMaxTimeDivIdx = 0;
   bool m_fHighlightFound = true;
   bool m_fHighlightShown = false;
   qint64 m_i64HighlightTime = 0;
-  int m_iDivWidth = 100;
   qint64 m_i64CaptureTimeMs = 0;
   QPixmap m_pixPrevCapture;
   QPixmap m_pixRowsOverlay;
@@ -345,8 +343,6 @@ class WaveformArea : public QWidget {
   qint64 m_i64TableStart = -1;
   qint64 m_i64TableWidth = -1;
   qint64 m_i64DsoStackDelay = 0;
-  qint64 m_i64SavedDisplayStart = -1;
-  int m_iSavedTimeDivIdx = -1;
 
   // Panels and buttons.
   WaveformLayout m_Layout;

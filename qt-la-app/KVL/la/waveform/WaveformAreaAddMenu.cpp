@@ -3,8 +3,8 @@
 // the protocol picker) and what its entries add, and the delete button.
 #include "la/waveform/WaveformArea.h"
 
-#include "widgets/ProtocolPickerWidget.h"
 #include "la/waveform/WaveformDecoder.h"
+#include "widgets/ProtocolPickerWidget.h"
 #include "widgets/zQMessageBox.h"
 
 #include <QAction>
@@ -81,9 +81,10 @@ void WaveformArea::RetranslateUi() {
 int WaveformArea::NextFreeChannel() const {
   for (int r = m_iLabelCount - 1; r >= 0; --r) {
     const CHINFO& c = m_lpChInfo[r];
-    if ((c.type != CHINFO::kChannel && c.type != CHINFO::kBus) || c.channelCount <= 0 || !c.channels) continue;
-    const int last =
-        c.type == CHINFO::kChannel ? c.channels[0] : *std::max_element(c.channels, c.channels + c.channelCount);
+    if ((c.type != CHINFO::kChannel && c.type != CHINFO::kBus) || c.channelCount <= 0 || !c.channels)
+      continue;
+    const int last = c.type == CHINFO::kChannel ? c.channels[0]
+                                                : *std::max_element(c.channels, c.channels + c.channelCount);
     return last >= m_iChannelCount - 1 ? 0 : last + 1;
   }
   return 0;
@@ -115,7 +116,8 @@ bool WaveformArea::onAddDefaultParallelBus(bool fFocus) {
     if (m_iChannelCount > 0 && c >= m_iChannelCount) c -= m_iChannelCount;
     channels.push_back(c);
   }
-  const QString name = QString("Bus_[%1:%2]").arg(ChannelText(channels.back()), ChannelText(channels.front()));
+  const QString name =
+      QString("Bus_[%1:%2]").arg(ChannelText(channels.back()), ChannelText(channels.front()));
   const int row = AddBusLabel(name, channels, 0);
   if (row < 0) return false;
   SelectOnly(fFocus ? row : -1);

@@ -3,8 +3,8 @@
 // new data, clamp the view to it and start the decoders.
 #include "la/waveform/WaveformArea.h"
 
-#include "la/waveform/WaveformDecoder.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/waveform/WaveformDecoder.h"
 #include "widgets/zQMessageBox.h"
 
 #include <QMessageBox>
@@ -61,8 +61,8 @@ void WaveformArea::FinishCapture(bool keepFrozen, bool runDecode) {
   const qint64 n = m_pWfmData->Count();
   if (n > 0) {
     const qint64 last = qint64(m_pWfmData->TimeStampAt(n - 1));
-    if (m_i64DisplayStart > last) m_i64DisplayStart = qMax<qint64>(0, last - m_i64DisplayWidth / 2);
-    m_i64LastTimestamp = last;
+    if (m_View.start > last) m_View.start = qMax<qint64>(0, last - m_View.width / 2);
+    m_View.lastTimestamp = last;
   }
   OnCaptureStored();
   UpdateMaxTimeDivIdx();

@@ -18,9 +18,10 @@
 namespace {
 
 // The 21 analog scales per division, 1000 to 5 000 000 000 in 1-2-5 steps.
-const qint64 kAnalogScales[21] = {1000,      2000,      5000,       10000,      20000,      50000,     100000,
-                                  200000,    500000,    1000000,    2000000,    5000000,    10000000,  20000000,
-                                  50000000,  100000000, 200000000,  500000000,  1000000000, 2000000000, 5000000000};
+const qint64 kAnalogScales[21] = {1000,       2000,       5000,      10000,     20000,     50000,
+                                  100000,     200000,     500000,    1000000,   2000000,   5000000,
+                                  10000000,   20000000,   50000000,  100000000, 200000000, 500000000,
+                                  1000000000, 2000000000, 5000000000};
 
 void Warn(QWidget* parent, const QString& title, const QString& text) {
   zQMessageBox box(parent);
@@ -36,8 +37,10 @@ void Warn(QWidget* parent, const QString& title, const QString& text) {
 void WaveformArea::SelectLabel(int row, bool selected) {
   if (row < 0 || row >= kMaxLabels) return;
   m_Selected.set(size_t(row), selected);
-  if (selected) m_iSelLabel = row;
-  else if (m_iSelLabel == row) m_iSelLabel = -1;
+  if (selected)
+    m_iSelLabel = row;
+  else if (m_iSelLabel == row)
+    m_iSelLabel = -1;
   update();
 }
 
@@ -72,7 +75,8 @@ bool WaveformArea::GetSelectedChannelMask(QByteArray* bytes) const {
     if (c.type == CHINFO::kProtocol) list = GetDecodeChannelMap(r, &n);
     for (int k = 0; k < n && list; ++k) {
       const int ch = list[k];
-      if (ch >= 0 && ch < 8 * bytes->size()) (*bytes)[ch / 8] = char(uchar((*bytes)[ch / 8]) | (1u << (ch % 8)));
+      if (ch >= 0 && ch < 8 * bytes->size())
+        (*bytes)[ch / 8] = char(uchar((*bytes)[ch / 8]) | (1u << (ch % 8)));
     }
   }
   return any;
@@ -126,8 +130,10 @@ void WaveformArea::DeleteLabel(int row) {
   m_pDecoder[m_iLabelCount] = nullptr;
   m_Selected.reset(size_t(m_iLabelCount));
   if (m_iSelLabel >= m_iLabelCount) m_iSelLabel = -1;
-  if (m_iSelReport == row) m_iSelReport = -1;
-  else if (m_iSelReport > row) --m_iSelReport;
+  if (m_iSelReport == row)
+    m_iSelReport = -1;
+  else if (m_iSelReport > row)
+    --m_iSelReport;
   m_fRedrawAll = true;
   UpdateChannelMask();
   UpdateScrollBars(false);
@@ -181,8 +187,10 @@ void WaveformArea::MergeSelectedLabels(int target) {
   for (int r = 0; r < m_iLabelCount; ++r) {
     if (r == target || !m_Selected.test(size_t(r))) continue;
     const int type = m_lpChInfo[r].type;
-    if (type == CHINFO::kChannel || type == CHINFO::kBus) list.push_back(r);
-    else otherKind = true;
+    if (type == CHINFO::kChannel || type == CHINFO::kBus)
+      list.push_back(r);
+    else
+      otherKind = true;
   }
   if (otherKind) {
     Warn(this, tr("Label Merge"), tr("Can't merge Decode or DSO channels"));

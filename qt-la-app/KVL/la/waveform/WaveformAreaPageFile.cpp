@@ -5,11 +5,11 @@
 #include "la/waveform/WaveformArea.h"
 
 #include <QMessageBox>
-#include "la/waveform/DecoderBindingBlock.h"
-#include "la/waveform/WaveformDecoder.h"
 #include "core/WorkDirectories.h"
 #include "core/pagefile/zQDataStream.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/waveform/DecoderBindingBlock.h"
+#include "la/waveform/WaveformDecoder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,8 +172,8 @@ bool WaveformArea::onSaveLAW(zQDataStream* s, bool fSettingOnly, int* pFileProgr
     count = last - first + 1;
   }
 
-  *s << kSectionTag << kSectionVersion << fSettingOnly << m_i64DisplayStart << m_i64LastTimestamp
-     << m_i64DisplayWidth << qint32(m_iTimeDivIdx) << qint32(m_iSectionReserved) << qint32(m_iLabelCount)
+  *s << kSectionTag << kSectionVersion << fSettingOnly << m_View.start << m_View.lastTimestamp << m_View.width
+     << qint32(m_View.timeDivIdx) << qint32(m_iSectionReserved) << qint32(m_iLabelCount)
      << m_Layout.labelPanel << m_Layout.column[0] << m_i64TrigPos << m_i64DsoStackDelay << m_fTrigValid
      << qint32(m_iVScrollPos) << qint32(m_iSelReport);
   std::vector<uchar> labels(size_t(kLabelRecordBytes) * size_t(m_iLabelCount));
@@ -413,10 +413,10 @@ bool WaveformArea::onLoadLAW(zQDataStream* s, int* pFileLoadProgress, bool* pfFo
   UnpackCursors(cursorBytes, &m_CursorInfo);
   if (version >= 104) m_Notes = std::move(notes);
 
-  m_i64DisplayStart = displayStart;
-  m_i64LastTimestamp = dataEnd;
-  m_i64DisplayWidth = span == 0 ? 1 : span;
-  m_iTimeDivIdx = timeDiv;
+  m_View.start = displayStart;
+  m_View.lastTimestamp = dataEnd;
+  m_View.width = span == 0 ? 1 : span;
+  m_View.timeDivIdx = timeDiv;
   m_iSectionReserved = reserved;
   m_i64TrigPos = trigPos;
   m_i64DsoStackDelay = dsoDelay;
@@ -431,11 +431,11 @@ bool WaveformArea::onLoadLAW(zQDataStream* s, int* pFileLoadProgress, bool* pfFo
   m_fStopRequest = false;
   UpdateMaxTimeDivIdx();
   if (m_pWfmData->Count() > 0) {
-    if (m_iMaxTimeDivIdx > 0 && m_iTimeDivIdx > m_iMaxTimeDivIdx) m_iTimeDivIdx = m_iMaxTimeDivIdx;
-    if (quint64(m_i64DisplayStart) > quint64(m_i64LastTimestamp)) {
-      m_i64DisplayStart = quint64(m_i64DisplayWidth) > quint64(m_i64LastTimestamp)
-                              ? 0
-                              : m_i64LastTimestamp - m_i64DisplayWidth;
+    if (m_View.maxTimeDivIdx > 0 && m_View.timeDivIdx > m_View.maxTimeDivIdx)
+      m_View.timeDivIdx = m_View.maxTimeDivIdx;
+    if (quint64(m_View.start) > quint64(m_View.lastTimestamp)) {
+      m_View.start =
+          quint64(m_View.width) > quint64(m_View.lastTimestamp) ? 0 : m_View.lastTimestamp - m_View.width;
     }
   }
   UpdateChannelMask();

@@ -2,18 +2,18 @@
 // the cached row images and the column sample table, and the side columns.
 #include "la/waveform/WaveformArea.h"
 
+#include "core/ValueFormat.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/waveform/ColumnSampleTable.h"
 #include "la/waveform/DecodeRowPainter.h"
 #include "la/waveform/DsoRowPainter.h"
 #include "la/waveform/LogicRowPainter.h"
 #include "la/waveform/SampleSearch.h"
 #include "la/waveform/TimeRulerPainter.h"
-#include "core/ValueFormat.h"
 #include "la/waveform/WaveformDecoder.h"
 #include "la/waveform/WaveformPageLink.h"
 #include "la/waveform/WaveformPalette.h"
 #include "la/waveform/WaveformTimeScale.h"
-#include "device/wfm/WfmDataStore.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -64,10 +64,10 @@ bool WaveformArea::NeedsIndexRebuild() const {
   const qint64 n = m_pWfmData->Count();
   const qint64 first = n > 0 ? qint64(m_pWfmData->TimeStampAt(0)) : 0;
   const qint64 last = n > 0 ? qint64(m_pWfmData->TimeStampAt(n - 1)) : std::numeric_limits<qint64>::max();
-  if (m_i64DisplayStart < first || m_i64DisplayStart > last) return true;
-  if (m_i64LastTimestamp < first || m_i64LastTimestamp > last) return true;
-  if (m_i64DisplayStart != m_i64DrawnStart || m_i64DisplayStart != m_i64TableStart) return true;
-  if (m_i64DisplayWidth != m_i64TableWidth) return true;
+  if (m_View.start < first || m_View.start > last) return true;
+  if (m_View.lastTimestamp < first || m_View.lastTimestamp > last) return true;
+  if (m_View.start != m_i64DrawnStart || m_View.start != m_i64TableStart) return true;
+  if (m_View.width != m_i64TableWidth) return true;
   return int(m_ColumnSample.size()) != m_Layout.waveform.width() + 1;
 }
 
@@ -75,33 +75,33 @@ void WaveformArea::onDataUpdate() {
   const qint64 n = m_pWfmData->Count();
   const qint64 first = n > 0 ? qint64(m_pWfmData->TimeStampAt(0)) : 0;
   const qint64 last = n > 0 ? qint64(m_pWfmData->TimeStampAt(n - 1)) : std::numeric_limits<qint64>::max();
-  if (m_i64DisplayStart < first) m_i64DisplayStart = first;
-  if (m_i64DisplayStart > last) m_i64DisplayStart = first + m_i64DisplayWidth < last ? last - m_i64DisplayWidth : first;
-  if (m_i64DisplayStart != m_i64DrawnStart) m_fRedrawAll = true;
-  m_i64LastTimestamp = n > 0 ? last : 0;
+  if (m_View.start < first) m_View.start = first;
+  if (m_View.start > last) m_View.start = first + m_View.width < last ? last - m_View.width : first;
+  if (m_View.start != m_i64DrawnStart) m_fRedrawAll = true;
+  m_View.lastTimestamp = n > 0 ? last : 0;
   const int columns = m_Layout.waveform.width();
-  const bool changed = m_i64DisplayStart != m_i64TableStart || m_i64DisplayWidth != m_i64TableWidth || m_fRedrawAll ||
+  const bool changed = m_View.start != m_i64TableStart || m_View.width != m_i64TableWidth || m_fRedrawAll ||
                        m_uFirstDrawIdx >= n || m_uLastDrawIdx >= n;
   if (n > 0 && changed) {
-    const quint64 start = quint64(m_i64DisplayStart);
+    const quint64 start = quint64(m_View.start);
     qint64 a = SampleSearch::FindSampleIndex(m_pWfmData.get(), 0, n - 1, start);
     if (m_pWfmData->TimeStampAt(a) != start && a > 0) --a;
     m_uFirstDrawIdx = a;
-    m_uLastDrawIdx = SampleSearch::FindSampleIndex(m_pWfmData.get(), 0, n - 1, start + quint64(m_i64DisplayWidth));
-    m_i64DrawnStart = m_i64DisplayStart;
+    m_uLastDrawIdx = SampleSearch::FindSampleIndex(m_pWfmData.get(), 0, n - 1, start + quint64(m_View.width));
+    m_i64DrawnStart = m_View.start;
   } else if (n == 0) {
     m_uFirstDrawIdx = m_uLastDrawIdx = 0;
     m_ColumnSample.clear();
   }
   if (n > 0 && (changed || int(m_ColumnSample.size()) != columns + 1)) {
-    ColumnSampleTable::Build(m_pWfmData.get(), m_i64DrawnStart, m_i64DisplayWidth, columns, m_uFirstDrawIdx,
+    ColumnSampleTable::Build(m_pWfmData.get(), m_i64DrawnStart, m_View.width, columns, m_uFirstDrawIdx,
                              m_uLastDrawIdx, &m_ColumnSample, &m_pLiveBuf->snapshot());
   }
   UpdateScrollBars(true);
-  if (m_fRedrawAll && !m_fLivePlay) emit sig_UpdateTimeStamp(quint64(m_i64DisplayStart), false);
+  if (m_fRedrawAll && !m_fLivePlay) emit sig_UpdateTimeStamp(quint64(m_View.start), false);
   m_fRedrawAll = false;
-  m_i64TableStart = m_i64DisplayStart;
-  m_i64TableWidth = m_i64DisplayWidth;
+  m_i64TableStart = m_View.start;
+  m_i64TableWidth = m_View.width;
 }
 
 WaveDrawContext WaveformArea::MakeDrawContext() const {
@@ -109,9 +109,9 @@ WaveDrawContext WaveformArea::MakeDrawContext() const {
   ctx.store = m_pWfmData.get();
   ctx.summary = &m_pLiveBuf->snapshot();
   ctx.columnSample = &m_ColumnSample;
-  ctx.displayStart = m_i64DisplayStart;
-  ctx.displayWidth = qMax<qint64>(1, m_i64DisplayWidth);
-  ctx.lastTimestamp = m_i64LastTimestamp;
+  ctx.displayStart = m_View.start;
+  ctx.displayWidth = qMax<qint64>(1, m_View.width);
+  ctx.lastTimestamp = m_View.lastTimestamp;
   ctx.drawnStart = m_i64DrawnStart;
   ctx.firstDrawIdx = m_uFirstDrawIdx;
   ctx.lastDrawIdx = m_uLastDrawIdx;
@@ -129,15 +129,18 @@ QStringList WaveformArea::UnavailableTexts(const CHINFO& label) const {
     const int c = label.channels[k];
     const bool connected = IsChannelConnected(c);
     const bool inData = IsChannelInData(c) && c < m_pWfmData->recordBytes * 8;
-    if (connected && !inData) texts << tr("Channel Not Operating");
-    else if (!connected && inData) texts << tr("Not Connected");
-    else if (!connected) texts << tr("Not Connected") + ", " + tr("Channel Not Operating");
+    if (connected && !inData)
+      texts << tr("Channel Not Operating");
+    else if (!connected && inData)
+      texts << tr("Not Connected");
+    else if (!connected)
+      texts << tr("Not Connected") + ", " + tr("Channel Not Operating");
   }
   return texts;
 }
 
-void WaveformArea::DrawExpandedRow(QPainter* base, QPainter* overlay, const CHINFO& label, int row, int x, int y,
-                                   int w, int h) {
+void WaveformArea::DrawExpandedRow(QPainter* base, QPainter* overlay, const CHINFO& label, int row, int x,
+                                   int y, int w, int h) {
   const WaveDrawContext ctx = MakeDrawContext();
   LogicRowPainter logic(ctx);
   int n = label.channelCount;
@@ -150,7 +153,7 @@ void WaveformArea::DrawExpandedRow(QPainter* base, QPainter* overlay, const CHIN
   if (label.type == CHINFO::kBus) {
     logic.DrawBusRow(base, overlay, label, x, y, w, mainHeight, colour);
   } else {
-    DecodeRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64LastTimestamp,
+    DecodeRowPainter::View view{m_View.start, qMax<qint64>(1, m_View.width), m_View.lastTimestamp,
                                 m_pWfmData->Count(), m_fLiveMode};
     DecodeRowPainter(view, DecoderAt(row)).Draw(base, overlay, label, x, y, w, mainHeight, colour);
   }
@@ -182,7 +185,7 @@ void WaveformArea::DrawRow(QPainter* base, QPainter* overlay, int row, int x, in
     overlay->setPen(colour);
     if (label.type == CHINFO::kProtocol) {
       // A protocol row without a bound decoder still says why it is empty.
-      DecodeRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64LastTimestamp,
+      DecodeRowPainter::View view{m_View.start, qMax<qint64>(1, m_View.width), m_View.lastTimestamp,
                                   m_pWfmData->Count(), m_fLiveMode};
       DecodeRowPainter(view, DecoderAt(row)).Draw(base, overlay, label, x, y, w, h, colour);
       return;
@@ -210,21 +213,23 @@ void WaveformArea::DrawRow(QPainter* base, QPainter* overlay, int row, int x, in
       logic.DrawChannelRow(base, overlay, label, x, y, w, h, colour);
       break;
     case CHINFO::kBus:
-      if (expanded) DrawExpandedRow(base, overlay, label, row, x, y, w, h);
-      else logic.DrawBusRow(base, overlay, label, x, y, w, h, colour);
+      if (expanded)
+        DrawExpandedRow(base, overlay, label, row, x, y, w, h);
+      else
+        logic.DrawBusRow(base, overlay, label, x, y, w, h, colour);
       break;
     case CHINFO::kProtocol:
       if (expanded) {
         DrawExpandedRow(base, overlay, label, row, x, y, w, h);
       } else {
-        DecodeRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64LastTimestamp,
+        DecodeRowPainter::View view{m_View.start, qMax<qint64>(1, m_View.width), m_View.lastTimestamp,
                                     m_pWfmData->Count(), m_fLiveMode};
         DecodeRowPainter(view, DecoderAt(row)).Draw(base, overlay, label, x, y, w, h, colour);
       }
       break;
     case CHINFO::kDso: {
-      DsoRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64TrigPos,
-                               m_i64DsoStackDelay, m_fontRuler};
+      DsoRowPainter::View view{m_View.start, qMax<qint64>(1, m_View.width), m_i64TrigPos, m_i64DsoStackDelay,
+                               m_fontRuler};
       DsoRowPainter(view, DsoRecord(label.channels[0])).Draw(base, overlay, label, x, y, w, h, colour);
       break;
     }
@@ -260,7 +265,8 @@ void WaveformArea::RenderWaveformRows() {
         base.save();
         base.setClipRect(QRect(QPoint(wf.left(), qMax(top, wf.top())), QPoint(wf.right(), top + h - 2)));
         overlay.save();
-        overlay.setClipRect(QRect(QPoint(wf.left(), qMax(top, wf.top())), QPoint(wf.right(), qMin(wf.bottom(), top + h - 2))));
+        overlay.setClipRect(QRect(QPoint(wf.left(), qMax(top, wf.top())),
+                                  QPoint(wf.right(), qMin(wf.bottom(), top + h - 2))));
         DrawRow(&base, &overlay, r, wf.left(), top, wf.width(), h - 2);
         overlay.restore();
         base.restore();
@@ -292,8 +298,9 @@ void WaveformArea::paintMyGL(QPainter* base, QPainter* overlay) {
   if ((!m_fStopRequest || m_fLiveMode) && NeedsIndexRebuild()) RenderWaveformRows();
   overlay->setFont(font());
   base->fillRect(rect(), background);
-  base->fillRect(QRect(QPoint(0, 0), QPoint(width() - m_pVScroll->width() - 2, height() - m_pHScroll->height() - 2)),
-                 Qt::black);
+  base->fillRect(
+      QRect(QPoint(0, 0), QPoint(width() - m_pVScroll->width() - 2, height() - m_pHScroll->height() - 2)),
+      Qt::black);
   const QRect& wf = m_Layout.waveform;
   const QRect& panel = m_Layout.labelPanel;
   overlay->setClipRect(QRect(QPoint(0, panel.top()), QPoint(width() - 1, panel.bottom())));
@@ -301,7 +308,8 @@ void WaveformArea::paintMyGL(QPainter* base, QPainter* overlay) {
     int top = wf.top() - m_iVScrollPos;
     for (int i = 0; i < kMaxLabels && top <= wf.bottom(); ++i) {
       const int h = m_lpChInfo[i].height > 0 ? m_lpChInfo[i].height : qBound(10, OptionInt(0, 45), 500);
-      base->fillRect(QRect(wf.left(), top, wf.width(), h), (i & 1) ? WaveformPalette::OddRow() : QColor(Qt::black));
+      base->fillRect(QRect(wf.left(), top, wf.width(), h),
+                     (i & 1) ? WaveformPalette::OddRow() : QColor(Qt::black));
       top += h + 1;
     }
   }
@@ -325,19 +333,25 @@ void WaveformArea::paintMyGL(QPainter* base, QPainter* overlay) {
   for (int k = 0; k < WaveformLayout::kColumns; ++k) {
     if (m_fShowColumn[k]) base->fillRect(m_Layout.columnSeparator[k], background);
   }
-  const int channelStripRight = m_fShowColumn[0] ? m_Layout.columnSeparator[0].right() - 1 : m_Layout.firstSeparator.right() - 1;
-  base->fillRect(QRect(QPoint(panel.left(), panel.bottom()), QPoint(channelStripRight, m_Layout.hScrollBar.bottom() - 1)),
+  const int channelStripRight =
+      m_fShowColumn[0] ? m_Layout.columnSeparator[0].right() - 1 : m_Layout.firstSeparator.right() - 1;
+  base->fillRect(QRect(QPoint(panel.left(), panel.bottom()),
+                       QPoint(channelStripRight, m_Layout.hScrollBar.bottom() - 1)),
                  background);
   base->setPen(Qt::black);
   base->drawLine(0, m_Layout.hScrollBar.top() - 1, width() - 1, m_Layout.hScrollBar.top() - 1);
 
-  if (!m_fStopRequest && m_fHighlightShown && m_pWfmData->Count() > 0 && m_i64HighlightTime >= m_i64DrawnStart) {
-    const int x = wf.left() + int(double(m_i64HighlightTime - m_i64DrawnStart) * wf.width() / double(m_i64DisplayWidth));
+  if (!m_fStopRequest && m_fHighlightShown && m_pWfmData->Count() > 0 &&
+      m_i64HighlightTime >= m_i64DrawnStart) {
+    const int x =
+        wf.left() + int(double(m_i64HighlightTime - m_i64DrawnStart) * wf.width() / double(m_View.width));
     base->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     const int a = qMax(x - 50, wf.left()) - 1;
-    if (a >= wf.left()) base->fillRect(QRect(QPoint(wf.left(), wf.top()), QPoint(a, wf.bottom())), QColor(50, 50, 50));
+    if (a >= wf.left())
+      base->fillRect(QRect(QPoint(wf.left(), wf.top()), QPoint(a, wf.bottom())), QColor(50, 50, 50));
     const int b = qMin(wf.left() + wf.width(), x + 50);
-    if (b <= wf.right()) base->fillRect(QRect(QPoint(b, wf.top()), QPoint(wf.right(), wf.bottom())), QColor(50, 50, 50));
+    if (b <= wf.right())
+      base->fillRect(QRect(QPoint(b, wf.top()), QPoint(wf.right(), wf.bottom())), QColor(50, 50, 50));
     base->setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
 
@@ -347,9 +361,9 @@ void WaveformArea::paintMyGL(QPainter* base, QPainter* overlay) {
   rv.ruler = m_Layout.ruler;
   rv.waveform = wf;
   rv.labelPanel = panel;
-  rv.displayStart = m_i64DisplayStart;
-  rv.displayWidth = qMax<qint64>(1, m_i64DisplayWidth);
-  rv.divWidth = m_iDivWidth;
+  rv.displayStart = m_View.start;
+  rv.displayWidth = qMax<qint64>(1, m_View.width);
+  rv.divWidth = m_View.divWidth;
   rv.triggerValid = m_fTrigValid;
   rv.triggerTime = m_i64TrigPos;
   rv.captureTimeMs = m_i64CaptureTimeMs;
@@ -365,8 +379,10 @@ void WaveformArea::paintMyGL(QPainter* base, QPainter* overlay) {
 
   overlay->setFont(font());
   overlay->setPen(Qt::black);
-  const QString tdText = "Time/Div = " + FormatTimeText(WaveformTimeScale::TimeDivValue(m_iTimeDivIdx), false, false, false);
-  const QRect tdBox(QPoint(panel.left(), m_Layout.header.top()), QPoint(wf.left() - 1, m_Layout.ruler.top() - 1));
+  const QString tdText =
+      "Time/Div = " + FormatTimeText(WaveformTimeScale::TimeDivValue(m_View.timeDivIdx), false, false, false);
+  const QRect tdBox(QPoint(panel.left(), m_Layout.header.top()),
+                    QPoint(wf.left() - 1, m_Layout.ruler.top() - 1));
   overlay->drawText(tdBox, Qt::AlignLeft | Qt::AlignVCenter, tdText);
   if (!m_fStopRequest) {
     const int end = panel.left() + QFontMetrics(font()).horizontalAdvance(tdText);
@@ -381,8 +397,8 @@ void WaveformArea::paintMyGL(QPainter* base, QPainter* overlay) {
   const int titleTop = panel.bottom();
   const int titleBottom = titleTop + m_pHScroll->height() - 1;
   auto title = [&](const QRect& r, const QString& text) {
-    overlay->drawText(QRect(QPoint(r.left() + 5, titleTop), QPoint(r.right(), titleBottom)), Qt::AlignLeft | Qt::AlignVCenter,
-                      text);
+    overlay->drawText(QRect(QPoint(r.left() + 5, titleTop), QPoint(r.right(), titleBottom)),
+                      Qt::AlignLeft | Qt::AlignVCenter, text);
   };
   title(panel, tr("Label"));
   const char* names[4] = {"Channel", "Value", "Trigger", "Activity"};
@@ -411,7 +427,8 @@ void WaveformArea::DrawLabelPanel(QPainter* base, QPainter* overlay) {
     base->fillRect(QRect(cell.left(), cell.top(), 4, cell.height()), WaveformPalette::RowColour(c.colour));
     overlay->setPen(Qt::white);
     QString text = QString::fromUtf8(c.name);
-    if (c.type == CHINFO::kProtocol && c.decoderDisplayName[0]) text += "\n" + QString::fromLatin1(c.decoderDisplayName);
+    if (c.type == CHINFO::kProtocol && c.decoderDisplayName[0])
+      text += "\n" + QString::fromLatin1(c.decoderDisplayName);
     overlay->drawText(cell.adjusted(8, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     top += c.height + 1;
   }
@@ -443,7 +460,8 @@ void WaveformArea::DrawChannelColumn(QPainter* overlay, const QRect& column) {
       for (int k = 1; k < n && consecutive; ++k) consecutive = list[k] - list[k - 1] == step;
       if (consecutive) text = ChannelText(list[n - 1]) + ":" + ChannelText(list[0]);
     }
-    const bool expanded = (c.flags & CHINFO::kFlagExpanded) && (c.type == CHINFO::kBus || c.type == CHINFO::kProtocol);
+    const bool expanded =
+        (c.flags & CHINFO::kFlagExpanded) && (c.type == CHINFO::kBus || c.type == CHINFO::kProtocol);
     const int u = n > 0 ? (h - 2) / (n + 1) : 0;
     if (expanded && n > 0 && fm.height() < u) {
       const QStringList decoderNames = c.type == CHINFO::kProtocol ? GetDecodeChannelNames(r) : QStringList();
@@ -455,7 +473,8 @@ void WaveformArea::DrawChannelColumn(QPainter* overlay, const QRect& column) {
           if (dn.isEmpty()) continue;
           sub = dn + "-" + sub;
         }
-        overlay->setPen(WaveformPalette::RowColour(colourMode == 1 ? WaveformPalette::ChannelColourIndex(list[k]) : c.colour));
+        overlay->setPen(WaveformPalette::RowColour(
+            colourMode == 1 ? WaveformPalette::ChannelColourIndex(list[k]) : c.colour));
         overlay->drawText(QRect(QPoint(column.left() + 2, sy), QPoint(column.right() + 2, sy + u - 1)),
                           Qt::AlignLeft | Qt::AlignVCenter, sub);
       }
@@ -487,8 +506,8 @@ void WaveformArea::DrawValueColumn(QPainter* overlay, const QRect& column) {
       WaveformDecoder* d = DecoderAt(r);
       if (d && d->IsDecodeFinished() && d->HasResults()) text = d->ResultTextAt(t);
     } else if (c.type == CHINFO::kDso && c.channelCount > 0) {
-      DsoRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64TrigPos,
-                               m_i64DsoStackDelay, m_fontRuler};
+      DsoRowPainter::View view{m_View.start, qMax<qint64>(1, m_View.width), m_i64TrigPos, m_i64DsoStackDelay,
+                               m_fontRuler};
       const DsoStackRecord* record = DsoRecord(c.channels[0]);
       double value = 0;
       if (record && DsoRowPainter(view, record).ValueAt(qint64(t), &value)) {
@@ -550,10 +569,12 @@ void WaveformArea::DrawTriggerGlyph(QPainter* overlay, int x, int y, int code) {
       overlay->drawText(QRect(x, y, 12, 16), Qt::AlignCenter, "X");
       break;
     case 3:  // rising
-      overlay->drawPolyline(QPolygon({QPoint(x + 1, y + 13), QPoint(x + 6, y + 13), QPoint(x + 6, y + 2), QPoint(x + 10, y + 2)}));
+      overlay->drawPolyline(QPolygon(
+          {QPoint(x + 1, y + 13), QPoint(x + 6, y + 13), QPoint(x + 6, y + 2), QPoint(x + 10, y + 2)}));
       break;
     case 4:  // falling
-      overlay->drawPolyline(QPolygon({QPoint(x + 1, y + 2), QPoint(x + 6, y + 2), QPoint(x + 6, y + 13), QPoint(x + 10, y + 13)}));
+      overlay->drawPolyline(QPolygon(
+          {QPoint(x + 1, y + 2), QPoint(x + 6, y + 2), QPoint(x + 6, y + 13), QPoint(x + 10, y + 13)}));
       break;
     default:  // either edge
       overlay->drawLine(x + 6, y + 2, x + 6, y + 13);
@@ -564,7 +585,9 @@ void WaveformArea::DrawTriggerGlyph(QPainter* overlay, int x, int y, int code) {
 }
 
 void WaveformArea::DrawActivityColumn(QPainter* overlay, const QRect& column) {
-  if (m_fStopRequest || (m_i64ChActivity[0] | m_i64ChActivity[1] | m_i64ChActivity[2] | m_i64ChActivity[3]) == 0) return;
+  if (m_fStopRequest ||
+      (m_i64ChActivity[0] | m_i64ChActivity[1] | m_i64ChActivity[2] | m_i64ChActivity[3]) == 0)
+    return;
   const QRect& wf = m_Layout.waveform;
   int top = wf.top() - m_iVScrollPos;
   for (int r = 0; r < m_iLabelCount && top <= wf.bottom(); ++r) {
@@ -574,7 +597,10 @@ void WaveformArea::DrawActivityColumn(QPainter* overlay, const QRect& column) {
       const bool high = (m_i64ChActivity[ch / 64] >> (ch % 64)) & 1;
       const bool low = (m_i64ChActivity[2 + ch / 64] >> (ch % 64)) & 1;
       overlay->setPen(WaveformPalette::RowColour(c.colour));
-      const QString text = !IsChannelConnected(ch) ? "NC" : (high && low ? QString::fromUtf8("\u21c5") : high ? "1" : "0");
+      const QString text = !IsChannelConnected(ch) ? "NC"
+                                                   : (high && low ? QString::fromUtf8("\u21c5")
+                                                      : high      ? "1"
+                                                                  : "0");
       overlay->drawText(QRect(QPoint(column.left() + 2, top), QPoint(column.right(), top + c.height - 1)),
                         Qt::AlignLeft | Qt::AlignVCenter, text);
     }
@@ -587,7 +613,8 @@ void WaveformArea::DrawPointerReadout(QPainter* overlay) {
   const QPoint mouse = mapFromGlobal(QCursor::pos());
   const QRect& wf = m_Layout.waveform;
   const QRect& rl = m_Layout.ruler;
-  if (mouse.x() < wf.left() || mouse.x() > rl.right() || mouse.y() < rl.top() || mouse.y() > wf.bottom()) return;
+  if (mouse.x() < wf.left() || mouse.x() > rl.right() || mouse.y() < rl.top() || mouse.y() > wf.bottom())
+    return;
   overlay->setPen(Qt::red);
   overlay->drawLine(mouse.x(), rl.top(), mouse.x(), rl.bottom());
   QString hint;
@@ -615,8 +642,8 @@ void WaveformArea::DrawPointerReadout(QPainter* overlay) {
     } else if (row >= 0 && type == CHINFO::kProtocol && DecoderAt(row)) {
       hint = DecoderAt(row)->ResultTextAt(t);
     } else if (row >= 0 && type == CHINFO::kDso && channel >= 0) {
-      DsoRowPainter::View view{m_i64DisplayStart, qMax<qint64>(1, m_i64DisplayWidth), m_i64TrigPos,
-                               m_i64DsoStackDelay, m_fontRuler};
+      DsoRowPainter::View view{m_View.start, qMax<qint64>(1, m_View.width), m_i64TrigPos, m_i64DsoStackDelay,
+                               m_fontRuler};
       const DsoStackRecord* record = DsoRecord(channel);
       double value = 0;
       if (record && DsoRowPainter(view, record).ValueAt(qint64(t), &value)) {
@@ -627,7 +654,8 @@ void WaveformArea::DrawPointerReadout(QPainter* overlay) {
       if (logic.FindPulse(s, channel, 1, &a, &b) && a != b && b != m_pWfmData->Count() - 1) {
         hint = QString("Logic %1 (%2)")
                    .arg(logic.Bit(s, channel))
-                   .arg(FormatTimeValue(double(m_pWfmData->TimeStampAt(b) - m_pWfmData->TimeStampAt(a)), 3, true));
+                   .arg(FormatTimeValue(double(m_pWfmData->TimeStampAt(b) - m_pWfmData->TimeStampAt(a)), 3,
+                                        true));
       }
     }
   }
