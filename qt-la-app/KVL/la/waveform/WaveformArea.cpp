@@ -1,5 +1,7 @@
 #include "la/waveform/WaveformArea.h"
 
+#include "la/waveform/WaveformPageFileSection.h"
+
 #include "core/EnvSettings.h"
 #include "core/ValueFormat.h"
 #include "core/WorkDirectories.h"
@@ -845,4 +847,46 @@ void WaveformArea::onZoomBtnClicked() {
   const int step = sender() == m_pZoomInBtn ? -1 : 1;
   const int index = qBound(0, m_View.timeDivIdx + step, WaveformTimeScale::kTimeDivCount - 2);
   SetTimePerDiv(WaveformTimeScale::TimeDivValue(index));
+}
+
+int WaveformArea::AddNote(const COMMENT_INFO& record, const QByteArray& payload) {
+  if (NoteCount() >= kMaxComments) return -1;
+  WaveformNote note;
+  note.record = record;
+  note.record.data = nullptr;
+  note.record.dataLength = payload.size();
+  note.payload = payload;
+  m_Notes.push_back(note);
+  return NoteCount() - 1;
+}
+
+void WaveformArea::WaitWhilePainting() {
+  m_fStopRequest = true;
+  for (int polls = 1; m_fPainting; ++polls) {
+    QThread::msleep(50);
+    if (polls == 100) QMessageBox::warning(this, "Err", "Error Wait Time out", QMessageBox::Ok);
+  }
+}
+
+bool WaveformArea::onSaveLAW(zQDataStream* pDataStream, bool fSettingOnly, int* pFileProgress,
+                             quint64 i64StartTS, quint64 i64EndTS, int iSWFliterSize, bool* pfForceStop) {
+  return WaveformPageFileSection(*this).Save(pDataStream, fSettingOnly, pFileProgress, i64StartTS, i64EndTS,
+                                             iSWFliterSize, pfForceStop);
+}
+
+bool WaveformArea::onLoadLAW(zQDataStream* pDataStream, int* pFileLoadProgress, bool* pfForceStop) {
+  return WaveformPageFileSection(*this).Load(pDataStream, pFileLoadProgress, pfForceStop);
+}
+
+bool WaveformArea::onCvtSaveLAW(zQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int* piProgress) {
+  return WaveformPageFileSection(*this).ConvertSave(pDataStream, i32FWID, fMappingMode, piProgress);
+}
+
+bool WaveformArea::SaveSWFilterData(zQDataStream* pDataStream, bool fClear, int* progress,
+                                    bool fFromFilterFiles) {
+  return WaveformPageFileSection(*this).SaveFilteredSamples(pDataStream, fClear, progress, fFromFilterFiles);
+}
+
+bool WaveformArea::LoadSampleData(zQDataStream* pDataStream, int* progress) {
+  return WaveformPageFileSection(*this).LoadSamples(pDataStream, progress);
 }

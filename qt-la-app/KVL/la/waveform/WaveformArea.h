@@ -290,6 +290,10 @@ class WaveformArea : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The page-file section reads and writes the rows, cursors, notes, view
+  // and samples this widget holds.
+  friend class WaveformPageFileSection;
+
   int NewLabel(const QString& name, int type);
   // Fills the add menu: label counts up to the channel count, the parallel
   // bus, the protocol picker when decoders are installed, the CSV import.
@@ -317,10 +321,6 @@ class WaveformArea : public QWidget {
   QRect AreaRect() const;
   int OptionInt(int index, int fallback) const;
   void WaitWhilePainting();
-  bool WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, quint64 startTs, quint64 endTs,
-                        int iFiltered, int* progress, bool* stop);
-  bool ReadSampleBlock(zQDataStream* s, qint64 count, int width, int* progress, bool* stop);
-  bool FailLoad(const QString& why);
   void AskRemoveNotes();
   void FinishCapture(bool keepFrozen, bool runDecode);
 
