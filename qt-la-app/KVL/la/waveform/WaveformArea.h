@@ -293,6 +293,8 @@ class WaveformArea : public QWidget {
   // The page-file section reads and writes the rows, cursors, notes, view
   // and samples this widget holds.
   friend class WaveformPageFileSection;
+  // The painter draws the rows, the panels and the columns of this widget.
+  friend class WaveformAreaPainter;
 
   int NewLabel(const QString& name, int type);
   // Fills the add menu: label counts up to the channel count, the parallel
@@ -306,18 +308,6 @@ class WaveformArea : public QWidget {
   void SelectOnly(int row);
   void PrepareDecoder(int row, WaveformDecoder* decoder);
   WaveformDecoder* EnsureDecoder(int row);
-  WaveDrawContext MakeDrawContext() const;
-  void DrawRow(QPainter* base, QPainter* overlay, int row, int x, int y, int w, int h);
-  void DrawExpandedRow(QPainter* base, QPainter* overlay, const CHINFO& label, int row, int x, int y, int w,
-                       int h);
-  QStringList UnavailableTexts(const CHINFO& label) const;
-  void DrawLabelPanel(QPainter* base, QPainter* overlay);
-  void DrawChannelColumn(QPainter* overlay, const QRect& column);
-  void DrawTriggerGlyph(QPainter* overlay, int x, int y, int code);
-  void DrawValueColumn(QPainter* overlay, const QRect& column);
-  void DrawTriggerColumn(QPainter* overlay, const QRect& column);
-  void DrawActivityColumn(QPainter* overlay, const QRect& column);
-  void DrawPointerReadout(QPainter* overlay);
   QRect AreaRect() const;
   int OptionInt(int index, int fallback) const;
   void WaitWhilePainting();

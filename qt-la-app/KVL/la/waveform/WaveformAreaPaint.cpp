@@ -2,6 +2,8 @@
 // from; the drawing itself is WaveformAreaPainter's.
 #include "la/waveform/WaveformArea.h"
 
+#include "la/waveform/WaveformAreaPainter.h"
+
 #include "core/ValueFormat.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/waveform/ColumnSampleTable.h"
@@ -103,3 +105,9 @@ void WaveformArea::onDataUpdate() {
   m_i64TableStart = m_View.start;
   m_i64TableWidth = m_View.width;
 }
+
+void WaveformArea::paintMyGL(QPainter* base, QPainter* overlay) {
+  WaveformAreaPainter(*this).paintMyGL(base, overlay);
+}
+
+void WaveformArea::RenderWaveformRows() { WaveformAreaPainter(*this).RenderWaveformRows(); }
