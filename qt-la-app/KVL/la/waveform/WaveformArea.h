@@ -10,6 +10,7 @@
 #include "la/waveform/WaveDrawContext.h"
 #include "la/waveform/WaveformLayout.h"
 #include "la/waveform/WaveformNote.h"
+#include "la/waveform/WaveformRowModel.h"
 #include "la/waveform/WaveformViewport.h"
 
 #include <QFont>
@@ -46,7 +47,7 @@ class WaveformArea : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxLabels = 250;
+  static constexpr int kMaxLabels = WaveformRowModel::kMaxRows;
   static constexpr int kMaxComments = 10;
   static constexpr int kMaxChannels = 4096;
 
@@ -67,7 +68,7 @@ class WaveformArea : public QWidget {
   void ClearStopRequest() { m_fStopRequest = false; }
   bool IsLabelEditPage() const { return m_iPageType == 1 || m_iPageType == 3; }
   bool IsType2Page() const { return m_iPageType == 2; }
-  void ResetLabelCount() { m_iLabelCount = 0; }
+  void ResetLabelCount() { m_Rows.count = 0; }
   void SetDsoStackDelay(qint64 delay);
   // The stacked oscilloscope channels (owned by the oscilloscope link until
   // it releases them); rows of type 4 use channel 4096 + k for record k.
@@ -77,8 +78,8 @@ class WaveformArea : public QWidget {
   void SetHighlightFound(bool on) { m_fHighlightFound = on; }
   bool GetCursorMoveResult() const { return m_fCursorMoveResult; }
   QWidget* FindPageWindow(QWidget* from);
-  int LabelCount() const { return m_iLabelCount; }
-  LPCHINFO Label(int row) { return row >= 0 && row < m_iLabelCount ? &m_lpChInfo[row] : nullptr; }
+  int LabelCount() const { return m_Rows.count; }
+  LPCHINFO Label(int row) { return row >= 0 && row < m_Rows.count ? &m_Rows.labels[row] : nullptr; }
   LPCURSOR_INFO Cursors() { return &m_CursorInfo; }
   WfmDataStore* DataStore() { return m_pWfmData.get(); }
   LiveWaveBuffer* LiveBuffer() { return m_pLiveBuf.get(); }
@@ -181,7 +182,9 @@ class WaveformArea : public QWidget {
 
   // Row list operations.
   void SelectLabel(int row, bool selected);
-  bool IsLabelSelected(int row) const { return row >= 0 && row < kMaxLabels && m_Selected.test(size_t(row)); }
+  bool IsLabelSelected(int row) const {
+    return row >= 0 && row < kMaxLabels && m_Rows.selected.test(size_t(row));
+  }
   bool RefuseEditWhileCapturing();
   void EnableLabelButtons(bool enable);
   bool IsLabelExpandable(int row) const;
@@ -209,7 +212,7 @@ class WaveformArea : public QWidget {
   const int* GetDecodeChannelMap(int row, int* count) const;
   QStringList GetDecodeChannelNames(int row) const;
   WaveformDecoder* DecoderAt(int row) const {
-    return row >= 0 && row < kMaxLabels ? m_pDecoder[row] : nullptr;
+    return row >= 0 && row < kMaxLabels ? m_Rows.decoders[row] : nullptr;
   }
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
@@ -360,6 +363,9 @@ class WaveformArea : public QWidget {
   std::unique_ptr<LiveWaveBuffer> m_pLiveBuf;
   bool m_fLivePlay = true;
 
+  // The label rows with their decoders and selection.
+  WaveformRowModel m_Rows;
+
   // Widget state.
   int m_iPageType;
   bool m_fMappedLists = false;
@@ -367,15 +373,11 @@ class WaveformArea : public QWidget {
   bool m_fRedrawAll = true;
   bool m_fStopRequest = false;
   bool m_fPainting = false;
-  CHINFO* m_lpChInfo = nullptr;
-  int m_iLabelCount = 0;
-  int m_iSelLabel = -1;
   int m_iVScrollPos = 0;
   int m_iChannelCount;
   int m_iPodCount;
   int m_iChPerDevice = 0;
   int m_iRunningDecodes = 0;
-  WaveformDecoder* m_pDecoder[kMaxLabels] = {};
   int m_iSelReport = -1;
   bool m_fNoAutoDecode = false;
   QTimer m_DecodeProgressTimer;
@@ -391,7 +393,6 @@ class WaveformArea : public QWidget {
   DecoderCatalogue m_Catalogue;
   WaveformPageLink* m_pPageLink = nullptr;
   int m_iRowRenders = 0;
-  std::bitset<kMaxLabels> m_Selected;
   const DsoStackRecord* m_pDsoStack = nullptr;
   int m_iDsoStackCount = 0;
   WaveformLiveWorker* m_pLiveWorker = nullptr;

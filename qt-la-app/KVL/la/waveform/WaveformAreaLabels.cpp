@@ -35,12 +35,7 @@ void Warn(QWidget* parent, const QString& title, const QString& text) {
 }  // namespace
 
 void WaveformArea::SelectLabel(int row, bool selected) {
-  if (row < 0 || row >= kMaxLabels) return;
-  m_Selected.set(size_t(row), selected);
-  if (selected)
-    m_iSelLabel = row;
-  else if (m_iSelLabel == row)
-    m_iSelLabel = -1;
+  m_Rows.Select(row, selected);
   update();
 }
 
@@ -57,18 +52,19 @@ void WaveformArea::EnableLabelButtons(bool enable) {
 }
 
 bool WaveformArea::IsLabelExpandable(int row) const {
-  if (row < 0 || row >= m_iLabelCount) return false;
-  if (m_lpChInfo[row].type == CHINFO::kBus) return true;
-  return m_lpChInfo[row].type == CHINFO::kProtocol && m_pDecoder[row] && m_pDecoder[row]->IsExpandable();
+  if (row < 0 || row >= m_Rows.count) return false;
+  if (m_Rows.labels[row].type == CHINFO::kBus) return true;
+  return m_Rows.labels[row].type == CHINFO::kProtocol && m_Rows.decoders[row] &&
+         m_Rows.decoders[row]->IsExpandable();
 }
 
 bool WaveformArea::GetSelectedChannelMask(QByteArray* bytes) const {
   bytes->fill(0);
   bool any = false;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (!m_Selected.test(size_t(r))) continue;
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (!m_Rows.selected.test(size_t(r))) continue;
     any = true;
-    const CHINFO& c = m_lpChInfo[r];
+    const CHINFO& c = m_Rows.labels[r];
     if (c.type != CHINFO::kChannel && c.type != CHINFO::kBus && c.type != CHINFO::kProtocol) continue;
     int n = c.channelCount;
     const int* list = c.channels;
@@ -82,54 +78,19 @@ bool WaveformArea::GetSelectedChannelMask(QByteArray* bytes) const {
   return any;
 }
 
-void WaveformArea::MakeUniqueLabelName(int row, int suffix) {
-  if (row < 0 || row >= kMaxLabels) return;
-  static const QRegularExpression kSuffix("\\(\\d+\\)$");
-  QString base = QString::fromUtf8(m_lpChInfo[row].name);
-  base.remove(kSuffix);
-  for (int k = suffix;; ++k) {
-    QString name = base;
-    if (k > 0) {
-      name = base + QString("(%1)").arg(k);
-      if (name.toUtf8().size() >= 32) {
-        // Cut at 25 bytes without splitting a UTF-8 character.
-        QByteArray cut = base.toUtf8().left(25);
-        while (!cut.isEmpty() && (uchar(cut.back()) & 0xC0) == 0x80) cut.chop(1);
-        if (!cut.isEmpty() && uchar(cut.back()) >= 0xC0) cut.chop(1);
-        name = QString::fromUtf8(cut) + QString("(%1)").arg(k);
-      }
-    }
-    bool taken = false;
-    for (int r = 0; r < m_iLabelCount && !taken; ++r) {
-      taken = r != row && QString::fromUtf8(m_lpChInfo[r].name) == name;
-    }
-    if (!taken) {
-      m_lpChInfo[row].SetName(name.toUtf8().constData());
-      return;
-    }
-  }
-}
+void WaveformArea::MakeUniqueLabelName(int row, int suffix) { m_Rows.MakeUniqueName(row, suffix); }
 
 void WaveformArea::DeleteLabel(int row) {
-  if (row < 0 || row >= m_iLabelCount) return;
-  if (WaveformDecoder* d = m_pDecoder[row]) {
+  if (row < 0 || row >= m_Rows.count) return;
+  if (WaveformDecoder* d = m_Rows.decoders[row]) {
     emit sig_UpdateDecodeReport(ReportName(row), nullptr, nullptr);
     d->Abort();
     d->ReleaseResults();
     disconnect(d, nullptr, this, nullptr);
     delete d;
   }
-  m_lpChInfo[row].FreeChannels();
-  for (int r = row; r + 1 < m_iLabelCount; ++r) {
-    std::memcpy(static_cast<void*>(&m_lpChInfo[r]), &m_lpChInfo[r + 1], sizeof(CHINFO));
-    m_pDecoder[r] = m_pDecoder[r + 1];
-    m_Selected.set(size_t(r), m_Selected.test(size_t(r + 1)));
-  }
-  --m_iLabelCount;
-  std::memset(static_cast<void*>(&m_lpChInfo[m_iLabelCount]), 0, sizeof(CHINFO));
-  m_pDecoder[m_iLabelCount] = nullptr;
-  m_Selected.reset(size_t(m_iLabelCount));
-  if (m_iSelLabel >= m_iLabelCount) m_iSelLabel = -1;
+  m_Rows.decoders[row] = nullptr;
+  m_Rows.Remove(row);
   if (m_iSelReport == row)
     m_iSelReport = -1;
   else if (m_iSelReport > row)
@@ -142,51 +103,28 @@ void WaveformArea::DeleteLabel(int row) {
 
 void WaveformArea::MoveSelectedLabels(int position) {
   if (position < 0 || position >= kMaxLabels) return;
-  std::vector<int> selected, others;
-  int before = 0;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (m_Selected.test(size_t(r))) {
-      selected.push_back(r);
-      if (r < position) ++before;
-    } else {
-      others.push_back(r);
-    }
-  }
-  if (selected.empty()) return;
-  const int at = qBound(0, position - before, int(others.size()));
-  std::vector<int> order(others.begin(), others.begin() + at);
-  order.insert(order.end(), selected.begin(), selected.end());
-  order.insert(order.end(), others.begin() + at, others.end());
-  // Records move with their decoders; the report selection follows its decoder.
-  WaveformDecoder* reportDecoder = m_iSelReport >= 0 ? m_pDecoder[m_iSelReport] : nullptr;
-  std::vector<CHINFO> records(static_cast<size_t>(m_iLabelCount));
-  std::vector<WaveformDecoder*> decoders(static_cast<size_t>(m_iLabelCount));
   bool protocolMoved = false;
-  for (int i = 0; i < m_iLabelCount; ++i) {
-    std::memcpy(static_cast<void*>(&records[size_t(i)]), &m_lpChInfo[order[size_t(i)]], sizeof(CHINFO));
-    decoders[size_t(i)] = m_pDecoder[order[size_t(i)]];
+  for (int r = 0; r < m_Rows.count; ++r)
+    protocolMoved =
+        protocolMoved || (m_Rows.selected.test(size_t(r)) && m_Rows.labels[r].type == CHINFO::kProtocol);
+  // The report selection follows its decoder.
+  WaveformDecoder* reportDecoder = m_iSelReport >= 0 ? m_Rows.decoders[m_iSelReport] : nullptr;
+  if (m_Rows.MoveSelected(position) < 0) return;
+  for (int i = 0; i < m_Rows.count && reportDecoder; ++i) {
+    if (m_Rows.decoders[i] == reportDecoder) m_iSelReport = i;
   }
-  for (int r : selected) protocolMoved = protocolMoved || m_lpChInfo[r].type == CHINFO::kProtocol;
-  m_Selected.reset();
-  for (int i = 0; i < m_iLabelCount; ++i) {
-    std::memcpy(static_cast<void*>(&m_lpChInfo[i]), &records[size_t(i)], sizeof(CHINFO));
-    m_pDecoder[i] = decoders[size_t(i)];
-    if (i >= at && i < at + int(selected.size())) m_Selected.set(size_t(i));
-    if (reportDecoder && m_pDecoder[i] == reportDecoder) m_iSelReport = i;
-  }
-  m_iSelLabel = at;
   m_fRedrawAll = true;
   update();
   if (protocolMoved) emit sig_DecodeLabelUpdate(true);
 }
 
 void WaveformArea::MergeSelectedLabels(int target) {
-  if (target < 0 || target >= m_iLabelCount || target >= kMaxLabels) return;
+  if (target < 0 || target >= m_Rows.count || target >= kMaxLabels) return;
   std::vector<int> list{target};
   bool otherKind = false;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (r == target || !m_Selected.test(size_t(r))) continue;
-    const int type = m_lpChInfo[r].type;
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (r == target || !m_Rows.selected.test(size_t(r))) continue;
+    const int type = m_Rows.labels[r].type;
     if (type == CHINFO::kChannel || type == CHINFO::kBus)
       list.push_back(r);
     else
@@ -209,16 +147,16 @@ void WaveformArea::MergeSelectedLabels(int target) {
   if (box.exec() != QMessageBox::YesRole) return;
   std::vector<qint32> channels;
   for (int r : list) {
-    const CHINFO& c = m_lpChInfo[r];
+    const CHINFO& c = m_Rows.labels[r];
     channels.insert(channels.end(), c.channels, c.channels + c.channelCount);
   }
-  CHINFO& t = m_lpChInfo[target];
+  CHINFO& t = m_Rows.labels[target];
   t.SetChannels(channels.data(), int(channels.size()));
   t.type = CHINFO::kBus;
   t.flags |= CHINFO::kFlagHandPicked;
-  m_Selected.reset();
-  m_Selected.set(size_t(target));
-  m_iSelLabel = target;
+  m_Rows.selected.reset();
+  m_Rows.selected.set(size_t(target));
+  m_Rows.selectedRow = target;
   m_fBulkLabelChange = true;
   std::vector<int> others(list.begin() + 1, list.end());
   std::sort(others.begin(), others.end());
@@ -230,13 +168,13 @@ void WaveformArea::MergeSelectedLabels(int target) {
 }
 
 void WaveformArea::DecomposeLabel(int row) {
-  if (row < 0 || row >= m_iLabelCount) return;
-  const CHINFO& bus = m_lpChInfo[row];
+  if (row < 0 || row >= m_Rows.count) return;
+  const CHINFO& bus = m_Rows.labels[row];
   if (bus.type != CHINFO::kBus) {
     Warn(this, tr("Label Decompose"), tr("Can't decompose Channel, Protocol or DSO labels"));
     return;
   }
-  if (bus.channelCount + m_iLabelCount >= kMaxLabels) {
+  if (bus.channelCount + m_Rows.count >= kMaxLabels) {
     Warn(this, tr("Label Decompose"), tr("Exceeded maximum Label count!"));
     return;
   }
@@ -244,10 +182,10 @@ void WaveformArea::DecomposeLabel(int row) {
   if (base.size() >= 29) base.truncate(28);
   const std::vector<qint32> channels(bus.channels, bus.channels + bus.channelCount);
   m_fBulkLabelChange = true;
-  m_Selected.reset();
+  m_Rows.selected.reset();
   for (qint32 c : channels) {
     const int r = AddChannelLabel(QString::asprintf("%s-%02d", base.constData(), c), c);
-    if (r >= 0) m_Selected.set(size_t(r));
+    if (r >= 0) m_Rows.selected.set(size_t(r));
   }
   DeleteLabel(row);
   m_fBulkLabelChange = false;
@@ -257,27 +195,27 @@ void WaveformArea::DecomposeLabel(int row) {
 }
 
 void WaveformArea::DuplicateSelectedLabels() {
-  const int n = m_iLabelCount;
+  const int n = m_Rows.count;
   m_fNoAutoDecode = true;
   bool protocol = false;
   std::vector<int> added;
   for (int r = 0; r < n; ++r) {
-    if (!m_Selected.test(size_t(r)) || m_iLabelCount >= kMaxLabels) continue;
-    const int row = m_iLabelCount++;
-    std::memset(static_cast<void*>(&m_lpChInfo[row]), 0, sizeof(CHINFO));
-    m_lpChInfo[row].Assign(&m_lpChInfo[r]);
+    if (!m_Rows.selected.test(size_t(r))) continue;
+    const int row = m_Rows.AppendCopy(r);
+    if (row < 0) continue;
     MakeUniqueLabelName(row, 0);
     added.push_back(row);
-    if (m_lpChInfo[row].type == CHINFO::kProtocol) {
+    if (m_Rows.labels[row].type == CHINFO::kProtocol) {
       protocol = true;
       StartDecode(row);
-      if (m_pDecoder[row] && m_pDecoder[r]) m_pDecoder[row]->CopyChannelSettings(m_pDecoder[r]);
+      if (m_Rows.decoders[row] && m_Rows.decoders[r])
+        m_Rows.decoders[row]->CopyChannelSettings(m_Rows.decoders[r]);
     }
   }
   m_fNoAutoDecode = false;
   if (protocol) m_iSelReport = -1;
   for (int row : added) {
-    if (m_lpChInfo[row].type == CHINFO::kProtocol) StartDecode(row);
+    if (m_Rows.labels[row].type == CHINFO::kProtocol) StartDecode(row);
   }
   UpdateChannelMask();
   UpdateScrollBars(false);
@@ -286,8 +224,8 @@ void WaveformArea::DuplicateSelectedLabels() {
 }
 
 void WaveformArea::StepAnalogScale(int row, int steps) {
-  if (row < 0 || row >= m_iLabelCount) return;
-  CHINFO& c = m_lpChInfo[row];
+  if (row < 0 || row >= m_Rows.count) return;
+  CHINFO& c = m_Rows.labels[row];
   if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) return;
   if (c.analogScale == 0) c.analogScale = 1000000;
   const qint64* end = kAnalogScales + 21;
@@ -296,15 +234,15 @@ void WaveformArea::StepAnalogScale(int row, int steps) {
   const int index = int(found - kAnalogScales) - steps;
   if (index < 0 || index > 20) return;
   c.analogScale = kAnalogScales[index];
-  m_Selected.reset();
+  m_Rows.selected.reset();
   SelectLabel(row, true);
   m_fRedrawAll = true;
   update();
 }
 
 void WaveformArea::DragAnalogOffset(int row, const QPoint& mouse) {
-  if (row < 0 || row >= m_iLabelCount) return;
-  CHINFO& c = m_lpChInfo[row];
+  if (row < 0 || row >= m_Rows.count) return;
+  CHINFO& c = m_Rows.labels[row];
   if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) return;
   const int y = RowTop(row) - m_Layout.labelPanel.top();
   const int h = c.height;
@@ -319,8 +257,8 @@ void WaveformArea::DragAnalogOffset(int row, const QPoint& mouse) {
 int WaveformArea::HitTestAnalogMarker(const QPoint& mouse) const {
   const int L = m_Layout.waveform.left();
   if (mouse.x() < L || mouse.x() > L + 9) return -1;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    const CHINFO& c = m_lpChInfo[r];
+  for (int r = 0; r < m_Rows.count; ++r) {
+    const CHINFO& c = m_Rows.labels[r];
     if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) continue;
     const int y = RowTop(r);
     const int h = c.height;

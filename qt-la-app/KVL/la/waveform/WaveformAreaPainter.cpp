@@ -103,7 +103,7 @@ void WaveformAreaPainter::DrawExpandedRow(QPainter* base, QPainter* overlay, con
 }
 
 void WaveformAreaPainter::DrawRow(QPainter* base, QPainter* overlay, int row, int x, int y, int w, int h) {
-  const CHINFO& label = a_.m_lpChInfo[row];
+  const CHINFO& label = a_.m_Rows.labels[row];
   const QColor colour = WaveformPalette::RowColour(label.colour);
   if (!a_.LabelHasData(&label, row)) {
     overlay->setPen(colour);
@@ -182,8 +182,8 @@ void WaveformAreaPainter::RenderWaveformRows() {
     a_.onDataUpdate();
     const QRect& wf = a_.m_Layout.waveform;
     int top = wf.top() - a_.m_iVScrollPos;
-    for (int r = 0; r < a_.m_iLabelCount && r < WaveformArea::kMaxLabels; ++r) {
-      const int h = a_.m_lpChInfo[r].height;
+    for (int r = 0; r < a_.m_Rows.count && r < WaveformArea::kMaxLabels; ++r) {
+      const int h = a_.m_Rows.labels[r].height;
       if (top - wf.top() >= wf.height()) break;
       if (top + h - wf.top() >= 0) {
         base.save();
@@ -232,7 +232,7 @@ void WaveformAreaPainter::paintMyGL(QPainter* base, QPainter* overlay) {
     int top = wf.top() - a_.m_iVScrollPos;
     for (int i = 0; i < WaveformArea::kMaxLabels && top <= wf.bottom(); ++i) {
       const int h =
-          a_.m_lpChInfo[i].height > 0 ? a_.m_lpChInfo[i].height : qBound(10, a_.OptionInt(0, 45), 500);
+          a_.m_Rows.labels[i].height > 0 ? a_.m_Rows.labels[i].height : qBound(10, a_.OptionInt(0, 45), 500);
       base->fillRect(QRect(wf.left(), top, wf.width(), h),
                      (i & 1) ? WaveformPalette::OddRow() : QColor(Qt::black));
       top += h + 1;
@@ -345,10 +345,10 @@ void WaveformAreaPainter::DrawLabelPanel(QPainter* base, QPainter* overlay) {
   overlay->setClipRect(panel);
   overlay->setFont(a_.m_fontHeader);
   int top = wf.top() - a_.m_iVScrollPos;
-  for (int r = 0; r < a_.m_iLabelCount && top <= panel.bottom(); ++r) {
-    const CHINFO& c = a_.m_lpChInfo[r];
+  for (int r = 0; r < a_.m_Rows.count && top <= panel.bottom(); ++r) {
+    const CHINFO& c = a_.m_Rows.labels[r];
     const QRect cell(QPoint(panel.left(), top), QPoint(panel.right(), top + c.height - 1));
-    base->fillRect(cell, r == a_.m_iSelLabel ? QColor(70, 70, 110) : QColor(48, 48, 48));
+    base->fillRect(cell, r == a_.m_Rows.selectedRow ? QColor(70, 70, 110) : QColor(48, 48, 48));
     base->fillRect(QRect(cell.left(), cell.top(), 4, cell.height()), WaveformPalette::RowColour(c.colour));
     overlay->setPen(Qt::white);
     QString text = QString::fromUtf8(c.name);
@@ -368,8 +368,8 @@ void WaveformAreaPainter::DrawChannelColumn(QPainter* overlay, const QRect& colu
   const QFontMetrics fm(overlay->font());
   const int colourMode = a_.OptionInt(3, 1);
   int top = wf.top() - a_.m_iVScrollPos;
-  for (int r = 0; r < a_.m_iLabelCount && top <= wf.bottom(); ++r) {
-    const CHINFO& c = a_.m_lpChInfo[r];
+  for (int r = 0; r < a_.m_Rows.count && top <= wf.bottom(); ++r) {
+    const CHINFO& c = a_.m_Rows.labels[r];
     const int h = c.height;
     int n = c.channelCount;
     const int* list = c.channels;
@@ -425,8 +425,8 @@ void WaveformAreaPainter::DrawValueColumn(QPainter* overlay, const QRect& column
   LogicRowPainter logic(ctx);
   const QRect& wf = a_.m_Layout.waveform;
   int top = wf.top() - a_.m_iVScrollPos;
-  for (int r = 0; r < a_.m_iLabelCount && top <= wf.bottom(); ++r) {
-    const CHINFO& c = a_.m_lpChInfo[r];
+  for (int r = 0; r < a_.m_Rows.count && top <= wf.bottom(); ++r) {
+    const CHINFO& c = a_.m_Rows.labels[r];
     QString text;
     if (c.type == CHINFO::kProtocol) {
       WaveformDecoder* d = a_.DecoderAt(r);
@@ -465,8 +465,8 @@ void WaveformAreaPainter::DrawTriggerColumn(QPainter* overlay, const QRect& colu
   overlay->setFont(a_.font());
   const QFontMetrics fm(overlay->font());
   int top = wf.top() - a_.m_iVScrollPos;
-  for (int r = 0; r < a_.m_iLabelCount && top <= wf.bottom(); ++r) {
-    const CHINFO& c = a_.m_lpChInfo[r];
+  for (int r = 0; r < a_.m_Rows.count && top <= wf.bottom(); ++r) {
+    const CHINFO& c = a_.m_Rows.labels[r];
     std::vector<int> edges;
     const QString text = a_.TriggerColumnText(r, &edges);
     overlay->setPen(Qt::white);
@@ -516,8 +516,8 @@ void WaveformAreaPainter::DrawActivityColumn(QPainter* overlay, const QRect& col
     return;
   const QRect& wf = a_.m_Layout.waveform;
   int top = wf.top() - a_.m_iVScrollPos;
-  for (int r = 0; r < a_.m_iLabelCount && top <= wf.bottom(); ++r) {
-    const CHINFO& c = a_.m_lpChInfo[r];
+  for (int r = 0; r < a_.m_Rows.count && top <= wf.bottom(); ++r) {
+    const CHINFO& c = a_.m_Rows.labels[r];
     if (c.type == CHINFO::kChannel && c.channelCount > 0 && c.channels[0] >= 0 && c.channels[0] < 128) {
       const int ch = c.channels[0];
       const bool high = (a_.m_i64ChActivity[ch / 64] >> (ch % 64)) & 1;
@@ -535,7 +535,7 @@ void WaveformAreaPainter::DrawActivityColumn(QPainter* overlay, const QRect& col
 }
 
 void WaveformAreaPainter::DrawPointerReadout(QPainter* overlay) {
-  if ((a_.m_fStopRequest && !a_.m_fLiveMode) || a_.m_iLabelCount == 0) return;
+  if ((a_.m_fStopRequest && !a_.m_fLiveMode) || a_.m_Rows.count == 0) return;
   const QPoint mouse = a_.mapFromGlobal(QCursor::pos());
   const QRect& wf = a_.m_Layout.waveform;
   const QRect& rl = a_.m_Layout.ruler;
@@ -556,15 +556,15 @@ void WaveformAreaPainter::DrawPointerReadout(QPainter* overlay) {
     LogicRowPainter logic(ctx);
     const qint64 s = SampleSearch::SampleInForceAt(a_.m_pWfmData.get(), t);
     int row = -1;
-    for (int r = 0, top = wf.top() - a_.m_iVScrollPos; r < a_.m_iLabelCount;
-         top += a_.m_lpChInfo[r].height + 1, ++r) {
-      if (mouse.y() < top + a_.m_lpChInfo[r].height) {
+    for (int r = 0, top = wf.top() - a_.m_iVScrollPos; r < a_.m_Rows.count;
+         top += a_.m_Rows.labels[r].height + 1, ++r) {
+      if (mouse.y() < top + a_.m_Rows.labels[r].height) {
         row = r;
         break;
       }
     }
     if (row >= 0 && type == CHINFO::kBus && s >= 0) {
-      const CHINFO& c = a_.m_lpChInfo[row];
+      const CHINFO& c = a_.m_Rows.labels[row];
       hint = LogicRowPainter::ValueText(logic.BusValue(s, c), 0, c.channelCount);
     } else if (row >= 0 && type == CHINFO::kProtocol && a_.DecoderAt(row)) {
       hint = a_.DecoderAt(row)->ResultTextAt(t);

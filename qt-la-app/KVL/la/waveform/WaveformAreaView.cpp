@@ -162,8 +162,8 @@ void WaveformArea::UpdateScrollBars(bool keepEnabled) {
     m_pHScroll->blockSignals(blocked);
   }
   if (!keepEnabled) m_pHScroll->setEnabled(maximum != 0);
-  int total = m_iLabelCount + 50 - m_Layout.labelPanel.height();
-  for (int r = 0; r < m_iLabelCount; ++r) total += m_lpChInfo[r].height;
+  int total = m_Rows.count + 50 - m_Layout.labelPanel.height();
+  for (int r = 0; r < m_Rows.count; ++r) total += m_Rows.labels[r].height;
   total = qMax(0, total);
   if (m_pVScroll->maximum() != total) {
     // A list scrolled to its end stays there when the view shrinks (a

@@ -156,15 +156,15 @@ bool WaveformPageFileSection::Save(zQDataStream* s, bool fSettingOnly, int* pFil
 
   *s << WaveformArea::kSectionTag << WaveformArea::kSectionVersion << fSettingOnly << a_.m_View.start
      << a_.m_View.lastTimestamp << a_.m_View.width << qint32(a_.m_View.timeDivIdx)
-     << qint32(a_.m_iSectionReserved) << qint32(a_.m_iLabelCount) << a_.m_Layout.labelPanel
+     << qint32(a_.m_iSectionReserved) << qint32(a_.m_Rows.count) << a_.m_Layout.labelPanel
      << a_.m_Layout.column[0] << a_.m_i64TrigPos << a_.m_i64DsoStackDelay << a_.m_fTrigValid
      << qint32(a_.m_iVScrollPos) << qint32(a_.m_iSelReport);
-  std::vector<uchar> labels(size_t(kLabelRecordBytes) * size_t(a_.m_iLabelCount));
-  for (int i = 0; i < a_.m_iLabelCount; ++i)
-    PackLabel(a_.m_lpChInfo[i], &labels[size_t(i) * kLabelRecordBytes]);
+  std::vector<uchar> labels(size_t(kLabelRecordBytes) * size_t(a_.m_Rows.count));
+  for (int i = 0; i < a_.m_Rows.count; ++i)
+    PackLabel(a_.m_Rows.labels[i], &labels[size_t(i) * kLabelRecordBytes]);
   bool ok = WriteExactly(s, labels.data(), int(labels.size()));
-  for (int i = 0; ok && i < a_.m_iLabelCount; ++i) {
-    const CHINFO& c = a_.m_lpChInfo[i];
+  for (int i = 0; ok && i < a_.m_Rows.count; ++i) {
+    const CHINFO& c = a_.m_Rows.labels[i];
     std::vector<qint32> list(size_t(qMax(0, c.channelCount)));
     for (size_t k = 0; k < list.size(); ++k) list[k] = qToLittleEndian(c.channels ? c.channels[k] : 0);
     ok = WriteExactly(s, list.data(), int(list.size() * sizeof(qint32)));
@@ -184,8 +184,8 @@ bool WaveformPageFileSection::Save(zQDataStream* s, bool fSettingOnly, int* pFil
   }
 
   *s << qint32(0);
-  for (int i = 0; ok && i < a_.m_iLabelCount; ++i) {
-    if (WaveformDecoder* d = a_.m_pDecoder[i]) {
+  for (int i = 0; ok && i < a_.m_Rows.count; ++i) {
+    if (WaveformDecoder* d = a_.m_Rows.decoders[i]) {
       *s << qint8(1);
       DecoderBindingBlock block;
       d->GetChannelSettings(&block);
@@ -382,10 +382,10 @@ bool WaveformPageFileSection::Load(zQDataStream* s, int* pFileLoadProgress, bool
   }
 
   // Everything read: replace the area's state.
-  while (a_.m_iLabelCount > 0) a_.DeleteLabel(0);
+  while (a_.m_Rows.count > 0) a_.DeleteLabel(0);
   a_.m_fBulkLabelChange = true;
   for (int i = 0; i < labelCount; ++i) {
-    CHINFO& c = a_.m_lpChInfo[i];
+    CHINFO& c = a_.m_Rows.labels[i];
     std::memcpy(static_cast<void*>(&c), &labels[size_t(i)], sizeof(CHINFO));
     c.channels = nullptr;
     c.channelCount = 0;
@@ -393,7 +393,7 @@ bool WaveformPageFileSection::Load(zQDataStream* s, int* pFileLoadProgress, bool
     c.decoderIndex =
         c.decoderName[0] ? a_.m_Catalogue.FindDecoderIndex(QString::fromLatin1(c.decoderName)) : -1;
   }
-  a_.m_iLabelCount = labelCount;
+  a_.m_Rows.count = labelCount;
   a_.m_fBulkLabelChange = false;
   for (size_t k = 0; k < boundRows.size(); ++k) {
     if (WaveformDecoder* d = a_.EnsureDecoder(boundRows[k])) d->SetChannelSettings(blocks[k]);
@@ -559,7 +559,7 @@ bool WaveformPageFileSection::SaveFilteredSamples(zQDataStream* s, bool fClear, 
   }
   if (fClear) {
     a_.WaitWhilePainting();
-    for (WaveformDecoder* d : a_.m_pDecoder) {
+    for (WaveformDecoder* d : a_.m_Rows.decoders) {
       if (d) d->Abort();
     }
     store->Clear();
