@@ -503,33 +503,6 @@ int WaveformArea::RowTop(int row) const {
   return row < m_Rows.count ? top : -1;
 }
 
-int WaveformArea::HitTestLabelRow(int y, int* channel) const {
-  int top = m_Layout.waveform.top() - m_iVScrollPos;
-  for (int r = 0; r < m_Rows.count; ++r) {
-    const CHINFO& c = m_Rows.labels[r];
-    if (y < top + c.height) {
-      if (!LabelHasData(&c, r)) return -1;
-      if (channel) *channel = c.channelCount > 0 ? c.channels[0] : -1;
-      const int offset = y - top;
-      int n = c.channelCount;
-      const int* list = c.channels;
-      if (c.type == CHINFO::kProtocol) list = GetDecodeChannelMap(r, &n);
-      if ((c.flags & CHINFO::kFlagExpanded) && (c.type == CHINFO::kBus || c.type == CHINFO::kProtocol) &&
-          n > 0 && list) {
-        const int u = (c.height - 2) / (n + 1);
-        const int main = c.height - n * u - 2;
-        if (offset < main || u <= 0) return c.type;
-        const int k = qMin((offset - main) / u, n - 1);
-        if (channel) *channel = list[k];
-        return 0;
-      }
-      return c.type;
-    }
-    top += c.height + 1;
-  }
-  return -1;
-}
-
 // ---- Decoder bindings ----
 
 QString WaveformArea::ReportName(int row) const {

@@ -298,6 +298,8 @@ class WaveformArea : public QWidget {
   friend class WaveformPageFileSection;
   // The painter draws the rows, the panels and the columns of this widget.
   friend class WaveformAreaPainter;
+  // The pointer input reads the view, rows and cursors and moves them.
+  friend class WaveformPointerInput;
 
   int NewLabel(const QString& name, int type);
   // Fills the add menu: label counts up to the channel count, the parallel

@@ -1,5 +1,5 @@
 // Row list operations of the waveform area: selection, unique names, move,
-// merge, split, duplicate, delete, and the analog scale and offset.
+// merge, split, duplicate and delete.
 #include "la/waveform/WaveformArea.h"
 
 #include "la/waveform/WaveformDecoder.h"
@@ -8,7 +8,6 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -16,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The 21 analog scales per division, 1000 to 5 000 000 000 in 1-2-5 steps.
-const qint64 kAnalogScales[21] = {1000,       2000,       5000,      10000,     20000,     50000,
-                                  100000,     200000,     500000,    1000000,   2000000,   5000000,
-                                  10000000,   20000000,   50000000,  100000000, 200000000, 500000000,
-                                  1000000000, 2000000000, 5000000000};
 
 void Warn(QWidget* parent, const QString& title, const QString& text) {
   zQMessageBox box(parent);
@@ -219,60 +212,6 @@ void WaveformArea::DuplicateSelectedLabels() {
   }
   UpdateChannelMask();
   UpdateScrollBars(false);
-  m_fRedrawAll = true;
-  update();
-}
-
-void WaveformArea::StepAnalogScale(int row, int steps) {
-  if (row < 0 || row >= m_Rows.count) return;
-  CHINFO& c = m_Rows.labels[row];
-  if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) return;
-  if (c.analogScale == 0) c.analogScale = 1000000;
-  const qint64* end = kAnalogScales + 21;
-  const qint64* found = std::find(kAnalogScales, end, c.analogScale);
-  if (found == end) return;
-  const int index = int(found - kAnalogScales) - steps;
-  if (index < 0 || index > 20) return;
-  c.analogScale = kAnalogScales[index];
-  m_Rows.selected.reset();
-  SelectLabel(row, true);
-  m_fRedrawAll = true;
-  update();
-}
-
-void WaveformArea::DragAnalogOffset(int row, const QPoint& mouse) {
-  if (row < 0 || row >= m_Rows.count) return;
-  CHINFO& c = m_Rows.labels[row];
-  if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) return;
-  const int y = RowTop(row) - m_Layout.labelPanel.top();
-  const int h = c.height;
-  const int division = qMax(1, h / 8);
-  const int m = mouse.y() - m_Layout.labelPanel.top();
-  const int d = qBound(-10, ((y + h) - m) / division - 4, 10);
-  c.analogOffset = d * 10;
-  m_fRedrawAll = true;
-  update();
-}
-
-int WaveformArea::HitTestAnalogMarker(const QPoint& mouse) const {
-  const int L = m_Layout.waveform.left();
-  if (mouse.x() < L || mouse.x() > L + 9) return -1;
-  for (int r = 0; r < m_Rows.count; ++r) {
-    const CHINFO& c = m_Rows.labels[r];
-    if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) continue;
-    const int y = RowTop(r);
-    const int h = c.height;
-    if (mouse.y() < y || mouse.y() >= y + h) continue;
-    const int line = y + h - int((c.analogOffset / 10.0 + 4) * (h / 8));
-    if (qAbs(mouse.y() - line) <= 9) return r;
-  }
-  return -1;
-}
-
-void WaveformArea::ScrollLabelsByWheel(int steps) {
-  const int value = qBound(m_pVScroll->minimum(), m_pVScroll->value() - 10 * steps, m_pVScroll->maximum());
-  m_pVScroll->setValue(value);
-  m_iVScrollPos = value;
   m_fRedrawAll = true;
   update();
 }

@@ -1,15 +1,13 @@
-// Time scale, display range and cursor placement of the waveform area.
+// Time scale and display range of the waveform area; the pointer's part is WaveformPointerInput's.
 #include "la/waveform/WaveformArea.h"
 
+#include "la/waveform/WaveformPointerInput.h"
+
 #include "device/wfm/WfmDataStore.h"
-#include "la/waveform/LogicRowPainter.h"
-#include "la/waveform/SampleSearch.h"
 #include "la/waveform/WaveformPageLink.h"
 #include "la/waveform/WaveformTimeScale.h"
 
 #include <QScrollBar>
-
-#include <cmath>
 
 int WaveformArea::TimeToX(quint64 t) const { return m_View.TimeToX(t, m_Layout.waveform); }
 
@@ -86,70 +84,6 @@ void WaveformArea::GotoTimestamp(quint64 t, bool addCursor) {
   emit sig_DisplayRangeChange();
 }
 
-int WaveformArea::HitTestCursor(const QPoint& pos) const {
-  const int R = m_Layout.waveform.right();
-  int column[CURSOR_INFO::kCount];
-  for (int i = 0; i < CURSOR_INFO::kCount; ++i)
-    column[i] = m_View.ClampedColumn(m_CursorInfo.time[i], m_Layout.waveform);
-  const int barBottom = m_Layout.header.bottom();
-  if (pos.y() > barBottom) {
-    for (int i = 0; i < CURSOR_INFO::kCount; ++i) {
-      if (m_CursorInfo.enabled[i] && column[i] != R && qAbs(column[i] - pos.x()) <= 1) return i;
-    }
-    return -1;
-  }
-  int X = -1;
-  for (int i = 0; i < CURSOR_INFO::kCount && X < 0; ++i) {
-    if (m_CursorInfo.enabled[i] && qAbs(column[i] - pos.x()) <= 4) X = column[i];
-  }
-  if (X < 0) return -1;
-  int shared[9];
-  int count = 0;
-  for (int i = 0; i < CURSOR_INFO::kCount && count < 9; ++i) {
-    if (m_CursorInfo.enabled[i] && column[i] == X) shared[count++] = i;
-  }
-  int k = count * (pos.y() - barBottom + 18) / 18;
-  k = qBound(0, k, qMin(8, count - 1));
-  return shared[k];
-}
-
-void WaveformArea::SnapCursorToEdge(const QPoint& pos, int cursor) {
-  if (cursor < 0 || cursor >= CURSOR_INFO::kCount) return;
-  const int L = m_Layout.waveform.left();
-  qint64 e = pos.x() < L ? m_View.start : qint64(XToTime(pos.x()));
-  m_iCurCursor = cursor;
-  int channel = -1;
-  const int row = HitTestLabelRow(pos.y(), &channel);
-  const qint64 n = m_pWfmData->Count();
-  if (row >= 0 && n > 0 && channel >= 0 && channel < 4096) {
-    QReadLocker locker(&m_pWfmData->lock);
-    const quint64 left = XToTime(qMax(L, pos.x() - 5));
-    const quint64 right = XToTime(pos.x() + 5);
-    qint64 a = SampleSearch::FindSampleIndex(m_pWfmData.get(), 0, n - 1, left);
-    const qint64 b = SampleSearch::FindSampleIndex(m_pWfmData.get(), 0, n - 1, right);
-    a = m_pWfmData->TimeStampAt(n - 1) < left ? 0 : qMax<qint64>(0, a - 1);
-    WaveDrawContext ctx;
-    ctx.store = m_pWfmData.get();
-    LogicRowPainter logic(ctx);
-    qint64 best = -1;
-    int previous = logic.Bit(a, channel);
-    for (qint64 i = a + 1; i <= qMin(b + 1, n - 1); ++i) {
-      const int bit = logic.Bit(i, channel);
-      if (bit != previous) {
-        const qint64 t = qint64(m_pWfmData->TimeStampAt(i));
-        if (best < 0 || qAbs(t - e) < qAbs(best - e)) best = t;
-      }
-      previous = bit;
-    }
-    if (best >= 0 && qAbs(TimeToX(quint64(best)) - pos.x()) <= 5) e = best;
-  }
-  m_CursorInfo.time[cursor] = e;
-  m_CursorInfo.enabled[cursor] = true;
-  emit sig_CursorMoved();
-  emit sig_CursorMoved_WithIdx(cursor);
-  update();
-}
-
 void WaveformArea::UpdateScrollBars(bool keepEnabled) {
   int maximum = 0, position = 0;
   if (m_pWfmData->Count() > 0)
@@ -184,3 +118,29 @@ void WaveformArea::SetDisplayRange(qint64 start, qint64 width) {
   update();
   emit sig_DisplayRangeChange();
 }
+
+int WaveformArea::HitTestCursor(const QPoint& pos) const {
+  return WaveformPointerInput::HitTestCursor(*this, pos);
+}
+
+void WaveformArea::SnapCursorToEdge(const QPoint& pos, int cursor) {
+  WaveformPointerInput(*this).SnapCursorToEdge(pos, cursor);
+}
+
+int WaveformArea::HitTestLabelRow(int y, int* channel) const {
+  return WaveformPointerInput::HitTestLabelRow(*this, y, channel);
+}
+
+void WaveformArea::StepAnalogScale(int row, int steps) {
+  WaveformPointerInput(*this).StepAnalogScale(row, steps);
+}
+
+void WaveformArea::DragAnalogOffset(int row, const QPoint& mouse) {
+  WaveformPointerInput(*this).DragAnalogOffset(row, mouse);
+}
+
+int WaveformArea::HitTestAnalogMarker(const QPoint& mouse) const {
+  return WaveformPointerInput::HitTestAnalogMarker(*this, mouse);
+}
+
+void WaveformArea::ScrollLabelsByWheel(int steps) { WaveformPointerInput(*this).ScrollLabelsByWheel(steps); }
