@@ -6,16 +6,17 @@
 
 #include <cstring>
 
-#include "device/DeviceApi.h"
-#include "device/DeviceDiscovery.h"
+#include "ZqLARunCodes.h"
 #include "core/EnvSettings.h"
-#include "device/capture/LaCapturePage.h"
 #include "core/ProgramConfig.h"
 #include "core/TriggerClockRate.h"
 #include "core/WorkDirectories.h"
-#include "device/capture/XRN_LaCapture.h"
 #include "core/logging/cSystemLog.h"
 #include "core/pagefile/zQDataStream.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "device/capture/LaCapturePage.h"
+#include "device/capture/XRN_LaCapture.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ bool XRN_LaCapture::ApplyDeviceCaptureSettings(int device) {
   DeviceApi::paEnableNoPAMode(slot, true);
   DeviceApi::paSetSchmittEnable(slot, schmitt_);
   for (int p = 0; p < 4; ++p) DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(p)], uint32_t(p));
-  DeviceApi::paSendCmd(slot, 6, nullptr, 0);
+  DeviceApi::paSendCmd(slot, zqlarun::kCmdThresholds, nullptr, 0);
   DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
   if (deviceCount_ < 2) DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
   DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
@@ -145,7 +146,7 @@ bool XRN_LaCapture::ApplyDeviceCaptureSettings(int device) {
   DeviceApi::paSetDDRParam(slot, 0, 0);
   DeviceApi::paSetDDRParam(slot, 3, 0);
   int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, 4114, &fan);
+  DeviceApi::paSetInfo(slot, zqlarun::kSetInfoFanControl, &fan);
   DeviceApi::paEnableExtPin(slot, false);
   DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
                                selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
@@ -164,7 +165,7 @@ bool XRN_LaCapture::ApplyDeviceCaptureSettings(int device) {
 bool XRN_LaCapture::IsOcMode() const {
   if (!HasPrimary()) return false;
   int32_t value = 0;
-  if (!DeviceApi::paGetInfo(int32_t(slots_[0]), 25, &value) || value == 0) return false;
+  if (!DeviceApi::paGetInfo(int32_t(slots_[0]), zqlarun::kInfoDoubleRate, &value) || value == 0) return false;
   const quint64 clock = TriggerClockRate(selectedRate_);
   const quint64 ratio = clock ? qMax<quint64>(1, selectedRate_ / clock) : 1;
   const quint64 width = quint64(channelMode_) * ratio + (IsTimeStampMode() ? 32 : 0);
@@ -245,7 +246,7 @@ void XRN_LaCapture::StartCaptureDeviceMemory() {
   }
   const int32_t slot = int32_t(slots_[0]);
   if (!cmdImage_.isEmpty()) {
-    DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+    DeviceApi::paSendCmd(slot, zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
     WaitForDevice();
     captureTime_ = NowMs();
     DeviceApi::laRun(slot);
@@ -267,7 +268,7 @@ bool XRN_LaCapture::StartSecondaryDevices() {
     DeviceApi::paSetPassCnt(slot, 0);
     QByteArray image(kLevelImageSize, '\0');
     ResetLevelTrigImageBytes(reinterpret_cast<uint8_t*>(image.data()), true);
-    DeviceApi::paSendCmd(slot, 1, image.data(), kLevelImageSize);
+    DeviceApi::paSendCmd(slot, zqlarun::kCmdSettings, image.data(), kLevelImageSize);
     WaitForDevice();
     captureTime_ = NowMs();
     DeviceApi::laRun(slot);
@@ -352,7 +353,7 @@ void XRN_LaCapture::SetXRN_AllLAThres() {
   const int32_t slot = int32_t(slots_[0]);
   for (int i = 0; i < kPodCount; ++i)
     DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(i)], uint32_t(i));
-  DeviceApi::paSendCmd(slot, 6, nullptr, 0);
+  DeviceApi::paSendCmd(slot, zqlarun::kCmdThresholds, nullptr, 0);
 }
 
 void XRN_LaCapture::SetChWidthAllDev(int iChNum) {
@@ -524,7 +525,7 @@ bool XRN_LaCapture::StartCaptureLive() {
   const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
   DeviceApi::laSetTrigPos(primary, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
   if (!cmdImage_.isEmpty()) {
-    DeviceApi::paSendCmd(primary, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+    DeviceApi::paSendCmd(primary, zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
     WaitForDevice();
     captureTime_ = NowMs();
     DeviceApi::laRun(primary);
@@ -567,7 +568,7 @@ void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 hig
   DeviceApi::paSetDDRParam(slot, 0, 1);
   DeviceApi::paSetDDRParam(slot, 3, 0);
   int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, 4114, &fan);
+  DeviceApi::paSetInfo(slot, zqlarun::kSetInfoFanControl, &fan);
   DeviceApi::paEnableExtPin(slot, false);
   DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
                                selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
@@ -577,6 +578,7 @@ void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 hig
   skipLeadingZero_ = true;
   const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
   DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
-  if (!cmdImage_.isEmpty()) DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+  if (!cmdImage_.isEmpty())
+    DeviceApi::paSendCmd(slot, zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
   WaitForDevice();
 }
