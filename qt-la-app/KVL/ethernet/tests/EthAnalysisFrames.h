@@ -20,6 +20,10 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace ethtest {
 

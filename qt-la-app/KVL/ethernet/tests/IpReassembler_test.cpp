@@ -120,7 +120,8 @@ TEST_F(IpReassemblerTest, StatusTextsOfDuplicatesOverlapsAndGaps) {
         {"no first fragment", {Fragment(1, 16, false, a)},
          "Incomplete: missing bytes 0-15; first fragment (offset 0) not received", true},
         {"only middles", {Fragment(1, 16, true, a)},
-         "Incomplete: last fragment (MF = 0) not received; first fragment (offset 0) not received", true},
+         "Incomplete: missing bytes 0-15; last fragment (MF = 0) not received; first fragment (offset 0) not received",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
