@@ -192,7 +192,7 @@ TEST_F(TcpStreamTrackerTest, PlainStreamBookkeeping) {
 }
 
 TEST_F(TcpStreamTrackerTest, WrapThroughZeroKeepsSomeIpInOrder) {
-    const QByteArray m = Message(1, 24);  // 32 bytes
+    const QByteArray m = Message(1, 16);  // 32 bytes
     const QByteArray stream = m + m;
     Segment(0xFFFFFFF0u, stream.left(16));
     EXPECT_EQ(Segment(0, stream.mid(16, 16)), QVector<QByteArray>{m});
