@@ -95,6 +95,14 @@ inline bool GeneratePcap(const QString &path, int count, int seed, bool sps, QSt
     return RunProgram(QStringLiteral("python3"), args, nullptr, error);
 }
 
+// A capture of one of the generator's kinds: "--fragments", "--someip-tcp"
+// or "--conversations".
+inline bool GeneratePcapKind(const QString &path, int count, int seed, const char *kind, QString *error) {
+    const QStringList args{ScriptPath("gen_eth_pcap.py"), path, QString::number(count), QString::number(seed),
+                           QLatin1String(kind)};
+    return RunProgram(QStringLiteral("python3"), args, nullptr, error);
+}
+
 // tshark with the engine's view of the bytes: no IP defragmentation, no TCP
 // desegmentation, SOME/IP on its port.
 inline QStringList TsharkBaseArgs(const QString &pcap) {
