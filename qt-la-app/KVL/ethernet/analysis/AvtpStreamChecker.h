@@ -12,15 +12,15 @@ struct EthPacketContext;
 // first problems of a stream are raised one by one, the rest summed up at
 // the end.
 class AvtpStreamChecker {
-public:
-    static constexpr int kProblemsListed = 20;
+ public:
+  static constexpr int kProblemsListed = 20;
 
-    explicit AvtpStreamChecker(EthRptResults *results) : results_(results) {}
+  explicit AvtpStreamChecker(EthRptResults* results) : results_(results) {}
 
-    void AddFrame(const EthPacketContext &context);
-    void Finish();
+  void AddFrame(const EthPacketContext& context);
+  void Finish();
 
-private:
-    EthRptResults *results_;
-    std::map<QString, int> index_;  // stream key -> position in avtp_streams
+ private:
+  EthRptResults* results_;
+  std::map<QString, int> index_;  // stream key -> position in avtp_streams
 };

@@ -10,11 +10,11 @@ struct EthRptResults;
 // putting the items in time order and marking the rows they name.
 
 // "Error" 3, "Warning" 2, any other text 1; compared exactly.
-uint8_t ExpertLevel(const QString &severity);
+uint8_t ExpertLevel(const QString& severity);
 // Stable by time, compared unsigned: items of one time keep their order.
-void SortExpertItems(EthRptResults &results);
+void SortExpertItems(EthRptResults& results);
 // Each named row gets the highest level of its items; level 2 and up also
 // sets the row's highlight to kExpertHighlight.
-void MarkExpertRows(EthRptResults &results);
+void MarkExpertRows(EthRptResults& results);
 
 constexpr uint8_t kExpertHighlight = 11;

@@ -7,7 +7,7 @@
 // A capture's packets, results and row index on their way to be freed on a
 // background thread (DeleteInBackground).
 struct EthRptReleaseBundle {
-    EthernetReportPacketList packets;
-    EthRptResults results;
-    EthReportRowIndex row_index;  // empty when the bundle comes from a session
+  EthernetReportPacketList packets;
+  EthRptResults results;
+  EthReportRowIndex row_index;  // empty when the bundle comes from a session
 };

@@ -28,13 +28,13 @@ using PacketLoadProgress = std::function<void(qint64 loaded, qint64 expected)>;
 // Creates its parent "EthernetReport_tmp" and removes left-over temporary
 // folders of saves that never completed. Empty when the parent cannot be
 // made safely (it is a link, or not a folder).
-QString PreparePacketStoreFolder(const QString &base);
+QString PreparePacketStoreFolder(const QString& base);
 
-bool SaveKeptPackets(const QString &folder, const QString &key, const EthernetReportPacketList &packets,
-                     const std::atomic<int32_t> *cancel);
-bool LoadKeptPackets(const QString &folder, const QString &key, EthernetReportPacketList &packets,
-                     const PacketLoadProgress &progress, const std::atomic<int32_t> *cancel);
-QString ReadPacketStoreKey(const QString &folder);
-QJsonObject ReadPacketStoreJson(const QString &path);
+bool SaveKeptPackets(const QString& folder, const QString& key, const EthernetReportPacketList& packets,
+                     const std::atomic<int32_t>* cancel);
+bool LoadKeptPackets(const QString& folder, const QString& key, EthernetReportPacketList& packets,
+                     const PacketLoadProgress& progress, const std::atomic<int32_t>* cancel);
+QString ReadPacketStoreKey(const QString& folder);
+QJsonObject ReadPacketStoreJson(const QString& path);
 QString PacketPartFileName(int number);
-QByteArray JsonQuote(const QString &text);
+QByteArray JsonQuote(const QString& text);
