@@ -4,15 +4,8 @@
 #include "ethernet/analysis/EthProtocolClassification.h"
 #include "ethernet/analysis/EthRptResults.h"
 #include "ethernet/dissect/EthFrameInfo.h"
+#include "ethernet/dissect/EthReportTexts.h"
 #include "ethernet/dissect/EthernetReportPacket.h"
-
-namespace {
-
-// Sorts below every character of a protocol name, so each hierarchy path
-// lists right after its parent.
-const QChar kPathSeparator(0x1F);
-
-}  // namespace
 
 void ConversationTracker::AddConversation(const QString& type, const QString& source,
                                           const QString& destination, const QString& label, int64_t bytes,
@@ -74,7 +67,7 @@ void ConversationTracker::CountProtocolPath(const QStringList& names, int64_t by
                                             int first_level) {
   QString path;
   for (int i = 0; i < names.size(); ++i) {
-    if (i > 0) path += kPathSeparator;
+    if (i > 0) path += HierarchyPathSeparator();
     path += names[i];
     if (i < first_level) continue;
     EthProtocolHierarchyEntry& entry = results_->protocol_hierarchy[path];

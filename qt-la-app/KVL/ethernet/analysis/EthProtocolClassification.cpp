@@ -2,15 +2,8 @@
 
 #include "ethernet/dissect/EthFrameInfo.h"
 #include "ethernet/dissect/EthProtocolTexts.h"
+#include "ethernet/dissect/EthReportTexts.h"
 #include "ethernet/dissect/IpProtocolTexts.h"
-
-namespace {
-
-QString UpperHex(uint32_t value, int width) {
-  return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0')).toUpper();
-}
-
-}  // namespace
 
 QStringList EthProtocolStack(const EthFrameInfo& frame) {
   QStringList names{QStringLiteral("Ethernet")};
@@ -22,7 +15,7 @@ QStringList EthProtocolStack(const EthFrameInfo& frame) {
   if (frame.has_llc) {
     names << QStringLiteral("IEEE 802.3 / LLC");
     const QString sap = LlcSapName(frame.llc.dsap);
-    names << (sap.isEmpty() ? QStringLiteral("DSAP 0x") + UpperHex(frame.llc.dsap, 2) : sap);
+    names << (sap.isEmpty() ? QStringLiteral("DSAP ") + FormatHex8(frame.llc.dsap) : sap);
     return names;
   }
   if (type <= 1500) {
@@ -31,7 +24,7 @@ QStringList EthProtocolStack(const EthFrameInfo& frame) {
   }
   if (!frame.has_ipv4 && !frame.has_ipv6) {
     const QString name = EtherTypeShortName(type);
-    names << (name.isEmpty() ? QStringLiteral("EtherType 0x") + UpperHex(type, 4) : name);
+    names << (name.isEmpty() ? QStringLiteral("EtherType ") + FormatHex16(type) : name);
     if (frame.has_avtp && !frame.avtp.subtype_name.isEmpty()) names << frame.avtp.subtype_name;
     if (frame.HasRcpMessage()) names << QStringLiteral("RCP");
     return names;

@@ -11,6 +11,7 @@
 #include "ethernet/analysis/IpReassembler.h"
 #include "ethernet/analysis/TcpStreamTracker.h"
 #include "ethernet/dissect/EthFrameInfo.h"
+#include "ethernet/dissect/EthReportTexts.h"
 #include "ethernet/dissect/EthernetReportPacket.h"
 #include "ethernet/tests/EthTestBytes.h"
 
@@ -77,11 +78,6 @@ inline EthernetReportPacket Packet(uint16_t type, const QByteArray& data, int32_
   return p;
 }
 
-inline QString Endpoint(const QString& address, uint16_t port) {
-  return address.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(address).arg(port)
-                                            : QStringLiteral("%1:%2").arg(address).arg(port);
-}
-
 // The run's per-packet context of a decoded packet.
 inline EthPacketContext Context(const EthernetReportPacket& packet, const EthFrameInfo& frame,
                                 bool reassembled) {
@@ -99,8 +95,8 @@ inline EthPacketContext Context(const EthernetReportPacket& packet, const EthFra
     c.src_port = c.is_tcp ? frame.tcp.src_port : c.is_udp ? frame.udp.src_port : 0;
     c.dst_port = c.is_tcp ? frame.tcp.dst_port : c.is_udp ? frame.udp.dst_port : 0;
     if (c.is_tcp || c.is_udp) {
-      c.src_endpoint = Endpoint(c.src_ip, c.src_port);
-      c.dst_endpoint = Endpoint(c.dst_ip, c.dst_port);
+      c.src_endpoint = EndpointText(c.src_ip, c.src_port);
+      c.dst_endpoint = EndpointText(c.dst_ip, c.dst_port);
     }
   }
   return c;
