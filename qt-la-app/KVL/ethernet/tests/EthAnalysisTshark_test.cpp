@@ -26,7 +26,8 @@ class EthAnalysisTsharkTest : public ::testing::Test {
   std::vector<ethtest::PcapFrame> Generate(const char* kind, int count, int seed) {
     const QString pcap = Pcap();
     QString error;
-    EXPECT_TRUE(ethtest::GeneratePcap(pcap, count, seed, false, &error, {QLatin1String(kind)})) << error.toStdString();
+    EXPECT_TRUE(ethtest::GeneratePcap(pcap, count, seed, false, &error, {QLatin1String(kind)}))
+        << error.toStdString();
     std::vector<ethtest::PcapFrame> frames;
     EXPECT_TRUE(ethtest::ReadPcap(pcap, frames));
     return frames;
