@@ -3,6 +3,11 @@
 #include "ethernet/analysis/AvtpStreamChecker.h"
 #include "ethernet/analysis/EthRptResults.h"
 #include "ethernet/tests/EthAnalysisFrames.h"
+#include "ethernet/tests/EthPcapFile.h"
+
+#include "TempDir.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +143,53 @@ TEST(AvtpStreamChecker, StreamsWithoutIdsSplitByDestinationAndControlFramesAreOn
   EXPECT_EQ(results.avtp_streams[2].packets, 2);
   EXPECT_EQ(results.avtp_streams[2].last_sequence, -1);
   EXPECT_TRUE(results.expert_items.isEmpty());
+}
+
+// Talkers of a generated capture, decoded from their bytes, against what
+// their own sequence numbers say (the generator's truth file).
+TEST(AvtpStreamChecker, GeneratedTalkersMatchTheirSequenceNumbers) {
+  TempDir dir;
+  const QString pcap = dir.file(QStringLiteral("avtp.pcap"));
+  QString error;
+  ASSERT_TRUE(ethtest::GeneratePcap(pcap, 4000, 1722, false, &error, {QStringLiteral("--avtp-sequences")}))
+      << error.toStdString();
+  std::vector<ethtest::PcapFrame> frames;
+  ASSERT_TRUE(ethtest::ReadPcap(pcap, frames));
+
+  EthRptResults results;
+  AvtpStreamChecker checker(&results);
+  for (const ethtest::PcapFrame& f : frames) {
+    EthFrameInfo frame;
+    frame.Decode(f.packet.dst, f.packet.src, f.packet.ethertype, f.packet.data);
+    ASSERT_TRUE(frame.has_avtp) << "frame " << f.packet.row;
+    checker.AddFrame(ethtest::Context(f.packet, frame, false));
+  }
+  checker.Finish();
+
+  QFile truth(pcap + QStringLiteral(".truth"));
+  ASSERT_TRUE(truth.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = truth.readAll().trimmed().split('\n');
+  ASSERT_EQ(lines.size(), results.avtp_streams.size());
+  int listed = 0;
+  for (const QByteArray& line : lines) {
+    const QList<QByteArray> f = line.split(' ');
+    ASSERT_EQ(f.size(), 6) << line.toStdString();
+    const EthAvtpStream* stream = nullptr;
+    for (const EthAvtpStream& s : results.avtp_streams) {
+      const bool match = f[0] == "id" ? s.key == QLatin1String(f[1])
+                                      : s.key.endsWith(QStringLiteral(" to ") + QLatin1String(f[1]));
+      if (match) stream = &s;
+    }
+    ASSERT_TRUE(stream) << line.toStdString();
+    SCOPED_TRACE(stream->key.toStdString());
+    EXPECT_EQ(stream->packets, f[2].toInt());
+    EXPECT_EQ(stream->lost_packets, f[3].toInt());
+    EXPECT_EQ(stream->repeated_packets, f[4].toInt());
+    EXPECT_EQ(stream->reordered_packets, f[5].toInt());
+    EXPECT_GT(stream->problem_count, 20);
+    listed += 21;  // twenty one by one and the summary
+  }
+  EXPECT_EQ(results.expert_items.size(), listed);
 }
 
 }  // namespace

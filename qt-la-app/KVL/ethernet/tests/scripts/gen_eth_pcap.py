@@ -4,7 +4,7 @@ Ethernet frames with seeded random fields, for comparing the Ethernet
 engine with tshark. Standard library only.
 
 usage: gen_eth_pcap.py OUT.pcap COUNT SEED [--sps | --dissectors | --fragments | --someip-tcp |
-                                           --conversations]
+                                           --conversations | --avtp-sequences]
 
 Frames cover VLAN and Q-in-Q tags, IEEE 802.3 length frames with LLC/SNAP,
 IPv4 (options, fragments, padding), IPv6 (extension headers, fragments),
@@ -31,6 +31,12 @@ segments sent twice and one stream whose sequence numbers wrap through 0.
 With --conversations COUNT frames pass between a few IPv4 and IPv6 hosts
 over UDP and TCP, with ARP and AVTP frames, VLAN tags and fragmented
 datagrams of an unassigned protocol, for comparing traffic totals.
+
+With --avtp-sequences COUNT AVTP frames of a few talkers (AAF and CVF with
+Stream IDs, AAF without to two destinations) go out with packets dropped,
+repeated, swapped and a counter restart now and then; OUT.pcap.truth gets
+one line per stream: "id <stream id>" or "dst <MAC>", then packets, lost,
+repeated and reordered as the talker's sequence numbers show them.
 """
 import random
 import struct
@@ -686,6 +692,71 @@ def conversation_frames(rng, count):
 SOMEIP_TCP_PORT = 30501
 
 
+def avtp_sequence_frames(rng, count, truth_path):
+    talkers = [
+        {"subtype": 0x02, "sv": True, "id": 0x0011223344550001, "dst": bytes([0x91, 0xE0, 0xF0, 0, 0, 1])},
+        {"subtype": 0x03, "sv": True, "id": 0x00112233445500FF, "dst": bytes([0x91, 0xE0, 0xF0, 0, 0, 1])},
+        {"subtype": 0x02, "sv": False, "id": 0x0011223344550001, "dst": bytes([0x91, 0xE0, 0xF0, 0, 0, 2])},
+        {"subtype": 0x02, "sv": False, "id": 0x0011223344550001, "dst": bytes([0x91, 0xE0, 0xF0, 0, 0, 3])},
+    ]
+    for t in talkers:
+        t.update(next=rng.getrandbits(8), sent=[], held=None)
+    out = []
+
+    def send(t, seq):
+        t["sent"].append(seq)
+        flags = 0x81 if t["sv"] else 0x01
+        if t["subtype"] == 0x02:
+            data = rbytes(rng, 8 * rng.randrange(1, 4))
+            hdr = struct.pack(">BBBBQI", 0x02, flags, seq, 0, t["id"], 0)
+            hdr += bytes([2, 0x50, 2, 16]) + struct.pack(">H", len(data)) + bytes([0, 0])
+        else:
+            data = rbytes(rng, rng.randrange(8, 40))
+            hdr = struct.pack(">BBBBQI", 0x03, flags, seq, 0, t["id"], 0)
+            hdr += bytes([2, 0, 0, 0]) + struct.pack(">H", len(data)) + bytes([0, 0])
+        out.append(t["dst"] + bytes([2, 0, 0, 0, 5, talkers.index(t)]) + struct.pack(">H", 0x22F0) + hdr + data)
+
+    while len(out) < count:
+        t = rng.choice(talkers)
+        seq = t["next"]
+        t["next"] = (seq + 1) & 0xFF
+        if t["held"] is not None:
+            send(t, seq)
+            send(t, t["held"])  # the swapped pair, later one first
+            t["held"] = None
+            continue
+        r = rng.random()
+        if r < 0.03:
+            t["next"] = (seq + rng.randrange(1, 6)) & 0xFF  # dropped packets
+            send(t, t["next"])
+            t["next"] = (t["next"] + 1) & 0xFF
+        elif r < 0.05:
+            send(t, seq)
+            send(t, seq)  # sent twice
+        elif r < 0.07:
+            t["held"] = seq  # goes out after the next one
+        elif r < 0.075:
+            t["next"] = rng.getrandbits(8)  # the talker restarts its counter
+            send(t, t["next"])
+            t["next"] = (t["next"] + 1) & 0xFF
+        else:
+            send(t, seq)
+    with open(truth_path, "w") as f:
+        for t in talkers:
+            lost = repeated = reordered = 0
+            for a, b in zip(t["sent"], t["sent"][1:]):
+                step = (b - a) % 256
+                if step == 0:
+                    repeated += 1
+                elif step >= 128:
+                    reordered += 1
+                elif step >= 2:
+                    lost += step - 1
+            name = "id %016X" % t["id"] if t["sv"] else "dst " + "-".join("%02X" % b for b in t["dst"])
+            f.write("%s %d %d %d %d\n" % (name, len(t["sent"]), lost, repeated, reordered))
+    return out
+
+
 def main():
     out, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     flags = sys.argv[4:]
@@ -696,6 +767,8 @@ def main():
         frames = someip_tcp_frames(rng, count)
     elif "--conversations" in flags:
         frames = conversation_frames(rng, count)
+    elif "--avtp-sequences" in flags:
+        frames = avtp_sequence_frames(rng, count, out + ".truth")
     else:
         make = sps_frame if "--sps" in flags else dissector_frame if "--dissectors" in flags else frame
         frames = [make(rng) for _ in range(count)]
