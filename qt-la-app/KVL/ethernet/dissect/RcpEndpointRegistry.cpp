@@ -2,9 +2,7 @@
 
 #include "ethernet/dissect/EthProtocolTexts.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,15 +13,6 @@
 namespace {
 
 constexpr int32_t kMaxBusId = 2047;
-
-int64_t SteadyMs() {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
-}
 
 // A JSON number gives its integer value; anything else is read as a string
 // in C notation (0x hex, leading-0 octal, else decimal).
@@ -51,7 +40,7 @@ QString FormatNodeDashed(const QString &node) {
     return pieces.join(QLatin1Char('-'));
 }
 
-RcpEndpointRegistry::RcpEndpointRegistry() : clock_(SteadyMs) {}
+RcpEndpointRegistry::RcpEndpointRegistry() = default;
 
 RcpEndpointRegistry &RcpEndpointRegistry::Instance() {
     static RcpEndpointRegistry registry;
@@ -60,13 +49,12 @@ RcpEndpointRegistry &RcpEndpointRegistry::Instance() {
 
 void RcpEndpointRegistry::SetClock(std::function<int64_t()> clock) {
     std::lock_guard<std::mutex> lock(mutex_);
-    clock_ = clock ? std::move(clock) : std::function<int64_t()>(SteadyMs);
+    file_.SetClock(std::move(clock));
 }
 
 void RcpEndpointRegistry::SetFolder(const QString &folder) {
     std::lock_guard<std::mutex> lock(mutex_);
-    folder_ = folder;
-    file_seen_ = false;
+    file_.SetFolder(folder);
 }
 
 void RcpEndpointRegistry::Load(const QString &path) {
@@ -89,33 +77,10 @@ void RcpEndpointRegistry::Load(const QString &path) {
 
 bool RcpEndpointRegistry::Lookup(const QString &address, int32_t byte_bus_id, QString &type, QString &name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!file_seen_ || clock_() - last_check_ms_ > kCheckIntervalMs) {
-        file_seen_ = true;
-        last_check_ms_ = clock_();
-        QStringList folders;
-        if (!folder_.isEmpty()) folders << folder_;
-        folders << QDir::currentPath();
-        if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
-        QString found;
-        for (const QString &dir : folders) {
-            const QString path = QDir(dir).filePath(QLatin1String(kFileName));
-            if (QFileInfo(path).isFile()) {
-                found = path;
-                break;
-            }
-        }
-        if (found.isEmpty()) {
-            entries_.clear();
-            loaded_path_.clear();
-            loaded_time_ = QDateTime();
-        } else {
-            const QDateTime time = QFileInfo(found).lastModified();
-            if (found != loaded_path_ || time != loaded_time_) {
-                loaded_path_ = found;
-                loaded_time_ = time;
-                Load(found);
-            }
-        }
+    switch (file_.Poll()) {
+    case WatchedUserFile::Change::Changed: Load(file_.path()); break;
+    case WatchedUserFile::Change::Gone: entries_.clear(); break;
+    case WatchedUserFile::Change::Unchanged: break;
     }
     const QString key = NormalizeHexId(address);
     const RcpEndpointEntry *candidate = nullptr;
@@ -137,7 +102,7 @@ int32_t RcpEndpointRegistry::AddDiscovered(const QVector<RcpDiscoveredEndpoint> 
     std::lock_guard<std::mutex> lock(mutex_);
     // The analysis writes only into the configured folder, never into the
     // process's current directory or beside the program.
-    const QString path = folder_.isEmpty() ? QString() : QDir(folder_).filePath(QLatin1String(kFileName));
+    const QString path = file_.folder().isEmpty() ? QString() : QDir(file_.folder()).filePath(QLatin1String(kFileName));
     if (path_out) *path_out = path;
     QJsonObject root;
     QFile existing(path);
@@ -175,7 +140,7 @@ int32_t RcpEndpointRegistry::AddDiscovered(const QVector<RcpDiscoveredEndpoint> 
     // write leaves the user's file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return -1;
-    file_seen_ = false;
-    loaded_path_.clear();
+    file_.ForceCheck();
+    file_.ForgetPath();
     return count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "ethernet/dissect/WatchedUserFile.h"
+
 #include <QString>
 #include <QVector>
 
@@ -43,19 +44,13 @@ public:
     void SetClock(std::function<int64_t()> clock);
 
     static constexpr const char *kFileName = "RcpEndpoints.json";
-    static constexpr int kCheckIntervalMs = 2000;
 
 private:
     RcpEndpointRegistry();
     void Load(const QString &path);
 
     std::mutex mutex_;
-    std::function<int64_t()> clock_;
-    QString folder_;
-    bool file_seen_ = false;
-    int64_t last_check_ms_ = 0;
-    QString loaded_path_;
-    QDateTime loaded_time_;
+    WatchedUserFile file_{kFileName};
     QVector<RcpEndpointEntry> entries_;
 };
 

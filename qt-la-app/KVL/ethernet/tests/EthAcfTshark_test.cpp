@@ -1,14 +1,12 @@
 // NTSCF and TSCF headers and the ACF messages they carry, against tshark on
 // generated frames of ACF CAN and LIN messages.
 #include "ethernet/dissect/EthFrameInfo.h"
-#include "ethernet/tests/EthPcapFile.h"
+#include "ethernet/tests/EthTsharkCompare.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 
 namespace {
 
@@ -33,10 +31,8 @@ QString StreamId(const QString &text) {
     return QStringLiteral("0x") + hex.toLower();
 }
 
-using Field = std::function<QString(const EthFrameInfo &)>;
-
-const std::vector<std::pair<const char *, Field>> &Fields() {
-    static const std::vector<std::pair<const char *, Field>> fields = {
+const std::vector<ethtest::TsharkColumn> &Fields() {
+    static const std::vector<ethtest::TsharkColumn> fields = {
         {"ntscf.data_len", [](const EthFrameInfo &f) { return Number(Value(f, "IEEE 1722 NTSCF", "Data Length")); }},
         {"ntscf.seqnum", [](const EthFrameInfo &f) { return Value(f, "IEEE 1722 NTSCF", "Sequence Num"); }},
         {"ntscf.stream_id", [](const EthFrameInfo &f) { return StreamId(Value(f, "IEEE 1722 NTSCF", "Stream ID")); }},
@@ -62,42 +58,13 @@ const std::vector<std::pair<const char *, Field>> &Fields() {
 }
 
 TEST(EthAcfTshark, ControlFormatsAndAcfMessagesGiveTsharksFields) {
-    const QString tshark = ethtest::Tshark();
-    ASSERT_FALSE(tshark.isEmpty()) << "tshark is needed as the reference decoder (scripts/setup.sh installs it)";
     TempDir dir;
     const QString pcap = dir.path() + QStringLiteral("/acf.pcap");
     QString error;
     ASSERT_TRUE(ethtest::GeneratePcap(pcap, 1000, 1722, false, &error, {QStringLiteral("--acf")})) << error.toStdString();
     std::vector<ethtest::PcapFrame> frames;
     ASSERT_TRUE(ethtest::ReadPcap(pcap, frames));
-    QStringList args = ethtest::TsharkBaseArgs(pcap);
-    args << QStringLiteral("-T") << QStringLiteral("fields") << QStringLiteral("-E") << QStringLiteral("occurrence=a")
-         << QStringLiteral("-E") << QStringLiteral("aggregator=,");
-    for (const auto &field : Fields()) args << QStringLiteral("-e") << QLatin1String(field.first);
-    QByteArray out;
-    ASSERT_TRUE(ethtest::RunProgram(tshark, args, &out, &error)) << error.toStdString();
-    const QList<QByteArray> lines = out.split('\n');
-    ASSERT_GE(lines.size(), int(frames.size()));
-    std::map<std::string, int> compared, mismatches;
-    EthFrameInfo info;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const EthernetReportPacket &p = frames[i].packet;
-        info.Decode(p.dst, p.src, p.ethertype, p.data);
-        const QList<QByteArray> columns = lines[int(i)].split('\t');
-        ASSERT_EQ(columns.size(), int(Fields().size()));
-        for (size_t c = 0; c < Fields().size(); ++c) {
-            const QString theirs = QString::fromLatin1(columns[int(c)]).trimmed();
-            const QString ours = Fields()[c].second(info);
-            if (!ours.isEmpty()) ++compared[Fields()[c].first];
-            if (ours != theirs && ++mismatches[Fields()[c].first] <= 3)
-                ADD_FAILURE() << "frame " << i + 1 << " " << Fields()[c].first << ": ours '" << ours.toStdString()
-                              << "', tshark '" << theirs.toStdString() << "'";
-        }
-    }
-    for (const auto &field : Fields()) {
-        EXPECT_EQ(mismatches[field.first], 0) << field.first;
-        EXPECT_GT(compared[field.first], 0) << field.first;
-    }
+    ethtest::ExpectFieldsEqualTshark(pcap, frames, Fields());
 }
 
 }  // namespace
