@@ -24,7 +24,7 @@
 #include "core/logging/cSystemLog.h"
 #include "la/page/LaSubWindow.h"
 #include "pa/page/PASubWindow.h"
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 namespace {

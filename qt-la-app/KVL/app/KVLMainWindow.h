@@ -9,7 +9,7 @@
 #include "app/RemoteServerStart.h"
 #include "app/SAVE_AS_OPTION.h"
 #include "core/cSysEnv.h"
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 
 class QMdiArea;
 class QMdiSubWindow;

@@ -25,7 +25,7 @@
 #include "app/KVLMainWindow.h"
 #include "core/LastEnvironmentFile.h"
 #include "pa/PAInitDlg.h"
-#include "pa/PAWaitStopDlg.h"
+#include "pages/PAWaitStopDlg.h"
 #include "core/PathUtil.h"
 #include "core/ProgramConfig.h"
 #include "app/cDeviceManager.h"

@@ -13,7 +13,7 @@
 #include "device/DeviceLibrary.h"
 #include "core/DeviceModelCodes.h"
 #include "app/KVLMainWindow.h"
-#include "pa/PAWaitStopDlg.h"
+#include "pages/PAWaitStopDlg.h"
 #include "core/PathUtil.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"

@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "core/FilePrompts.h"
+#include "widgets/FilePrompts.h"
 #include "core/FileSaveErrorText.h"
 #include "widgets/HintMsgWidget.h"
 #include "app/KVLMainWindow.h"
 #include "core/LastEnvironmentFile.h"
-#include "pa/PAWaitStopDlg.h"
+#include "pages/PAWaitStopDlg.h"
 #include "app/PageFileJobs.h"
 #include "core/PathUtil.h"
 #include "core/ProgramConfig.h"

@@ -1,7 +1,6 @@
 #include "device/capture/XRN_LaCapture.h"
 
 #include <QDateTime>
-#include <QMessageBox>
 #include <QThread>
 
 #include <cstring>
@@ -43,7 +42,6 @@ XRN_LaCapture::~XRN_LaCapture() {
     conversion_->onExitStop();
     conversion_->wait();
   }
-  delete deviceFailedBox_.data();
 }
 
 void XRN_LaCapture::GetCaptureTimes(qint64* stop, qint64* start) const {
@@ -101,19 +99,9 @@ bool XRN_LaCapture::IsFullMaskAllowed() const {
 }
 
 void XRN_LaCapture::ShowDeviceFailed(int device) {
-  // Once per device and capture, and never a second box while one is open:
-  // the poll runs every 100 ms and a box per tick would bury the page.
+  // Once per device and capture: the poll runs every 100 ms and a message
+  // per tick would bury the page.
   if (device < 0 || device >= kMaxDevices || deviceFailedShown_[size_t(device)]) return;
   deviceFailedShown_[size_t(device)] = true;
-  if (deviceFailedBox_) return;
-  auto* box =
-      new QMessageBox(QMessageBox::NoIcon, tr("Device failed"),
-                      tr("Detecting device memory status failed, please contact your sales for detail "
-                         "information!"),
-                      QMessageBox::Ok);
-  box->setFont(QFont("Arial", 9));
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setModal(true);
-  deviceFailedBox_ = box;
-  box->open();
+  if (page_) page_->ShowDeviceFailed();
 }

@@ -22,9 +22,7 @@
 
 class LaCapturePage;
 class LaTrigRecordTable;
-class VirtualMultiTrig_UI;
-class QMessageBox;
-class QWidget;
+struct LevelTriggerEdit;
 class WfmDataStore;
 class XRNConvertWfmThread;
 class zQDataStream;
@@ -239,9 +237,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
 
   // Trigger dispatch and support (XRN_LaCaptureTrigger.cpp).
   void ApplyTriggerSetting(bool fNoThreshold);
-  // on_TriggerSetting with the widget that asked (the dialog's parent);
-  // null applies the kind silently.
-  void TriggerSettingFrom(int kind, QWidget* parent);
+  // on_TriggerSetting; with ask the page asks its person (questions and
+  // the level-trigger dialog), without it the kind is applied silently.
+  void TriggerSettingFrom(int kind, bool ask);
   void RebuildTriggerBlock();
   void ResendTriggerBlock();
   void ResetLevelTrigImage();
@@ -250,7 +248,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   static LaTrigRecord* BuildProtocolTriggerRecord(LaTrigRecord* record, quint32 protocolId,
                                                   quint64 sampleRate);
   void UpdateTriggerImageForRate();
-  bool ConfirmDiscardImportedTrigger(QWidget* parent);
+  // True when no imported trigger JSON is in the way; with ask the page's
+  // person may discard it (true) or keep it (false).
+  bool ConfirmDiscardImportedTrigger(bool ask);
   bool AdjustTriggerTimer(bool flag);
 
   // Settings block of the page file and defaults (XRN_LaCapturePageFile.cpp).
@@ -299,7 +299,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void checkDataReady_SSD() {}
   void checkDataReady_LiveMode();
   void setVMIndex(int* pVMIdx, int iDevCnt);
-  void onMemoryChanged(QWidget* pWidget);
+  void onMemoryChanged();
   void onUpdateSchmitt(bool fEnable, bool fThresByTip);
   void setThreshold(int iThreshold_mv);
   void setThreshold(int iThreshold_mv, int iPOD);
@@ -341,12 +341,11 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void SetTriggerImage(const uint8_t* bytes, int length);
   void DeleteTriggerImage() { cmdImage_.clear(); }
   void SendImageToPrimary();
-  // Hands the record's level image, rate and clock to a level page without
-  // showing it and takes its image, pass count and channels back.
-  void RunLevelPage(VirtualMultiTrig_UI& page);
-  void PrepareLevelPage(VirtualMultiTrig_UI& page);
-  void TakeLevelPageImage(VirtualMultiTrig_UI& page);
-  std::unique_ptr<VirtualMultiTrig_UI> MakeLevelPage(int kind, QWidget* parent);
+  // The level image of a kind before it is sent, without a dialog.
+  void RefreshLevelImage(int kind);
+  // What the page's level-trigger dialog edits, and taking its result.
+  LevelTriggerEdit MakeLevelEdit(int kind);
+  void TakeLevelEdit(const LevelTriggerEdit& edit);
   void ApplyPodBForRate(bool oldInForce);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
   bool HasPrimary() const { return slots_[0] != kNoSlot; }
@@ -437,7 +436,6 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool skipLeadingZero_ = false;
   std::array<bool, kMaxDevices> skipLeadingZeroOf_{};
   std::array<bool, kMaxDevices> deviceFailedShown_{};
-  QPointer<QMessageBox> deviceFailedBox_;
 
   bool dsoStacked_ = false;
   qint32 dsoPairCount_ = 0;

@@ -234,10 +234,9 @@ void XRN_LaCapture::SendThresholdsIfChanged() {
   DeviceApi::paSendCmd(int32_t(slots_[0]), 6, nullptr, 0);
 }
 
-void XRN_LaCapture::onMemoryChanged(QWidget* pWidget) {
+void XRN_LaCapture::onMemoryChanged() {
   // The configuration dialog belongs to the page; it applies its result
-  // through the setters and calls this without a widget.
-  Q_UNUSED(pWidget);
+  // through the setters, which end here.
   qint64 h = memoryDepth_ / (1ll << 20);
   if (h == 0) h = 250;
   rawBuffer_.reset();
@@ -251,17 +250,17 @@ void XRN_LaCapture::ApplyMemoryDepth(qint64 bytes) {
   memoryDepth_ = qMax<qint64>(0, bytes) / (1ll << 20) * (1ll << 20);
   if (memoryDepth_ == 0) memoryDepth_ = 0xFA00000;
   if (clockMode_ != 0 && !stateAdvanced_ && memoryDepth_ > 0x3E800000ll) memoryDepth_ = 0x3E800000ll;
-  onMemoryChanged(nullptr);
+  onMemoryChanged();
 }
 
 void XRN_LaCapture::SetTimeStampMode(bool on) {
   trig_.setFlags(on ? (trig_.flags() | 2u) : (trig_.flags() & ~2u));
-  onMemoryChanged(nullptr);
+  onMemoryChanged();
 }
 
 void XRN_LaCapture::SetPodBMappingAndConfigure(bool on) {
   podBRequested_ = on;
-  onMemoryChanged(nullptr);
+  onMemoryChanged();
 }
 
 bool XRN_LaCapture::SetStorageMode(int mode) {
@@ -271,7 +270,7 @@ bool XRN_LaCapture::SetStorageMode(int mode) {
       trig_.setFlags(trig_.flags() | 2u);
       trig_.setTriggerType(0);
     }
-    onMemoryChanged(nullptr);
+    onMemoryChanged();
     return true;
   }
   return false;
@@ -281,7 +280,7 @@ void XRN_LaCapture::ApplyStorageMode(int mode) {
   if (mode < 0 || mode > 4) return;
   storageMode_ = deviceCount_ > 1 ? 1 : mode;
   if (storageMode_ == 2 || storageMode_ == 4) trig_.setTriggerType(0);
-  onMemoryChanged(nullptr);
+  onMemoryChanged();
 }
 
 void XRN_LaCapture::EmitCaptureInfo() {

@@ -230,7 +230,7 @@ void XRN_LaCapture::StartCaptureDeviceMemory() {
   if (dataTimer_.isActive()) return;
   emit sig_DataChange();
   if (!rawBuffer_) {
-    onMemoryChanged(nullptr);
+    onMemoryChanged();
     rawBuffer_.reset(new uchar[kWorkBufferSize]());
     rawBufferSize_ = kWorkBufferSize;
   }

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "device/DeviceApi.h"
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 #include "core/pagefile/zQDataStream.h"
 
 namespace {

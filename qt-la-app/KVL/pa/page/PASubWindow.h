@@ -5,7 +5,7 @@
 #include <QMutex>
 #include <QStringList>
 
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 
 class QLabel;
 class QStandardItemModel;

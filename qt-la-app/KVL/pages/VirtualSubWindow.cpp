@@ -1,4 +1,4 @@
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -7,9 +7,9 @@
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceLibrary.h"
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 #include "core/PathUtil.h"
-#include "core/WindowUtil.h"
+#include "widgets/WindowUtil.h"
 
 VirtualSubWindow::VirtualSubWindow(int kind, QWidget* parent) : QWidget(parent), PageKind(kind) {
   for (int& s : SlotNumber) s = kNoSlot;
