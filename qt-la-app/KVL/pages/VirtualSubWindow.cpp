@@ -68,6 +68,18 @@ void VirtualSubWindow::BeginFileLoad() {}
 
 bool VirtualSubWindow::EndFileLoad() { return !NeverStored; }
 
+bool VirtualSubWindow::CheckPageSupported(QString*, QString*) { return true; }
+
+bool VirtualSubWindow::InitProtocolBus(bool) { return true; }
+
+void VirtualSubWindow::BreakBackgroundThread() {}
+
+void VirtualSubWindow::ReapplyFilterSettings() {}
+
+int VirtualSubWindow::SaveRangeRecordCount() const { return 0; }
+
+void VirtualSubWindow::RefreshModelId(bool) {}
+
 void VirtualSubWindow::RequestRestoreLayout() {}
 
 bool VirtualSubWindow::IsBusy() const { return false; }

@@ -55,7 +55,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool EndFileLoad() override;
   bool SetPageActive(bool active, bool swap, bool keep) override;
 
-  void RefreshModelId(bool flag);
+  void RefreshModelId(bool flag) override;
   // Replaces the capture with a generated one: channel c toggles every
   // 2^c samples, with a seeded noise channel 7. GUI thread only.
   void GenerateDemoCapture(qint64 sampleCount, quint32 seed);
