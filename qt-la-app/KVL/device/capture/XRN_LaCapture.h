@@ -170,7 +170,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // Page closing: no conversion starts.
   void SetPageClosing(bool closing) { pageClosing_ = closing; }
 
-  // Capture start (see XRN_LaCaptureStart.cpp).
+  // Capture start (XRN_LaCaptureStart.cpp; the settings pushed, XRN_LaCaptureSend.cpp).
   void StartCaptureByStorageMode();
   void StartCapturePcRam();
   void StartCaptureDeviceMemory();
@@ -333,6 +333,11 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // narrow layouts (capture start steps 3 to 5).
   void DeviceMasks(quint64* low, quint64* high) const;
   void ChannelModeMasks(quint64* low, quint64* high) const;
+  // The settings push of one device (XRN_LaCaptureSend.cpp): the same
+  // sequence for a device-memory capture (each device of a stack) and a
+  // live one, apart from a few steps; false when the firmware load failed.
+  enum class SendFamily { DeviceMemory, Live };
+  bool SendCaptureSettings(int device, SendFamily family);
   // The settings push of PC-RAM and logger captures, up to the trigger
   // image and the wait after it.
   void PushStreamingSettings(int32_t slot, quint64 low, quint64 high);

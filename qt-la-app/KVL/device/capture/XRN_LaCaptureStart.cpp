@@ -1,85 +1,18 @@
-// Capture start: the settings push per device, firmware load and the start
-// routine of each storage mode.
+// Capture start: firmware load and the start routine of each storage mode.
+// The settings they push are written once, in XRN_LaCaptureSend.cpp.
 #include <QDir>
-#include <QFile>
 #include <QThread>
 
 #include <cstring>
 
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
-#include "core/EnvSettings.h"
 #include "device/capture/LaCapturePage.h"
-#include "core/ProgramConfig.h"
 #include "core/TriggerClockRate.h"
 #include "core/WorkDirectories.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "core/logging/cSystemLog.h"
 #include "core/pagefile/zQDataStream.h"
-
-namespace {
-
-quint64 LowBits(int n) { return n >= 64 ? ~0ull : (n <= 0 ? 0 : (1ull << n) - 1); }
-
-}  // namespace
-
-void XRN_LaCapture::ChannelModeMasks(quint64* low, quint64* high) const {
-  const int m = channelMode_;
-  if (m < 64) {
-    *low = LowBits(m);
-    *high = 0;
-  } else if (m == 64) {
-    *low = ~0ull;
-    *high = 0;
-  } else {
-    *low = ~0ull;
-    *high = m >= 128 ? ~0ull : LowBits(m - 64);
-  }
-  if (schmitt_) *low &= 0xFFFFull;
-}
-
-void XRN_LaCapture::DeviceMasks(quint64* low, quint64* high) const {
-  quint64 l = chMaskL_;
-  quint64 h = chMaskH_;
-  if (deviceCount_ >= 2 && page_) {
-    const int n = page_->DeviceChannels();
-    l &= LowBits(n);
-    h = n > 64 ? (h & LowBits(n - 64)) : 0;
-  }
-  if (IsHighRatePodB()) {
-    l >>= 4;
-    h = 0;
-  } else if (!IsFullMaskAllowed()) {
-    l = (l & 0xFFFFFFFFull) | ((l >> 4) & 0x0FFFFFFF00000000ull);
-    h = 0;
-  }
-  *low = l;
-  *high = h;
-}
-
-quint64 XRN_LaCapture::TriggerDelaySamples() const {
-  const int kind = trig_.triggerType();
-  if (kind < 0 || kind > 7 || selectedRate_ == 0) return 0xFFFFFFFFull;
-  const quint64 psPerSample = 1000000000000ull / selectedRate_;
-  return psPerSample ? trig_.delay() / psPerSample : 0xFFFFFFFFull;
-}
-
-void XRN_LaCapture::SendTrigOutBehavior(uint32_t slot) {
-  QFile file(QDir(GetWorkingDirectory()).filePath("TrigOutSetting.txt"));
-  if (file.exists() && file.open(QIODevice::ReadOnly)) {
-    const double width = QString::fromUtf8(file.readAll()).trimmed().toDouble();
-    DeviceApi::paSetTrigOutBehavior(int32_t(slot), true, uint32_t(width > 0 ? width : 0));
-    return;
-  }
-  const qint64 option = GetEnvSetting(8).toLongLong();
-  const quint64 clock = TriggerClockRate(selectedRate_);
-  if (option > 0 && clock != 0) {
-    const double width = double(option) * 1e6 / (1e12 / double(clock)) * 0.0625;
-    DeviceApi::paSetTrigOutBehavior(int32_t(slot), true, uint32_t(width));
-  } else {
-    DeviceApi::paSetTrigOutBehavior(int32_t(slot), false, 0);
-  }
-}
 
 bool XRN_LaCapture::LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc) {
   const bool ok = SelectDeviceProtocolOC(int(slot), uint32_t(uniqueId_), selectedRate_, highRate, oc ? 1 : 0);
@@ -103,55 +36,8 @@ bool XRN_LaCapture::LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc) {
 bool XRN_LaCapture::ApplyDeviceCaptureSettings(int device) {
   const uint32_t slotU = slots_[size_t(device)];
   if (slotU == kNoSlot) return true;
+  if (!SendCaptureSettings(device, SendFamily::DeviceMemory)) return false;
   const int32_t slot = int32_t(slotU);
-  DeviceApi::paSetAutoRef(slot, (device > 0 && deviceCount_ >= 2) ? 1 : 0);
-  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
-  quint64 low = 0;
-  quint64 high = 0;
-  DeviceMasks(&low, &high);
-  if (cmdImage_.isEmpty()) {
-    trig_.setTriggerType(0);
-    ApplyTriggerSetting(true);
-  }
-  const quint8* state = stateClock_.data();
-  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-  // The library takes the 36-byte block by its address in the 64-bit argument.
-  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-  DeviceApi::laStop(slot);
-  if (!LoadCaptureFirmware(slotU, IsHighRatePodB(), IsOcMode())) return false;
-  DeviceApi::paSetWatchDog(slot, 0);
-  DeviceApi::paSetSampleRate(slot, selectedRate_);
-  setChannelMode(channelMode_);
-  DeviceApi::paEnablePureLAMode(slot, true);
-  DeviceApi::paEnableLAMode(slot, !IsTimeStampMode());
-  DeviceApi::paEnableNoPAMode(slot, true);
-  DeviceApi::paSetSchmittEnable(slot, schmitt_);
-  for (int p = 0; p < 4; ++p) DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(p)], uint32_t(p));
-  DeviceApi::paSendCmd(slot, 6, nullptr, 0);
-  DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
-  if (deviceCount_ < 2) DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-  DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
-  quint64 modeLow = 0;
-  quint64 modeHigh = 0;
-  ChannelModeMasks(&modeLow, &modeHigh);
-  low &= modeLow;
-  if (IsHighRatePodB()) {
-    DeviceApi::paSetChMaskLo(slot, low << 32);
-    DeviceApi::paSetChMaskHi(slot, ((high & modeHigh) << 32) | (low >> 32));
-  } else {
-    DeviceApi::paSetChMaskLo(slot, low);
-    DeviceApi::paSetChMaskHi(slot, high & modeHigh);
-  }
-  DeviceApi::paSetDDRParam(slot, 0, 0);
-  DeviceApi::paSetDDRParam(slot, 3, 0);
-  int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, 4114, &fan);
-  DeviceApi::paEnableExtPin(slot, false);
-  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
-  SendTrigOutBehavior(slotU);
-  trig_.setSampleRate(selectedRate_);
-  DeviceApi::laSetTrigState(slot, 0);
   const bool skip = trig_.triggerType() == 0 || IsTimeStampMode();
   skipLeadingZeroOf_[size_t(device)] = skip;
   if (device == 0) skipLeadingZero_ = skip;
@@ -468,55 +354,10 @@ bool XRN_LaCapture::StartCaptureLive() {
   // to the primary device.
   for (int i = 0; i < kMaxDevices; ++i) {
     if (slots_[size_t(i)] == kNoSlot) continue;
-    const int32_t slot = int32_t(slots_[size_t(i)]);
-    DeviceApi::paSetDDRParam(slot, 6, 1);
-    if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
-    quint64 low = 0;
-    quint64 high = 0;
-    DeviceMasks(&low, &high);
-    if (cmdImage_.isEmpty()) {
-      trig_.setTriggerType(0);
-      ApplyTriggerSetting(true);
-    }
-    const quint8* state = stateClock_.data();
-    if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-    DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-    DeviceApi::laStop(slot);
-    if (!LoadCaptureFirmware(slots_[size_t(i)], IsHighRatePodB(), IsOcMode())) {
+    if (!SendCaptureSettings(i, SendFamily::Live)) {
       AbortCaptureStart();
       return false;
     }
-    DeviceApi::paSetWatchDog(slot, 0);
-    DeviceApi::paSetSampleRate(slot, selectedRate_);
-    setChannelMode(channelMode_);
-    DeviceApi::paEnablePureLAMode(slot, true);
-    DeviceApi::paEnableLAMode(slot, !IsTimeStampMode());
-    DeviceApi::paEnableNoPAMode(slot, true);
-    DeviceApi::paSetSchmittEnable(slot, schmitt_);
-    SetXRN_AllLAThres();
-    DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
-    DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-    DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
-    quint64 modeLow = 0;
-    quint64 modeHigh = 0;
-    ChannelModeMasks(&modeLow, &modeHigh);
-    low &= modeLow;
-    if (IsHighRatePodB()) {
-      DeviceApi::paSetChMaskLo(slot, low << 32);
-      DeviceApi::paSetChMaskHi(slot, ((high & modeHigh) << 32) | (low >> 32));
-    } else {
-      DeviceApi::paSetChMaskLo(slot, low);
-      DeviceApi::paSetChMaskHi(slot, high & modeHigh);
-    }
-    DeviceApi::paSetDDRParam(slot, 0, 1);
-    DeviceApi::paSetDDRParam(slot, 6, 1);
-    DeviceApi::paSetDDRParam(slot, 3, 0);
-    DeviceApi::paEnableExtPin(slot, false);
-    DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                                 selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
-    DeviceApi::paSetTrigOutBehavior(slot, false, 0);
-    trig_.setSampleRate(selectedRate_);
-    DeviceApi::laSetTrigState(slot, 0);
   }
   if (!HasPrimary()) return false;
   const int32_t primary = int32_t(slots_[0]);
@@ -542,41 +383,4 @@ void XRN_LaCapture::StopLiveDevice() {
   }
   dataTimer_.stop();
   running_ = false;
-}
-
-void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 high) {
-  DeviceApi::paSetWatchDog(slot, 0);
-  DeviceApi::paSetSampleRate(slot, selectedRate_);
-  setChannelMode(channelMode_);
-  DeviceApi::paEnablePureLAMode(slot, true);
-  DeviceApi::paEnableLAMode(slot, false);
-  DeviceApi::paEnableNoPAMode(slot, true);
-  const quint8* state = stateClock_.data();
-  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-  DeviceApi::paSetSchmittEnable(slot, schmitt_);
-  SetXRN_AllLAThres();
-  DeviceApi::paSetTrigDelay(slot, 0);
-  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-  DeviceApi::paSetPassCnt(slot, 0);
-  quint64 modeLow = 0;
-  quint64 modeHigh = 0;
-  ChannelModeMasks(&modeLow, &modeHigh);
-  DeviceApi::paSetChMaskLo(slot, low & modeLow);
-  DeviceApi::paSetChMaskHi(slot, high & modeHigh);
-  DeviceApi::paSetDDRParam(slot, 0, 1);
-  DeviceApi::paSetDDRParam(slot, 3, 0);
-  int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, 4114, &fan);
-  DeviceApi::paEnableExtPin(slot, false);
-  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
-  DeviceApi::paSetTrigOutBehavior(slot, false, 0);
-  trig_.setSampleRate(selectedRate_);
-  DeviceApi::laSetTrigState(slot, 0);
-  skipLeadingZero_ = true;
-  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
-  DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
-  if (!cmdImage_.isEmpty()) DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
-  WaitForDevice();
 }
