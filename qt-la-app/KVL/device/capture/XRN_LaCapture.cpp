@@ -17,18 +17,17 @@ XRN_LaCapture::XRN_LaCapture(LaCapturePage* page, WfmDataStore* store)
     : page_(page), store_(store), trigTable_(std::make_unique<LaTrigRecordTable>()) {
   slots_.fill(kNoSlot);
   dataEndOf_.fill(-1);
-  thresholds_.fill(1600);
   const bool live = newPageIsLive;
   if (live) {
-    memoryDepth_ = 0xFA00000;
-    selectedRate_ = 50000000;
-    storageMode_ = 3;
+    settings_.memoryDepth = 0xFA00000;
+    settings_.selectedRate = 50000000;
+    settings_.storageMode = 3;
   }
-  effectiveSize_ = memoryDepth_;
-  trig_.Clear();
-  trig_.setSampleRate(selectedRate_);
-  trig_.setTriggerPosition(50);
-  loggerFolder_ = GetWorkingDirectory();
+  effectiveSize_ = settings_.memoryDepth;
+  settings_.trigger.Clear();
+  settings_.trigger.setSampleRate(settings_.selectedRate);
+  settings_.trigger.setTriggerPosition(50);
+  settings_.loggerFolder = GetWorkingDirectory();
   qRegisterMetaType<LPTRIG>("LPTRIG");
   connect(&dsoTimer_, &QTimer::timeout, this, &XRN_LaCapture::CheckDsoReady);
   connect(&dataTimer_, &QTimer::timeout, this, &XRN_LaCapture::checkDataReady);
@@ -63,18 +62,18 @@ qint64 XRN_LaCapture::GetBytesRead(int device) const {
 }
 
 void XRN_LaCapture::SetGlitchFilter(const quint8* enables16, quint64 width) {
-  std::memcpy(glitchFilter_.data(), enables16, 16);
-  for (int k = 0; k < 8; ++k) glitchFilter_[size_t(16 + k)] = quint8(width >> (8 * k));
+  std::memcpy(settings_.glitchFilter.data(), enables16, 16);
+  for (int k = 0; k < 8; ++k) settings_.glitchFilter[size_t(16 + k)] = quint8(width >> (8 * k));
 }
 
 void XRN_LaCapture::SetDeskewSettings(const quint8* bytes136, bool enabled) {
-  std::memcpy(deskew_.data(), bytes136, kDeskewSize);
-  deskewEnabled_ = enabled;
+  std::memcpy(settings_.deskew.data(), bytes136, kDeskewSize);
+  settings_.deskewEnabled = enabled;
 }
 
 void XRN_LaCapture::SetSwFilterBlocks(const quint8* low160, const quint8* high128) {
-  std::memcpy(swFilter_.data(), low160, kSwFilterSize);
-  std::memcpy(swFilterHigh_.data(), high128, kSwFilterHighSize);
+  std::memcpy(settings_.swFilter.data(), low160, kSwFilterSize);
+  std::memcpy(settings_.swFilterHigh.data(), high128, kSwFilterHighSize);
 }
 
 std::vector<DsoSegmentRecord>& XRN_LaCapture::GetSegmentRecords(int* count) {
@@ -94,7 +93,7 @@ void XRN_LaCapture::WaitForDevice() const {
 }
 
 bool XRN_LaCapture::IsFullMaskAllowed() const {
-  const int k = trig_.triggerType();
+  const int k = settings_.trigger.triggerType();
   return !IsHighRatePodB() && k != 17 && k != 18 && k != 19 && k != 22;
 }
 

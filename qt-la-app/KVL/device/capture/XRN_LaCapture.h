@@ -19,6 +19,7 @@
 
 #include "device/capture/ChannelActivityBuffer.h"
 #include "device/capture/DsoSegmentRecord.h"
+#include "device/capture/LaCaptureSettings.h"
 
 class LaCapturePage;
 class LaTrigRecordTable;
@@ -41,9 +42,8 @@ struct CaptureSettingsSnapshot {
 };
 
 // The capture controller of one logic-analyzer page. It holds the page's
-// acquisition settings (devices, channel mode, rate, memory depth,
-// thresholds, clock and storage mode, glitch filter, deskew, trigger record
-// and trigger command image), pushes them to the analyzers through
+// devices, acquisition settings (LaCaptureSettings) and trigger command
+// image, pushes them to the analyzers through
 // DeviceApi when a capture starts, polls the capture to its end on a 100 ms
 // timer, hands the captured bytes to the waveform conversion
 // (XRNConvertWfmThread pulls them through ReadCaptureData) and reports to
@@ -59,14 +59,14 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
  public:
   static constexpr uint32_t kNoSlot = 32;
   static constexpr int kMaxDevices = 8;
-  static constexpr int kPodCount = 16;
+  static constexpr int kPodCount = LaCaptureSettings::kPodCount;
   static constexpr qint64 kWorkBufferSize = 0x1400000;
   static constexpr int kCurrentSettingsVersion = 124;
-  static constexpr int kStateClockSize = 72;
-  static constexpr int kGlitchFilterSize = 24;
-  static constexpr int kDeskewSize = 136;
-  static constexpr int kSwFilterSize = 160;
-  static constexpr int kSwFilterHighSize = 128;
+  static constexpr int kStateClockSize = LaCaptureSettings::kStateClockSize;
+  static constexpr int kGlitchFilterSize = LaCaptureSettings::kGlitchFilterSize;
+  static constexpr int kDeskewSize = LaCaptureSettings::kDeskewSize;
+  static constexpr int kSwFilterSize = LaCaptureSettings::kSwFilterSize;
+  static constexpr int kSwFilterHighSize = LaCaptureSettings::kSwFilterHighSize;
   static constexpr int kLevelImageSize = 1180;
   static constexpr int kTimeoutImageSize = 304;
   // Bounds on sizes read from a page file.
@@ -84,27 +84,31 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   XRN_LaCapture(LaCapturePage* page, WfmDataStore* store);
   ~XRN_LaCapture() override;
 
+  // The acquisition settings as a value (its page-file form is
+  // CaptureSettingsBlock).
+  const LaCaptureSettings& Settings() const { return settings_; }
+
   // Accessors.
-  quint64 GetDataSampleRate() const { return dataRate_ ? dataRate_ : selectedRate_; }
-  quint64 GetSampleRate(bool ofData) const { return ofData ? dataRate_ : selectedRate_; }
-  quint64 GetSelectedSampleRate() const { return selectedRate_; }
-  int GetChannelCount() const { return channelMode_; }
-  qint64 GetMemorySize() const { return memoryDepth_; }
+  quint64 GetDataSampleRate() const { return dataRate_ ? dataRate_ : settings_.selectedRate; }
+  quint64 GetSampleRate(bool ofData) const { return ofData ? dataRate_ : settings_.selectedRate; }
+  quint64 GetSelectedSampleRate() const { return settings_.selectedRate; }
+  int GetChannelCount() const { return settings_.channelMode; }
+  qint64 GetMemorySize() const { return settings_.memoryDepth; }
   qint64 GetEffectiveCaptureSize() const { return effectiveSize_; }
   void GetCaptureTimes(qint64* stop, qint64* start) const;
-  bool IsStateMode() const { return clockMode_ != 0; }
+  bool IsStateMode() const { return settings_.clockMode != 0; }
   bool IsReadThreadEnded() const { return readThreadEnded_; }
   quint32 GetDeviceTriggerOffset(int index) const;
-  int GetStorageMode() const { return storageMode_; }
-  int GetClockMode() const { return clockMode_; }
+  int GetStorageMode() const { return settings_.storageMode; }
+  int GetClockMode() const { return settings_.clockMode; }
   int GetDeviceCount() const { return deviceCount_; }
   uint32_t GetSlot(int device) const {
     return device >= 0 && device < kMaxDevices ? slots_[device] : kNoSlot;
   }
-  int GetFirmwareModeId() const { return uniqueId_; }
-  qint32 GetThreshold(int pod) const { return pod >= 0 && pod < kPodCount ? thresholds_[pod] : 0; }
-  quint64 GetChannelMaskLow() const { return chMaskL_; }
-  quint64 GetChannelMaskHigh() const { return chMaskH_; }
+  int GetFirmwareModeId() const { return settings_.firmwareModeId; }
+  qint32 GetThreshold(int pod) const { return pod >= 0 && pod < kPodCount ? settings_.thresholds[pod] : 0; }
+  quint64 GetChannelMaskLow() const { return settings_.channelMaskLow; }
+  quint64 GetChannelMaskHigh() const { return settings_.channelMaskHigh; }
   int GetDeviceChannelWidth() const { return deviceChannelWidth_; }
   bool IsRunning() const { return running_; }
   bool IsDataComplete() const { return dataComplete_; }
@@ -114,53 +118,55 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   qint64 GetBytesRead(int device = 0) const;
   // How the conversion reads the current capture's bytes.
   XRNConvertWfmThread::Settings ConversionSettings() const;
-  LaTrigRecord& TriggerRecord() { return trig_; }
-  const LaTrigRecord& TriggerRecord() const { return trig_; }
+  LaTrigRecord& TriggerRecord() { return settings_.trigger; }
+  const LaTrigRecord& TriggerRecord() const { return settings_.trigger; }
   LaTrigRecordTable& TriggerRecordTable() { return *trigTable_; }
   const QByteArray& TriggerCommandImage() const { return cmdImage_; }
   quint32 TriggerCommandLength() const { return cmdImageLength_; }
   const QList<int>& UsedChannels() const { return usedChannels_; }
-  const QByteArray& ClauseSettingData() const { return clauseData_; }
-  void SetClauseSettingData(const QByteArray& data) { clauseData_ = data; }
+  const QByteArray& ClauseSettingData() const { return settings_.clauseData; }
+  void SetClauseSettingData(const QByteArray& data) { settings_.clauseData = data; }
   void SetImportedTriggerJson(const QByteArray& text) {
     importedJson_ = text;
     importedApplied_ = false;
   }
   const QByteArray& ImportedTriggerJson() const { return importedJson_; }
-  const quint8* GlitchFilter() const { return glitchFilter_.data(); }
+  const quint8* GlitchFilter() const { return settings_.glitchFilter.data(); }
   void SetGlitchFilter(const quint8* enables16, quint64 width);
-  const quint8* StateClockSettings() const { return stateClock_.data(); }
-  const quint8* DeskewSettings() const { return deskew_.data(); }
+  const quint8* StateClockSettings() const { return settings_.stateClock.data(); }
+  const quint8* DeskewSettings() const { return settings_.deskew.data(); }
   void SetDeskewSettings(const quint8* bytes136, bool enabled);
-  bool IsSchmitt() const { return schmitt_; }
-  bool IsPodBRequested() const { return podBRequested_; }
-  void SetPodBRequested(bool on) { podBRequested_ = on; }
-  double GetExtClockSpeed() const { return extClkSpeed_; }
-  int GetExtClockUnit() const { return extClkUnit_; }
-  bool IsTimeLimitEnabled() const { return timeLimitEnabled_; }
-  int GetTimeLimitMs() const { return timeLimitMs_; }
+  bool IsSchmitt() const { return settings_.schmitt; }
+  bool IsPodBRequested() const { return settings_.podBRequested; }
+  void SetPodBRequested(bool on) { settings_.podBRequested = on; }
+  double GetExtClockSpeed() const { return settings_.extClockSpeed; }
+  int GetExtClockUnit() const { return settings_.extClockUnit; }
+  bool IsTimeLimitEnabled() const { return settings_.timeLimitEnabled; }
+  int GetTimeLimitMs() const { return settings_.timeLimitMs; }
   void SetTimeLimit(bool enabled, int ms) {
-    timeLimitEnabled_ = enabled;
-    timeLimitMs_ = ms;
+    settings_.timeLimitEnabled = enabled;
+    settings_.timeLimitMs = ms;
   }
-  const QString& GetLoggerTarget() const { return loggerFolder_; }
+  const QString& GetLoggerTarget() const { return settings_.loggerFolder; }
   qint64 GetCaptureTime() const { return captureTime_; }
-  int GetConfigValueA() const { return configA_; }
-  int GetConfigValueB() const { return configB_; }
+  int GetConfigValueA() const { return settings_.configA; }
+  int GetConfigValueB() const { return settings_.configB; }
   void SetConfigValues(int a, int b) {
-    configA_ = a;
-    configB_ = b;
+    settings_.configA = a;
+    settings_.configB = b;
   }
   const QString& GetDsoInfoText() const { return dsoInfoText_; }
   void SetDsoInfoText(const QString& text) { dsoInfoText_ = text; }
-  const quint8* SwFilterBlock() const { return swFilter_.data(); }
-  const quint8* SwFilterHighBlock() const { return swFilterHigh_.data(); }
+  const quint8* SwFilterBlock() const { return settings_.swFilter.data(); }
+  const quint8* SwFilterHighBlock() const { return settings_.swFilterHigh.data(); }
   void SetSwFilterBlocks(const quint8* low160, const quint8* high128);
   ChannelActivityBuffer& ActivityBuffer() { return activity_; }
-  bool IsLiveMode() const { return storageMode_ == 3; }
-  bool IsLoggingMode() const { return storageMode_ == 2 || storageMode_ == 4; }
-  bool IsStreamingMode() const { return storageMode_ == 0 || storageMode_ == 2 || storageMode_ == 4; }
-  bool IsTimeStampMode() const { return (trig_.flags() & 2u) != 0; }
+  bool IsLiveMode() const { return settings_.storageMode == 3; }
+  bool IsLoggingMode() const { return settings_.storageMode == 2 || settings_.storageMode == 4; }
+  bool IsStreamingMode() const {
+    return settings_.storageMode == 0 || settings_.storageMode == 2 || settings_.storageMode == 4;
+  }
+  bool IsTimeStampMode() const { return (settings_.trigger.flags() & 2u) != 0; }
   // The oscilloscope segment table; count = the oscilloscope channel count.
   std::vector<DsoSegmentRecord>& GetSegmentRecords(int* count);
   void AllocSegmentRecords(int count);
@@ -190,7 +196,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool IsRecord72Mode() const;
   void AdjustChannelModeToSampleRate();
   int EstimateWaveformMemory();
-  bool IsHighRatePodB() const { return podBInForce_ && selectedRate_ >= 2000000000ull; }
+  bool IsHighRatePodB() const { return podBInForce_ && settings_.selectedRate >= 2000000000ull; }
   bool IsFullMaskAllowed() const;
 
   // Read-back (XRN_LaCaptureRead.cpp).
@@ -227,7 +233,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // device memory with more than one device).
   void ApplyStorageMode(int mode);
   void SetPodBMappingAndConfigure(bool on);
-  void SetLoggerTarget(const QString& folder) { loggerFolder_ = folder; }
+  void SetLoggerTarget(const QString& folder) { settings_.loggerFolder = folder; }
   // The memory depth chosen in the page's configuration dialog, in bytes
   // (whole MiB; 0 = the 250 MiB default), applied as onMemoryChanged does.
   void ApplyMemoryDepth(qint64 bytes);
@@ -359,11 +365,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
 
   LaCapturePage* page_;
   WfmDataStore* store_;
+  LaCaptureSettings settings_;
   ChannelActivityBuffer activity_;
 
-  int channelMode_ = 16;
-  int configA_ = 0;
-  int configB_ = 0;
   std::array<uint32_t, kMaxDevices> slots_;
   int modelCode_ = 0;
   int deviceCount_ = 1;
@@ -371,7 +375,6 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   std::unique_ptr<uchar[]> rawBuffer_;
   qint64 rawBufferSize_ = 0;
   std::vector<uchar> conversionBuffer_;
-  qint64 memoryDepth_ = 32768000;
   qint64 effectiveSize_ = 32768000;
   quint64 readThreadLength_ = 0;
   std::array<qint64, kMaxDevices> bytesRead_{};
@@ -394,46 +397,24 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool pageClosing_ = false;
   bool conversionRunning_ = false;
 
-  int uniqueId_ = 300;
-  std::array<qint32, kPodCount> thresholds_;
-  quint64 selectedRate_ = 200000000;
   quint64 dataRate_ = 0;
-  quint64 chMaskL_ = ~0ull;
-  quint64 chMaskH_ = 0;
   int deviceChannelWidth_ = 0;
   int requestedChannelMode_ = -1;
   bool configFlag_ = false;
-  bool podBRequested_ = false;
   bool podBInForce_ = false;
   int levelPageValue_ = 0;
   int liveThrottle_ = 1;
-  double extClkSpeed_ = 200000000.0;
-  int extClkUnit_ = 0;
-  bool timeLimitEnabled_ = false;
-  int timeLimitMs_ = 0;
-  QString loggerFolder_;
   QString loggerFilePath_;
   QByteArray logUserParameters_;
   qint32 logUserFlag_ = 0;
 
-  LaTrigRecord trig_;
   QByteArray importedJson_;
   bool importedApplied_ = false;
-  QByteArray clauseData_;
   QByteArray cmdImage_;
   quint32 cmdImageLength_ = 0;
   QList<int> usedChannels_;
   std::array<int, kMaxDevices> failedReads_{};
-  int storageMode_ = 1;
   std::unique_ptr<LaTrigRecordTable> trigTable_;
-  int clockMode_ = 0;
-  std::array<quint8, kStateClockSize> stateClock_{};
-  bool stateAdvanced_ = false;
-  std::array<quint8, kGlitchFilterSize> glitchFilter_{};
-  bool schmitt_ = false;
-  bool thresByTip_ = false;
-  std::array<quint8, kDeskewSize> deskew_{};
-  bool deskewEnabled_ = false;
   std::array<quint64, 3> readThreadStatus_{};
   bool repeatCapture_ = false;
   QElapsedTimer stopwatch_;
@@ -449,8 +430,6 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   std::vector<DsoSegmentRecord> segments_;
   int dsoChannelCount_ = 0;
   QString dsoInfoText_;
-  std::array<quint8, kSwFilterSize> swFilter_{};
-  std::array<quint8, kSwFilterHighSize> swFilterHigh_{};
 
   std::array<qint32, kMaxDevices> trigOffset_{};
   std::array<qint32, kMaxDevices> trigByte_{};

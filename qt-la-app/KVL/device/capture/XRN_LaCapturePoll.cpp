@@ -27,10 +27,10 @@ void XRN_LaCapture::BeginCapture() {
   fwLoadFailed_ = false;
   // Logging starts at once; a stacked oscilloscope would be armed for the
   // other modes before the gate starts the device.
-  if (storageMode_ == 2) StartCaptureLogging();
-  if (storageMode_ == 3) StartCaptureLive();
+  if (settings_.storageMode == 2) StartCaptureLogging();
+  if (settings_.storageMode == 3) StartCaptureLive();
   if (!fwLoadFailed_) dsoTimer_.start(100);
-  dataRate_ = selectedRate_;
+  dataRate_ = settings_.selectedRate;
 }
 
 void XRN_LaCapture::CheckDsoReady() {
@@ -40,12 +40,12 @@ void XRN_LaCapture::CheckDsoReady() {
 }
 
 bool XRN_LaCapture::TimeLimitDue() const {
-  return timeLimitEnabled_ && stopwatchStarted_ && stopwatch_.isValid() &&
-         stopwatch_.elapsed() >= timeLimitMs_;
+  return settings_.timeLimitEnabled && stopwatchStarted_ && stopwatch_.isValid() &&
+         stopwatch_.elapsed() >= settings_.timeLimitMs;
 }
 
 void XRN_LaCapture::checkDataReady() {
-  switch (storageMode_) {
+  switch (settings_.storageMode) {
     case 0:
       checkDataReady_RAM();
       break;
@@ -150,15 +150,15 @@ void XRN_LaCapture::checkDataReady_RAM() {
 }
 
 void XRN_LaCapture::ComputeDataEnd(int device, const uchar* block) {
-  const int t = int(trig_.triggerPosition());
+  const int t = int(settings_.trigger.triggerPosition());
   const qint64 u = UnitBytes();
   const qint64 m = effectiveSize_;
   if (t < 1 || t > 99) {
     trigOffset_[size_t(device)] = -1;
     trigByte_[size_t(device)] = -1;
   } else {
-    const quint64 clock = TriggerClockRate(selectedRate_);
-    const quint64 ratio = clock && selectedRate_ / clock ? selectedRate_ / clock : 1;
+    const quint64 clock = TriggerClockRate(settings_.selectedRate);
+    const quint64 ratio = clock && settings_.selectedRate / clock ? settings_.selectedRate / clock : 1;
     const qint64 width = qMax(1, deviceChannelWidth_);
     qint64 offset = ((m / 1024 / 1024) * t * (1ll << 20) / 100) / u;
     offset *= (u * 8 / width);
@@ -216,7 +216,7 @@ void XRN_LaCapture::checkDataReady_DDR() {
           allDone = false;
           if (i == 0) {
             c = triggered ? 9 : ((word14 & 0x10000u) ? 8 : 7);
-            const int kind = trig_.triggerType();
+            const int kind = settings_.trigger.triggerType();
             const int state = int(Word(block, 19) & 15u);
             if (!triggered && (kind == 3 || kind == 4)) c += (state + 1) << 16;
             if (kind > 7) c += state << 16;
@@ -276,7 +276,7 @@ void XRN_LaCapture::StopCapture() {
     StartConversion();
     return;
   }
-  switch (storageMode_) {
+  switch (settings_.storageMode) {
     case 0: {
       uint64_t kept = 0;
       if (DeviceApi::paReadThreadStatus(int32_t(slots_[0]), &kept) != 0) stopRequested_ = true;
@@ -292,11 +292,11 @@ void XRN_LaCapture::StopCapture() {
         if (dataEndOf_[size_t(i)] == -1 && ReadFwTrigInfo(block, i)) {
           const qint64 n = Word(block, 10);
           qint64 g = 0;
-          if (clockMode_ >= 3)
+          if (settings_.clockMode >= 3)
             g = 4096;
           else if (IsTimeStampMode())
             g = (effectiveSize_ / 10 + u - 1) / u * u;
-          else if (clockMode_ == 0)
+          else if (settings_.clockMode == 0)
             g = -5 * u;
           qint64 end = u * n + g;
           if (end < 0) end = 0;
@@ -327,15 +327,15 @@ void XRN_LaCapture::AbortCapture(bool closing) {
     dsoTimer_.stop();
     dataTimer_.stop();
   }
-  if (storageMode_ == 2) {
+  if (settings_.storageMode == 2) {
     if (HasPrimary() && DeviceApi::laLogCancel(int32_t(slots_[0]))) {
       dsoTimer_.stop();
       dataTimer_.stop();
     }
     return;
   }
-  if (storageMode_ == 4) return;
-  if (storageMode_ == 1 && deviceCount_ > 1) {
+  if (settings_.storageMode == 4) return;
+  if (settings_.storageMode == 1 && deviceCount_ > 1) {
     for (int i = 0; i < kMaxDevices; ++i)
       if (slots_[size_t(i)] != kNoSlot) DeviceApi::laStop(int32_t(slots_[size_t(i)]));
     dsoTimer_.stop();
@@ -367,23 +367,23 @@ XRNConvertWfmThread::Settings XRN_LaCapture::ConversionSettings() const {
   XRNConvertWfmThread::Settings s;
   s.timeStampStorage = IsTimeStampMode();
   if (s.timeStampStorage && page_) {
-    const QList<int> list = page_->RecordLengthList(selectedRate_, trig_.triggerType());
-    int width = list.isEmpty() ? channelMode_ : list.last();
+    const QList<int> list = page_->RecordLengthList(settings_.selectedRate, settings_.trigger.triggerType());
+    int width = list.isEmpty() ? settings_.channelMode : list.last();
     for (int v : list) {
-      if (v >= channelMode_) {
+      if (v >= settings_.channelMode) {
         width = v;
         break;
       }
     }
     s.sampleBits = width;
   } else {
-    s.sampleBits = channelMode_;
+    s.sampleBits = settings_.channelMode;
   }
-  s.stateClock = clockMode_ != 0;
-  s.sampleRate = selectedRate_;
-  if (clockMode_ != 0 && !s.timeStampStorage && extClkSpeed_ != 0) {
-    double rate = extClkSpeed_;
-    for (int k = 0; k < extClkUnit_; ++k) rate *= 1000;
+  s.stateClock = settings_.clockMode != 0;
+  s.sampleRate = settings_.selectedRate;
+  if (settings_.clockMode != 0 && !s.timeStampStorage && settings_.extClockSpeed != 0) {
+    double rate = settings_.extClockSpeed;
+    for (int k = 0; k < settings_.extClockUnit; ++k) rate *= 1000;
     s.sampleRate = quint64(rate);
   }
   s.highRateShift = IsHighRatePodB();
@@ -421,7 +421,7 @@ void XRN_LaCapture::StartConversion() {
 
 void XRN_LaCapture::on_ThreadFinish() {
   conversionRunning_ = false;
-  if (HasPrimary() && storageMode_ == 2) DeviceApi::laLogClose(-1);
+  if (HasPrimary() && settings_.storageMode == 2) DeviceApi::laLogClose(-1);
   for (int i = 0; i < kMaxDevices; ++i) {
     if (slots_[size_t(i)] == kNoSlot) continue;
     DeviceApi::paStop(int32_t(slots_[size_t(i)]));
@@ -449,7 +449,7 @@ void XRN_LaCapture::onLaLogStop() {
 }
 
 bool XRN_LaCapture::CancelLogging() {
-  if (!running_ || !HasPrimary() || storageMode_ != 2) return false;
+  if (!running_ || !HasPrimary() || settings_.storageMode != 2) return false;
   onLaLogCancel();
   for (int i = 0; i < kMaxDevices; ++i)
     if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetWatchDog(int32_t(slots_[size_t(i)]), 1);

@@ -33,7 +33,7 @@ quint64 LeadingZeroRecords(const uchar* data, quint64 count, int unit, int maxRe
 
 bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
   if (importingLog_) return ReadLogData(dest, length);
-  switch (storageMode_) {
+  switch (settings_.storageMode) {
     case 1: {
       if (!HasPrimary()) {
         *length = 0;
@@ -60,7 +60,7 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
       quint64 n = count > 0 ? quint64(count) : 0;
       bool more = n != 0 && !stopAfterCompletion_;
       const int unit = UnitBytes();
-      if (clockMode_ >= 3 && n != 0) {
+      if (settings_.clockMode >= 3 && n != 0) {
         quint64 start = 0;
         const bool first = !firstBlockSeen_;
         if (first) {
@@ -210,7 +210,8 @@ bool XRN_LaCapture::ReadLogData(uchar* dest, quint64* length) {
 }
 
 quint32 XRN_LaCapture::GetLiveBlockSize() const {
-  if (IsTimeStampMode() || quint64(channelMode_) * selectedRate_ < 0xA000008ull) return 0x200000;
+  if (IsTimeStampMode() || quint64(settings_.channelMode) * settings_.selectedRate < 0xA000008ull)
+    return 0x200000;
   return 0x1400000;
 }
 
@@ -225,7 +226,7 @@ bool XRN_LaCapture::ReadLiveBlock(uchar* buffer) {
 }
 
 bool XRN_LaCapture::ReadCaptureDataOfDevice(quint32 device, uchar* dest, quint64* length) {
-  if (storageMode_ != 1 || device >= quint32(kMaxDevices) || slots_[device] == kNoSlot) {
+  if (settings_.storageMode != 1 || device >= quint32(kMaxDevices) || slots_[device] == kNoSlot) {
     *length = 0;
     return false;
   }
@@ -310,24 +311,25 @@ bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, b
   qint64 depth = 0;
   for (int k = 7; k >= 0; --k) depth = depth << 8 | header[68 + k];
   if (depth <= 0) return false;
-  memoryDepth_ = depth;
+  settings_.memoryDepth = depth;
   effectiveSize_ = IsRecord72Mode() ? depth * 72 / 64 : depth;
 
   XRNConvertWfmThread::Settings s;
   s.timeStampStorage = true;
-  const QList<int> list = page_ ? page_->RecordLengthList(selectedRate_, trig_.triggerType()) : QList<int>();
-  s.sampleBits = list.isEmpty() ? channelMode_ : list.last();
+  const QList<int> list =
+      page_ ? page_->RecordLengthList(settings_.selectedRate, settings_.trigger.triggerType()) : QList<int>();
+  s.sampleBits = list.isEmpty() ? settings_.channelMode : list.last();
   for (int v : list) {
-    if (v >= channelMode_) {
+    if (v >= settings_.channelMode) {
       s.sampleBits = v;
       break;
     }
   }
-  s.stateClock = clockMode_ != 0;
-  s.sampleRate = selectedRate_;
-  if (clockMode_ != 0 && !IsTimeStampMode() && extClkSpeed_ != 0) {
-    double rate = extClkSpeed_;
-    for (int k = 0; k < extClkUnit_; ++k) rate *= 1000;
+  s.stateClock = settings_.clockMode != 0;
+  s.sampleRate = settings_.selectedRate;
+  if (settings_.clockMode != 0 && !IsTimeStampMode() && settings_.extClockSpeed != 0) {
+    double rate = settings_.extClockSpeed;
+    for (int k = 0; k < settings_.extClockUnit; ++k) rate *= 1000;
     s.sampleRate = quint64(rate);
   }
   s.highRateShift = IsHighRatePodB();

@@ -21,7 +21,7 @@ quint64 LowBits(int n) { return n >= 64 ? ~0ull : (n <= 0 ? 0 : (1ull << n) - 1)
 }  // namespace
 
 void XRN_LaCapture::ChannelModeMasks(quint64* low, quint64* high) const {
-  const int m = channelMode_;
+  const int m = settings_.channelMode;
   if (m < 64) {
     *low = LowBits(m);
     *high = 0;
@@ -32,12 +32,12 @@ void XRN_LaCapture::ChannelModeMasks(quint64* low, quint64* high) const {
     *low = ~0ull;
     *high = m >= 128 ? ~0ull : LowBits(m - 64);
   }
-  if (schmitt_) *low &= 0xFFFFull;
+  if (settings_.schmitt) *low &= 0xFFFFull;
 }
 
 void XRN_LaCapture::DeviceMasks(quint64* low, quint64* high) const {
-  quint64 l = chMaskL_;
-  quint64 h = chMaskH_;
+  quint64 l = settings_.channelMaskLow;
+  quint64 h = settings_.channelMaskHigh;
   if (deviceCount_ >= 2 && page_) {
     const int n = page_->DeviceChannels();
     l &= LowBits(n);
@@ -55,10 +55,10 @@ void XRN_LaCapture::DeviceMasks(quint64* low, quint64* high) const {
 }
 
 quint64 XRN_LaCapture::TriggerDelaySamples() const {
-  const int kind = trig_.triggerType();
-  if (kind < 0 || kind > 7 || selectedRate_ == 0) return 0xFFFFFFFFull;
-  const quint64 psPerSample = 1000000000000ull / selectedRate_;
-  return psPerSample ? trig_.delay() / psPerSample : 0xFFFFFFFFull;
+  const int kind = settings_.trigger.triggerType();
+  if (kind < 0 || kind > 7 || settings_.selectedRate == 0) return 0xFFFFFFFFull;
+  const quint64 psPerSample = 1000000000000ull / settings_.selectedRate;
+  return psPerSample ? settings_.trigger.delay() / psPerSample : 0xFFFFFFFFull;
 }
 
 void XRN_LaCapture::SendTrigOutBehavior(uint32_t slot) {
@@ -69,7 +69,7 @@ void XRN_LaCapture::SendTrigOutBehavior(uint32_t slot) {
     return;
   }
   const qint64 option = GetEnvSetting(8).toLongLong();
-  const quint64 clock = TriggerClockRate(selectedRate_);
+  const quint64 clock = TriggerClockRate(settings_.selectedRate);
   if (option > 0 && clock != 0) {
     const double width = double(option) * 1e6 / (1e12 / double(clock)) * 0.0625;
     DeviceApi::paSetTrigOutBehavior(int32_t(slot), true, uint32_t(width));
@@ -86,39 +86,40 @@ bool XRN_LaCapture::SendCaptureSettings(int device, SendFamily family) {
     DeviceApi::paSetDDRParam(slot, 6, 1);
   else
     DeviceApi::paSetAutoRef(slot, (device > 0 && deviceCount_ >= 2) ? 1 : 0);
-  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+  if (settings_.trigger.flags() & 0x80u) settings_.selectedRate = 200000000;
   quint64 low = 0;
   quint64 high = 0;
   DeviceMasks(&low, &high);
   if (cmdImage_.isEmpty()) {
-    trig_.setTriggerType(0);
+    settings_.trigger.setTriggerType(0);
     ApplyTriggerSetting(true);
   }
-  const quint8* state = stateClock_.data();
-  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
+  const quint8* state = settings_.stateClock.data();
+  if (settings_.clockMode == 0 && levelPageValue_ != 0) state += 36;
   // The library takes the 36-byte block by its address in the 64-bit argument.
-  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
+  DeviceApi::paSetStateModeEx(slot, settings_.clockMode != 0, quint64(quintptr(state)));
   DeviceApi::laStop(slot);
   if (!LoadCaptureFirmware(slotU, IsHighRatePodB(), IsOcMode())) return false;
   DeviceApi::paSetWatchDog(slot, 0);
-  DeviceApi::paSetSampleRate(slot, selectedRate_);
-  setChannelMode(channelMode_);
+  DeviceApi::paSetSampleRate(slot, settings_.selectedRate);
+  setChannelMode(settings_.channelMode);
   DeviceApi::paEnablePureLAMode(slot, true);
   DeviceApi::paEnableLAMode(slot, !IsTimeStampMode());
   DeviceApi::paEnableNoPAMode(slot, true);
-  DeviceApi::paSetSchmittEnable(slot, schmitt_);
+  DeviceApi::paSetSchmittEnable(slot, settings_.schmitt);
   if (live) {
     // Live streaming sets the primary device's sixteen thresholds.
     SetXRN_AllLAThres();
   } else {
-    for (int p = 0; p < 4; ++p) DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(p)], uint32_t(p));
+    for (int p = 0; p < 4; ++p)
+      DeviceApi::paSetLAThresholdEx(slot, settings_.thresholds[size_t(p)], uint32_t(p));
     DeviceApi::paSendCmd(slot, 6, nullptr, 0);
   }
   DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
   // A stack of devices is deskewed by its primary's reference, not per device.
   if (live || deviceCount_ < 2)
-    DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-  DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+    DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(settings_.deskew.data())), kDeskewSize);
+  DeviceApi::paSetPassCnt(slot, uint32_t(settings_.trigger.passCount()));
   quint64 modeLow = 0;
   quint64 modeHigh = 0;
   ChannelModeMasks(&modeLow, &modeHigh);
@@ -141,31 +142,31 @@ bool XRN_LaCapture::SendCaptureSettings(int device, SendFamily family) {
     DeviceApi::paSetInfo(slot, 4114, &fan);
   }
   DeviceApi::paEnableExtPin(slot, false);
-  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
+  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(settings_.glitchFilter.data())), 16,
+                               settings_.selectedRate < 2000000000ull ? settings_.glitchFilter[16] : 0);
   if (live)
     DeviceApi::paSetTrigOutBehavior(slot, false, 0);
   else
     SendTrigOutBehavior(slotU);
-  trig_.setSampleRate(selectedRate_);
+  settings_.trigger.setSampleRate(settings_.selectedRate);
   DeviceApi::laSetTrigState(slot, 0);
   return true;
 }
 
 void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 high) {
   DeviceApi::paSetWatchDog(slot, 0);
-  DeviceApi::paSetSampleRate(slot, selectedRate_);
-  setChannelMode(channelMode_);
+  DeviceApi::paSetSampleRate(slot, settings_.selectedRate);
+  setChannelMode(settings_.channelMode);
   DeviceApi::paEnablePureLAMode(slot, true);
   DeviceApi::paEnableLAMode(slot, false);
   DeviceApi::paEnableNoPAMode(slot, true);
-  const quint8* state = stateClock_.data();
-  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-  DeviceApi::paSetSchmittEnable(slot, schmitt_);
+  const quint8* state = settings_.stateClock.data();
+  if (settings_.clockMode == 0 && levelPageValue_ != 0) state += 36;
+  DeviceApi::paSetStateModeEx(slot, settings_.clockMode != 0, quint64(quintptr(state)));
+  DeviceApi::paSetSchmittEnable(slot, settings_.schmitt);
   SetXRN_AllLAThres();
   DeviceApi::paSetTrigDelay(slot, 0);
-  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
+  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(settings_.deskew.data())), kDeskewSize);
   DeviceApi::paSetPassCnt(slot, 0);
   quint64 modeLow = 0;
   quint64 modeHigh = 0;
@@ -177,10 +178,10 @@ void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 hig
   int32_t fan = GetFanControlMode();
   DeviceApi::paSetInfo(slot, 4114, &fan);
   DeviceApi::paEnableExtPin(slot, false);
-  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
+  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(settings_.glitchFilter.data())), 16,
+                               settings_.selectedRate < 2000000000ull ? settings_.glitchFilter[16] : 0);
   DeviceApi::paSetTrigOutBehavior(slot, false, 0);
-  trig_.setSampleRate(selectedRate_);
+  settings_.trigger.setSampleRate(settings_.selectedRate);
   DeviceApi::laSetTrigState(slot, 0);
   skipLeadingZero_ = true;
   const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;

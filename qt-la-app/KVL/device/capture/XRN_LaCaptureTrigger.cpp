@@ -129,8 +129,8 @@ void XRN_LaCapture::ResetLevelTrigImageBytes(uint8_t* image, bool manual) {
   LevelTriggerImage::Reset(image, manual);
 }
 
-void XRN_LaCapture::ResetLevelTrigImage() { ResetLevelTrigImageBytes(trig_.block(), false); }
-void XRN_LaCapture::ResetLevelTrigImageManual() { ResetLevelTrigImageBytes(trig_.block(), true); }
+void XRN_LaCapture::ResetLevelTrigImage() { ResetLevelTrigImageBytes(settings_.trigger.block(), false); }
+void XRN_LaCapture::ResetLevelTrigImageManual() { ResetLevelTrigImageBytes(settings_.trigger.block(), true); }
 
 void XRN_LaCapture::SetTriggerImage(const uint8_t* bytes, int length) {
   cmdImage_ = QByteArray(reinterpret_cast<const char*>(bytes), length);
@@ -154,28 +154,29 @@ void XRN_LaCapture::RefreshLevelImage(int kind) {
 LevelTriggerEdit XRN_LaCapture::MakeLevelEdit(int kind) {
   LevelTriggerEdit edit;
   edit.kind = kind;
-  edit.record = &trig_;
+  edit.record = &settings_.trigger;
   edit.channelCount = page_ ? page_->DeviceChannels() : 64;
   edit.highRate = IsHighRatePodB();
-  edit.sampleRate = selectedRate_;
-  edit.clockMode = clockMode_;
-  std::memcpy(edit.block.bytes, trig_.block(), LaTrigBlock::kSize);
-  edit.passCount = trig_.passCount();
-  std::memcpy(edit.clock.bytes, stateClock_.data() + 36, StateClockSetting::kSize);
+  edit.sampleRate = settings_.selectedRate;
+  edit.clockMode = settings_.clockMode;
+  std::memcpy(edit.block.bytes, settings_.trigger.block(), LaTrigBlock::kSize);
+  edit.passCount = settings_.trigger.passCount();
+  std::memcpy(edit.clock.bytes, settings_.stateClock.data() + 36, StateClockSetting::kSize);
   return edit;
 }
 
 void XRN_LaCapture::TakeLevelEdit(const LevelTriggerEdit& edit) {
-  std::memcpy(trig_.block(), edit.block.bytes, LaTrigBlock::kSize);
+  std::memcpy(settings_.trigger.block(), edit.block.bytes, LaTrigBlock::kSize);
   usedChannels_ = edit.triggerChannels;
   levelPageValue_ = edit.clockChanged ? 1 : 0;
-  if (edit.clockChanged) std::memcpy(stateClock_.data() + 36, edit.clock.bytes, StateClockSetting::kSize);
-  trig_.setPassCount(edit.passCount);
-  trig_.setDelay(edit.triggerDelay);
+  if (edit.clockChanged)
+    std::memcpy(settings_.stateClock.data() + 36, edit.clock.bytes, StateClockSetting::kSize);
+  settings_.trigger.setPassCount(edit.passCount);
+  settings_.trigger.setDelay(edit.triggerDelay);
 }
 
 void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
-  const int kind = trig_.triggerType();
+  const int kind = settings_.trigger.triggerType();
   const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
   const int mode = ModeIdOfKind(kind);
   if (kind == 4) {
@@ -201,9 +202,9 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
       DeviceApi::paEnableExtPin(slot, false);
     }
     if (kind != 5 && kind != 6) setLaMode(300, fNoThreshold);
-    SetTriggerImage(trig_.block(), LevelTriggerImage::Length(kind));
+    SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
     if (slot >= 0) {
-      DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+      DeviceApi::paSetPassCnt(slot, uint32_t(settings_.trigger.passCount()));
       SendImageToPrimary();
     }
     return;
@@ -225,18 +226,18 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
 }
 
 void XRN_LaCapture::RebuildTriggerBlock() {
-  trig_.setSampleRate(selectedRate_);
-  const int kind = trig_.triggerType();
+  settings_.trigger.setSampleRate(settings_.selectedRate);
+  const int kind = settings_.trigger.triggerType();
   if (kind == 2 || kind == 5 || kind == 6) {
     RefreshLevelImage(kind);
-    SetTriggerImage(trig_.block(), LevelTriggerImage::Length(kind));
+    SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
   }
 }
 
 void XRN_LaCapture::ResendTriggerBlock() {
   if (!HasPrimary()) return;
   if (cmdImage_.isEmpty() || cmdImageLength_ == 0) {
-    trig_.setTriggerType(0);
+    settings_.trigger.setTriggerType(0);
     ApplyTriggerSetting(true);
     return;
   }
@@ -255,21 +256,21 @@ void XRN_LaCapture::on_TriggerSetting(int iTrigTypeSel) {
 
 void XRN_LaCapture::TriggerSettingFrom(int k, bool ask) {
   if (k < 0 || k >= LaTrigRecordTable::kTypeCount) return;
-  const int oldKind = trig_.triggerType();
-  const quint64 position = trig_.triggerPosition();
+  const int oldKind = settings_.trigger.triggerType();
+  const quint64 position = settings_.trigger.triggerPosition();
   const bool changed = k != oldKind;
   if (changed) {
     if (!ConfirmDiscardImportedTrigger(ask)) return;
-    trigTable_->GetRecord(k, &trig_);
-    trig_.setTriggerType(k);
+    trigTable_->GetRecord(k, &settings_.trigger);
+    settings_.trigger.setTriggerType(k);
     DeleteTriggerImage();
   }
-  trig_.setSampleRate(selectedRate_);
-  trig_.setTriggerPosition(position);
+  settings_.trigger.setSampleRate(settings_.selectedRate);
+  settings_.trigger.setTriggerPosition(position);
   auto restore = [&]() {
-    trigTable_->GetRecord(oldKind, &trig_);
-    trig_.setTriggerType(oldKind);
-    trig_.setTriggerPosition(position);
+    trigTable_->GetRecord(oldKind, &settings_.trigger);
+    settings_.trigger.setTriggerType(oldKind);
+    settings_.trigger.setTriggerPosition(position);
     ApplyTriggerSetting(true);
   };
   const int mode = ModeIdOfKind(k);
@@ -289,8 +290,8 @@ void XRN_LaCapture::TriggerSettingFrom(int k, bool ask) {
     if (k == 1) ResetLevelTrigImageManual();
     if (slot >= 0) DeviceApi::paSetTrigIn(slot, k == 7);
     levelPageValue_ = 0;
-    if (k == 1 && trig_.triggerPosition() < 99 && page_->AskMaximizePreTrigger())
-      trig_.setTriggerPosition(99);
+    if (k == 1 && settings_.trigger.triggerPosition() < 99 && page_->AskMaximizePreTrigger())
+      settings_.trigger.setTriggerPosition(99);
     LevelTriggerEdit edit = MakeLevelEdit(k);
     switch (page_->EditLevelTrigger(edit)) {
       case LevelTriggerEdit::Result::NoEditor:
@@ -318,21 +319,21 @@ void XRN_LaCapture::TriggerSettingFrom(int k, bool ask) {
       DeviceApi::paEnableNoPAMode(slot, true);
       DeviceApi::paEnableExtPin(slot, false);
     }
-    SetTriggerImage(trig_.block(), LevelTriggerImage::Length(k));
+    SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(k));
     if (slot >= 0) {
-      DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+      DeviceApi::paSetPassCnt(slot, uint32_t(settings_.trigger.passCount()));
       SendImageToPrimary();
     }
   }
-  trigTable_->SetRecord(k, trig_);
+  trigTable_->SetRecord(k, settings_.trigger);
   EmitCaptureInfo();
 }
 
 void XRN_LaCapture::on_AdjTriggerChannel(bool fPodBSet, bool fOldPodBSet) {
   if (fPodBSet == fOldPodBSet) return;
   const int d = fPodBSet ? -32 : 32;
-  const int kind = trig_.triggerType();
-  uint8_t* r = trig_.bytes;
+  const int kind = settings_.trigger.triggerType();
+  uint8_t* r = settings_.trigger.bytes;
   auto shiftBytes = [d](uint8_t* p, int count) {
     for (int i = 0; i < count; ++i) p[i] = uint8_t(p[i] + d);
   };
@@ -351,7 +352,7 @@ void XRN_LaCapture::on_AdjTriggerChannel(bool fPodBSet, bool fOldPodBSet) {
     case 6:
       for (int table : {156, 412, 668, 924}) {
         for (int e = 0; e < 16; ++e) {
-          uint8_t* p = trig_.block() + table + 16 * e;
+          uint8_t* p = settings_.trigger.block() + table + 16 * e;
           const uint64_t m = Get64(p);
           const uint32_t lo = uint32_t(m);
           const uint32_t hi = uint32_t(m >> 32);
@@ -428,11 +429,11 @@ LaTrigRecord* XRN_LaCapture::BuildProtocolTriggerRecord(LaTrigRecord* record, qu
 
 void XRN_LaCapture::UpdateTriggerImageForRate() {
   if (cmdImage_.isEmpty()) return;
-  if (trig_.triggerType() == 3 && cmdImage_.size() > 28) {
+  if (settings_.trigger.triggerType() == 3 && cmdImage_.size() > 28) {
     uchar b = uchar(cmdImage_.at(28));
-    if (clockMode_ != 0 || selectedRate_ > 2000000000ull)
+    if (settings_.clockMode != 0 || settings_.selectedRate > 2000000000ull)
       b &= 0x7F;
-    else if (trig_.block()[28] & 0x80)
+    else if (settings_.trigger.block()[28] & 0x80)
       b |= 0x80;
     cmdImage_[28] = char(b);
   }
