@@ -16,7 +16,6 @@ qint32 XRN_LaCapture::lastSentThresholds[XRN_LaCapture::kPodCount] = {};
 XRN_LaCapture::XRN_LaCapture(LaCapturePage* page, WfmDataStore* store)
     : page_(page), store_(store), trigTable_(std::make_unique<LaTrigRecordTable>()) {
   slots_.fill(kNoSlot);
-  dataEndOf_.fill(-1);
   const bool live = newPageIsLive;
   if (live) {
     settings_.memoryDepth = 0xFA00000;
@@ -44,21 +43,21 @@ XRN_LaCapture::~XRN_LaCapture() {
 }
 
 void XRN_LaCapture::GetCaptureTimes(qint64* stop, qint64* start) const {
-  if (stop) *stop = captureStopTime_;
-  if (start) *start = captureStartTime_;
+  if (stop) *stop = run_.captureStopTime;
+  if (start) *start = run_.captureStartTime;
 }
 
 quint32 XRN_LaCapture::GetDeviceTriggerOffset(int index) const {
-  return index >= 0 && index < kMaxDevices ? quint32(trigOffset_[size_t(index)]) : 0;
+  return index >= 0 && index < kMaxDevices ? quint32(run_.trigOffset[size_t(index)]) : 0;
 }
 
 qint64 XRN_LaCapture::GetDataEnd(int device) const {
-  if (device == 0) return dataEnd_;
-  return device > 0 && device < kMaxDevices ? dataEndOf_[size_t(device)] : -1;
+  if (device == 0) return run_.dataEnd;
+  return device > 0 && device < kMaxDevices ? run_.dataEndOf[size_t(device)] : -1;
 }
 
 qint64 XRN_LaCapture::GetBytesRead(int device) const {
-  return device >= 0 && device < kMaxDevices ? bytesRead_[size_t(device)] : 0;
+  return device >= 0 && device < kMaxDevices ? run_.bytesRead[size_t(device)] : 0;
 }
 
 void XRN_LaCapture::SetGlitchFilter(const quint8* enables16, quint64 width) {
@@ -100,7 +99,7 @@ bool XRN_LaCapture::IsFullMaskAllowed() const {
 void XRN_LaCapture::ShowDeviceFailed(int device) {
   // Once per device and capture: the poll runs every 100 ms and a message
   // per tick would bury the page.
-  if (device < 0 || device >= kMaxDevices || deviceFailedShown_[size_t(device)]) return;
-  deviceFailedShown_[size_t(device)] = true;
+  if (device < 0 || device >= kMaxDevices || run_.deviceFailedShown[size_t(device)]) return;
+  run_.deviceFailedShown[size_t(device)] = true;
   if (page_) page_->ShowDeviceFailed();
 }

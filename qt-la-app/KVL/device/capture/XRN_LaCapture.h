@@ -19,6 +19,7 @@
 
 #include "device/capture/ChannelActivityBuffer.h"
 #include "device/capture/DsoSegmentRecord.h"
+#include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
 
 class LaCapturePage;
@@ -43,12 +44,16 @@ struct CaptureSettingsSnapshot {
 
 // The capture controller of one logic-analyzer page. It holds the page's
 // devices, acquisition settings (LaCaptureSettings) and trigger command
-// image, pushes them to the analyzers through
-// DeviceApi when a capture starts, polls the capture to its end on a 100 ms
-// timer, hands the captured bytes to the waveform conversion
-// (XRNConvertWfmThread pulls them through ReadCaptureData) and reports to
-// the page through its signals. Its settings travel in the page file as the
-// capture settings block.
+// image, pushes them to the analyzers through DeviceApi when a capture
+// starts, polls the capture to its end on a 100 ms timer, hands the
+// captured bytes to the waveform conversion (XRNConvertWfmThread pulls
+// them through ReadCaptureData) and reports to the page through its
+// signals; what needs a person it asks the page (LaCapturePage). Its parts
+// by role: the settings value and its page-file form
+// (CaptureSettingsBlock, XRN_LaCapturePageFile.cpp), the settings push
+// of each storage family (XRN_LaCaptureSend.cpp), the start, poll and read
+// of a run (XRN_LaCaptureStart/Poll/Read.cpp, the run's state in
+// LaCaptureRun), the trigger dispatch (XRN_LaCaptureTrigger.cpp).
 //
 // Lives in the GUI thread. The conversion thread calls the read-back
 // operations; they write only the read counters and skip flags, which the
@@ -85,8 +90,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   ~XRN_LaCapture() override;
 
   // The acquisition settings as a value (its page-file form is
-  // CaptureSettingsBlock).
+  // CaptureSettingsBlock), and where the current capture run stands.
   const LaCaptureSettings& Settings() const { return settings_; }
+  const LaCaptureRun& Run() const { return run_; }
 
   // Accessors.
   quint64 GetDataSampleRate() const { return dataRate_ ? dataRate_ : settings_.selectedRate; }
@@ -97,7 +103,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   qint64 GetEffectiveCaptureSize() const { return effectiveSize_; }
   void GetCaptureTimes(qint64* stop, qint64* start) const;
   bool IsStateMode() const { return settings_.clockMode != 0; }
-  bool IsReadThreadEnded() const { return readThreadEnded_; }
+  bool IsReadThreadEnded() const { return run_.readThreadEnded; }
   quint32 GetDeviceTriggerOffset(int index) const;
   int GetStorageMode() const { return settings_.storageMode; }
   int GetClockMode() const { return settings_.clockMode; }
@@ -111,7 +117,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   quint64 GetChannelMaskHigh() const { return settings_.channelMaskHigh; }
   int GetDeviceChannelWidth() const { return deviceChannelWidth_; }
   bool IsRunning() const { return running_; }
-  bool IsDataComplete() const { return dataComplete_; }
+  bool IsDataComplete() const { return run_.dataComplete; }
   bool IsFwLoadFailed() const { return fwLoadFailed_; }
   bool IsStopRequested() const { return stopRequested_; }
   qint64 GetDataEnd(int device = 0) const;
@@ -366,6 +372,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   LaCapturePage* page_;
   WfmDataStore* store_;
   LaCaptureSettings settings_;
+  LaCaptureRun run_;
   ChannelActivityBuffer activity_;
 
   std::array<uint32_t, kMaxDevices> slots_;
@@ -377,22 +384,15 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   std::vector<uchar> conversionBuffer_;
   qint64 effectiveSize_ = 32768000;
   quint64 readThreadLength_ = 0;
-  std::array<qint64, kMaxDevices> bytesRead_{};
   quint64 bytesTransferred_ = 0;
-  qint64 dataEnd_ = -1;
-  std::array<qint64, kMaxDevices> dataEndOf_;
   QTimer dataTimer_;
   QTimer dsoTimer_;
 
   bool running_ = false;
-  bool dsoStepDone_ = false;
-  bool dataComplete_ = false;
-  bool firstBlockSeen_ = false;
   bool stopRequested_ = false;
   bool loggerNotResponding_ = false;
   bool stopAfterCompletion_ = false;
   bool skipDsoData_ = false;
-  bool readThreadEnded_ = false;
   bool fwLoadFailed_ = false;
   bool pageClosing_ = false;
   bool conversionRunning_ = false;
@@ -413,15 +413,12 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   QByteArray cmdImage_;
   quint32 cmdImageLength_ = 0;
   QList<int> usedChannels_;
-  std::array<int, kMaxDevices> failedReads_{};
   std::unique_ptr<LaTrigRecordTable> trigTable_;
   std::array<quint64, 3> readThreadStatus_{};
   bool repeatCapture_ = false;
   QElapsedTimer stopwatch_;
-  bool stopwatchStarted_ = false;
   bool skipLeadingZero_ = false;
   std::array<bool, kMaxDevices> skipLeadingZeroOf_{};
-  std::array<bool, kMaxDevices> deviceFailedShown_{};
 
   bool dsoStacked_ = false;
   qint32 dsoPairCount_ = 0;
@@ -431,11 +428,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   int dsoChannelCount_ = 0;
   QString dsoInfoText_;
 
-  std::array<qint32, kMaxDevices> trigOffset_{};
-  std::array<qint32, kMaxDevices> trigByte_{};
   qint64 captureTime_ = 0;
-  qint64 captureStartTime_ = 0;
-  qint64 captureStopTime_ = 0;
   int commandSettleMs_ = 300;
   qint64 liveBlockBytes_ = 0;
   bool conversionFailed_ = false;

@@ -18,8 +18,8 @@ void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settings
   std::memcpy(b.table->records(), trigTable_->records(),
               sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
   b.captureTime = captureTime_;
-  b.captureStartTime = captureStartTime_;
-  b.captureStopTime = captureStopTime_;
+  b.captureStartTime = run_.captureStartTime;
+  b.captureStopTime = run_.captureStopTime;
   b.dsoValue = dsoValue_;
   b.segmentPairs = dsoPairCount_;
   b.segments = segments_;
@@ -42,8 +42,8 @@ bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
   std::memcpy(trigTable_->records(), b.table->records(),
               sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
   captureTime_ = b.captureTime;
-  captureStartTime_ = b.captureStartTime;
-  captureStopTime_ = b.captureStopTime;
+  run_.captureStartTime = b.captureStartTime;
+  run_.captureStopTime = b.captureStopTime;
   dsoValue_ = b.dsoValue;
   storageProbeFlag_ = b.storageProbeFlag;
   dsoPairCount_ = b.segmentPairs;

@@ -40,7 +40,7 @@ void XRN_LaCapture::CheckDsoReady() {
 }
 
 bool XRN_LaCapture::TimeLimitDue() const {
-  return settings_.timeLimitEnabled && stopwatchStarted_ && stopwatch_.isValid() &&
+  return settings_.timeLimitEnabled && run_.stopwatchStarted && stopwatch_.isValid() &&
          stopwatch_.elapsed() >= settings_.timeLimitMs;
 }
 
@@ -64,8 +64,8 @@ void XRN_LaCapture::checkDataReady() {
 }
 
 void XRN_LaCapture::CompletionStep(int code, double progress) {
-  if (dsoStepDone_) {
-    if (dataComplete_) {
+  if (run_.dsoStepDone) {
+    if (run_.dataComplete) {
       dataTimer_.stop();
       running_ = false;
       emit UpdateCaptureProgress(progress, 1);
@@ -75,13 +75,13 @@ void XRN_LaCapture::CompletionStep(int code, double progress) {
     }
     return;
   }
-  if (dataComplete_) {
+  if (run_.dataComplete) {
     if (!dsoStacked_) {
-      dsoStepDone_ = true;
+      run_.dsoStepDone = true;
       emit UpdateCaptureProgress(1.0, 1);
       return;
     }
-    if (IsDsoCaptureDone() && !stopAfterCompletion_ && !skipDsoData_) dsoStepDone_ = true;
+    if (IsDsoCaptureDone() && !stopAfterCompletion_ && !skipDsoData_) run_.dsoStepDone = true;
     emit UpdateCaptureProgress(1.0, 3);
     return;
   }
@@ -91,8 +91,8 @@ void XRN_LaCapture::CompletionStep(int code, double progress) {
 bool XRN_LaCapture::IsDsoCaptureDone() {
   // Without an oscilloscope driver there is nothing to wait for once a stop
   // was requested and two seconds have passed.
-  if ((stopRequested_ || stopAfterCompletion_) && NowMs() - captureStopTime_ > 2000) {
-    dsoStepDone_ = true;
+  if ((stopRequested_ || stopAfterCompletion_) && NowMs() - run_.captureStopTime > 2000) {
+    run_.dsoStepDone = true;
     return true;
   }
   return false;
@@ -101,11 +101,11 @@ bool XRN_LaCapture::IsDsoCaptureDone() {
 void XRN_LaCapture::checkDataReady_RAM() {
   if (!HasPrimary() || (page_ && !page_->HasConnectedDevice())) {
     bytesTransferred_ = quint64(effectiveSize_);
-    dataComplete_ = true;
+    run_.dataComplete = true;
     CompletionStep(1, 1.0);
     return;
   }
-  if (dataComplete_) {
+  if (run_.dataComplete) {
     CompletionStep(0, 0);
     return;
   }
@@ -115,34 +115,34 @@ void XRN_LaCapture::checkDataReady_RAM() {
   bytesTransferred_ = transferred;
   int c = 0;
   if (s == 4 || s == 5) {
-    readThreadEnded_ = s == 5;
-    if (captureStartTime_ == 0) captureStartTime_ = NowMs();
-    if (s == 5) captureStopTime_ = NowMs();
+    run_.readThreadEnded = s == 5;
+    if (run_.captureStartTime == 0) run_.captureStartTime = NowMs();
+    if (s == 5) run_.captureStopTime = NowMs();
     uint64_t a = 0;
     uint64_t b = 0;
     uint64_t t = 0;
     DeviceApi::paReadThreadInfo(slot, &a, &b, &t);
     readThreadStatus_ = {a, b, t};
     DeviceApi::paStop(slot);
-    dataComplete_ = true;
+    run_.dataComplete = true;
   } else if (s == 1) {
     c = 7;
   } else if (s == 2) {
     c = 8;
   } else if (s == 3) {
     c = 9;
-    if (captureStartTime_ == 0) captureStartTime_ = NowMs();
+    if (run_.captureStartTime == 0) run_.captureStartTime = NowMs();
     // The time limit counts from the first post-trigger report.
-    if (!stopwatchStarted_) {
+    if (!run_.stopwatchStarted) {
       stopwatch_.start();
-      stopwatchStarted_ = true;
+      run_.stopwatchStarted = true;
     }
     if (TimeLimitDue() && !stopRequested_ && page_) page_->onBreakCapture(*this);
   }
   const double expected =
       readThreadLength_ ? double(readThreadLength_) : double(qMax<qint64>(1, rawBufferSize_));
   const double progress = qMin(1.0, double(bytesTransferred_) / expected);
-  if (!dataComplete_) {
+  if (!run_.dataComplete) {
     emit UpdateCaptureProgress(progress, c | (1 << 24) | (stopRequested_ ? (1 << 25) : 0));
     return;
   }
@@ -154,8 +154,8 @@ void XRN_LaCapture::ComputeDataEnd(int device, const uchar* block) {
   const qint64 u = UnitBytes();
   const qint64 m = effectiveSize_;
   if (t < 1 || t > 99) {
-    trigOffset_[size_t(device)] = -1;
-    trigByte_[size_t(device)] = -1;
+    run_.trigOffset[size_t(device)] = -1;
+    run_.trigByte[size_t(device)] = -1;
   } else {
     const quint64 clock = TriggerClockRate(settings_.selectedRate);
     const quint64 ratio = clock && settings_.selectedRate / clock ? settings_.selectedRate / clock : 1;
@@ -163,8 +163,8 @@ void XRN_LaCapture::ComputeDataEnd(int device, const uchar* block) {
     qint64 offset = ((m / 1024 / 1024) * t * (1ll << 20) / 100) / u;
     offset *= (u * 8 / width);
     offset += qint64(block[57]) * qint64(ratio);
-    trigOffset_[size_t(device)] = qint32(offset);
-    trigByte_[size_t(device)] = qint32(Word(block, 14) & 0xFF);
+    run_.trigOffset[size_t(device)] = qint32(offset);
+    run_.trigByte[size_t(device)] = qint32(Word(block, 14) & 0xFF);
   }
   (void)m;
 }
@@ -172,11 +172,11 @@ void XRN_LaCapture::ComputeDataEnd(int device, const uchar* block) {
 void XRN_LaCapture::checkDataReady_DDR() {
   if (!HasPrimary() || (page_ && !page_->HasConnectedDevice())) {
     bytesTransferred_ = quint64(effectiveSize_);
-    dataComplete_ = true;
+    run_.dataComplete = true;
     CompletionStep(1, 1.0);
     return;
   }
-  if (dataComplete_) {
+  if (run_.dataComplete) {
     CompletionStep(1, 0);
     return;
   }
@@ -195,7 +195,7 @@ void XRN_LaCapture::checkDataReady_DDR() {
       const bool invalid = (Word(block, 22) & 0x20u) == 0;
       const quint32 word14 = Word(block, 14);
       const bool triggered = (word14 & 0x40000u) != 0;
-      if (captureStartTime_ == 0 && triggered) captureStartTime_ = NowMs();
+      if (run_.captureStartTime == 0 && triggered) run_.captureStartTime = NowMs();
       if (invalid) {
         if (i == 0) {
           readThreadStatus_[0] = readThreadStatus_[1] = 0;
@@ -205,7 +205,7 @@ void XRN_LaCapture::checkDataReady_DDR() {
         ShowDeviceFailed(i);
       } else {
         const bool finished = (Word(block, 12) & 1u) != 0;
-        const bool accepted = finished && (i > 0 || (pulseOver && stopwatchStarted_) || stopRequested_);
+        const bool accepted = finished && (i > 0 || (pulseOver && run_.stopwatchStarted) || stopRequested_);
         if (accepted) {
           if (i == 0) {
             readThreadStatus_ = {0, 0, 50};
@@ -220,9 +220,9 @@ void XRN_LaCapture::checkDataReady_DDR() {
             const int state = int(Word(block, 19) & 15u);
             if (!triggered && (kind == 3 || kind == 4)) c += (state + 1) << 16;
             if (kind > 7) c += state << 16;
-            if (triggered && !stopwatchStarted_) {
+            if (triggered && !run_.stopwatchStarted) {
               stopwatch_.start();
-              stopwatchStarted_ = true;
+              run_.stopwatchStarted = true;
             }
             if (TimeLimitDue() && !stopRequested_ && page_) page_->onBreakCapture(*this);
             p = effectiveSize_ > 0 ? double(Word(block, 10)) * unit / double(effectiveSize_) : 0;
@@ -230,26 +230,26 @@ void XRN_LaCapture::checkDataReady_DDR() {
         }
       }
     }
-    if (failedReads_[size_t(i)] >= 5) {
+    if (run_.failedReads[size_t(i)] >= 5) {
       slots_[size_t(i)] = kNoSlot;
       emit sig_ResetDevice();
     }
   }
-  if (allDone) dataComplete_ = true;
+  if (allDone) run_.dataComplete = true;
   if (IsTimeStampMode()) c |= 1 << 24;
   CompletionStep(c, qMin(1.0, p));
 }
 
 void XRN_LaCapture::checkDataReady_HDD() {
-  if (HasPrimary() && !dataComplete_) {
+  if (HasPrimary() && !run_.dataComplete) {
     QByteArray info(1024, '\0');
     const int32_t s = DeviceApi::laLogGetInfo(int32_t(slots_[0]), info.data());
     if (s == 4) {
       if (DeviceApi::laLogGetError(int32_t(slots_[0])) == 1) loggerNotResponding_ = true;
-      dataComplete_ = true;
+      run_.dataComplete = true;
     }
   }
-  if (!dataComplete_) {
+  if (!run_.dataComplete) {
     emit UpdateCaptureProgress(0, 0);
     return;
   }
@@ -267,7 +267,7 @@ void XRN_LaCapture::checkDataReady_LiveMode() {
 
 void XRN_LaCapture::StopCapture() {
   if (!running_) {
-    if (dataComplete_) stopAfterCompletion_ = true;
+    if (run_.dataComplete) stopAfterCompletion_ = true;
     return;
   }
   if (!HasPrimary()) {
@@ -283,13 +283,13 @@ void XRN_LaCapture::StopCapture() {
       break;
     }
     case 1: {
-      captureStopTime_ = NowMs();
+      run_.captureStopTime = NowMs();
       stopRequested_ = true;
       const qint64 u = UnitBytes();
       for (int i = 0; i < kMaxDevices; ++i) {
         if (slots_[size_t(i)] == kNoSlot) continue;
         uchar block[1024];
-        if (dataEndOf_[size_t(i)] == -1 && ReadFwTrigInfo(block, i)) {
+        if (run_.dataEndOf[size_t(i)] == -1 && ReadFwTrigInfo(block, i)) {
           const qint64 n = Word(block, 10);
           qint64 g = 0;
           if (settings_.clockMode >= 3)
@@ -301,8 +301,8 @@ void XRN_LaCapture::StopCapture() {
           qint64 end = u * n + g;
           if (end < 0) end = 0;
           end = qMin(end, effectiveSize_);
-          dataEndOf_[size_t(i)] = end;
-          if (i == 0) dataEnd_ = end;
+          run_.dataEndOf[size_t(i)] = end;
+          if (i == 0) run_.dataEnd = end;
         }
       }
       for (int i = 0; i < kMaxDevices; ++i)
@@ -388,7 +388,7 @@ XRNConvertWfmThread::Settings XRN_LaCapture::ConversionSettings() const {
   }
   s.highRateShift = IsHighRatePodB();
   s.noGap = IsFullMaskAllowed();
-  s.triggerIndex = trigOffset_[0];
+  s.triggerIndex = run_.trigOffset[0];
   s.deviceCount = qMax(1, deviceCount_);
   return s;
 }
@@ -440,7 +440,7 @@ void XRN_LaCapture::on_UpdateTrigPos(qulonglong i64TrigPos, bool fTrigValid) {
 }
 
 void XRN_LaCapture::onLaLogStop() {
-  captureStopTime_ = NowMs();
+  run_.captureStopTime = NowMs();
   stopRequested_ = true;
   if (!HasPrimary()) return;
   QByteArray info(1024, '\0');
@@ -461,6 +461,6 @@ void XRN_LaCapture::onLaLogCancel() {
 }
 
 void XRN_LaCapture::onLaSSDLogStop() {
-  captureStopTime_ = NowMs();
+  run_.captureStopTime = NowMs();
   stopRequested_ = true;
 }

@@ -39,10 +39,10 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
         *length = 0;
         return false;
       }
-      const bool endKnown = dataEnd_ >= 0;
-      const qint64 target = (endKnown && stopRequested_) ? dataEnd_ : effectiveSize_;
-      qint64& read = bytesRead_[0];
-      if ((endKnown && stopRequested_ && read >= dataEnd_) || dataEnd_ == 0) {
+      const bool endKnown = run_.dataEnd >= 0;
+      const qint64 target = (endKnown && stopRequested_) ? run_.dataEnd : effectiveSize_;
+      qint64& read = run_.bytesRead[0];
+      if ((endKnown && stopRequested_ && read >= run_.dataEnd) || run_.dataEnd == 0) {
         *length = 0;
         return false;
       }
@@ -62,12 +62,12 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
       const int unit = UnitBytes();
       if (settings_.clockMode >= 3 && n != 0) {
         quint64 start = 0;
-        const bool first = !firstBlockSeen_;
+        const bool first = !run_.firstBlockSeen;
         if (first) {
           const quint64 window = qMin<quint64>(n, quint64(unit) * 5);
           for (quint64 o = 0; o + 4 <= window; o += 4)
             if (Word(dest + o) == kStateStart) start = o + 4;
-          firstBlockSeen_ = true;
+          run_.firstBlockSeen = true;
         }
         quint64 end = n;
         bool shorter = false;
@@ -132,7 +132,7 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
       const quint64 s = readThreadStatus_[0];
       const quint64 e = readThreadStatus_[1];
       const quint64 l = readThreadLength_;
-      qint64& read = bytesRead_[0];
+      qint64& read = run_.bytesRead[0];
       quint64 r = quint64(read);
       // The ring is the raw buffer: never read past it, whatever the
       // library reported.
@@ -193,7 +193,7 @@ bool XRN_LaCapture::ReadLogData(uchar* dest, quint64* length) {
   const int32_t request = int32_t(qMin<quint64>(*length, 0x7FFFFC00ull));
   const int32_t got = DeviceApi::laLogReadData(dest, request);
   quint64 count = got > 0 ? quint64(got) : 0;
-  qint64& read = bytesRead_[0];
+  qint64& read = run_.bytesRead[0];
   read += qint64(count);
   emit UpdateCaptureProgress(effectiveSize_ > 0 ? double(read) / double(effectiveSize_) : 1.0, 2);
   const bool more = got == request && read < 0xFA000000ll;
@@ -230,8 +230,8 @@ bool XRN_LaCapture::ReadCaptureDataOfDevice(quint32 device, uchar* dest, quint64
     *length = 0;
     return false;
   }
-  qint64& read = bytesRead_[device];
-  const qint64 end = dataEndOf_[device];
+  qint64& read = run_.bytesRead[device];
+  const qint64 end = run_.dataEndOf[device];
   const bool endKnown = end >= 0;
   const qint64 target = (endKnown && stopRequested_) ? end : effectiveSize_;
   if ((endKnown && stopRequested_ && read >= end) || end == 0) {
@@ -276,7 +276,7 @@ bool XRN_LaCapture::ReadDeviceCaptureData(int device, uchar* dest, quint64* coun
 
 quint32 XRN_LaCapture::DeviceTriggerIndex(int device) {
   if (device < 0 || device >= kMaxDevices) return 0xFFFFFFFFu;
-  return quint32(trigOffset_[size_t(device)]);
+  return quint32(run_.trigOffset[size_t(device)]);
 }
 
 void XRN_LaCapture::ReportCaptureDone() { emit UpdateCaptureProgress(1.0, 2); }
@@ -284,7 +284,7 @@ void XRN_LaCapture::ReportCaptureDone() { emit UpdateCaptureProgress(1.0, 2); }
 bool XRN_LaCapture::ReadFwTrigInfo(uchar* block, int device) {
   if (device < 0 || device >= kMaxDevices) return false;
   const bool valid = ReadDeviceFwInfo(int(slots_[size_t(device)]), block);
-  int& failed = failedReads_[size_t(device)];
+  int& failed = run_.failedReads[size_t(device)];
   if (failed < 5) {
     if (!valid) {
       ++failed;
@@ -295,7 +295,7 @@ bool XRN_LaCapture::ReadFwTrigInfo(uchar* block, int device) {
   }
   // Too many bad reads: take the device as finished so the capture can end.
   block[48] |= 1;
-  dataEnd_ = 0;
+  run_.dataEnd = 0;
   return true;
 }
 
@@ -304,7 +304,7 @@ bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, b
   Q_UNUSED(flag);
   if (pageClosing_ || !store) return false;
   skipLeadingZero_ = true;
-  bytesRead_.fill(0);
+  run_.bytesRead.fill(0);
   if (!DeviceApi::laLogReadFile(path.toUtf8().constData())) return false;
   uchar header[146] = {};
   if (DeviceApi::laLogReadHeader(header, int32_t(sizeof header)) <= 0) return false;
@@ -334,7 +334,7 @@ bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, b
   }
   s.highRateShift = IsHighRatePodB();
   s.noGap = IsFullMaskAllowed();
-  s.triggerIndex = trigOffset_[0];
+  s.triggerIndex = run_.trigOffset[0];
   s.deviceCount = qMax(1, deviceCount_);
   std::vector<uchar> work(size_t(kWorkBufferSize), 0);
   conversionFailed_ = false;

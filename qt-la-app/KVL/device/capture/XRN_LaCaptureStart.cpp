@@ -68,22 +68,7 @@ bool XRN_LaCapture::IsRecord72Mode() const {
 }
 
 void XRN_LaCapture::CommonStartReset(bool clearReadCounters) {
-  captureStartTime_ = captureStopTime_ = 0;
-  dsoStepDone_ = false;
-  dataComplete_ = false;
-  firstBlockSeen_ = false;
-  dataEnd_ = -1;
-  const int devices = settings_.storageMode == 3 ? 1 : kMaxDevices;
-  for (int i = 0; i < devices; ++i) {
-    dataEndOf_[size_t(i)] = -1;
-    if (clearReadCounters) bytesRead_[size_t(i)] = 0;
-    trigOffset_[size_t(i)] = 0;
-    trigByte_[size_t(i)] = 0;
-  }
-  failedReads_.fill(0);
-  deviceFailedShown_.fill(false);
-  stopwatchStarted_ = false;
-  readThreadEnded_ = false;
+  run_.Reset(settings_.storageMode == 3, clearReadCounters);
 }
 
 void XRN_LaCapture::StartCaptureByStorageMode() {
