@@ -8,6 +8,7 @@
 #include "ZqLARunWL64.h"
 #include "cDeviceTable.h"
 #include "cMainCtrl.h"
+#include "interface/ZqLARunCodes.h"
 #include "params/cParamBase.h"
 
 namespace {
@@ -93,30 +94,30 @@ bool paDevGetModelInfo(int32_t device, int32_t item, void* out, int32_t family) 
   const cModelRecord* row = FindModelRecord(family, model);
   auto putInt = [out](int32_t value) { std::memcpy(out, &value, sizeof value); };
   switch (item) {
-    case 3:
+    case zqlarun::kInfoModelDescription:
       if (!row || !row->name) return false;
       std::memcpy(out, row->name, std::strlen(row->name) + 1);
       return true;
-    case 4: {
+    case zqlarun::kInfoSerialText: {
       // The serial text of the device record, which the encoder keeps.
       const zqparams::cParamBase* encoder = controller->Encoder();
       const std::string serial = encoder ? encoder->ModelName() : std::string();
       std::memcpy(out, serial.c_str(), serial.size() + 1);
       return true;
     }
-    case 5:
+    case zqlarun::kInfoUsbLinkType:
       putInt(controller->GetUSBLinkType());
       return true;
-    case 13: {
+    case zqlarun::kInfoModelFlags: {
       uint32_t flags = 0;
       if (!controller->GetModelFlags(&flags)) return false;
       putInt(static_cast<int32_t>(flags));
       return true;
     }
-    case 18:
+    case zqlarun::kInfoModelCode:
       putInt(static_cast<int32_t>(model));
       return true;
-    case 26:
+    case zqlarun::kInfoStackMode:
       putInt(row && (row->featureByte & 0x2) ? 1 : 0);
       return true;
     default:

@@ -4,19 +4,20 @@
 // device lock.
 #include <QMutexLocker>
 
-#include "zqplatform/ByteOrder.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "interface/ZqLARunCodes.h"
+#include "zqplatform/ByteOrder.h"
 
 #include "ModelTable.h"
 #include "cMainCtrl.h"
-#include "px/cPxCtrl.h"
 #include "cParamHolder.h"
 #include "cPktDevBinding.h"
 #include "params/MsoSettingsRecord.h"
 #include "params/cMsoCtrl.h"
 #include "params/cParamBase.h"
+#include "px/cPxCtrl.h"
 #include "zqplatform/Sleep.h"
 
 namespace {
@@ -50,16 +51,16 @@ bool cMainCtrl::BuildCmdBlock(uint8_t type, bool controlFlag, const uint8_t* dat
   if (!familyCtrl_ || length < 0) return false;
   const size_t h = size_t(HeaderLength(controlFlag));
   const int family = FamilyCode();
-  if (type == 1 && !data) {
+  if (type == zqlarun::kCmdSettings && !data) {
     block->assign(h, 0);
     zqparams::cParamBase* encoder = Encoder();
-    if (!encoder || !familyCtrl_->FillCmdBlock(1, nullptr, 0)) return false;
+    if (!encoder || !familyCtrl_->FillCmdBlock(zqlarun::kCmdSettings, nullptr, 0)) return false;
     const uint8_t* params = encoder->GetBlock();
     const size_t n = std::min(h, size_t(std::max(0, encoder->GetBlockSize())));
     if (params) std::memcpy(block->data(), params, n);
-  } else if (type == 6 && family != 4 && !IsPodMso()) {
+  } else if (type == zqlarun::kCmdThresholds && family != 4 && !IsPodMso()) {
     block->assign(88, 0);
-    FillCmdHeader(6, block->data(), 88);
+    FillCmdHeader(zqlarun::kCmdThresholds, block->data(), 88);
   } else {
     block->assign(padded(h + size_t(length)), 0);
     FillCmdHeader(type, block->data(), int32_t(block->size()));
@@ -91,7 +92,8 @@ bool cMainCtrl::WriteBlock(const std::vector<uint8_t>& block) {
 bool cMainCtrl::SendCmdBlock(uint8_t type, bool controlFlag, const uint8_t* data, int32_t length) {
   if (familyCtrl_) familyCtrl_->SetDdrFlag(ddrFlag_ ? 1 : 0);
   zqparams::cMsoCtrl* mso = MsoCtrl();
-  if (type == 13) return mso && IsLAModeFW(kNoFirmware) && mso->ApplyTriggerImage(data, length);
+  if (type == zqlarun::kCmdMsoTriggerImage)
+    return mso && IsLAModeFW(kNoFirmware) && mso->ApplyTriggerImage(data, length);
   QMutexLocker lock(&deviceLock_);
   std::vector<uint8_t> block;
   if (!BuildCmdBlock(type, controlFlag, data, length, &block)) return false;
@@ -106,7 +108,7 @@ bool cMainCtrl::SendCmdBlock(uint8_t type, bool controlFlag, const uint8_t* data
 
 bool cMainCtrl::SendSettings(uint8_t type, bool controlFlag) {
   const int family = FamilyCode();
-  if (type != 6) {
+  if (type != zqlarun::kCmdThresholds) {
     QMutexLocker lock(&deviceLock_);
     std::vector<uint8_t> block;
     if (!BuildCmdBlock(type, controlFlag, nullptr, 0, &block)) return false;
@@ -132,7 +134,7 @@ bool cMainCtrl::SendSettings(uint8_t type, bool controlFlag) {
       for (int i = 0; i < 5; ++i) put32(record + 4 * i, words[i]);
       QMutexLocker lock(&deviceLock_);
       std::vector<uint8_t> block;
-      ok = BuildCmdBlock(6, false, record, 20, &block) && WriteBlock(block) && ok;
+      ok = BuildCmdBlock(zqlarun::kCmdThresholds, false, record, 20, &block) && WriteBlock(block) && ok;
     }
     return ok;
   }
@@ -147,12 +149,13 @@ bool cMainCtrl::SendSettings(uint8_t type, bool controlFlag) {
   const std::vector<uint8_t> zeros(kBlockUnit, 0);
   QMutexLocker lock(&deviceLock_);
   std::vector<uint8_t> block;
-  return BuildCmdBlock(1, false, zeros.data(), int32_t(zeros.size()), &block) && WriteBlock(block);
+  return BuildCmdBlock(zqlarun::kCmdSettings, false, zeros.data(), int32_t(zeros.size()), &block) &&
+         WriteBlock(block);
 }
 
 bool cMainCtrl::SendControl(uint8_t type) {
   if (IsLAModeFW(kNoFirmware)) {
-    if (type == 5)
+    if (type == zqlarun::kCmdStop)
       if (zqparams::cMsoCtrl* mso = MsoCtrl()) mso->StopStream();
     return true;
   }
@@ -165,8 +168,8 @@ bool cMainCtrl::SendControl(uint8_t type) {
   // A running capture keeps the packet analyzer's information block fresh
   // in the background; a stopped one leaves the command channel quiet.
   if (zqpx::cPxCtrl* px = PxCtrl()) {
-    if (type == 3) px->EnableInfoPolling(true);
-    if (type == 5) px->EnableInfoPolling(false);
+    if (type == zqlarun::kCmdRun) px->EnableInfoPolling(true);
+    if (type == zqlarun::kCmdStop) px->EnableInfoPolling(false);
   }
   return true;
 }
@@ -179,7 +182,7 @@ bool cMainCtrl::SendFlagControl(FlagControl variant, bool ask) {
   switch (variant) {
     case FlagControl::Run: {
       QMutexLocker lock(&deviceLock_);
-      ok = SendControl(3);
+      ok = SendControl(zqlarun::kCmdRun);
       controlFlags_ = saved;
       return ok;
     }
@@ -188,7 +191,7 @@ bool cMainCtrl::SendFlagControl(FlagControl variant, bool ask) {
       break;
     case FlagControl::RequestPair:
       controlFlags_ = ddr;
-      ok = SendControl(3);
+      ok = SendControl(zqlarun::kCmdRun);
       controlFlags_ = static_cast<uint16_t>(2 | ddr);
       break;
     case FlagControl::Acknowledge:
@@ -207,7 +210,7 @@ bool cMainCtrl::SendFlagControl(FlagControl variant, bool ask) {
       controlFlags_ = ddrFlag_ ? 8 : (ask ? 2 : saved);
       break;
   }
-  ok = SendControl(3) && ok;
+  ok = SendControl(zqlarun::kCmdRun) && ok;
   controlFlags_ = saved;
   return ok;
 }

@@ -13,6 +13,7 @@
 #include "cMainCtrl.h"
 #include "cParamHolder.h"
 #include "cPktDevBinding.h"
+#include "interface/ZqLARunCodes.h"
 #include "params/cMsoCtrl.h"
 #include "params/cParamBase.h"
 #include "zqplatform/Sleep.h"
@@ -322,7 +323,7 @@ bool cMainCtrl::VerifyFW(bool* silent) {
   settings[23] |= 0x01;
   const uint32_t low = 0xFFFF;
   std::memcpy(&settings[24], &low, 4);
-  SendCmdBlock(1, false, settings.data(), int32_t(settings.size()));
+  SendCmdBlock(zqlarun::kCmdSettings, false, settings.data(), int32_t(settings.size()));
   zqplatform::sleepMs(100);
 
   bool verified = false;
@@ -330,7 +331,7 @@ bool cMainCtrl::VerifyFW(bool* silent) {
     QMutexLocker lock(&deviceLock_);
     ddrFlag_ = false;
     controlFlags_ = 2;
-    SendControl(3);
+    SendControl(zqlarun::kCmdRun);
     zqplatform::sleepMs(100);
     binding_->SetWaitTimeOut(deviceIndex_, kVerifyReadTimeOutMs);
     int shortReads = 0, marked = 0, unmarked = 0;
@@ -338,7 +339,7 @@ bool cMainCtrl::VerifyFW(bool* silent) {
     // Every kind of answer, and silence, uses up its own allowance.
     while (!verified && shortReads < kVerifyShortReads && marked < kVerifyMarkedBlocks &&
            unmarked < kVerifyUnmarkedBlocks) {
-      SendControl(3);
+      SendControl(zqlarun::kCmdRun);
       int32_t length = int32_t(block.size());
       const bool read = ReadBlock(block.data(), &length);
       answered = answered || length > 0;
@@ -359,7 +360,7 @@ bool cMainCtrl::VerifyFW(bool* silent) {
       }
       if (!verified) zqplatform::sleepMs(100);
     }
-    SendControl(5);
+    SendControl(zqlarun::kCmdStop);
     binding_->ClearLeakData(deviceIndex_);
     controlFlags_ = savedFlags;
   }

@@ -10,9 +10,10 @@
 #include "cMainCtrl.h"
 #include "cParamHolder.h"
 #include "cPktDevBinding.h"
+#include "interface/ZqLARunCodes.h"
+#include "la/cLaRun.h"
 #include "params/cMsoCtrl.h"
 #include "params/cParamBase.h"
-#include "la/cLaRun.h"
 #include "px/cPxCtrl.h"
 
 namespace {
@@ -36,7 +37,7 @@ constexpr ChannelRow kChannelCounts[] = {
     {500, {128, 64, 16}},    {250, {128, 64, 32}}, {200, {128, 64, 32}},
 };
 
-// Protocol ids a family offers for selection (item 20 and 21).
+// Protocol ids a family offers for selection (the protocol list items).
 const std::vector<uint32_t>& protocolIds(int family, uint32_t model) {
   static const std::vector<uint32_t> kLegacy = {300, 301, 302, 303, 304, 305, 306};
   static const std::vector<uint32_t> kModel203 = {300, 301, 302};
@@ -61,7 +62,8 @@ bool cMainCtrl::GetModelFlags(uint32_t* flags) const {
 int cMainCtrl::GetUSBLinkType() { return binding_ ? binding_->GetUSBType(deviceIndex_) : 0; }
 
 bool cMainCtrl::GetInfo(int item, void* buffer) {
-  if (!buffer || item <= 0 || item == 5 || item > 34) return false;
+  if (!buffer || item <= 0 || item == zqlarun::kInfoUsbLinkType || item > zqlarun::kInfoFreshFirmwareInfo)
+    return false;
   const int family = FamilyCode();
   const uint32_t model = ModelCode();
   const cModelRecord* record = ModelRecord();
@@ -71,10 +73,10 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       IsLegacyLa() || family == 4 || family == 9 || family == 11 || (model >= 130 && model <= 143);
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
   switch (item) {
-    case 1:
+    case zqlarun::kInfoMainListCount:
       putInt(buffer, mainCount_);
       return true;
-    case 2: {
+    case zqlarun::kInfoMainListEntry: {
       const int i = getInt(buffer);
       if (i < 0 || i >= mainCount_) return false;
       std::memset(bytes + 4, 0, 16);
@@ -82,19 +84,20 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       putU32At(buffer, 20, mainIds_[size_t(i)]);
       return true;
     }
-    case 3:
-    case 22:
-    case 23: {
+    case zqlarun::kInfoModelDescription:
+    case zqlarun::kInfoModelDescription22:
+    case zqlarun::kInfoModelDescription23: {
       // The model description record: name, model code and flags.
       if (!record) return false;
       std::memset(bytes, 0, 32);
       if (record->name) std::strncpy(reinterpret_cast<char*>(bytes), record->name, 15);
       putU32At(buffer, 16, record->modelCode);
-      putU32At(buffer, 20, item == 3 ? record->featureFlags : record->modelNumber);
+      putU32At(buffer, 20,
+               item == zqlarun::kInfoModelDescription ? record->featureFlags : record->modelNumber);
       putU32At(buffer, 24, static_cast<uint32_t>(item));
       return true;
     }
-    case 4: {
+    case zqlarun::kInfoSerialText: {
       if (!binding_) return false;
       QString text;
       if (!binding_->GetSerialText(deviceIndex_, &text)) return false;
@@ -103,7 +106,7 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       bytes[latin.size()] = 0;
       return true;
     }
-    case 6: {
+    case zqlarun::kInfoPodCount: {
       int v;
       if (IsLegacyLa())
         v = (flags & 0x20) ? 4 : (flags & 0x10) ? 2 : model == 300 ? 2 : 4;
@@ -114,17 +117,17 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       putInt(buffer, v);
       return true;
     }
-    case 7:
+    case zqlarun::kInfoPodWidth:
       putInt(buffer, IsLegacyLa() ? (family == 3 || family == 7 ? 8 : 32)
                                   : (family == 4 || family == 9 || family == 11 ? 8 : 16));
       return true;
-    case 8:
+    case zqlarun::kInfoMemoryMiB:
       putInt(buffer, record ? static_cast<int32_t>(record->modelNumber) : 0);
       return true;
-    case 9:
+    case zqlarun::kInfoMaxRate:
       putInt(buffer, rateFamilies ? modellookups::GetFirmwareMaxRate(currentFirmware_, model) : 2);
       return true;
-    case 10: {
+    case zqlarun::kInfoChannelsAtRate: {
       if (!(IsLegacyLa() || family == 11)) {
         putInt(buffer, 16);
         return true;
@@ -135,58 +138,58 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
         if (row.mhz == key) putInt(buffer, row.counts[column]);
       return true;
     }
-    case 11:
+    case zqlarun::kInfoRateWord:
       if (IsLegacyLa() || family == 4 || IsPodMso()) putInt(buffer, 0x3E80020);
       return true;
-    case 12:
+    case zqlarun::kInfoFirmwareInfo:
       if (family == 11) {
         if (LaRun().queue.GetFWInfo(false)) std::memcpy(bytes, infoBlock_.data(), infoBlock_.size());
       } else if (IsLegacyLa() || family == 4 || IsPodMso()) {
         std::memcpy(bytes, infoBlock_.data(), infoBlock_.size());
       }
       return true;
-    case 13:
+    case zqlarun::kInfoModelFlags:
       putInt(buffer, static_cast<int32_t>(flags));
       return true;
-    case 14:
+    case zqlarun::kInfoPodInfo:
       return ReadPodInfo(bytes);
-    case 15:
+    case zqlarun::kInfoPodKind:
       GetPodKindDescriptor(getInt(buffer), bytes);
       return true;
-    case 16:
+    case zqlarun::kInfoAnyKindListCount:
       putInt(buffer, anyKindCount_);
       return true;
-    case 17: {
+    case zqlarun::kInfoAnyKindListEntry: {
       const int i = getInt(buffer);
       if (i < 0 || i >= anyKindCount_) return false;
       putU32At(buffer, 20, anyKindIds_[size_t(i)]);
       return true;
     }
-    case 18:
+    case zqlarun::kInfoModelCode:
       putInt(buffer, static_cast<int32_t>(model));
       return true;
-    case 19:
+    case zqlarun::kInfoSampleWordBits:
       putInt(buffer, family == 3 || family == 7 || family == 11 ? 32
                      : IsWideGroupA() || IsWideGroupB()         ? 288
                                                                 : 256);
       return true;
-    case 20:
+    case zqlarun::kInfoProtocolListCount:
       putInt(buffer, static_cast<int32_t>(protocolIds(family, model).size()));
       return true;
-    case 21: {
+    case zqlarun::kInfoProtocolListEntry: {
       const auto& ids = protocolIds(family, model);
       const int i = getInt(buffer);
       if (i < 0 || size_t(i) >= ids.size()) return false;
       putU32At(buffer, 20, ids[size_t(i)]);
       return true;
     }
-    case 24:
-    case 28: {
+    case zqlarun::kInfoMsoStatus:
+    case zqlarun::kInfoMsoStatus8: {
       zqparams::cMsoCtrl* mso = MsoCtrl();
       const bool laMode = IsLAModeFW(kNoFirmware);
       if (IsPodMso() && laMode && mso) {
         QMutexLocker lock(&deviceLock_);
-        return item == 24 ? mso->ReadStatus32(bytes) : mso->ReadStatus8Raw(bytes);
+        return item == zqlarun::kInfoMsoStatus ? mso->ReadStatus32(bytes) : mso->ReadStatus8Raw(bytes);
       }
       if (!laMode || !mso) return false;
       uint8_t status[zqparams::cMsoCtrl::kStatus8Size];
@@ -198,23 +201,23 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       std::memcpy(bytes, status, sizeof status);
       return true;
     }
-    case 25: {
+    case zqlarun::kInfoDoubleRate: {
       int v = record ? (record->featureByte & 1) : 0;
       if (family != 4 && family != 9)
         v = v && modellookups::IsDoubleRateFirmware(currentFirmware_, sampleRate_, model) ? 1 : 0;
       putInt(buffer, v);
       return true;
     }
-    case 26:
+    case zqlarun::kInfoStackMode:
       putInt(buffer, record ? (record->featureByte >> 1) & 1 : 0);
       return true;
-    case 27: {
+    case zqlarun::kInfoMsoCalibration: {
       zqparams::cMsoCtrl* mso = MsoCtrl();
       if (!mso || currentFirmware_ != 22) return false;
       QMutexLocker lock(&deviceLock_);
       return mso->ReadCalibration(bytes);
     }
-    case 29: {
+    case zqlarun::kInfoFirmwareRate: {
       const int32_t id = getInt(buffer);
       uint32_t outFlags;
       std::memcpy(&outFlags, bytes + 4, 4);
@@ -231,28 +234,28 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
       std::memcpy(bytes + 8, &rate, 8);
       return true;
     }
-    case 30:
+    case zqlarun::kInfoPodInfoCached:
       if (podInfoValid_) {
         std::memcpy(bytes, podInfo_.data(), podInfo_.size());
         return true;
       }
       return ReadPodInfo(bytes);
-    case 31:
+    case zqlarun::kInfoPacketListCount:
       putInt(buffer, family == 11 ? packetCount_ : 0);
       return true;
-    case 32: {
+    case zqlarun::kInfoPacketListEntry: {
       const int i = getInt(buffer);
       if (family != 11 || i < 0 || i >= packetCount_) return false;
       putU32At(buffer, 20, packetIds_[size_t(i)]);
       return true;
     }
-    case 33: {
+    case zqlarun::kInfoPacketStatus: {
       zqpx::cPxCtrl* px = PxCtrl();
       if (!px) return false;
       putInt(buffer, px->TakenCount());
       return true;
     }
-    case 34: {
+    case zqlarun::kInfoFreshFirmwareInfo: {
       if (!IsLegacyLa() && family != 4 && !IsPodMso()) return false;
       cPaReadQueue& queue = LaRun().queue;
       // A fetch now would lose the data an earlier search kept back.
@@ -271,7 +274,7 @@ bool cMainCtrl::GetInfo(int item, void* buffer) {
 bool cMainCtrl::SetInfo(int item, void* pointer) {
   if (!pointer) return false;
   switch (item) {
-    case 4113: {
+    case zqlarun::kSetInfoMsoRegisters: {
       zqparams::cMsoCtrl* mso = MsoCtrl();
       if (!mso || currentFirmware_ != 21) return false;
       const uint32_t value = static_cast<uint32_t>(getInt(pointer));
@@ -279,10 +282,10 @@ bool cMainCtrl::SetInfo(int item, void* pointer) {
       return mso->WriteRegister(1, 0xFFFFFFFF, value) && mso->WriteRegister(2, 0xFFFFFFFF, value) &&
              mso->SetRegisterBit(0);
     }
-    case 4114:
+    case zqlarun::kSetInfoFanControl:
       fanControl_ = static_cast<uint32_t>(getInt(pointer));
       return true;
-    case 4115:
+    case zqlarun::kSetInfoReadLimit:
       // The read limit of the protocol-analyzer read queue.
       readLimit_ = getInt(pointer);
       return true;

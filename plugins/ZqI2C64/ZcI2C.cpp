@@ -1,61 +1,16 @@
 #include "ZcI2C.h"
 
 #include <algorithm>
-#include <memory>
 
+#include "I2cFrontEnd.h"
 #include "I2cSettings.h"
 #include "cRptWriter.h"
-#include "cTrWave.h"
-#include "cTrWaveLive.h"
 
 namespace {
 
 using namespace i2c;
 
 enum State { kWaiting = 0, kAddress = 4, kReadWrite = 7, kAcknowledge = 8, kData = 9 };
-
-std::unique_ptr<cTrWave> MakeReader(const _PLUGINCFG* cfg) {
-  if (cfg->liveHandle) return std::make_unique<cTrWaveLive>();
-  return std::make_unique<cTrWave>();
-}
-
-bool AbortRequested(const _PLUGINCFG* cfg) { return cfg->abortFlag && *cfg->abortFlag != 0; }
-
-// One line as the engine follows it: its stored level and the time of its
-// last accepted edges, with the glitch filter's own reader.
-struct Line {
-  int channel = 0;
-  bool level = false;
-  bool rise = false;
-  bool fall = false;
-  int64_t riseTime = 0;
-  int64_t fallTime = 0;
-  cTrWave* reader = nullptr;
-  int64_t readerTime = 0;
-  uint8_t readerSample[cTrWave::kSampleBytes] = {};
-
-  void Step(const uint8_t* sample, int64_t cur, int64_t glitch) {
-    const bool old = level;
-    level = cTrWave::ChannelBit(sample, channel);
-    rise = !old && level;
-    fall = old && !level;
-    if (!rise && !fall) return;
-    if (glitch > 0) {
-      for (int i = 0; i < 10 && readerTime <= cur; ++i) {
-        if (!reader->NextTransition(&readerTime, readerSample)) break;
-      }
-      if (readerTime > cur && readerTime - cur < glitch) {
-        // A pulse shorter than the filter: ignore it as a whole, so its
-        // closing edge brings no level change either.
-        level = old;
-        rise = fall = false;
-        return;
-      }
-    }
-    if (rise) riseTime = cur;
-    if (fall) fallTime = cur;
-  }
-};
 
 }  // namespace
 
@@ -80,47 +35,22 @@ bool ZcI2C::Decode(_PLUGINCFG* cfg, bool fromAnalysis) {
 
 int ZcI2C::DecodeBus(_PLUGINCFG* cfg) {
   const bool live = cfg->liveHandle != nullptr;
-  std::unique_ptr<cTrWave> wave = MakeReader(cfg);
-  std::unique_ptr<cTrWave> lineReaders[2] = {MakeReader(cfg), MakeReader(cfg)};
-
   const uint32_t addressWord = AddressWord(cfg);
   const bool mode8 = (addressWord & kAddr8) != 0;
-  const uint32_t startIndex = addressWord & 0xF;
-  const uint32_t endIndex = (addressWord >> 4) & 0xF;
-  // An index beyond the seven time marks means the buffer's own end.
-  int64_t start = startIndex == 0 || startIndex > 6 ? 0 : cfg->rangePoints[startIndex];
-  int64_t end = endIndex == 0 || endIndex > 6 ? cfg->rangePoints[0] : cfg->rangePoints[endIndex];
-  if (end <= start) std::swap(start, end);
-
-  Line scl, sda;
-  scl.channel = SclChannel(cfg);
-  sda.channel = SdaChannel(cfg);
-  scl.reader = lineReaders[0].get();
-  sda.reader = lineReaders[1].get();
-  for (cTrWave* reader : {wave.get(), scl.reader, sda.reader}) {
-    reader->SetTimeRange(cfg, start, end, 0, 0);
-    reader->ClearChannels();
-  }
-  wave->AddChannel(scl.channel);
-  wave->AddChannel(sda.channel);
-  scl.reader->AddChannel(scl.channel);
-  sda.reader->AddChannel(sda.channel);
+  int64_t start = 0, end = 0;
+  I2cFrontEnd::DecodeRange(cfg, addressWord, &start, &end);
 
   const uint32_t filter = FilterWord(cfg);
   const int64_t glitch = (filter & 1) ? int64_t(filter >> 28) + 2 : 0;
+  I2cFrontEnd bus;
+  bus.Open(cfg, SclChannel(cfg), SdaChannel(cfg), start, end, glitch);
+  I2cFrontEnd::Line& scl = bus.scl;
+  I2cFrontEnd::Line& sda = bus.sda;
   const bool timing = (cfg->optionBits & kOptTiming) != 0;
   const double rate = double(cfg->sampleRate);
   const double timeout = rate > 0 ? TimeoutMicroseconds(cfg) / (1000000.0 / rate) : 0;
-  const double idleLimit = rate > 0 ? 5000000.0 / (1000000000.0 / rate) : 0;
-
+  const double idleLimit = I2cFrontEnd::IdleLimit(cfg->sampleRate);
   int64_t cur = start;
-  uint8_t sample[cTrWave::kSampleBytes] = {};
-  wave->GetSampleAt(start, sample);
-  scl.readerTime = sda.readerTime = start;
-  scl.reader->GetSampleAt(start, scl.readerSample);
-  sda.reader->GetSampleAt(start, sda.readerSample);
-  scl.level = cTrWave::ChannelBit(sample, scl.channel);
-  sda.level = cTrWave::ChannelBit(sample, sda.channel);
 
   int state = kWaiting;
   bool startPending = false, stopPending = false, busActive = false, frameOpen = false;
@@ -142,16 +72,12 @@ int ZcI2C::DecodeBus(_PLUGINCFG* cfg) {
   };
 
   for (;;) {
-    if (AbortRequested(cfg)) break;
-    int64_t next = cur;
-    const bool endOfData = !wave->NextTransition(&next, sample);
-    if (next >= 0) cur = next;
-    if ((!live && AbortRequested(cfg)) || end == start) break;
-    const int64_t progress = (cur - start) * 500 / (end - start);
-    if (progress > cfg->progress && progress <= 1000) cfg->progress = int32_t(progress);
-
-    scl.Step(sample, cur, glitch);
-    sda.Step(sample, cur, glitch);
+    if (I2cFrontEnd::AbortRequested(cfg)) break;
+    const bool endOfData = !bus.Advance();
+    cur = bus.Now();
+    if ((!live && I2cFrontEnd::AbortRequested(cfg)) || end == start) break;
+    bus.UpdateProgress(cfg);
+    bus.TrackLines();
 
     if (busActive && timing) {
       if (scl.fall) sclLowStart = cur;
@@ -161,7 +87,7 @@ int ZcI2C::DecodeBus(_PLUGINCFG* cfg) {
       }
     }
     // SCL held high for longer than 5 ms ends whatever frame was open.
-    if (scl.fall && double(scl.fallTime - scl.riseTime) > idleLimit) {
+    if (bus.IdleTimeout(idleLimit)) {
       state = kWaiting;
       addressed = false;
       stopPending = false;

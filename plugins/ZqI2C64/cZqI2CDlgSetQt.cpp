@@ -70,6 +70,7 @@ void cZqI2CDlgSetQt::BuildForm() {
 
   auto* settings = Named(new QGroupBox(tr("Settings"), this), "groupBox_3");
   auto* settingsLayout = new QVBoxLayout(settings);
+  settingsLayout->addWidget(MakePicture(":/image/ZqCommon/bmpParam.png", settings));
   columns->addWidget(settings);
 
   auto* channel = Named(new QGroupBox(tr("Channel"), settings), "m_gbChannel");
@@ -129,11 +130,12 @@ void cZqI2CDlgSetQt::BuildForm() {
   columns->addLayout(right);
   auto* colour = Named(new QGroupBox(tr("Color"), this), "groupBox_4");
   auto* colourLayout = new QGridLayout(colour);
+  colourLayout->addWidget(MakePicture(":/image/ZqCommon/bmpColor.png", colour), 0, 0, 1, 2);
   for (int i = 0; i < 8; ++i) {
     ui_.lbColor[i] = Named(new QLabel(tr(kPickerText[i]), colour), qPrintable(QString("lbColor_%1").arg(i)));
     ui_.cbColor[i] = Named(new ZqFieldColorPicker(colour), qPrintable(QString("cbColor_%1").arg(i)));
-    colourLayout->addWidget(ui_.lbColor[i], i, 0);
-    colourLayout->addWidget(ui_.cbColor[i], i, 1);
+    colourLayout->addWidget(ui_.lbColor[i], i + 1, 0);
+    colourLayout->addWidget(ui_.cbColor[i], i + 1, 1);
   }
   right->addWidget(colour);
 
@@ -141,18 +143,20 @@ void cZqI2CDlgSetQt::BuildForm() {
   auto* rangeLayout = new QGridLayout(range);
   ui_.cbBegin = Named(new ZqRangeCtrl(range), "cbBegin");
   ui_.cbEnd = Named(new ZqRangeCtrl(range), "cbEnd");
-  rangeLayout->addWidget(Named(new QLabel(tr("Decode Range"), range), "lbDecode"), 0, 0, 1, 2);
+  rangeLayout->addWidget(MakePicture(":/image/ZqCommon/bmpRange.png", range), 0, 0);
+  rangeLayout->addWidget(Named(new QLabel(tr("Decode Range"), range), "lbDecode"), 0, 1);
   rangeLayout->addWidget(Named(new QLabel(tr("From"), range), "m_STSTART"), 1, 0);
   rangeLayout->addWidget(ui_.cbBegin, 1, 1);
   rangeLayout->addWidget(Named(new QLabel(tr("To"), range), "m_STEND"), 2, 0);
   rangeLayout->addWidget(ui_.cbEnd, 2, 1);
   right->addWidget(range);
+  right->addStretch();
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  ui_.m_bnDefault = Named(new QPushButton(tr("Default"), this), "m_bnDefault");
-  ui_.m_bnOK = Named(new QPushButton(tr("OK"), this), "m_bnOK");
-  ui_.m_bnCancel = Named(new QPushButton(tr("Cancel"), this), "m_bnCancel");
+  ui_.m_bnDefault = Named(MakeButton(tr("Default"), ":/icon/res/XWT_BTN_DEFAULT.png", this), "m_bnDefault");
+  ui_.m_bnOK = Named(MakeButton(tr("OK"), ":/icon/res/XWT_BTN_OK.png", this), "m_bnOK");
+  ui_.m_bnCancel = Named(MakeButton(tr("Cancel"), ":/icon/res/XWT_BTN_CANCEL.png", this), "m_bnCancel");
   ui_.m_bnOK->setDefault(true);
   buttons->addWidget(ui_.m_bnDefault);
   buttons->addWidget(ui_.m_bnOK);

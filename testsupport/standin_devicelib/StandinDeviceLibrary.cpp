@@ -7,9 +7,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "ZqLARunCodes.h"
+#include "ZqLARunEntryList.h"
+
 #define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
 
-using SystemLogCallback = void (*)(uint32_t level, const char* text, uint32_t line);
+// The signatures of the run library's entry list: a stand-in entry that
+// differs from them does not compile.
+#define STANDIN_DECLARE(kind, result, name, parameters, arguments, missing) \
+  STANDIN_EXPORT result name parameters;
+ZQLARUN_BOUND_ENTRIES(STANDIN_DECLARE)
+#undef STANDIN_DECLARE
 
 namespace {
 
@@ -79,18 +87,18 @@ STANDIN_EXPORT bool paDevGetModelInfo(int32_t device, int32_t item, void* out, i
   const char* model = std::getenv("QRX_STANDIN_MODEL");
   const int32_t code = model ? std::atoi(model) : 222;
   switch (item) {
-    case 3:
+    case zqlarun::kInfoModelDescription:
       std::snprintf(static_cast<char*>(out), 16, "STANDIN-%d", code);
       return true;
-    case 4:
+    case zqlarun::kInfoSerialText:
       std::snprintf(static_cast<char*>(out), 32, "SIM%d", device);
       return true;
-    case 18:
+    case zqlarun::kInfoModelCode:
       *static_cast<int32_t*>(out) = code;
       return true;
-    case 5:
-    case 13:
-    case 26:
+    case zqlarun::kInfoUsbLinkType:
+    case zqlarun::kInfoModelFlags:
+    case zqlarun::kInfoStackMode:
       *static_cast<int32_t*>(out) = 0;
       return true;
     default:
@@ -134,12 +142,12 @@ STANDIN_EXPORT bool paSetDemoModel(int32_t slot, int32_t model, int32_t family) 
 STANDIN_EXPORT bool paGetInfo(int32_t slot, int32_t item, void* buffer) {
   if (!validSlot(slot) || !slotConnected[slot] || !buffer) return false;
   auto* value = static_cast<int32_t*>(buffer);
-  if (item == 1) {
+  if (item == zqlarun::kInfoMainListCount) {
     const char* noPa = std::getenv("QRX_STANDIN_NO_PA");
     *value = noPa && *noPa == '1' ? 0 : 1;
     return true;
   }
-  if (item == 18) {
+  if (item == zqlarun::kInfoModelCode) {
     *value = slotModel[slot];
     return true;
   }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "interface/ZqLARunCodes.h"
+
 class QMutex;
 
 // What the LA run control, the capture reader and the logger need of
@@ -11,8 +13,8 @@ class QMutex;
 // device behind it.
 class LaDevicePort {
  public:
-  static constexpr int kRunControl = 3;
-  static constexpr int kStopControl = 5;
+  static constexpr int kRunControl = zqlarun::kCmdRun;
+  static constexpr int kStopControl = zqlarun::kCmdStop;
   static constexpr uint16_t kFlagStep = 0x01;
   static constexpr uint16_t kFlagRequest = 0x02;
   static constexpr uint16_t kFlagDdr = 0x08;

@@ -3,6 +3,7 @@
 #include "RunLibraryRoot.h"
 #include "ZqLARunWL64.h"
 #include "cMainCtrl.h"
+#include "interface/ZqLARunCodes.h"
 #include "la/cLaRun.h"
 
 namespace {
@@ -17,7 +18,7 @@ cLaCaptureControl* captureOf(int32_t slot) {
 bool sendTriggerPosition(cMainCtrl& controller, bool skipFamily4) {
   const int family = controller.FamilyCode();
   if (family == 3 || family == 11 || (skipFamily4 && family == 4)) return true;
-  return controller.SendCmdBlock(1, true, nullptr, 0);
+  return controller.SendCmdBlock(zqlarun::kCmdSettings, true, nullptr, 0);
 }
 
 }  // namespace

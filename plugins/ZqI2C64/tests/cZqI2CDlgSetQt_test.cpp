@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,6 +114,18 @@ TEST_F(I2cDialog, WithoutAChannelCountTheChannelsStayWhereTheyAre) {
   QTest::mouseClick(dialog.form().m_bnOK, Qt::LeftButton);
   EXPECT_EQ(cfg.channelMap[0].first, 2);
   EXPECT_EQ(cfg.channelMap[0].second, 3);
+}
+
+TEST_F(I2cDialog, ShowsItsPicturesAndButtonIcons) {
+  cZqI2CDlgSetQt dialog(nullptr, &cfg);
+  for (const char* name : {"picture:bmpParam.png", "picture:bmpColor.png", "picture:bmpRange.png"}) {
+    auto* picture = dialog.findChild<QLabel*>(name);
+    ASSERT_NE(picture, nullptr) << name;
+    ASSERT_NE(picture->pixmap(), nullptr);
+    EXPECT_FALSE(picture->pixmap()->isNull()) << name;
+  }
+  for (QPushButton* button : {dialog.form().m_bnDefault, dialog.form().m_bnOK, dialog.form().m_bnCancel})
+    EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
 }
 
 }  // namespace

@@ -1,9 +1,32 @@
 #include "cZqDialog.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
 #include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
 
-cZqDialog::cZqDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags()) { setFont(QFont("Arial", 9)); }
+// Outside any namespace, as the resource initialiser must be.
+static void InitCommonResources() { Q_INIT_RESOURCE(ZqCommon); }
+
+cZqDialog::cZqDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags()) {
+  InitCommonResources();
+  setFont(QFont("Arial", 9));
+}
+
+QLabel* cZqDialog::MakePicture(const QString& resource, QWidget* parent) {
+  InitCommonResources();
+  auto* label = new QLabel(parent);
+  label->setPixmap(QPixmap(resource));
+  label->setObjectName("picture:" + resource.section('/', -1));
+  return label;
+}
+
+QPushButton* cZqDialog::MakeButton(const QString& text, const QString& icon, QWidget* parent) {
+  InitCommonResources();
+  return new QPushButton(QIcon(icon), text, parent);
+}
 
 cZqDialog::~cZqDialog() {
   closing_ = true;

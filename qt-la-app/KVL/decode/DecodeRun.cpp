@@ -8,20 +8,15 @@
 #include "decode/DecodeOutputBuffer.h"
 
 namespace {
-std::atomic<DecodeRun*> Current{nullptr};
+thread_local DecodeRun* Current = nullptr;
 constexpr int kSampleOutBytes = 16;
 }  // namespace
 
-QMutex& GlobalDecodeLock() {
-  static QMutex lock;
-  return lock;
-}
-
 void SetCurrentDecode(DecodeRun* run) { Current = run; }
-DecodeRun* CurrentDecode() { return Current.load(); }
+DecodeRun* CurrentDecode() { return Current; }
 
 int64_t HostLookupSample(int64_t sample, void* sampleOut) {
-  DecodeRun* run = Current.load();
+  DecodeRun* run = Current;
   if (!run || !run->source || !sampleOut) return -1;
   uint8_t* out = static_cast<uint8_t*>(sampleOut);
   if (run->stopRequested.load()) {
@@ -77,12 +72,12 @@ int64_t HostLookupSample(int64_t sample, void* sampleOut) {
 }
 
 int32_t HostNoData(void*) {
-  DecodeRun* run = Current.load();
+  DecodeRun* run = Current;
   return (!run || !run->source || run->source->RecordCount() == 0) ? 1 : 0;
 }
 
 int32_t HostWriteOutput(const void* data, int32_t length) {
-  DecodeRun* run = Current.load();
+  DecodeRun* run = Current;
   if (run && run->output && length >= 0) run->output->Append(data, length);
   return 0;
 }

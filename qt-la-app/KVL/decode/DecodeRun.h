@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutex>
+#include <QtGlobal>
 #include <atomic>
 #include <cstdint>
 
@@ -11,8 +11,9 @@ class DecodeOutputBuffer;
 
 // One decode after capture as the host callbacks see it while its Analysis
 // runs: the capture, the lookup cache, the report output and the decode's
-// own stop request. Only one Analysis runs at a time in the process (the
-// global decode lock), so the callbacks work on the one current run.
+// own stop request. The plug-in calls the callbacks on the thread that runs
+// its Analysis, so each decode thread has its own current run and rows
+// decode side by side.
 //
 // The stop request is kept here as well as in the plug-in's abort flag:
 // plug-ins clear their flag when Analysis starts, so a stop that arrived
@@ -32,8 +33,7 @@ struct DecodeRun {
   }
 };
 
-// Held for the whole of every Analysis; not recursive.
-QMutex& GlobalDecodeLock();
+// The current run of the calling thread (null outside an Analysis).
 void SetCurrentDecode(DecodeRun* run);
 DecodeRun* CurrentDecode();
 

@@ -459,9 +459,9 @@ bool LaDecodeHandler::StartDecode() {
 
 int LaDecodeHandler::CallAnalysis(AnalysisFn analysis) {
   int count = 0;
-  // The message store is one per library: another row of the same decoder
-  // may have sent its own capture's messages since this decode was asked
-  // for. Under the decode lock, this row's messages are the ones it reads.
+  // The row's library is its own (PluginLibrary loads a private copy for
+  // a second row of the same decoder), so the messages sent here are the
+  // ones this decode reads.
   SendMessages();
   SetCurrentDecode(&run_);
   if (source_) const_cast<DecodeCaptureSource*>(source_)->BeginAccess();

@@ -6,8 +6,8 @@
 
 class LaDecodeHandler;
 
-// Runs one handler's Analysis on a worker thread under the global decode
-// lock, then copies the result arrays into the handler's storage and
+// Runs one handler's Analysis on a worker thread of its own (rows decode
+// side by side), then copies the result arrays into the handler's storage and
 // precomputes the per-item attributes. It ends by emitting the handler's
 // sig_resultReady, or, when stopped, by clearing the handler's busy flag
 // without a signal. It deletes itself when finished.

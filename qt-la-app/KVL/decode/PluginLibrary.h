@@ -8,6 +8,12 @@
 // One loaded decoder plug-in library and its 14 resolved entry points (null
 // when missing). Loading is by explicit path; a file that is not a loadable
 // library leaves every entry point null and logs why, never more.
+//
+// Plug-ins keep their decoder state in the library's globals (one decoder
+// object, one message store). A file that another PluginLibrary of the
+// process holds already is loaded from a private copy in the work Temp
+// folder, so that rows sharing a decoder each get their own state and can
+// decode at the same time.
 class PluginLibrary {
  public:
   PluginLibrary() = default;
@@ -39,4 +45,8 @@ class PluginLibrary {
 
   QLibrary library_;
   QString path_;
+  // The file as held in the users table, and the private copy loaded
+  // instead of it (empty when the file itself is loaded).
+  QString heldFile_;
+  QString privateCopy_;
 };

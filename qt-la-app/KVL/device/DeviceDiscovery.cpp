@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-#include "device/DeviceApi.h"
-#include "device/DeviceLibrary.h"
+#include "ZqLARunCodes.h"
 #include "core/ViewerMode.h"
 #include "core/logging/cSystemLog.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceLibrary.h"
 
 uint8_t DeviceSlotInUse[kDeviceSlotCount] = {};
 int32_t DetectedModelCode = -1;
@@ -75,12 +76,12 @@ bool GetDeviceModelInfo(int index, DeviceModelInfo* record, int family) {
     auto item = [&](int32_t number, void* out) {
       return DeviceApi::table.paDevGetModelInfo(index, number, out, family);
     };
-    if (!item(3, record->modelName)) return false;
-    item(4, record->serialNumber);
-    item(5, &record->usbLinkType);
-    item(13, &record->modelFlags);
-    item(18, &record->modelCode);
-    item(26, &record->modelOption);
+    if (!item(zqlarun::kInfoModelDescription, record->modelName)) return false;
+    item(zqlarun::kInfoSerialText, record->serialNumber);
+    item(zqlarun::kInfoUsbLinkType, &record->usbLinkType);
+    item(zqlarun::kInfoModelFlags, &record->modelFlags);
+    item(zqlarun::kInfoModelCode, &record->modelCode);
+    item(zqlarun::kInfoStackMode, &record->modelOption);
     return true;
   }
   const int demoRow = index - realDeviceCount;

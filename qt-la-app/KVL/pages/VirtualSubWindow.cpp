@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceLibrary.h"
@@ -167,7 +168,7 @@ int QueryModelId(VirtualSubWindow* page, int slotIndex) {
   if (!page || slotIndex < 0 || slotIndex >= VirtualSubWindow::kMaxSlots) return -200;
   int32_t code = page->ModelCode > 0 ? page->ModelCode : -200;
   if (page->SlotNumber[slotIndex] < VirtualSubWindow::kNoSlot)
-    DeviceApi::paGetInfo(page->SlotNumber[slotIndex], 18, &code);
+    DeviceApi::paGetInfo(page->SlotNumber[slotIndex], zqlarun::kInfoModelCode, &code);
   page->ModelCode = code;
   return code;
 }

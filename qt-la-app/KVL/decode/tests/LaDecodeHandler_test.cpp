@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <zqplatform/SharedMemory.h>
 #include "decode/DecodeRun.h"
 #include "decode/LaDecodeHandler.h"
+#include "decode/PluginLibrary.h"
 #include "decode/tests/SyntheticCapture.h"
 #include "core/WorkDirectories.h"
 #include "core/pagefile/zQDataStream.h"
@@ -138,10 +144,15 @@ TEST(LaDecodeHandler, ThrowingDecoderIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(row.exceptions->first().at(0).toString(), c.message);
     EXPECT_EQ(row.handler->ResultCount(), 0);
     EXPECT_TRUE(row.handler->ResultsReady());
-    EXPECT_EQ(CurrentDecode(), nullptr);
-    EXPECT_TRUE(GlobalDecodeLock().tryLock()) << "the lock was released";
-    GlobalDecodeLock().unlock();
   }
+  // On the calling thread (DecodeNow) the throw leaves no current decode
+  // behind for the next callback.
+  Row row;
+  row.handler->ApplyDefaultSettings();
+  row.cfg().settings[0].first = 1;
+  EXPECT_FALSE(row.handler->DecodeNow(true));
+  EXPECT_EQ(row.exceptions->size(), 1);
+  EXPECT_EQ(CurrentDecode(), nullptr);
 }
 
 TEST(LaDecodeHandler, AbortWhileAnalysisRunsLeavesNoResultsAndNoSignal) {
@@ -161,33 +172,152 @@ TEST(LaDecodeHandler, AbortWhileAnalysisRunsLeavesNoResultsAndNoSignal) {
   EXPECT_EQ(row.handler->ResultCount(), 0);
 }
 
-TEST(LaDecodeHandler, StopRequestedWhileWaitingForTheLockIsNeverLostNorStopsAnotherRow) {
+TEST(LaDecodeHandler, StoppingOneRowLeavesTheOtherRowsDecodeRunning) {
   Row busy;
   busy.handler->ApplyDefaultSettings();
   busy.cfg().settings[0] = {3, 300};
-  Row queued;
-  queued.handler->ApplyDefaultSettings();
+  Row stopped;
+  stopped.handler->ApplyDefaultSettings();
+  stopped.cfg().settings[0] = {3, 300};
   ASSERT_TRUE(busy.handler->StartDecode());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return busy.cfg().pluginWord == 1; }, 5000));
-  ASSERT_TRUE(queued.handler->StartDecode());  // waits for the global lock
-  queued.handler->Abort();
-  EXPECT_EQ(queued.cfg().pluginWord, 0) << "the stopped decode never reached the plug-in";
-  EXPECT_EQ(queued.ready->size(), 0);
+  ASSERT_TRUE(stopped.handler->StartDecode());
+  stopped.handler->Abort();
+  EXPECT_FALSE(stopped.handler->IsBusy());
+  EXPECT_EQ(stopped.ready->size(), 0);
+  EXPECT_EQ(stopped.handler->ResultCount(), 0);
   ASSERT_TRUE(busy.WaitIdle());
   EXPECT_EQ(busy.handler->ResultCount(), 18) << "the other row's decode ran to its end";
 }
 
-TEST(LaDecodeHandler, DecodeReadsItsOwnRowsMessagesWhenAnotherRowOfTheDecoderSentSince) {
-  Row first;
-  first.handler->ApplyDefaultSettings();
-  Row second;
-  {
-    QMutexLocker hold(&GlobalDecodeLock());  // the decode waits here
-    ASSERT_TRUE(first.handler->StartDecode());
-    second.handler->SetWaveData(&second.capture, nullptr, false, kRate / 2, 0, 0);
+// Holds each decode that reads through it until every party is inside its
+// plug-in at the same time. A host that decodes one row at a time never
+// gets there: the meeting times out and says so.
+class Meeting {
+ public:
+  explicit Meeting(int parties) : parties_(parties) {}
+  bool Arrive() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++arrived_;
+    changed_.notify_all();
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return arrived_ >= parties_; });
   }
-  ASSERT_TRUE(first.WaitIdle());
-  EXPECT_EQ(first.cfg().settings[12].second, 10000) << "its own picoseconds per sample";
+
+ private:
+  const int parties_;
+  int arrived_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+// A row's capture that takes the plug-in reading it to the meeting on its
+// first sample read (the host reads samples only for the plug-in's lookups).
+class MeetingCapture final : public DecodeCaptureSource {
+ public:
+  MeetingCapture(const DecodeCaptureSource& capture, Meeting& meeting)
+      : capture_(capture), meeting_(meeting) {}
+  qint64 RecordCount() const override { return capture_.RecordCount(); }
+  quint64 TimeStampAt(qint64 i) const override { return capture_.TimeStampAt(i); }
+  const uchar* SampleAt(qint64 i) const override {
+    if (!arrived_.exchange(true)) met_ = meeting_.Arrive();
+    return capture_.SampleAt(i);
+  }
+  int BytesPerSample() const override { return capture_.BytesPerSample(); }
+  bool Met() const { return met_.load(); }
+
+ private:
+  const DecodeCaptureSource& capture_;
+  Meeting& meeting_;
+  mutable std::atomic<bool> arrived_{false};
+  mutable std::atomic<bool> met_{false};
+};
+
+struct DecodeResult {
+  std::vector<int32_t> values;
+  std::vector<uint64_t> positions;
+  QByteArray report;
+  bool operator==(const DecodeResult& other) const {
+    return values == other.values && positions == other.positions && report == other.report;
+  }
+};
+
+DecodeResult ResultOf(const LaDecodeHandler& handler) {
+  DecodeResult result;
+  const qint64 n = handler.ResultCount();
+  if (n > 0) {
+    result.values.assign(handler.ResultValues(), handler.ResultValues() + n);
+    result.positions.assign(handler.ResultPositions(), handler.ResultPositions() + n);
+  }
+  // The report text lives in the row's output mapping until the next decode.
+  const QByteArray report = handler.ReportText();
+  result.report = QByteArray(report.constData(), report.size());
+  return result;
+}
+
+// Two rows decode at the same time, both inside their plug-ins at once, and
+// each gets what it gets alone: with different decoders, and with the same
+// decoder, whose state (results, messages) each row has to itself.
+TEST(LaDecodeHandler, RowsDecodeSideBySideEachAsAlone) {
+  const QString kEdges = QStringLiteral(QRX_TEST_PLUGIN_DIR "/ZqTestEdges64.so");
+  struct Case {
+    const char* what;
+    QString first, second;
+  };
+  for (const Case& c : {Case{"different decoders", kFull, kEdges}, Case{"one decoder", kFull, kFull}}) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Row> rows[2] = {std::make_unique<Row>(c.first, 20), std::make_unique<Row>(c.second, 37)};
+    const qint64 rates[2] = {kRate, kRate / 2};
+    DecodeResult alone[2];
+    for (int i = 0; i < 2; ++i) {
+      rows[i]->handler->SetWaveData(&rows[i]->capture, nullptr, false, rates[i], 0, 1700000000000);
+      rows[i]->handler->ApplyDefaultSettings();
+      ASSERT_TRUE(rows[i]->handler->StartDecode());
+      ASSERT_TRUE(rows[i]->WaitIdle());
+      alone[i] = ResultOf(*rows[i]->handler);
+      ASSERT_FALSE(alone[i].values.empty()) << "row " << i;
+    }
+    ASSERT_FALSE(alone[0] == alone[1]) << "the rows' results tell them apart";
+
+    Meeting meeting(2);
+    std::unique_ptr<MeetingCapture> captures[2];
+    for (int i = 0; i < 2; ++i) {
+      captures[i] = std::make_unique<MeetingCapture>(rows[i]->capture, meeting);
+      rows[i]->handler->SetWaveData(captures[i].get(), nullptr, false, rates[i], 0, 1700000000000);
+    }
+    ASSERT_TRUE(rows[0]->handler->StartDecode());
+    ASSERT_TRUE(rows[1]->handler->StartDecode());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !rows[0]->handler->IsBusy() && !rows[1]->handler->IsBusy(); }, 30000));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(captures[i]->Met()) << "row " << i << " was inside its plug-in with the other";
+      EXPECT_TRUE(ResultOf(*rows[i]->handler) == alone[i]) << "row " << i;
+      if (rows[i]->handler->library().path() == kFull) {
+        EXPECT_EQ(rows[i]->cfg().settings[12].second, int(1000000000000 / rates[i])) << "its own messages";
+      }
+    }
+  }
+}
+
+// The first holder of a plug-in file loads the file itself; a second one
+// works on a private copy that goes when it lets go of it.
+TEST(PluginLibrary, SecondHolderOfAFileLoadsAPrivateCopyThatGoesWithIt) {
+  const QDir temp(GetWorkTempDirectory());
+  const auto copies = [&] { return temp.entryList({"*_ZqTestFull64.so"}, QDir::Files); };
+  ASSERT_TRUE(copies().isEmpty());
+  PluginLibrary first;
+  ASSERT_TRUE(first.Load(kFull));
+  EXPECT_TRUE(copies().isEmpty());
+  {
+    PluginLibrary second;
+    ASSERT_TRUE(second.Load(kFull));
+    EXPECT_EQ(copies().size(), 1);
+    EXPECT_EQ(second.path(), kFull) << "known by the file it stands for";
+    EXPECT_NE(second.Analysis, first.Analysis) << "its own code and globals";
+  }
+  EXPECT_TRUE(copies().isEmpty());
+  first.Unload();
+  PluginLibrary again;
+  ASSERT_TRUE(again.Load(kFull));
+  EXPECT_TRUE(copies().isEmpty()) << "the file is free again";
 }
 
 TEST(LaDecodeHandler, TwoRequestsWhileBusyLeaveOnlyTheLastToRun) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
@@ -66,14 +67,14 @@ void XRN_LaCapture::UpdatePodConnectMask() {
     const uint32_t slot = slots_[size_t(i)];
     if (slot != kNoSlot) {
       uchar pods[264] = {};
-      DeviceApi::paGetInfo(int32_t(slot), 30, pods);
+      DeviceApi::paGetInfo(int32_t(slot), zqlarun::kInfoPodInfoCached, pods);
       for (int p = 0; p < 4; ++p) {
         const qint16 id = qint16(pods[2 * p] | pods[2 * p + 1] << 8);
         if (id == 0) continue;
         uchar info[8 + 4 * 32] = {};
         const qint32 id32 = id;
         std::memcpy(info, &id32, 4);
-        DeviceApi::paGetInfo(int32_t(slot), 15, info);
+        DeviceApi::paGetInfo(int32_t(slot), zqlarun::kInfoPodKind, info);
         qint32 podKind = 0;
         std::memcpy(&podKind, info, 4);
         for (int e = 0; e < 4; ++e) {

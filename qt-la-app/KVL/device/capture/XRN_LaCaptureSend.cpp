@@ -10,6 +10,7 @@
 #include "core/ProgramConfig.h"
 #include "core/TriggerClockRate.h"
 #include "core/WorkDirectories.h"
+#include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
@@ -113,7 +114,7 @@ bool XRN_LaCapture::SendCaptureSettings(int device, SendFamily family) {
   } else {
     for (int p = 0; p < 4; ++p)
       DeviceApi::paSetLAThresholdEx(slot, settings_.thresholds[size_t(p)], uint32_t(p));
-    DeviceApi::paSendCmd(slot, 6, nullptr, 0);
+    DeviceApi::paSendCmd(slot, zqlarun::kCmdThresholds, nullptr, 0);
   }
   DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
   // A stack of devices is deskewed by its primary's reference, not per device.
@@ -139,7 +140,7 @@ bool XRN_LaCapture::SendCaptureSettings(int device, SendFamily family) {
     DeviceApi::paSetDDRParam(slot, 0, 0);
     DeviceApi::paSetDDRParam(slot, 3, 0);
     int32_t fan = GetFanControlMode();
-    DeviceApi::paSetInfo(slot, 4114, &fan);
+    DeviceApi::paSetInfo(slot, zqlarun::kSetInfoFanControl, &fan);
   }
   DeviceApi::paEnableExtPin(slot, false);
   DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(settings_.glitchFilter.data())), 16,
@@ -176,7 +177,7 @@ void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 hig
   DeviceApi::paSetDDRParam(slot, 0, 1);
   DeviceApi::paSetDDRParam(slot, 3, 0);
   int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, 4114, &fan);
+  DeviceApi::paSetInfo(slot, zqlarun::kSetInfoFanControl, &fan);
   DeviceApi::paEnableExtPin(slot, false);
   DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(settings_.glitchFilter.data())), 16,
                                settings_.selectedRate < 2000000000ull ? settings_.glitchFilter[16] : 0);
@@ -186,6 +187,7 @@ void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 hig
   skipLeadingZero_ = true;
   const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
   DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
-  if (!cmdImage_.isEmpty()) DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+  if (!cmdImage_.isEmpty())
+    DeviceApi::paSendCmd(slot, zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
   WaitForDevice();
 }

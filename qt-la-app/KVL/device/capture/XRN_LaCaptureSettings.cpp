@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
@@ -215,12 +216,12 @@ void XRN_LaCapture::setLaMode(int iUniqueID, bool fNoThreshold) {
 void XRN_LaCapture::setThreshold(int iThreshold_mv) {
   if (HasPrimary()) DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), iThreshold_mv, 0);
   settings_.thresholds[0] = iThreshold_mv;
-  if (HasPrimary()) DeviceApi::paSendCmd(int32_t(slots_[0]), 6, nullptr, 0);
+  if (HasPrimary()) DeviceApi::paSendCmd(int32_t(slots_[0]), zqlarun::kCmdThresholds, nullptr, 0);
 }
 
 void XRN_LaCapture::setThreshold(int iThreshold_mv, int iPOD) {
   if (iPOD == -1) {
-    if (HasPrimary()) DeviceApi::paSendCmd(int32_t(slots_[0]), 6, nullptr, 0);
+    if (HasPrimary()) DeviceApi::paSendCmd(int32_t(slots_[0]), zqlarun::kCmdThresholds, nullptr, 0);
     return;
   }
   if (iPOD < 0 || iPOD >= kPodCount) return;
@@ -234,7 +235,7 @@ void XRN_LaCapture::SendThresholdsIfChanged() {
   if (!HasPrimary()) return;
   for (int i = 0; i < kPodCount; ++i)
     DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), settings_.thresholds[size_t(i)], uint32_t(i));
-  DeviceApi::paSendCmd(int32_t(slots_[0]), 6, nullptr, 0);
+  DeviceApi::paSendCmd(int32_t(slots_[0]), zqlarun::kCmdThresholds, nullptr, 0);
 }
 
 void XRN_LaCapture::onMemoryChanged() {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
@@ -52,7 +53,7 @@ bool XRN_LaCapture::ApplyDeviceCaptureSettings(int device) {
 bool XRN_LaCapture::IsOcMode() const {
   if (!HasPrimary()) return false;
   int32_t value = 0;
-  if (!DeviceApi::paGetInfo(int32_t(slots_[0]), 25, &value) || value == 0) return false;
+  if (!DeviceApi::paGetInfo(int32_t(slots_[0]), zqlarun::kInfoDoubleRate, &value) || value == 0) return false;
   const quint64 clock = TriggerClockRate(settings_.selectedRate);
   const quint64 ratio = clock ? qMax<quint64>(1, settings_.selectedRate / clock) : 1;
   const quint64 width = quint64(settings_.channelMode) * ratio + (IsTimeStampMode() ? 32 : 0);
@@ -118,7 +119,7 @@ void XRN_LaCapture::StartCaptureDeviceMemory() {
   }
   const int32_t slot = int32_t(slots_[0]);
   if (!cmdImage_.isEmpty()) {
-    DeviceApi::paSendCmd(slot, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+    DeviceApi::paSendCmd(slot, zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
     WaitForDevice();
     captureTime_ = NowMs();
     DeviceApi::laRun(slot);
@@ -140,7 +141,7 @@ bool XRN_LaCapture::StartSecondaryDevices() {
     DeviceApi::paSetPassCnt(slot, 0);
     QByteArray image(kLevelImageSize, '\0');
     ResetLevelTrigImageBytes(reinterpret_cast<uint8_t*>(image.data()), true);
-    DeviceApi::paSendCmd(slot, 1, image.data(), kLevelImageSize);
+    DeviceApi::paSendCmd(slot, zqlarun::kCmdSettings, image.data(), kLevelImageSize);
     WaitForDevice();
     captureTime_ = NowMs();
     DeviceApi::laRun(slot);
@@ -225,7 +226,7 @@ void XRN_LaCapture::SetXRN_AllLAThres() {
   const int32_t slot = int32_t(slots_[0]);
   for (int i = 0; i < kPodCount; ++i)
     DeviceApi::paSetLAThresholdEx(slot, settings_.thresholds[size_t(i)], uint32_t(i));
-  DeviceApi::paSendCmd(slot, 6, nullptr, 0);
+  DeviceApi::paSendCmd(slot, zqlarun::kCmdThresholds, nullptr, 0);
 }
 
 void XRN_LaCapture::SetChWidthAllDev(int iChNum) {
@@ -353,7 +354,7 @@ bool XRN_LaCapture::StartCaptureLive() {
   const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
   DeviceApi::laSetTrigPos(primary, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
   if (!cmdImage_.isEmpty()) {
-    DeviceApi::paSendCmd(primary, 1, cmdImage_.data(), int32_t(cmdImageLength_));
+    DeviceApi::paSendCmd(primary, zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
     WaitForDevice();
     captureTime_ = NowMs();
     DeviceApi::laRun(primary);

@@ -3,6 +3,7 @@
 // capture and the channel moves of the POD-B mapping.
 #include <cstring>
 
+#include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
@@ -139,7 +140,7 @@ void XRN_LaCapture::SetTriggerImage(const uint8_t* bytes, int length) {
 
 void XRN_LaCapture::SendImageToPrimary() {
   if (!HasPrimary() || cmdImage_.isEmpty()) return;
-  DeviceApi::paSendCmd(int32_t(slots_[0]), 1, cmdImage_.data(), int32_t(cmdImageLength_));
+  DeviceApi::paSendCmd(int32_t(slots_[0]), zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
 }
 
 void XRN_LaCapture::RefreshLevelImage(int kind) {
@@ -243,7 +244,8 @@ void XRN_LaCapture::ResendTriggerBlock() {
   }
   for (int i = 1; i < deviceCount_ && i < kMaxDevices; ++i)
     if (slots_[size_t(i)] != kNoSlot)
-      DeviceApi::paSendCmd(int32_t(slots_[size_t(i)]), 1, cmdImage_.data(), int32_t(cmdImageLength_));
+      DeviceApi::paSendCmd(int32_t(slots_[size_t(i)]), zqlarun::kCmdSettings, cmdImage_.data(),
+                           int32_t(cmdImageLength_));
   SendImageToPrimary();
 }
 

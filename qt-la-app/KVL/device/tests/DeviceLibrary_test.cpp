@@ -6,13 +6,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibrary>
 #include <QTextStream>
 #include <cstring>
 
-#include "device/DeviceApi.h"
 #include "TempDir.h"
+#include "ZqLARunEntryList.h"
 #include "core/UserNotice.h"
 #include "core/logging/cSystemLog.h"
+#include "device/DeviceApi.h"
 
 namespace {
 
@@ -139,6 +141,30 @@ TEST_F(DeviceLibraryTest, NeitherLibraryGivesOneCriticalNoticeNamingTheFallback)
 
   EXPECT_FALSE(InitDeviceLibrary());
   EXPECT_TRUE(logText().contains("QRX: " + expected)) << logText().toStdString();
+}
+
+// The run library exports what its entry list declares: every bound name
+// but the ones only other libraries have, and the old names no host binds.
+// A name added to the list without its definition in the library fails here.
+TEST_F(DeviceLibraryTest, RunLibraryExportsEveryListedName) {
+  QLibrary library(binFolder() + "/libZqLARunWL64.so");
+  ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+  struct Listed {
+    const char* name;
+    bool exported;
+  };
+  const Listed listed[] = {
+#define LISTED_BOUND(kind, result, name, parameters, arguments, missing) \
+  {#name, std::strcmp(#kind, "HostOnly") != 0},
+      ZQLARUN_BOUND_ENTRIES(LISTED_BOUND)
+#undef LISTED_BOUND
+#define LISTED_UNBOUND(result, name, parameters) {#name, true},
+          ZQLARUN_UNBOUND_EXPORTS(LISTED_UNBOUND)
+#undef LISTED_UNBOUND
+  };
+  for (const Listed& entry : listed)
+    EXPECT_EQ(library.resolve(entry.name) != nullptr, entry.exported) << entry.name;
+  library.unload();
 }
 
 }  // namespace

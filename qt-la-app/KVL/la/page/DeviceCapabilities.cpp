@@ -1,7 +1,8 @@
 #include "la/page/DeviceCapabilities.h"
 
-#include "device/DeviceApi.h"
+#include "ZqLARunCodes.h"
 #include "core/TriggerClockRate.h"
+#include "device/DeviceApi.h"
 
 #include <atomic>
 
@@ -87,33 +88,33 @@ bool IsModelGroup225(int modelCode) {
 
 int GetPodCount(int slot) {
   int v = 0;
-  return AskInt(slot, 6, &v) ? v : 2;
+  return AskInt(slot, zqlarun::kInfoPodCount, &v) ? v : 2;
 }
 
 int GetPodWidth(int slot) {
   int v = 0;
-  return AskInt(slot, 7, &v) ? v : 32;
+  return AskInt(slot, zqlarun::kInfoPodWidth, &v) ? v : 32;
 }
 
 qint64 GetDeviceMemorySize(int slot) {
   int mib = 0;
-  if (!AskInt(slot, 8, &mib) || mib >= 4001) return 4194304000LL;
+  if (!AskInt(slot, zqlarun::kInfoMemoryMiB, &mib) || mib >= 4001) return 4194304000LL;
   return qint64(mib) * 1048576;
 }
 
 qint64 GetMaxSampleRate(int slot) {
   int v = 0;
-  return AskInt(slot, 9, &v) ? qint64(v) * 100000000 : 2400000000LL;
+  return AskInt(slot, zqlarun::kInfoMaxRate, &v) ? qint64(v) * 100000000 : 2400000000LL;
 }
 
 int GetDeviceInfo13(int slot) {
   int v = 0;
-  return AskInt(slot, 13, &v) ? v : 0;
+  return AskInt(slot, zqlarun::kInfoModelFlags, &v) ? v : 0;
 }
 
 int QueryModelCode(int slot, int savedModelCode) {
   int v = savedModelCode != 0 ? savedModelCode : -200;
-  AskInt(slot, 18, &v);
+  AskInt(slot, zqlarun::kInfoModelCode, &v);
   return v;
 }
 
@@ -129,7 +130,8 @@ void GetSampleRateChannelLimits(int slot, int triggerKind, quint64 sampleRate, i
   else
     key = int(sampleRate / 1000000);
   int count = key, doubled = 0;
-  const bool ok = AskInt(slot, 10, &count) && AskInt(slot, 25, &doubled);
+  const bool ok =
+      AskInt(slot, zqlarun::kInfoChannelsAtRate, &count) && AskInt(slot, zqlarun::kInfoDoubleRate, &doubled);
   if (ok && count != 0) {
     if (count < 0) {
       *maxChannels = *minChannels = -count;
@@ -152,7 +154,7 @@ void GetSampleRateChannelLimits(int slot, int triggerKind, quint64 sampleRate, i
 
 void QueryMaxSampleWordBits(int slot) {
   int v = 0;
-  if (AskInt(slot, 19, &v)) g_maxSampleWordBits = v;
+  if (AskInt(slot, zqlarun::kInfoSampleWordBits, &v)) g_maxSampleWordBits = v;
 }
 
 int GetMaxSampleWordBits() { return g_maxSampleWordBits; }

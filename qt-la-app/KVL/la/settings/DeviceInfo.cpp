@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <cstring>
 
+#include "ZqLARunCodes.h"
+
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("DeviceInfo", text); }
@@ -57,7 +59,7 @@ bool ReadProbeTypes(QList<int>* types, int slot, int connectionMode, ProbeInfoBl
   if (slot == kNoDeviceSlot || connectionMode == 0) return false;
   ProbeInfoBlock info;
   info.Clear();
-  device.GetInfo(slot, 14, info.bytes, ProbeInfoBlock::kSize);
+  device.GetInfo(slot, zqlarun::kInfoPodInfo, info.bytes, ProbeInfoBlock::kSize);
   if (block) *block = info;
   if (types)
     for (int i = 0; i < 4; ++i) types->append(ProbeTypeOfDeviceCode(info.deviceCode(i)));
@@ -71,14 +73,14 @@ QString DeviceInfoText(int slot, int connectionMode, const uint8_t* fwInfo, Devi
 
   QString text = Tr("Device Information") + QStringLiteral("\n");
   char model[64] = {};
-  device.GetInfo(slot, 3, model, sizeof model);
+  device.GetInfo(slot, zqlarun::kInfoModelDescription, model, sizeof model);
   text +=
       QStringLiteral("    Model: %1\n").arg(QString::fromLatin1(model, int(strnlen(model, sizeof model))));
   uint8_t ram[8] = {};
-  device.GetInfo(slot, 8, ram, sizeof ram);
+  device.GetInfo(slot, zqlarun::kInfoMemoryMiB, ram, sizeof ram);
   text += QStringLiteral("    Max RAM: %1MB\n").arg(qint64(LeBytes::Get64(ram)));
   uint8_t slotBytes[4] = {};
-  device.GetInfo(slot, 6, slotBytes, sizeof slotBytes);
+  device.GetInfo(slot, zqlarun::kInfoPodCount, slotBytes, sizeof slotBytes);
   const int slotCount = int32_t(LeBytes::Get32(slotBytes));
   text += QStringLiteral("    Available Slot Count: %1\n").arg(slotCount);
 

@@ -3,14 +3,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
-#include <QThread>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
+#include "ZqLARunCodes.h"
+#include "core/pagefile/zQDataStream.h"
 #include "device/DeviceApi.h"
 #include "pages/PageHost.h"
-#include "core/pagefile/zQDataStream.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool PASubWindow::EndFileLoad() {
 bool PASubWindow::IsPaSupported() {
   int32_t value = 0;
   if (SlotNumber[0] >= kNoSlot) return false;
-  DeviceApi::paGetInfo(SlotNumber[0], 1, &value);
+  DeviceApi::paGetInfo(SlotNumber[0], zqlarun::kInfoMainListCount, &value);
   return value > 0;
 }
 

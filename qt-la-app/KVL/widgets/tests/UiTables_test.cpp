@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <cstring>
 
-#include "widgets/GlobalDecodeLock.h"
 #include "widgets/ProbeTables.h"
 #include "widgets/ReportPaneTables.h"
 #include "widgets/ThresholdPresets.h"
@@ -60,11 +59,6 @@ TEST(UiTables, ListsEndWhereTheirReadersStop) {
   EXPECT_EQ(std::strlen(FileNameForbiddenChars), 9u);
   EXPECT_NE(std::strchr(FileNameForbiddenChars, '"'), nullptr);
   EXPECT_STREQ(SignButtonTexts[1], "-\n+");
-}
-
-TEST(UiTables, DecodeLockIsFreeAtStart) {
-  ASSERT_TRUE(GlobalDecodeLock.tryLock());
-  GlobalDecodeLock.unlock();
 }
 
 }  // namespace

@@ -174,6 +174,54 @@ TEST_F(LaWaveformDecoderTest, DecodeRowLabelsSitWhereTheWiresCarriedThem) {
   EXPECT_FALSE(decoder->Handler().ReportText().isEmpty());
 }
 
+// The labels of a decoded row, sample and text, idle items left out.
+std::vector<I2cTruthItem> DecodedItems(WaveformDecoder* decoder, quint64 psPerSample) {
+  std::vector<I2cTruthItem> decoded;
+  uint count = 0;
+  const uchar* format = decoder ? decoder->ResultFormatBytes(&count) : nullptr;
+  for (uint pos = 0; format && pos < count && (format[pos] & 0x1F); pos += format[pos] & 0x1F)
+    if (!(format[pos] & 0x20))
+      decoded.push_back({decoder->ResultTime(pos) / psPerSample, decoder->ResultDisplay(pos).text});
+  return decoded;
+}
+
+// Two I2C rows of one area decode together: the second row's decoder runs
+// on its own copy of the plug-in, and each row labels the wires as it does
+// alone.
+TEST_F(LaWaveformDecoderTest, TwoRowsOfOneDecoderDecodeTogetherEachAsAlone) {
+  WaveformArea* area = sim->area.get();
+  WaveformDecoder* first = area->DecoderAt(AddI2cRowAndDecode());
+  const int secondRow = area->AddProtocolLabel("I2C2", "I2C");
+  area->Label(secondRow)->flags &= ~CHINFO::kFlagExpanded;
+  AcceptSettingsDialog();
+  area->StartDecode(secondRow);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !area->IsDecodeRunning(); }, 60000));
+  WaveformDecoder* second = area->DecoderAt(secondRow);
+  ASSERT_NE(second, first);
+  const std::vector<I2cTruthItem> alone[2] = {DecodedItems(first, sim->psPerSample),
+                                              DecodedItems(second, sim->psPerSample)};
+  const std::vector<I2cTruthItem> truth = sim->Items();
+  ASSERT_GT(truth.size(), 20u);
+
+  NoModalExpected noDialog;
+  area->StartDecode(-1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !area->IsDecodeRunning(); }, 60000));
+  EXPECT_FALSE(noDialog.Shown());
+  int i = 0;
+  for (WaveformDecoder* decoder : {first, second}) {
+    SCOPED_TRACE(i);
+    const std::vector<I2cTruthItem> together = DecodedItems(decoder, sim->psPerSample);
+    ASSERT_EQ(together.size(), truth.size());
+    ASSERT_EQ(alone[i].size(), truth.size());
+    for (size_t k = 0; k < truth.size(); ++k) {
+      EXPECT_EQ(together[k].text, truth[k].text) << k;
+      EXPECT_EQ(together[k].sample, truth[k].sample) << k;
+      EXPECT_EQ(together[k].text, alone[i][k].text) << k;
+    }
+    ++i;
+  }
+}
+
 TEST_F(LaWaveformDecoderTest, ARunningDecodeShowsAnalyzingAndASecondStartFinishesOnce) {
   const int row = AddI2cRowAndDecode();
   WaveformDecoder* decoder = sim->area->DecoderAt(row);

@@ -1,3 +1,0 @@
-#include "widgets/GlobalDecodeLock.h"
-
-QMutex GlobalDecodeLock;
