@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -158,7 +159,11 @@ TEST_F(Transfers, ReadsGoOnWhileOtherThreadsRescanAndReconnect) {
       if (ReadData(reader, buffer.data(), &length) && length == 4096) ++reads;
     }
   });
-  for (int round = 0; round < 40; ++round) {
+  // Forty rounds at least, and on until the reader has made progress (a
+  // loaded machine may not schedule it during the first forty), for at most
+  // ten seconds.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int round = 0; round < 40 || (reads == 0 && std::chrono::steady_clock::now() < giveUp); ++round) {
     EXPECT_EQ(GetDeviceCnt(), 3);
     const int other = indexOfPath(round % 2 ? "sim:1" : "sim:2");
     EXPECT_TRUE(ConnectDev(other, false));
