@@ -159,11 +159,10 @@ TEST_F(Transfers, ReadsGoOnWhileOtherThreadsRescanAndReconnect) {
       if (ReadData(reader, buffer.data(), &length) && length == 4096) ++reads;
     }
   });
-  // Forty rounds at least, and on until the reader has made progress (a
-  // loaded machine may not schedule it during the first forty), for at most
-  // ten seconds.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (int round = 0; round < 40 || (reads == 0 && std::chrono::steady_clock::now() < giveUp); ++round) {
+  // On a loaded machine the read thread may not get a turn within 40
+  // rounds: go on reconnecting until it has read, within a bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int round = 0; round < 40 || (reads.load() == 0 && std::chrono::steady_clock::now() < deadline); ++round) {
     EXPECT_EQ(GetDeviceCnt(), 3);
     const int other = indexOfPath(round % 2 ? "sim:1" : "sim:2");
     EXPECT_TRUE(ConnectDev(other, false));

@@ -7,10 +7,10 @@
 
 #include "CaptureEngine.h"
 #include "device/capture/tests/CaptureFixture.h"
-#include "records/CaptureRecordWriter.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "device/records/tests/MemoryCaptureSource.h"
 #include "device/records/tests/StoreContents.h"
+#include "records/CaptureRecordWriter.h"
 
 namespace {
 
@@ -114,6 +114,8 @@ struct RingCase {
   bool wrapped;
 };
 
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
+
 class PcRamTest : public PollTest, public ::testing::WithParamInterface<RingCase> {};
 
 // The library's read thread fills the ring; the conversion reads it back in
@@ -164,6 +166,11 @@ struct StopCase {
   quint32 units;
   qint64 expectedEnd;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << "clock mode " << c.clockMode << (c.timeStamp ? ", time stamps" : ", samples") << ", " << c.units
+      << " units";
+}
 
 class StopTest : public PollTest, public ::testing::WithParamInterface<StopCase> {};
 

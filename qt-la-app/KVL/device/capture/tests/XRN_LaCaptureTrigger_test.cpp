@@ -17,6 +17,8 @@ struct KindCase {
   int triggerIn;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
+
 class TriggerKindTest : public CaptureFixture, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(TriggerKindTest, AppliesItsImage) {
@@ -96,6 +98,10 @@ struct ProtocolCase {
   int kind;
   quint64 expectedRate;
 };
+
+void PrintTo(const ProtocolCase& c, std::ostream* os) {
+  *os << "protocol " << c.id << " at " << c.rate << " Hz";
+}
 
 class ProtocolRecordTest : public ::testing::TestWithParam<ProtocolCase> {};
 
