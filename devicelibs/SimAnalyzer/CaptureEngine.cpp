@@ -100,6 +100,46 @@ void uartTraffic(SampleTruth& t, Track& tx, uint32_t& rng) {
   }
 }
 
+// The eSPI script: single I/O transactions (a status read, an EC command
+// write, an EC data read with wait states, a status with an appended
+// virtual wire), an alert on I/O 1, a switch to quad I/O, quad transactions
+// (one with a spoilt response CRC) and the switch back, over and over.
+void espiTraffic(SampleTruth& t) {
+  const uint64_t half = std::max<uint64_t>(3, t.settings.sampleRateHz / 10000000);
+  EspiBus bus(half);
+  bus.Wait(16 * half);
+  const std::vector<uint8_t> status = {0x0F, 0x03};
+  auto with = [&](std::vector<uint8_t> head) {
+    head.insert(head.end(), status.begin(), status.end());
+    return head;
+  };
+  uint8_t counter = 0;
+  while (bus.Now() + 4000 * half < t.settings.sampleCount) {
+    bus.Transaction({0x25}, with({0x08}), 1);
+    bus.Transaction({0x44, 0x00, 0x66, 0x80}, with({0x08}), 1);
+    bus.Transaction({0x40, 0x00, 0x62}, with({0x08, counter}), 1, 2);
+    bus.AlertPulse(EspiBus::kIO1, 20 * half);
+    bus.Transaction({0x25}, with({0x88, 0x00, 0x03, 0x22}), 1);
+    bus.Transaction({0x22, 0x00, 0x08, 0x00, 0x00, 0x00, 0x0B}, with({0x08}), 1);
+    bus.Transaction({0x25}, with({0x08}), 4);
+    bus.Transaction({0x40, 0x00, 0x11}, with({0x08, uint8_t(0x5A ^ counter)}), 4);
+    bus.Transaction({0x4F, 0x00, 0x00, 0x10, 0x00, 0x12, 0x34, 0x56, counter}, with({0x08}), 4, 0, false,
+                    true);
+    bus.Transaction({0x21, 0x00, 0x08}, with({0x08, 0x00, 0x00, 0x00, 0x0B}), 4);
+    bus.Transaction({0x22, 0x00, 0x08, 0x00, 0x00, 0x00, 0x03}, with({0x08}), 4);
+    bus.Wait(40 * half);
+    ++counter;
+  }
+  t.espi = bus.Truth();
+  const auto& runs = bus.Runs();
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const uint64_t from = std::min<uint64_t>(runs[r].first, t.samples.size());
+    const uint64_t to =
+        r + 1 < runs.size() ? std::min<uint64_t>(runs[r + 1].first, t.samples.size()) : t.samples.size();
+    for (uint64_t i = from; i < to; ++i) t.samples[i] = (t.samples[i] & ~0xFFu) | runs[r].second;
+  }
+}
+
 void render(const Track& track, int channel, std::vector<uint32_t>& samples) {
   const uint32_t bit = 1u << channel;
   bool level = track.idle();
@@ -126,16 +166,20 @@ SampleTruth CaptureEngine::capture(const CaptureSettings& settings, uint32_t see
   truth.samples.assign(settings.sampleCount, 0);
   uint32_t rng = seed;
   Track scl(true), sda(true), clock(false), mosi(false), miso(false), select(true), tx(true);
-  i2cTraffic(truth, scl, sda, rng);
-  spiTraffic(truth, clock, mosi, miso, select, rng);
-  uartTraffic(truth, tx, rng);
-  render(scl, kI2cScl, truth.samples);
-  render(sda, kI2cSda, truth.samples);
-  render(clock, kSpiClock, truth.samples);
-  render(mosi, kSpiMosi, truth.samples);
-  render(miso, kSpiMiso, truth.samples);
-  render(select, kSpiSelect, truth.samples);
-  render(tx, kUartTx, truth.samples);
+  if (settings.busScript == kBusEspi) {
+    espiTraffic(truth);
+  } else {
+    i2cTraffic(truth, scl, sda, rng);
+    spiTraffic(truth, clock, mosi, miso, select, rng);
+    uartTraffic(truth, tx, rng);
+    render(scl, kI2cScl, truth.samples);
+    render(sda, kI2cSda, truth.samples);
+    render(clock, kSpiClock, truth.samples);
+    render(mosi, kSpiMosi, truth.samples);
+    render(miso, kSpiMiso, truth.samples);
+    render(select, kSpiSelect, truth.samples);
+    render(tx, kUartTx, truth.samples);
+  }
   const int width = settings.channelWidth == 8 || settings.channelWidth == 32 ? settings.channelWidth : 16;
   const uint32_t widthMask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
   for (uint64_t i = 0; i < truth.samples.size(); ++i) {

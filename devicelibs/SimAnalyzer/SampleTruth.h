@@ -3,16 +3,25 @@
 #include <cstdint>
 #include <vector>
 
+#include "EspiBus.h"
+
 // The sample-level truth of one simulated capture: the level of every
 // channel at every sample, and the traffic that was put on the wires. Tests
 // compare what reaches the host with this copy.
 namespace simanalyzer {
+
+// What the engine plays on the low eight channels.
+enum BusScript : int {
+  kBusStandard = 0,  // I2C, SPI, UART (the channels below)
+  kBusEspi = 1,      // eSPI on channels 0-7 (EspiBus wire order), single and quad I/O
+};
 
 struct CaptureSettings {
   uint64_t sampleRateHz = 100000000;  // the rate the settings encode
   uint32_t channelMask = 0xFFFF;      // channels the capture keeps
   int channelWidth = 16;              // 8, 16 or 32 channels per sample
   uint64_t sampleCount = 1u << 20;
+  int busScript = kBusStandard;
 };
 
 // Channels the engine drives (the rest stay low, apart from the counter).
@@ -36,6 +45,7 @@ struct SampleTruth {
   std::vector<uint8_t> spiMiso;
   std::vector<uint8_t> uartBytes;
   uint32_t uartBaud = 0;
+  std::vector<EspiTransaction> espi;  // the eSPI script's transactions
 };
 
 }  // namespace simanalyzer

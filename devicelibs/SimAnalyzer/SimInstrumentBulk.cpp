@@ -99,6 +99,9 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   if (type == kStopType) device.clearIn();
   if (type != kControlWordType) return;
   if (exchange == Exchange::Idle) {
+    // ZQ_SIM_BUS=espi plays eSPI traffic instead of I2C, SPI and UART.
+    const char* bus = std::getenv("ZQ_SIM_BUS");
+    if (bus && std::string(bus) == "espi") settings.busScript = kBusEspi;
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
     std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);

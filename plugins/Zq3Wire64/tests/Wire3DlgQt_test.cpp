@@ -144,8 +144,7 @@ TEST_F(ThreeWireDialog, ShowsItsPicturesAndButtonIcons) {
   for (const char* name : {"picture:bmpParam.png", "picture:bmpColor.png", "picture:bmpRange.png"}) {
     auto* picture = dialog.findChild<QLabel*>(name);
     ASSERT_NE(picture, nullptr) << name;
-    ASSERT_NE(picture->pixmap(), nullptr);
-    EXPECT_FALSE(picture->pixmap()->isNull()) << name;
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull()) << name;
   }
   for (QPushButton* button : {dialog.form().m_bnDefault, dialog.form().m_bnOK, dialog.form().m_bnCancel})
     EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();

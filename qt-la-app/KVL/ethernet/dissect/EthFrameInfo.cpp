@@ -1,5 +1,6 @@
 #include "ethernet/dissect/EthFrameInfo.h"
 
+#include "ethernet/dissect/EthDissectors.h"
 #include "ethernet/dissect/EthProtocolTexts.h"
 #include "ethernet/dissect/H264Sps.h"
 #include "ethernet/dissect/IpProtocolTexts.h"
@@ -68,6 +69,9 @@ void EthFrameInfo::DecodeLink(const uint8_t *b, int len) {
         return;
     }
     switch (t) {
+    case 0x0806:
+    case 0x8035: DissectArp(b, len, t == 0x8035, details); return;
+    case 0x88A4: DissectEtherCat(b, len, false, details); return;
     case 0x0800: DecodeIpv4(b, len); return;
     case 0x86DD: DecodeIpv6(b, len); return;
     case 0x22F0: DecodeAvtp(b, len); return;
@@ -83,8 +87,6 @@ void EthFrameInfo::DecodeLink(const uint8_t *b, int len) {
                             .arg(QStringLiteral("%1").arg(t, 4, 16, QLatin1Char('0')).toUpper(), named));
         details.push_back(section);
     }
-    // ARP/RARP (0x0806, 0x8035) and EtherCAT (0x88A4) add their sections
-    // through their dissectors; other types are not decoded.
 }
 
 void EthFrameInfo::DecodeIpv4(const uint8_t *b, int len) {
@@ -145,7 +147,11 @@ void EthFrameInfo::DecodeIpv6(const uint8_t *b, int len) {
 
 void EthFrameInfo::DecodeIpPayload(uint8_t protocol, const uint8_t *b, int n) {
     const int offset = link_start_ ? int(b - link_start_) : 0;
-    if (protocol == 6 && n >= 20) {
+    if (protocol == 1 || protocol == 58) {
+        DissectIcmp(b, n, has_ipv6, details);
+    } else if (protocol == 2) {
+        DissectIgmp(b, n, details);
+    } else if (protocol == 6 && n >= 20) {
         has_tcp = true;
         tcp.src_port = Be16(b);
         tcp.dst_port = Be16(b + 2);
@@ -174,8 +180,6 @@ void EthFrameInfo::DecodeIpPayload(uint8_t protocol, const uint8_t *b, int n) {
             DecodePorts(udp.src_port, udp.dst_port, b + 8, n - 8);
         }
     }
-    // ICMP, ICMPv6 (1, 58) and IGMP (2) add their sections through their
-    // dissectors.
 }
 
 void EthFrameInfo::DecodePorts(uint16_t src_port, uint16_t dst_port, const uint8_t *b, int n) {
@@ -189,10 +193,18 @@ void EthFrameInfo::DecodePorts(uint16_t src_port, uint16_t dst_port, const uint8
         doip.payload_type_name = DoipPayloadTypeName(doip.payload_type);
         return;
     }
-    // DHCP (UDP 67/68), DNS (53), SIP (5060) and EtherCAT over UDP (34980)
-    // dissectors go first, in that order; a section one of them adds keeps
+    // The first port dissector that applies runs; a section it adds keeps
     // the payload from the SOME/IP attempt below.
-    if (n < 16) return;
+    const int sections_before = details.size();
+    if (has_udp && (either(67) || either(68)))
+        DissectDhcp(b, n, details);
+    else if (either(53))
+        DissectDns(b, n, has_tcp, details);
+    else if (either(5060))
+        DissectSip(b, n, details);
+    else if (has_udp && either(34980))
+        DissectEtherCat(b, n, true, details);
+    if (details.size() != sections_before || n < 16) return;
     int consumed = 0;
     if (!DecodeSomeIpMessage(b, n, someip, consumed)) return;
     has_someip = true;

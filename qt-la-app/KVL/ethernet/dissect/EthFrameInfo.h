@@ -181,6 +181,8 @@ public:
 
     QString EtherTypeDescription() const;
     bool HasRcpMessage() const;
+    // Replaces html by the frame's Field/Value table and returns it.
+    QString DetailHtml(QString &html) const;
 
 private:
     void DecodeIpv4(const uint8_t *b, int len);

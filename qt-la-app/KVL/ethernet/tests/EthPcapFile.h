@@ -89,9 +89,11 @@ inline bool RunProgram(const QString &program, const QStringList &args, QByteArr
     return true;
 }
 
-inline bool GeneratePcap(const QString &path, int count, int seed, bool sps, QString *error) {
+inline bool GeneratePcap(const QString &path, int count, int seed, bool sps, QString *error,
+                         const QStringList &extra = {}) {
     QStringList args{ScriptPath("gen_eth_pcap.py"), path, QString::number(count), QString::number(seed)};
     if (sps) args << QStringLiteral("--sps");
+    args << extra;
     return RunProgram(QStringLiteral("python3"), args, nullptr, error);
 }
 

@@ -12,6 +12,10 @@ AAF and CVF. Some frames are cut short at a random byte. Payloads on other
 ports never look like SOME/IP (their protocol-version byte is not 1), since
 tshark decodes SOME/IP only on the port it is told.
 
+With --dissectors the frames are ARP and RARP, ICMP and ICMPv6 (with
+Neighbor Discovery options), IGMP v1 to v3, DHCP, DNS (compressed names),
+SIP and EtherCAT (over Ethernet and UDP).
+
 With --sps every frame is an AVTP CVF H.264 frame carrying one generated
 sequence parameter set (cropping, field coding, scaling lists).
 """
@@ -336,9 +340,190 @@ def sps_frame(rng):
     return mac(rng) + mac(rng) + struct.pack(">H", 0x22F0) + hdr + body
 
 
+def inet_checksum(data):
+    if len(data) % 2:
+        data += b"\x00"
+    total = sum(struct.unpack(">%dH" % (len(data) // 2), data))
+    while total >> 16:
+        total = (total & 0xFFFF) + (total >> 16)
+    return (~total) & 0xFFFF
+
+
+def with_checksum(body, at=2, pseudo=b""):
+    return body[:at] + struct.pack(">H", inet_checksum(pseudo + body)) + body[at + 2:]
+
+
+def ipv4_frame(rng, proto, body, src=None, dst=None):
+    src = src or rbytes(rng, 4)
+    dst = dst or rbytes(rng, 4)
+    header = struct.pack(">BBHHHBBH4s4s", 0x45, 0, 20 + len(body), rng.getrandbits(16), 0, 64, proto, 0, src, dst)
+    return 0x0800, header + body
+
+
+def udp_frame(rng, sport, dport, payload):
+    return ipv4_frame(rng, 17, struct.pack(">HHHH", sport, dport, 8 + len(payload), 0) + payload)
+
+
+def arp_frame(rng):
+    rarp = rng.random() < 0.2
+    opcode = rng.choice([3, 4]) if rarp else rng.choice([1, 2])
+    sender_ip = rbytes(rng, 4)
+    target_ip = sender_ip if rng.random() < 0.2 else rbytes(rng, 4)
+    body = struct.pack(">HHBBH", 1, 0x0800, 6, 4, opcode) + mac(rng) + sender_ip + mac(rng) + target_ip
+    return (0x8035 if rarp else 0x0806), body
+
+
+def icmp_frame(rng):
+    kind = rng.choice(["echo", "unreach", "exceeded", "redirect", "timestamp"])
+    if kind == "echo":
+        body = struct.pack(">BBHHH", rng.choice([0, 8]), 0, 0, rng.getrandbits(16), rng.getrandbits(16)) + rbytes(rng, rng.randrange(0, 20))
+    elif kind == "unreach" or kind == "exceeded":
+        t = 3 if kind == "unreach" else 11
+        code = rng.randrange(0, 6) if t == 3 else rng.randrange(0, 2)
+        quoted = struct.pack(">BBHHHBBH4s4s", 0x45, 0, 48, 1, 0, 9, 17, 0, rbytes(rng, 4), rbytes(rng, 4)) + rbytes(rng, 8)
+        body = struct.pack(">BBHHH", t, code, 0, 0, rng.randrange(576, 1500) if (t, code) == (3, 4) else 0) + quoted
+    elif kind == "redirect":
+        body = struct.pack(">BBH4s", 5, rng.randrange(0, 4), 0, rbytes(rng, 4)) + struct.pack(">BBHHHBBH4s4s", 0x45, 0, 28, 1, 0, 9, 6, 0, rbytes(rng, 4), rbytes(rng, 4)) + rbytes(rng, 8)
+    else:
+        body = struct.pack(">BBHHHIII", rng.choice([13, 14]), 0, 0, rng.getrandbits(16), rng.getrandbits(16), rng.getrandbits(31), rng.getrandbits(31), rng.getrandbits(31))
+    return ipv4_frame(rng, 1, with_checksum(body))
+
+
+def icmpv6_frame(rng):
+    kind = rng.choice([128, 129, 133, 134, 135, 136, 2])
+    lla = lambda t: bytes([t, 1]) + mac(rng)
+    if kind in (128, 129):
+        body = struct.pack(">BBHHH", kind, 0, 0, rng.getrandbits(16), rng.getrandbits(16)) + rbytes(rng, 8)
+    elif kind == 2:
+        body = struct.pack(">BBHI", 2, 0, 0, rng.randrange(1280, 9000)) + rbytes(rng, 40)
+    elif kind == 133:
+        body = struct.pack(">BBHI", 133, 0, 0, 0) + lla(1)
+    elif kind == 134:
+        prefix = struct.pack(">BBBBIII", 3, 4, 64, 0xC0, rng.getrandbits(31), rng.getrandbits(31), 0) + addr6(rng)[:8] + bytes(8)
+        mtu = struct.pack(">BBHI", 5, 1, 0, rng.randrange(1280, 9000))
+        body = struct.pack(">BBHBBHII", 134, 0, 0, 64, rng.choice([0, 0x40, 0x80, 0xC0]), rng.getrandbits(16), 0, 0) + lla(1) + mtu + prefix
+    else:
+        flags = rng.choice([0x20, 0x40, 0x60, 0xE0]) << 24 if kind == 136 else 0
+        body = struct.pack(">BBHI", kind, 0, 0, flags) + addr6(rng) + lla(1 if kind == 135 else 2)
+    src, dst = addr6(rng), addr6(rng)
+    body = with_checksum(body, 2, src + dst + struct.pack(">II", len(body), 58))
+    header = struct.pack(">IHBB16s16s", 6 << 28, len(body), 58, 255, src, dst)
+    return 0x86DD, header + body
+
+
+def igmp_frame(rng):
+    kind = rng.choice(["v1report", "v2query", "v2report", "leave", "v3query", "v3report"])
+    group = bytes([239, rng.getrandbits(8), rng.getrandbits(8), rng.getrandbits(8)])
+    if kind == "v1report":
+        body = struct.pack(">BBH4s", 0x12, 0, 0, group)
+    elif kind == "v2query":
+        body = struct.pack(">BBH4s", 0x11, rng.randrange(1, 255), 0, group)
+    elif kind == "v2report":
+        body = struct.pack(">BBH4s", 0x16, 0, 0, group)
+    elif kind == "leave":
+        body = struct.pack(">BBH4s", 0x17, 0, 0, group)
+    elif kind == "v3query":
+        nsrc = rng.randrange(0, 3)
+        body = struct.pack(">BBH4sBBH", 0x11, rng.randrange(1, 255), 0, group, rng.randrange(0, 16), rng.randrange(1, 128), nsrc) + rbytes(rng, 4 * nsrc)
+    else:
+        records = b""
+        count = rng.randrange(1, 5)
+        for _ in range(count):
+            nsrc = rng.randrange(0, 3)
+            records += struct.pack(">BBH4s", rng.randrange(1, 7), 0, nsrc, bytes([239, 1, 2, rng.getrandbits(8)])) + rbytes(rng, 4 * nsrc)
+        body = struct.pack(">BBHHH", 0x22, 0, 0, 0, count) + records
+    body = with_checksum(body)
+    # IGMP rides with the Router Alert option as hosts send it.
+    header = struct.pack(">BBHHHBBH4s4s", 0x46, 0, 24 + len(body), rng.getrandbits(16), 0, 1, 2, 0, rbytes(rng, 4), group)
+    return 0x0800, header + bytes([0x94, 4, 0, 0]) + body
+
+
+def dhcp_frame(rng):
+    op = rng.choice([1, 2])
+    mtype = rng.randrange(1, 9)
+    options = bytes([53, 1, mtype])
+    if rng.random() < 0.5:
+        name = bytes(rng.choice(b"abcdefgh") for _ in range(rng.randrange(1, 10)))
+        options += bytes([12, len(name)]) + name
+    if rng.random() < 0.5:
+        options += bytes([50, 4]) + rbytes(rng, 4)
+    if rng.random() < 0.5:
+        options += bytes([51, 4]) + struct.pack(">I", rng.getrandbits(31))
+    options += bytes([255])
+    client = mac(rng)
+    body = struct.pack(">BBBBIHH4s4s4s4s", op, 1, 6, 0, rng.getrandbits(32), rng.randrange(0, 100), rng.choice([0, 0x8000]),
+                       rbytes(rng, 4), rbytes(rng, 4), rbytes(rng, 4), bytes(4)) + client + bytes(10) + bytes(64) + bytes(128) + bytes([99, 130, 83, 99]) + options
+    ports = (68, 67) if op == 1 else (67, 68)
+    return udp_frame(rng, ports[0], ports[1], body)
+
+
+def dns_name(labels):
+    return b"".join(bytes([len(l)]) + l for l in labels) + b"\x00"
+
+
+def dns_frame(rng):
+    labels = [bytes(rng.choice(b"abcdefghijklmnop") for _ in range(rng.randrange(1, 8))) for _ in range(rng.randrange(1, 4))]
+    qtype = rng.choice([1, 28, 5, 15, 16])
+    response = rng.random() < 0.6
+    answers = b""
+    count = 0
+    if response:
+        count = rng.randrange(1, 4)
+        for _ in range(count):
+            if qtype == 1:
+                data = rbytes(rng, 4)
+            elif qtype == 28:
+                data = addr6(rng)
+            elif qtype == 5:
+                data = dns_name([b"alias"]) if rng.random() < 0.5 else bytes([5]) + b"alias" + bytes([0xC0, 12])
+            elif qtype == 15:
+                data = struct.pack(">H", rng.randrange(0, 50)) + bytes([0xC0, 12])
+            else:
+                data = bytes([2]) + b"hi" + bytes([3]) + b"you"
+            answers += bytes([0xC0, 12]) + struct.pack(">HHIH", qtype, 1, rng.getrandbits(20), len(data)) + data
+    flags = 0x8180 if response else 0x0100
+    message = struct.pack(">HHHHHH", rng.getrandbits(16), flags, 1, count, 0, 0) + dns_name(labels) + struct.pack(">HH", qtype, 1) + answers
+    return udp_frame(rng, rng.randrange(40000, 48000), 53, message) if not response else udp_frame(rng, 53, rng.randrange(40000, 48000), message)
+
+
+def sip_frame(rng):
+    call = "%08x@host" % rng.getrandbits(32)
+    body = b"v=0\r\n" * rng.randrange(0, 4)
+    if rng.random() < 0.5:
+        method = rng.choice(["INVITE", "REGISTER", "OPTIONS", "BYE"])
+        start = "%s sip:user%d@example.com SIP/2.0" % (method, rng.randrange(0, 100))
+        cseq = "1 " + method
+    else:
+        start = "SIP/2.0 %s" % rng.choice(["100 Trying", "180 Ringing", "200 OK", "404 Not Found"])
+        cseq = "1 INVITE"
+    text = (start + "\r\nVia: SIP/2.0/UDP host;branch=z9hG4bK%d\r\nFrom: <sip:a@x>;tag=1\r\nTo: <sip:b@y>\r\nCall-ID: %s\r\nCSeq: %s\r\nContent-Length: %d\r\n\r\n" % (rng.randrange(1000), call, cseq, len(body))).encode() + body
+    return udp_frame(rng, 5060, 5060, text)
+
+
+def ethercat_frame(rng):
+    datagrams = b""
+    count = rng.randrange(1, 5)
+    for i in range(count):
+        cmd = rng.randrange(1, 15)
+        n = rng.randrange(0, 8)
+        word = n | (0x8000 if i < count - 1 else 0)
+        datagrams += struct.pack("<BBIHH", cmd, rng.getrandbits(8), rng.getrandbits(32), word, 0) + rbytes(rng, n) + struct.pack("<H", rng.getrandbits(16))
+    frame = struct.pack("<H", len(datagrams) | 0x1000) + datagrams
+    if rng.random() < 0.3:
+        return udp_frame(rng, 34980, 34980, frame)
+    return 0x88A4, frame
+
+
+def dissector_frame(rng):
+    etype, data = rng.choice([arp_frame, icmp_frame, icmpv6_frame, igmp_frame, dhcp_frame, dns_frame, sip_frame, ethercat_frame])(rng)
+    if len(data) < 46:
+        data += bytes(46 - len(data))
+    return mac(rng) + mac(rng) + struct.pack(">H", etype) + data
+
+
 def main():
     out, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    make = sps_frame if "--sps" in sys.argv[4:] else frame
+    make = sps_frame if "--sps" in sys.argv[4:] else dissector_frame if "--dissectors" in sys.argv[4:] else frame
     rng = random.Random(seed)
     with open(out, "wb") as f:
         f.write(struct.pack("<IHHiIII", 0xA1B23C4D, 2, 4, 0, 0, 65535, 1))
