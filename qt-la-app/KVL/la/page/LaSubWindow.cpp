@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "la/page/CaptureProgressDisplay.h"
-#include "la/page/DeviceCapabilities.h"
+#include "device/capture/DeviceCapabilities.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/DeviceApi.h"
 #include "la/page/PageHost.h"
