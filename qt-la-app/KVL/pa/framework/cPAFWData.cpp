@@ -1,13 +1,20 @@
 #include "pa/framework/cPAFWData.h"
 
 #include "core/TriggerClockRate.h"
+#include "core/WorkDirectories.h"
 #include "core/lists/zQListFileExt.h"
+#include "core/pagefile/zQDataStream.h"
+#include "device/capture/DeviceCapabilities.h"
+#include "device/records/XRNTrWaveConverter_PA.h"
+#include "device/wfm/WfmDataStore.h"
 #include "pa/PAReportRecord.h"
 #include "pa/capture/PALaneRecordReader.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/cProtocolParam.h"
 
+#include <QFile>
 #include <QMutexLocker>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -23,7 +30,17 @@ constexpr int kControlWordOfFixedRecord = 7;
 
 cPAFWData::cPAFWData(PAProtocolContext* context) : context_(context) {}
 
-cPAFWData::~cPAFWData() = default;
+cPAFWData::~cPAFWData() {
+  converter_.reset();
+  DropWaveFile();
+}
+
+void cPAFWData::DropWaveFile() {
+  waveStream_.reset();
+  waveFile_.reset();  // removes the file
+}
+
+QString cPAFWData::WaveFileName() const { return waveFile_ ? waveFile_->fileName() : QString(); }
 
 void cPAFWData::SetReportLists(QMutex* mainMutex, QMutex* secondMutex, zQListFileExt<PAReportRecord>* main,
                                zQListFileExt<PAReportRecord>* second) {
@@ -116,16 +133,48 @@ bool cPAFWData::BeginLaneCapture(int blockBytes, int payloadBytes) {
   if (!reader->SetRecordSize(payloadBytes)) return false;
   laneReader_ = std::move(reader);
   laneMode_ = true;
+  converter_.reset();
+  DropWaveFile();
+  writeWaveform = false;
+  conversionKind = 54;
   lanePayload_.assign(size_t(payloadBytes) + 4, 0);
   StartTimeBase(blockBytes);
   ResetDecodeState();
   return true;
 }
 
-void cPAFWData::BeginFixedCapture(int blockBytes) {
+int cPAFWData::RateFactor(quint64 rate, bool laMode) {
+  if (!laMode || rate < 500000000ull) return 1;
+  const quint64 clock = TriggerClockRate(rate);
+  return int(std::max<quint64>(1, rate / clock));
+}
+
+void cPAFWData::BeginCapture(int blockBytes, bool writeWaveformFile, int headerWords) {
   laneMode_ = false;
   laneReader_.reset();
   StartTimeBase(blockBytes);
+  writeWaveform = writeWaveformFile;
+  const quint8* record =
+      context_ && context_->param ? static_cast<const quint8*>(context_->param->ParamArea()) : nullptr;
+  const bool laMode = record && record[cProtocolParam::kLaModeAt] != 0;
+  const int protocolId = record ? qFromLittleEndian<qint32>(record + cProtocolParam::kProtocolIdAt) : 0;
+  const bool optionBit = record && (record[cProtocolParam::kOptionBitsAt] & 1);
+  const int channels = ChannelCountAtSampleRate(sampleRate, laMode);
+  const int recordBits = ConverterRecordBits(sampleRate, protocolId, channels);
+  converter_ = std::make_unique<XRNTrWaveConverter_PA>();
+  DropWaveFile();
+  if (writeWaveform) {
+    waveFile_ = std::make_unique<QTemporaryFile>(MakeWorkTempFileName());
+    waveFile_->setAutoRemove(true);
+    if (waveFile_->open()) {
+      waveStream_ = std::make_unique<zQDataStream>(waveFile_.get());
+    } else {
+      waveFile_.reset();
+      writeWaveform = false;
+    }
+  }
+  converter_->SetRecordLayout(RateFactor(sampleRate, laMode), recordBits, headerWords, 0, waveStream_.get(),
+                              optionBit, false, 0);
   ResetDecodeState();
 }
 
@@ -140,12 +189,47 @@ bool cPAFWData::SetCaptureData(const char* data, int byteLength) {
   data_ = data;
   byteLength_ = byteLength;
   readOffset_ = 0;
+  const uchar* bytes = reinterpret_cast<const uchar*>(data);
   if (laneMode_ && laneReader_)
-    laneReader_->SetData(reinterpret_cast<const uchar*>(data), quint64(byteLength));
+    laneReader_->SetData(bytes, quint64(byteLength));
+  else if (converter_ && !recordCursor_)
+    converter_->SetInput(bytes, quint64(byteLength));
   return byteLength / 4 > 0;
 }
 
-qint32 cPAFWData::ReadNextRecord() { return laneMode_ ? ReadNextLaneRecord() : ReadNextFixedRecord(); }
+qint32 cPAFWData::ReadNextRecord() {
+  if (laneMode_) return ReadNextLaneRecord();
+  return recordCursor_ ? ReadNextFixedRecord() : ReadNextConverterRecord();
+}
+
+qint32 cPAFWData::ReadNextConverterRecord() {
+  if (!converter_) return kBlockDone;
+  quint32 header = 0;
+  quint64 value = 0;
+  if (!converter_->NextRecord(&header, &value)) return kBlockDone;
+  dataWord = value;
+  HeaderSteps(header, true);
+  if (recordType == kTypeControl) {
+    ctrlValue = qint16(dataWord & 0xF7FF);
+    ctrlFlag = qint16(dataWord & 0x0800);
+    return kControlRecord;
+  }
+  if (recordType == kTypeVoltageA || recordType == kTypeVoltageB) {
+    // Voltage records carry their level in the upper half when it is set.
+    if (dataWord > 0xFFFFFF) dataWord >>= 32;
+    return ControlRecord(dataWord, true);
+  }
+  if (recordType == kTypeLevelPair) return ControlRecord(dataWord, true);
+  if (dataWord == 0) return kEmptyRecord;
+  ExtractBitFields();
+  newRecord = true;
+  return kDataRecord;
+}
+
+void cPAFWData::WriteWaveformSample() {
+  if (!waveStore) return;
+  static_cast<WfmDataStore*>(waveStore)->AppendSample(timePs, waveSample, 4);
+}
 
 void cPAFWData::HeaderSteps(quint32 header, bool accumulateOverflow) {
   if (newRecord) {
@@ -195,6 +279,12 @@ qint32 cPAFWData::ReadNextFixedRecord() {
   // Only whole records are read: a partial record at the end of a block
   // is never touched.
   if (!recordCursor_ || !data_ || byteLength_ - readOffset_ < recordSize_) return kBlockDone;
+  if (writeWaveform && converter_) {
+    // The block goes to the waveform file whole; nothing is decoded.
+    converter_->WriteOutput(reinterpret_cast<const uchar*>(data_), int(byteLength_ / 4 * 4));
+    readOffset_ = byteLength_;
+    return kBlockDone;
+  }
   const quint8* record = reinterpret_cast<const quint8*>(data_) + readOffset_;
   *recordCursor_ = record;
   readOffset_ += recordSize_;
@@ -231,6 +321,31 @@ qint32 cPAFWData::ReadNextLaneRecord() {
 }
 
 void cPAFWData::EndCapture() {
+  if (waveStream_ && waveFile_ && converter_) {
+    waveStream_->Close();
+    waveFile_->seek(0);
+    zQDataStream input(waveFile_.get());
+    WfmDataStore* store = static_cast<WfmDataStore*>(waveStore);
+    if (store) {
+      if (recordCursor_) {
+        converterCount = 0;
+        quint64 triggerTime = 0;
+        if (conversionKind == 46)
+          converter_->ConvertStream40x4(*store, input, &triggerTime);
+        else if (conversionKind == 52)
+          XRNTrWaveConverter_PA::ConvertNibbleStream(*store, input, &triggerTime);
+        else
+          converter_->ConvertLaneStream(*store, input, &triggerTime);
+        converterCount = triggerTime;
+      } else {
+        converter_->ConvertBlock(*store, input, sampleRate);
+      }
+    }
+    waveStream_.reset();
+    waveFile_->close();  // the file stays until the next capture
+  }
+  if (converter_) converter_->FreeRecordBuffer();
+  converter_.reset();
   if (laneReader_) laneReader_->Free();
   laneReader_.reset();
   data_ = nullptr;
@@ -276,4 +391,46 @@ void cPAFWData::SetWaveformTargets(void* t1, void* store, void* t3, void* t4) {
   waveStore = store;
   waveformTarget3 = t3;
   waveformTarget4 = t4;
+}
+
+quint64 RecordClockRate(quint64 rate) {
+  if (rate <= 200000000ull) return rate;
+  return rate % 250000000ull == 0 ? 250000000ull : 300000000ull;
+}
+
+int ConverterRecordShift(quint64 rate, int protocolId, int channels) {
+  const bool wide = protocolId == 310 || protocolId == 340 || protocolId == 1310 || protocolId == 1340;
+  int mode = 8;
+  if (wide) {
+    mode = 17;
+  } else if (protocolId == 730) {
+    mode = 2;
+    channels = 0;
+  }
+  QList<int> lengths;
+  BuildChannelWidthList(rate, &lengths, mode, -1, -1, nullptr, false);
+  int f = lengths.isEmpty() ? 0 : lengths.last();
+  for (int v : lengths) {
+    if (v >= channels) {
+      f = v;
+      break;
+    }
+  }
+  if (channels == 0) f = 0;
+  const quint64 clock = RecordClockRate(rate);
+  const quint64 a = std::max<quint64>(1, clock ? rate / clock : 1);
+  const quint64 h = a * quint64(f) + 64 + (wide ? 32 : 0);
+  quint64 e = 1;
+  while (e < h) e *= 2;
+  int n = 0;
+  while ((a << (n + 1)) < e) ++n;
+  return n;
+}
+
+int ConverterRecordBits(quint64 rate, int protocolId, int channels) {
+  if (protocolId == 850 || protocolId == 860) return 256;
+  if (protocolId == 0x210060E || protocolId == 0x310060E) return channels != 0 ? 256 : 128;
+  const quint64 clock = RecordClockRate(rate);
+  const quint64 a = std::max<quint64>(1, clock ? rate / clock : 1);
+  return int(a * (quint64(2) << ConverterRecordShift(rate, protocolId, channels)));
 }

@@ -10,6 +10,9 @@
 class PAProtocolContext;
 class PAReportRecord;
 class PALaneRecordReader;
+class QTemporaryFile;
+class XRNTrWaveConverter_PA;
+class zQDataStream;
 template <typename T>
 class zQListFileExt;
 
@@ -22,9 +25,13 @@ class zQListFileExt;
 // module's DecodeRecord; it appends the rows the module builds to the
 // page's report lists and keeps the marked rows.
 //
-// Records come either as fixed-size records read in place from the block
-// (SetRecordCursor) or as lane records: a header and a payload, possibly
-// straddling blocks (BeginLaneCapture).
+// Records come in one of three forms: fixed-size records read in place
+// from the block (SetRecordCursor, then BeginCapture), records the
+// waveform converter cuts out of the block with their 64-bit data word
+// (BeginCapture), or lane records, a header and a payload, possibly
+// straddling blocks (BeginLaneCapture). A capture may also write the
+// probe channels it carries into a temporary file that EndCapture turns
+// into the page's waveform store.
 class cPAFWData {
  public:
   // ReadNextRecord results.
@@ -73,8 +80,9 @@ class cPAFWData {
   // Starts a capture of lane records carrying payloadBytes each (0 to
   // PALaneRecordReader::kMaxPayloadBytes); false for a payload outside.
   bool BeginLaneCapture(int blockBytes, int payloadBytes);
-  // Starts a capture of fixed-size records read in place.
-  void BeginFixedCapture(int blockBytes);
+  // Starts a capture of converter or fixed-size records; writeWaveform
+  // also keeps the probe channels for the waveform store.
+  void BeginCapture(int blockBytes, bool writeWaveform, int headerWords);
   void ClearCurrentRecord();
   bool SetCaptureData(const char* data, int byteLength);
   qint32 ReadNextRecord();
@@ -90,16 +98,30 @@ class cPAFWData {
   // value; a negative index means the first.
   void SetControlWordIndex(int index);
   void SetWaveformTargets(void* t1, void* store, void* t3, void* t4);
+  // Appends waveSample at timePs to the waveform store (while a waveform
+  // is written; modules call it per record).
+  void WriteWaveformSample();
+  QString WaveFileName() const;
 
   // Picoseconds per device tick at a sample rate (0 for rate 0).
   static quint64 PsPerTick(quint64 sampleRate);
   // Voltage in 10 mV of a voltage record's value.
   static int VoltageLevel(quint64 value);
+  // The record layout factor of a capture: rate / trigger clock when the
+  // logic-analyzer mode is on at 500 MHz and more, else 1.
+  static int RateFactor(quint64 sampleRate, bool laMode);
 
   PAProtocolContext* context() const { return context_; }
 
   // Capture state the module reads.
   quint64 sampleRate = 0;
+  quint64 converterCount = 0;
+  bool writeWaveform = false;
+  // Set by a module for its fixed-size waveform conversion (46, 52); 54 for
+  // lane captures.
+  qint32 conversionKind = -1;
+  // The sample WriteWaveformSample appends at timePs.
+  quint8 waveSample[4] = {};
   quint64 dataWord = 0;
   quint64 psPerTick = 0;
   quint64 recordDuration = 0;
@@ -136,6 +158,8 @@ class cPAFWData {
   void HeaderSteps(quint32 header, bool accumulateOverflow);
   qint32 ControlRecord(quint64 value, bool laneForm);
   qint32 ReadNextFixedRecord();
+  qint32 ReadNextConverterRecord();
+  void DropWaveFile();
   qint32 ReadNextLaneRecord();
   void StartTimeBase(int blockBytes);
   void SetLevelSpread();
@@ -161,4 +185,13 @@ class cPAFWData {
   quint8* laneBuffer_ = nullptr;
   qint32 laneBufferLength_ = 0;
   std::vector<quint8> lanePayload_;
+  std::unique_ptr<XRNTrWaveConverter_PA> converter_;
+  std::unique_ptr<QTemporaryFile> waveFile_;
+  std::unique_ptr<zQDataStream> waveStream_;
 };
+
+// Bits of one converter record at a rate for a protocol with channels
+// probe channels (0 without the logic-analyzer mode).
+int ConverterRecordBits(quint64 sampleRate, int protocolId, int channels);
+int ConverterRecordShift(quint64 sampleRate, int protocolId, int channels);
+quint64 RecordClockRate(quint64 sampleRate);

@@ -1,9 +1,12 @@
 #include "pa/framework/cPAFWData.h"
+
+#include "device/wfm/WfmDataStore.h"
 #include "pa/framework/tests/PADeviceRecordWriter.h"
 #include "pa/framework/tests/PATestModule.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QThread>
 
 #include <vector>
@@ -102,7 +105,7 @@ TEST(cPAFWData, FixedRecordsStopBeforeAPartialLastRecord) {
   EXPECT_FALSE(engine.SetRecordCursor(&cursor, 0, &bytes)) << "a record size below 4 never ends a block";
   EXPECT_FALSE(engine.SetRecordCursor(&cursor, 2, &bytes));
   ASSERT_TRUE(engine.SetRecordCursor(&cursor, 32, &bytes));
-  engine.BeginFixedCapture(1024);
+  engine.BeginCapture(1024, false, 1);
   QByteArray block = W().Fixed(W::Header(0, 1), 32).Fixed(W::Header(0x01000000, 1), 32, 0x00010022).bytes();
   block.append(QByteArray(20, '\x7F'));  // the head of a third record
   EXPECT_EQ(engine.Run({block}), (std::vector<qint32>{cPAFWData::kDataRecord, cPAFWData::kControlRecord}));
@@ -165,6 +168,99 @@ TEST(cPAFWData, RowsGoToTheirListsAndMarkedRowsTravel) {
   context.engine->TakeMarkedRows(false, lists);
   context.engine->TakeMarkedRows(true, none);
   EXPECT_EQ(none[1], QList<int>{9});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(cPAFWData, RecordLayoutRules) {
+  EXPECT_EQ(cPAFWData::RateFactor(2000000000, true), 8);
+  EXPECT_EQ(cPAFWData::RateFactor(400000000, true), 1);
+  EXPECT_EQ(cPAFWData::RateFactor(2000000000, false), 1);
+  struct {
+    quint64 rate;
+    int protocol, channels, bits;
+  } const cases[] = {
+      {100000000, 860, 0, 256},        {4000000000ull, 860, 64, 256}, {100000000, 0x210060E, 0, 128},
+      {100000000, 0x210060E, 32, 256}, {100000000, 600, 0, 64},       {100000000, 600, 64, 128},
+      {100000000, 310, 0, 128},        {2000000000, 600, 32, 256},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ConverterRecordBits(c.rate, c.protocol, c.channels), c.bits) << c.rate << " " << c.protocol;
+  EXPECT_EQ(RecordClockRate(2000000000), 250000000u);
+  EXPECT_EQ(RecordClockRate(2400000000ull), 300000000u);
+}
+
+// Records cut out by the waveform converter: 128-bit records with a
+// 64-bit data word, at 100 MHz with the logic-analyzer mode on.
+struct ConverterFixture : testing::Test {
+  ConverterFixture() : table{PATestModule::Descriptor(600), PAProtocolDescriptor{}}, context(table.data()) {
+    context.SelectProtocol(600);
+    context.param->SetSampleRate(100000000);
+    static_cast<quint8*>(context.param->ParamArea())[cProtocolParam::kLaModeAt] = 1;
+  }
+  static QByteArray Record(quint32 header, quint64 value, quint32 channels = 0) {
+    return W().Lane(header, 12, {quint32(value), quint32(value >> 32), channels}).bytes();
+  }
+  std::vector<PAProtocolDescriptor> table;
+  PAProtocolContext context;
+};
+
+TEST_F(ConverterFixture, ReadsControlVoltageAndDataRecords) {
+  RecordingEngine engine(&context);
+  engine.BeginCapture(4096, false, 2);
+  qint32 low = 0;
+  const cPAFWData::BitField fields[] = {{&low, 7, 8, 0, 0}, {nullptr, 0, 0, 0, 0}};
+  engine.SetBitFieldTable(fields);
+  const QByteArray block = Record(W::Header(0x01000000, 2, true), 0x1ABC) +
+                           Record(W::Header(0x02000000, 3), 0x0000012300000000ull) +
+                           Record(W::Header(0x03000000, 1), 0x0FFF) + Record(W::Header(0, 4), 0) +
+                           Record(W::Header(0, 5), 0x12345678A5ull);
+  const std::vector<qint32> results = engine.Run({block.left(20), block.mid(20)});
+  EXPECT_EQ(results, (std::vector<qint32>{cPAFWData::kControlRecord, cPAFWData::kControlRecord,
+                                          cPAFWData::kControlRecord, cPAFWData::kEmptyRecord,
+                                          cPAFWData::kDataRecord}));
+  EXPECT_EQ(engine.ctrlValue, 0x12BC);
+  EXPECT_EQ(engine.ctrlFlag, 0x0800);
+  EXPECT_EQ(engine.voltageA, 28);
+  EXPECT_EQ(engine.voltageB, 400);
+  EXPECT_EQ(low, 0xA5);
+  EXPECT_TRUE(engine.overflow) << "the control record's overflow reaches the next data record";
+  EXPECT_EQ(engine.timePs, 15u * 10000);
+  engine.EndCapture();
+}
+
+TEST_F(ConverterFixture, WritesTheWaveformAndConvertsItAtTheEnd) {
+  WfmDataStore store;
+  store.Create();
+  QString fileName;
+  {
+    RecordingEngine engine(&context);
+    engine.SetWaveformTargets(nullptr, &store, nullptr, nullptr);
+    engine.BeginCapture(4096, true, 2);
+    fileName = engine.WaveFileName();
+    ASSERT_FALSE(fileName.isEmpty());
+    QByteArray block;
+    for (int i = 0; i < 40; ++i) block += Record(W::Header(0, 10), 1 + i, quint32(i & 1));
+    engine.Run({block});
+    engine.EndCapture();
+    EXPECT_TRUE(QFile::exists(fileName)) << "the file stays until the next capture";
+    EXPECT_GT(store.Count(), 10);
+    engine.BeginCapture(4096, false, 2);
+    EXPECT_FALSE(QFile::exists(fileName));
+  }
+}
+
+TEST_F(ConverterFixture, FixedRecordsWithAWaveformAreNotDecoded) {
+  RecordingEngine engine(&context);
+  const quint8* cursor = nullptr;
+  ASSERT_TRUE(engine.SetRecordCursor(&cursor, 32, nullptr));
+  engine.BeginCapture(4096, true, 1);
+  const QByteArray block = W().Fixed(W::Header(0, 1), 32).Fixed(W::Header(0, 1), 32).bytes();
+  EXPECT_TRUE(engine.Run({block}).empty());
+  EXPECT_EQ(cursor, nullptr);
+  engine.EndCapture();
 }
 
 }  // namespace
