@@ -49,7 +49,6 @@ PADataModel::PADataModel(PAProtocolContext* context, QObject* parent, zQListFile
   }
   connect(this, &PADataModel::UpdateUI, this, &PADataModel::doUpdateUI);
   connect(this, &PADataModel::UpdateDisplayUI, this, &PADataModel::doUpdateDisplayUI);
-  LoadRowIcons(true);
 }
 
 PADataModel::~PADataModel() {
@@ -384,6 +383,9 @@ QVariant PADataModel::Decoration(int row, const PAReportRecord& record) const {
     QMutexLocker lock(hitMutex_);
     if (row < hitFlags_->size() && hitFlags_->at(row)) m |= 0x40;
   }
+  // Pictures need the GUI; a model used without one (exports, remote
+  // control, benchmarks) never loads them.
+  if (!iconsLoaded_) const_cast<PADataModel*>(this)->LoadRowIcons(true);
   QPixmap picture(48, 16);
   picture.fill(Qt::transparent);
   if (m > 15) {

@@ -109,4 +109,5 @@ class PADataModel : public QAbstractTableModel {
   bool rawMode_ = false;
   bool relativeMode_ = false;
   std::array<std::unique_ptr<QPixmap>, 4> rowIcons_;
+  bool iconsLoaded_ = false;
 };
