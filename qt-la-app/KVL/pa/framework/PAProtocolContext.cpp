@@ -1,5 +1,6 @@
 #include "pa/framework/PAProtocolContext.h"
 
+#include "device/capture/DeviceCapabilities.h"
 #include "pa/framework/cPAFWData.h"
 #include "pa/framework/cProtocolFilter.h"
 #include "pa/framework/cProtocolParam.h"
@@ -12,6 +13,18 @@
 #include <cstring>
 
 int CurrentDeviceSlot = 32;
+
+int CurrentDevicePodCount() { return GetPodCount(CurrentDeviceSlot); }
+
+int CurrentDeviceChannelCount() { return GetPodCount(CurrentDeviceSlot) * GetPodWidth(CurrentDeviceSlot); }
+
+quint8 GetSettingsColumnSet(const void* record) {
+  return record ? static_cast<const quint8*>(record)[cProtocolParam::kColumnSetAt] : 0;
+}
+
+void SetSettingsColumnSet(void* record, quint8 columnSet) {
+  if (record) static_cast<quint8*>(record)[cProtocolParam::kColumnSetAt] = columnSet;
+}
 
 PAProtocolContext::PAProtocolContext(const PAProtocolDescriptor* table)
     : table_(table ? table : PAProtocolTable) {}

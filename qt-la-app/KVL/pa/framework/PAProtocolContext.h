@@ -113,3 +113,10 @@ class PAProtocolContext {
 // The device slot of the page whose settings page, filter widget or
 // display dialog is being built (32: none). GUI thread only.
 extern int CurrentDeviceSlot;
+// PODs and channels (PODs x channels per POD) of that device.
+int CurrentDevicePodCount();
+int CurrentDeviceChannelCount();
+
+// The column set a module keeps in byte 14 of its settings record.
+quint8 GetSettingsColumnSet(const void* record);
+void SetSettingsColumnSet(void* record, quint8 columnSet);

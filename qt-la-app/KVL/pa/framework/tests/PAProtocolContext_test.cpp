@@ -1,5 +1,6 @@
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/PAProtocolLookups.h"
+#include "pa/framework/PATrigProgram.h"
 #include "pa/framework/tests/PADeviceRecordWriter.h"
 #include "pa/framework/tests/PATestModule.h"
 
@@ -154,6 +155,41 @@ TEST(PAProtocolContext, MakeLALabelsZeroesTheBufferFirst) {
   std::fill(std::begin(labels), std::end(labels), 'x');
   EXPECT_TRUE(context.MakeLALabels(labels, 8));
   EXPECT_EQ(QByteArray(labels, 8), QByteArray("T\0\0\0\0\0\0\0", 8));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PATrigProgram, BuildsIntoABufferThatHoldsIt) {
+  PATrigProgram program(9);
+  const quint8 channels[2] = {5, 6};
+  quint8 fixed[26] = {};
+  quint8 records[36] = {};
+  std::vector<quint8> dst(400, 0xEE);
+  EXPECT_EQ(program.Build(dst.data(), int(dst.size()), channels, 2, fixed, records, 2, false), 307);
+  EXPECT_EQ(dst[8], 5);
+  EXPECT_EQ(dst[307], 0xEE) << "nothing written past the image";
+  EXPECT_EQ(program.Build(dst.data(), 306, channels, 2, fixed, records, 2, false), 0) << "too small a buffer";
+  EXPECT_EQ(program.image().size(), 307u);
+  PATrigProgram unknown(12345);
+  EXPECT_EQ(unknown.Build(dst.data(), int(dst.size()), channels, 2, fixed, records, 2, false), 0);
+}
+
+TEST(PAProtocolContext, ColumnSetByteAndDeviceSlot) {
+  std::vector<quint8> record(408, 0);
+  SetSettingsColumnSet(record.data(), 3);
+  EXPECT_EQ(record[14], 3);
+  EXPECT_EQ(GetSettingsColumnSet(record.data()), 3);
+  EXPECT_EQ(GetSettingsColumnSet(nullptr), 0);
+  PAProtocolContext context;
+  context.CreateSetDlg(5);
+  EXPECT_EQ(CurrentDeviceSlot, 5);
+  context.IsFilterPanelResizable(7);
+  EXPECT_EQ(CurrentDeviceSlot, 7);
+  CurrentDeviceSlot = 32;
+  EXPECT_GT(CurrentDevicePodCount(), 0) << "a device that does not answer counts with the defaults";
+  EXPECT_EQ(CurrentDeviceChannelCount() % CurrentDevicePodCount(), 0);
 }
 
 }  // namespace
