@@ -136,6 +136,7 @@ bool cPAFWData::BeginLaneCapture(int blockBytes, int payloadBytes) {
   converter_.reset();
   DropWaveFile();
   writeWaveform = false;
+  perRecordHook = nullptr;
   conversionKind = 54;
   lanePayload_.assign(size_t(payloadBytes) + 4, 0);
   StartTimeBase(blockBytes);
@@ -173,6 +174,7 @@ void cPAFWData::BeginCapture(int blockBytes, bool writeWaveformFile, int headerW
       writeWaveform = false;
     }
   }
+  perRecordHook = writeWaveform ? &cPAFWData::WriteWaveformSample : nullptr;
   converter_->SetRecordLayout(RateFactor(sampleRate, laMode), recordBits, headerWords, 0, waveStream_.get(),
                               optionBit, false, 0);
   ResetDecodeState();

@@ -101,6 +101,12 @@ class cPAFWData {
   // Appends waveSample at timePs to the waveform store (while a waveform
   // is written; modules call it per record).
   void WriteWaveformSample();
+  // What modules call once per record: WriteWaveformSample while a
+  // waveform is written, else nothing.
+  void (cPAFWData::*perRecordHook)() = nullptr;
+  void RunPerRecordHook() {
+    if (perRecordHook) (this->*perRecordHook)();
+  }
   QString WaveFileName() const;
 
   // Picoseconds per device tick at a sample rate (0 for rate 0).

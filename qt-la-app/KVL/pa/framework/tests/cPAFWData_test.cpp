@@ -241,6 +241,7 @@ TEST_F(ConverterFixture, WritesTheWaveformAndConvertsItAtTheEnd) {
     engine.BeginCapture(4096, true, 2);
     fileName = engine.WaveFileName();
     ASSERT_FALSE(fileName.isEmpty());
+    ASSERT_EQ(engine.perRecordHook, &cPAFWData::WriteWaveformSample);
     QByteArray block;
     for (int i = 0; i < 40; ++i) block += Record(W::Header(0, 10), 1 + i, quint32(i & 1));
     engine.Run({block});
@@ -249,6 +250,7 @@ TEST_F(ConverterFixture, WritesTheWaveformAndConvertsItAtTheEnd) {
     EXPECT_GT(store.Count(), 10);
     engine.BeginCapture(4096, false, 2);
     EXPECT_FALSE(QFile::exists(fileName));
+    EXPECT_EQ(engine.perRecordHook, nullptr);
   }
 }
 
