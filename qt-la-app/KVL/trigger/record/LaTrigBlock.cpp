@@ -1,4 +1,4 @@
-#include "trigger/level/LaTrigBlock.h"
+#include "trigger/record/LaTrigBlock.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <atomic>
 
-#include "pa/PAWaitStopDlg.h"
+#include "pages/PAWaitStopDlg.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "core/FilePrompts.h"
+#include "widgets/FilePrompts.h"
 #include "ModalDriver.h"
 #include "TempDir.h"
 

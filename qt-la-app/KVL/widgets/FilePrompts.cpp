@@ -1,4 +1,4 @@
-#include "core/FilePrompts.h"
+#include "widgets/FilePrompts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "pa/PAWaitStopDlg.h"
+#include "pages/PAWaitStopDlg.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "core/WindowUtil.h"
+#include "widgets/WindowUtil.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "core/WindowUtil.h"
+#include "widgets/WindowUtil.h"
 
 namespace {
 

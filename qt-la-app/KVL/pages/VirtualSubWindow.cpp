@@ -1,16 +1,16 @@
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QTimer>
 
 #include "ZqLARunCodes.h"
-#include "core/PathUtil.h"
-#include "core/WindowUtil.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceLibrary.h"
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
+#include "core/PathUtil.h"
+#include "widgets/WindowUtil.h"
 
 VirtualSubWindow::VirtualSubWindow(int kind, QWidget* parent) : QWidget(parent), PageKind(kind) {
   for (int& s : SlotNumber) s = kNoSlot;
@@ -68,6 +68,18 @@ bool VirtualSubWindow::SetPageActive(bool active, bool, bool) {
 void VirtualSubWindow::BeginFileLoad() {}
 
 bool VirtualSubWindow::EndFileLoad() { return !NeverStored; }
+
+bool VirtualSubWindow::CheckPageSupported(QString*, QString*) { return true; }
+
+bool VirtualSubWindow::InitProtocolBus(bool) { return true; }
+
+void VirtualSubWindow::BreakBackgroundThread() {}
+
+void VirtualSubWindow::ReapplyFilterSettings() {}
+
+int VirtualSubWindow::SaveRangeRecordCount() const { return 0; }
+
+void VirtualSubWindow::RefreshModelId(bool) {}
 
 void VirtualSubWindow::RequestRestoreLayout() {}
 

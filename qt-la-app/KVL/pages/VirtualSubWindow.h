@@ -63,6 +63,20 @@ class VirtualSubWindow : public QWidget {
   virtual bool IsBusy() const;
   virtual bool IsWaitingForStackDso() const;
   virtual bool IsAteMode() const;
+  // Whether the page can run on the device it was bound to; when not,
+  // title and text say why (the window shows them and drops the page).
+  virtual bool CheckPageSupported(QString* title, QString* text);
+  // Sets up the page's protocol on its bound device; false when that
+  // failed. fromFile: the page's settings come from a page file.
+  virtual bool InitProtocolBus(bool fromFile);
+  // Stops the page's background work before a save, and puts the page's
+  // display filter back once the save is over.
+  virtual void BreakBackgroundThread();
+  virtual void ReapplyFilterSettings();
+  // Records a Save As may choose a range of (0: the page has no records).
+  virtual int SaveRangeRecordCount() const;
+  // The window's page list changed; flag: another page may still be added.
+  virtual void RefreshModelId(bool flag);
 
   QString FilePath() const { return filePath_; }
   void SetFilePath(const QString& path, int pageNumber);
