@@ -12,7 +12,7 @@
 
 #include "device/DeviceApi.h"
 #include "device/DeviceLibrary.h"
-#include "pa/PAInitDlg.h"
+#include "pa/dialogs/PAInitDlg.h"
 #include "core/PathUtil.h"
 #include "core/Version.h"
 #include "core/WorkDirectories.h"

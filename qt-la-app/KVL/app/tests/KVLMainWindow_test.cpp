@@ -11,7 +11,7 @@
 #include "device/DeviceLibrary.h"
 #include "core/EnvSettings.h"
 #include "app/KVLMainWindow.h"
-#include "pa/PAInitDlg.h"
+#include "pa/dialogs/PAInitDlg.h"
 #include "core/WorkDirectories.h"
 #include "app/cDeviceManager.h"
 #include "core/cEnvFile.h"

@@ -1,4 +1,4 @@
-#include "pa/PAInitDlg.h"
+#include "pa/dialogs/PAInitDlg.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
