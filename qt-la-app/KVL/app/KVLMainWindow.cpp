@@ -12,6 +12,7 @@
 
 #include "device/DeviceApi.h"
 #include "device/DeviceLibrary.h"
+#include "pa/dialogs/PAAboutDlg.h"
 #include "pa/dialogs/PAInitDlg.h"
 #include "core/PathUtil.h"
 #include "core/Version.h"
@@ -281,4 +282,9 @@ void KVLMainWindow::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   emit exited();
+}
+
+void KVLMainWindow::on_action_About_triggered() {
+  PAAboutDlg about(this);
+  about.exec();
 }
