@@ -1,5 +1,7 @@
 #include "ethernet/dissect/SomeIpCatalogue.h"
 
+#include "ethernet/dissect/RcpEndpointRegistry.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,6 +61,7 @@ void SomeIpCatalogue::SetClock(std::function<int64_t()> clock) {
 }
 
 void SomeIpCatalogue::SetFolder(const QString &folder) {
+    RcpEndpointRegistry::Instance().SetFolder(folder);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         folder_ = folder;
