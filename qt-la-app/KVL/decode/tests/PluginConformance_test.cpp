@@ -108,7 +108,9 @@ QStringList conformanceProblems(const QString& path) {
   }
   if (handler.library().GetReportColumnStr) {
     const QString columns = handler.ReportColumns(&handler.config());
-    if (!columns.isEmpty() && !columns.startsWith("Clock"))
+    // The first column is the host's clock column whatever its spelling
+    // (the SPI NAND plug-in names it "clock").
+    if (!columns.isEmpty() && !columns.startsWith("Clock", Qt::CaseInsensitive))
       problems << "report columns do not start with Clock";
   }
   if (handler.library().Analysis) {

@@ -1,0 +1,269 @@
+#include "SimScopeInstrument.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "SimScopeHeader.h"
+#include "SimScopeWaveform.h"
+
+namespace {
+
+using simscope::HeaderMatches;
+
+bool matchesAny(std::initializer_list<const char*> patterns, const std::string& header,
+                int* number = nullptr) {
+  for (const char* pattern : patterns)
+    if (HeaderMatches(pattern, header, number)) return true;
+  return false;
+}
+
+int trailingNumber(const std::string& text, int fallback) {
+  size_t digits = text.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
+  if (digits == text.size() || text.size() - digits > 3) return fallback;
+  return std::atoi(text.c_str() + digits);
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+const char* const kTriggerModeHeaders[] = {"TRIGger:A:MODe",  ":TRIGger:SWEep", ":TRIGger1:MODE",
+                                           ":TRIGger:A:MODE", ":TRIGger:MODe",  "TRIG_MODE"};
+
+}  // namespace
+
+std::string SimScopeBrandIdentity(int brand) {
+  switch (brand) {
+    case 2:
+      return "AGILENT TECHNOLOGIES,DSO-X 3034A,MY52160001,02.43.2018020635";
+    case 3:
+      return "GW,GDS-2104E,P930116,V1.28";
+    case 4:
+      return "HAMEG,HMO3054,012345678,05.886";
+    case 5:
+      return "KEYSIGHT TECHNOLOGIES,DSOX3024T,MY59000001,07.50.2021102830";
+    case 6:
+      return "LECROY,WAVESURFER3024,LCRY0001,8.5.1";
+    case 7:
+      return "Rohde&Schwarz,RTB2004,1333.1005k04/102030,02.300";
+    case 8:
+      return "TEKTRONIX,MSO54,C012345,CF:91.1CT FV:1.0";
+    default:
+      return "TELVO,SIMSCOPE,0,1.0";
+  }
+}
+
+SimScopeInstrument::SimScopeInstrument(const SimScopeOptions& options) : options_(options) {}
+
+std::vector<std::string> SimScopeInstrument::CommandLog() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return log_;
+}
+
+std::string SimScopeInstrument::TriggerMode() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return options_.triggerMode;
+}
+
+SimScopeOptions SimScopeInstrument::Options() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return options_;
+}
+
+void SimScopeInstrument::SetOptions(const SimScopeOptions& options) {
+  std::lock_guard<std::mutex> guard(lock_);
+  options_ = options;
+}
+
+std::string SimScopeInstrument::ReplyEnd() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return options_.brand == 3 ? "\r\n" : "\n";
+}
+
+void SimScopeInstrument::queueError(const std::string& entry) {
+  if (options_.errorQueue && errors_.size() < 32) errors_.push_back(entry);
+}
+
+bool SimScopeInstrument::refused(const std::string& line) const {
+  for (const std::string& prefix : options_.refusedPrefixes)
+    if (!prefix.empty() && ::strncasecmp(line.c_str(), prefix.c_str(), prefix.size()) == 0) return true;
+  return false;
+}
+
+std::string SimScopeInstrument::Handle(const std::string& line) {
+  std::lock_guard<std::mutex> guard(lock_);
+  log_.push_back(line);
+  std::string text = trimmed(line);
+  if (text.empty()) return std::string();
+  if (refused(text)) {
+    queueError("-221,\"Settings conflict\"");
+    return std::string();
+  }
+  // Several commands on one line, separated by ";", as Tektronix writes
+  // them; only the last reply is kept.
+  std::string reply;
+  std::string lastRoot;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t semicolon = text.find(';', start);
+    std::string part =
+        trimmed(text.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start));
+    start = semicolon == std::string::npos ? text.size() + 1 : semicolon + 1;
+    if (part.empty()) continue;
+    const size_t space = part.find_first_of(" \t");
+    std::string header = part.substr(0, space);
+    const std::string argument = space == std::string::npos ? std::string() : trimmed(part.substr(space));
+    // A following command without a leading colon continues the tree of the
+    // previous one ("TRIGGER:A:EDGE:SOURCE AUX;SLOPE RISE").
+    if (!lastRoot.empty() && header[0] != ':' && header[0] != '*' && header.find(':') == std::string::npos)
+      header = lastRoot + header;
+    const size_t lastColon = header.rfind(':');
+    lastRoot = lastColon == std::string::npos ? std::string() : header.substr(0, lastColon + 1);
+    std::string answer = handleLocked(header, argument);
+    if (!answer.empty()) reply = answer;
+  }
+  if (options_.silent) return std::string();
+  return reply;
+}
+
+std::string SimScopeInstrument::handleLocked(const std::string& header, const std::string& argument) {
+  const std::string end = options_.brand == 3 ? "\r\n" : "\n";
+  int number = 1;
+  std::string common = header;
+  for (char& c : common) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (common == "*IDN?") {
+    std::string identity =
+        options_.identity.empty() ? SimScopeBrandIdentity(options_.brand) : options_.identity;
+    if (options_.wrongIdentity) identity = SimScopeBrandIdentity(options_.brand == 8 ? 5 : 8);
+    return identity + end;
+  }
+  if (common == "*CLS") {
+    errors_.clear();
+    return std::string();
+  }
+  if (common == "*RST") return std::string();
+  if (common == "*OPC?") return "1" + end;
+  if (matchesAny({":SYSTem:ERRor?", ":SYSTem:ERRor:NEXT?"}, header)) {
+    if (!options_.errorQueue) return std::string();
+    if (errors_.empty()) return "0,\"No error\"" + end;
+    const std::string entry = errors_.front();
+    errors_.erase(errors_.begin());
+    return entry + end;
+  }
+  if (matchesAny({"CH#:SCAle?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?"}, header, &number)) {
+    if (number >= 1 && number <= options_.channels) return "1.0E-1" + end;
+    queueError("-113,\"Undefined header\"");
+    return options_.answerBeyondChannels ? "0" + end : std::string();
+  }
+  if (matchesAny({"SELect:CH#?", ":CHANnel#:DISPlay?", ":CHANnel#:STATe?"}, header, &number)) {
+    if (number < 1 || number > options_.channels) {
+      queueError("-113,\"Undefined header\"");
+      return std::string();
+    }
+    return ((options_.channelsOn >> (number - 1)) & 1u ? "1" : "0") + end;
+  }
+  for (const char* pattern : kTriggerModeHeaders) {
+    const std::string query = std::string(pattern) + "?";
+    if (HeaderMatches(query.c_str(), header)) return options_.triggerMode + end;
+    if (HeaderMatches(pattern, header)) {
+      if (!argument.empty()) options_.triggerMode = argument;
+      if (::strcasecmp(argument.c_str(), "SINGLE") == 0) {
+        armed_ = true;
+        polls_ = 0;
+      }
+      return std::string();
+    }
+  }
+  if (matchesAny({":SINGle", ":DIGitize", ":SING"}, header) ||
+      (HeaderMatches("ACQuire:STATE", header) &&
+       (::strcasecmp(argument.c_str(), "RUN") == 0 || argument == "1" ||
+        ::strcasecmp(argument.c_str(), "ON") == 0))) {
+    armed_ = true;
+    polls_ = 0;
+    return std::string();
+  }
+  const bool stateQuery =
+      matchesAny({"TRIGger:STATE?", ":OPERegister:CONDition?", ":STATus:OPERation:CONDition?",
+                  "ACQuire:STATE?", ":AER?", "INR?", ":ACQuire#:STATe?"},
+                 header);
+  if (stateQuery) {
+    const bool waiting = armed_ && polls_ < options_.pollsBeforeTrigger;
+    if (armed_) ++polls_;
+    if (!waiting) armed_ = false;
+    if (HeaderMatches("TRIGger:STATE?", header)) return std::string(waiting ? "READY" : "SAVE") + end;
+    if (matchesAny({":OPERegister:CONDition?", ":STATus:OPERation:CONDition?"}, header))
+      return std::string(waiting ? "8" : "0") + end;
+    if (HeaderMatches("ACQuire:STATE?", header)) return std::string(waiting ? "1" : "0") + end;
+    return std::string(waiting ? "0" : "1") + end;
+  }
+  if (matchesAny({"HORizontal:RECOrdlength", ":ACQuire:POINts", ":WAVeform:POINts", ":ACQuire:RECOrdlength"},
+                 header)) {
+    const long points = std::strtol(argument.c_str(), nullptr, 10);
+    if (points >= 1 && points <= 100000000) options_.recordLength = static_cast<int>(points);
+    return std::string();
+  }
+  if (matchesAny(
+          {"HORizontal:RECOrdlength?", ":ACQuire:POINts?", ":WAVeform:POINts?", ":ACQuire:RECOrdlength?"},
+          header))
+    return std::to_string(options_.recordLength) + end;
+  if (matchesAny({"HORizontal:SAMPLERate?", ":ACQuire:SRATe?"}, header)) return "1.0E+9" + end;
+  if (matchesAny({"WFMOutpre:XINcr?", ":WAVeform:XINCrement?"}, header)) return "1.0E-9" + end;
+  if (matchesAny({"WFMOutpre:YMUlt?", ":WAVeform:YINCrement?"}, header)) return "4.0E-3" + end;
+  if (matchesAny({"WFMOutpre:YOFf?", "WFMOutpre:YZEro?", ":WAVeform:YORigin?", ":WAVeform:XORigin?"}, header))
+    return "0.0E+0" + end;
+  if (HeaderMatches(":WAVeform:YREFerence?", header)) return "128" + end;
+  if (matchesAny({"DATa:SOURce", ":WAVeform:SOURce"}, header)) {
+    const int channel = trailingNumber(argument, 0);
+    if (channel >= 1 && channel <= options_.channels)
+      source_ = channel;
+    else
+      queueError("-224,\"Illegal parameter value\"");
+    return std::string();
+  }
+  if (matchesAny({"CURVe?", ":WAVeform:DATA?"}, header)) return block(source_);
+  if (matchesAny({":CHANnel#:DATA?", ":ACQuire#:MEMory?", "C#:WF?"}, header, &number)) {
+    if (number < 1 || number > options_.channels) {
+      queueError("-113,\"Undefined header\"");
+      return std::string();
+    }
+    return block(number);
+  }
+  if (matchesAny({"WFMOutpre?", ":WAVeform:PREamble?"}, header)) return preamble() + end;
+  if (!header.empty() && header.back() == '?') {
+    queueError("-113,\"Undefined header\"");
+    return std::string();
+  }
+  return std::string();
+}
+
+std::string SimScopeInstrument::block(int channel) const {
+  const int factor = options_.oversizeFactor > 1 ? options_.oversizeFactor : 1;
+  const int points = options_.recordLength * factor;
+  if (cachedChannel_ != channel || cachedWave_.size() != static_cast<size_t>(points)) {
+    cachedWave_ = simscope::Waveform(channel - 1, points);
+    cachedChannel_ = channel;
+  }
+  const std::vector<uint8_t>& data = cachedWave_;
+  std::string out;
+  if (options_.indefiniteBlocks) {
+    out = "#0";
+  } else {
+    const std::string length = std::to_string(data.size());
+    out = "#" + std::to_string(length.size()) + length;
+  }
+  const size_t sent = options_.shortBlocks ? data.size() / 2 : data.size();
+  out.append(reinterpret_cast<const char*>(data.data()), sent);
+  if (!options_.shortBlocks) out += options_.brand == 3 ? "\r\n" : "\n";
+  return out;
+}
+
+std::string SimScopeInstrument::preamble() const {
+  // format, type, points, count, x increment, x origin, x reference,
+  // y increment, y origin, y reference
+  return "0,0," + std::to_string(options_.recordLength) + ",1,1.0E-9,0.0E+0,0,4.0E-3,0.0E+0,128";
+}

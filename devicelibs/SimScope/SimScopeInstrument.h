@@ -1,0 +1,49 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "SimScopeOptions.h"
+
+// The instrument side of a simulated oscilloscope: takes one command line at
+// a time and gives the bytes of its reply (none for a set command or an
+// unknown query). It understands the SCPI every brand shares: identity,
+// error queue, channel scale and display queries, trigger mode set and
+// query with refused candidates, arming and a trigger state that turns
+// after a set number of polls, record length, source channel, preamble and
+// definite-length waveform blocks. Thread-safe; every command received is
+// kept in a log.
+class SimScopeInstrument {
+ public:
+  explicit SimScopeInstrument(const SimScopeOptions& options);
+
+  // The reply to one command line (line end already removed).
+  std::string Handle(const std::string& line);
+
+  std::vector<std::string> CommandLog() const;
+  std::string TriggerMode() const;
+  SimScopeOptions Options() const;
+  void SetOptions(const SimScopeOptions& options);
+  // The line end of replies: line feed, or CR LF for GW Instek.
+  std::string ReplyEnd() const;
+
+ private:
+  std::string handleLocked(const std::string& header, const std::string& argument);
+  std::string block(int channel) const;
+  std::string preamble() const;
+  void queueError(const std::string& entry);
+  bool refused(const std::string& line) const;
+
+  mutable std::mutex lock_;
+  SimScopeOptions options_;
+  std::vector<std::string> log_;
+  std::vector<std::string> errors_;
+  // The last waveform made: large records are not computed again for each
+  // read.
+  mutable std::vector<uint8_t> cachedWave_;
+  mutable int cachedChannel_ = -1;
+  int source_ = 1;
+  bool armed_ = false;
+  int polls_ = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What one simulated oscilloscope is and how it misbehaves. The defaults
+// make a well-behaved two-channel instrument of the brand.
+struct SimScopeOptions {
+  int brand = 8;               // brand code of the oscilloscope link
+  std::string identity;        // "*IDN?" answer; empty: the brand's own
+  int channels = 2;            // channels that exist
+  unsigned channelsOn = 0x1;   // bit n: channel n+1 displayed
+  int recordLength = 1000;     // points per channel
+  int pollsBeforeTrigger = 2;  // state queries after arming that still answer "waiting"
+  std::string triggerMode = "AUTO";
+  bool errorQueue = true;            // ":SYSTem:ERRor?" is understood
+  bool answerBeyondChannels = true;  // channels past the count answer "0" and queue an error
+  // Fault knobs.
+  bool silent = false;                       // no replies at all
+  bool shortBlocks = false;                  // blocks stop after half their data
+  bool indefiniteBlocks = false;             // blocks start "#0"
+  int oversizeFactor = 1;                    // blocks carry this many times the record
+  bool wrongIdentity = false;                // answers with another maker's identity
+  std::vector<std::string> refusedPrefixes;  // commands starting so queue an error and change nothing
+};
+
+// The identity a brand's instrument gives by default.
+std::string SimScopeBrandIdentity(int brand);
