@@ -18,7 +18,8 @@ class QAbstractTableModel;
 class QLabel;
 class QProgressBar;
 class QSplitter;
-class QTableView;
+class ZqDrawItemDelegate;
+class ZqTableView;
 class QTemporaryFile;
 class WaveformArea;
 class XRN_LaCapture;
@@ -74,7 +75,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   WaveformArea* Waveform() const { return area_; }
   // The report view under the waveform and the name of the report it shows
   // (empty while it shows none).
-  QTableView* ReportView() const { return reportView_; }
+  ZqTableView* ReportView() const { return reportView_; }
   QString ShownReportName() const { return reportName_; }
 
   // What the waveform area asks of the page.
@@ -157,7 +158,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QSplitter* splitter_;
   QWidget* areaHolder_;
   WaveformArea* area_;
-  QTableView* reportView_;
+  ZqTableView* reportView_;
+  ZqDrawItemDelegate* reportDelegate_;
   QString reportName_;
   QLabel* info_;
   QProgressBar* progress_;
