@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 #include <functional>
 
 #include "widgets/graphic/ZqGraphicContainer.h"
 #include "widgets/graphic/ZqGraphicSeries.h"
+#include "widgets/graphic/ZqGraphicSettingDlg.h"
 #include "widgets/graphic/ZqGraphicView.h"
 
 namespace {
@@ -221,6 +224,73 @@ TEST_F(ViewFixture, FollowLatestKeepsTheShownSpanAsPeriod) {
   EXPECT_EQ(view_->XStart(), 799000u);
   EXPECT_FALSE(view_->SetSeriesStyle(1, Qt::red, 1, 0));
   EXPECT_FALSE(view_->AttachSeries(view_->Series()[0]));
+}
+
+}  // namespace
+
+namespace {
+
+// QRX_TEST_GRAB_DIR keeps the pictures for a person to look at.
+void Keep(const QImage& image, const char* name) {
+  const QString dir = qEnvironmentVariable("QRX_TEST_GRAB_DIR");
+  if (!dir.isEmpty()) image.save(dir + '/' + name);
+}
+
+TEST(ZqGraphicContainerGrab, TwoViewsThreeSeriesOneHidden) {
+  ZqGraphicContainer container;
+  container.resize(900, 400);
+  ZqGraphicView* duty = container.AddView("%", "s");
+  ZqGraphicView* freq = container.AddView("kHz", "s");
+  ZqGraphicSeries* a = container.AddSeries(0, "Duty CH0");
+  ZqGraphicSeries* b = container.AddSeries(0, "Duty CH1");
+  ZqGraphicSeries* c = container.AddSeries(1, "Frequency");
+  for (int i = 0; i < 20000; ++i) {
+    const quint64 x = quint64(i) * 50000;
+    a->AppendPoint({x, 50 + 30 * std::sin(i / 800.0)});
+    b->AppendPoint({x, 25 + 10 * std::cos(i / 500.0)});
+    c->AppendPoint({x, 100 + (i / 2000) * 5.0});
+  }
+  b->AppendPoint({20000ull * 50000, 0});
+  duty->SeriesButton(1)->click();
+  container.show();
+  QApplication::processEvents();
+  // The first paint sets the axis labels; the second shows them laid out.
+  container.grab();
+  QApplication::processEvents();
+  const QImage image = container.grab().toImage();
+  Keep(image, "graphic-container.png");
+  // The views stand side by side in the lower row, each with its plot.
+  const QRect left = duty->PlotRect().translated(duty->pos());
+  const QRect right = freq->PlotRect().translated(freq->pos());
+  EXPECT_LT(left.right(), right.left());
+  int grey = 0, red = 0, freqGrey = 0;
+  for (int x = left.left(); x <= left.right(); ++x)
+    for (int y = left.top(); y <= left.bottom(); ++y) {
+      grey += image.pixelColor(x, y) == QColor(155, 155, 155);
+      red += image.pixelColor(x, y) == QColor(237, 28, 36);
+    }
+  for (int x = right.left(); x <= right.right(); ++x)
+    for (int y = right.top(); y <= right.bottom(); ++y) freqGrey += image.pixelColor(x, y) == QColor(155, 155, 155);
+  EXPECT_GT(grey, left.width());
+  EXPECT_EQ(red, 0);
+  EXPECT_GT(freqGrey, right.width() / 2);
+}
+
+TEST(ZqGraphicContainerGrab, SettingsDialog) {
+  QList<GraphicSeriesStyle> styles = {{QColor(155, 155, 155), 0, 1}, {QColor(237, 28, 36), 0, 1}};
+  GraphicViewSettings settings;
+  settings.viewMode = 2;
+  settings.period = 5000000000ull;
+  settings.userYRange = true;
+  settings.yMax = 100;
+  settings.yMin = 0;
+  ZqGraphicSettingDlg dialog(styles, {"Duty CH0", "Duty CH1"}, "%", settings);
+  dialog.show();
+  QApplication::processEvents();
+  Keep(dialog.grab().toImage(), "graphic-settings.png");
+  EXPECT_TRUE(dialog.findChild<QLineEdit*>("edXRange")->isVisible());
+  EXPECT_TRUE(dialog.findChild<QWidget*>("spYMax")->isVisible());
+  EXPECT_FALSE(dialog.findChild<QWidget*>("spLineWidth")->isVisible());
 }
 
 }  // namespace
