@@ -59,6 +59,10 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   reportDelegate_ = new ZqDrawItemDelegate(
       reportView_, ZqCursorMarks{area_->Cursors()->enabled, area_->Cursors()->time}, reportView_);
   reportView_->setItemDelegate(reportDelegate_);
+  // The markers follow the cursors.
+  auto repaintReport = [this] { reportView_->tableView()->viewport()->update(); };
+  connect(area_, &WaveformArea::sig_CursorMoved, reportView_, repaintReport);
+  connect(area_, &WaveformArea::sig_CursorUpdate, reportView_, repaintReport);
   reportView_->hide();  // until a decoder has a report to show
   splitter_->addWidget(areaHolder_);
   splitter_->addWidget(reportView_);

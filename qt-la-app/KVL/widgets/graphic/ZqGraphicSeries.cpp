@@ -62,9 +62,11 @@ struct Scale {
 
 // Points join the current column until one reaches the next boundary; the
 // boundary moves one column per emitted column, so after a gap each point
-// makes a column of its own until the boundary catches up.
-void EmitColumns(const GraphicPoint* points, qint64 count, const Scale& scale, double step, Column& column,
-                 double& boundary, QPainterPath& path) {
+// makes a column of its own until the boundary catches up. The first point
+// past the window's end closes the drawing (the line leaves through the
+// right edge); the points after it cannot show. Returns true once there.
+bool EmitColumns(const GraphicPoint* points, qint64 count, const Scale& scale, double step, quint64 xEnd,
+                 Column& column, double& boundary, QPainterPath& path) {
   for (qint64 i = 0; i < count; ++i) {
     const GraphicPoint& point = points[i];
     if (boundary > double(point.x)) {
@@ -74,7 +76,9 @@ void EmitColumns(const GraphicPoint* points, qint64 count, const Scale& scale, d
       boundary += step;
       column.Restart(point);
     }
+    if (point.x > xEnd) return true;
   }
+  return false;
 }
 
 void FoldExtent(double y, double* max, double* min) {
@@ -274,7 +278,8 @@ bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int 
       path.moveTo(scale.Px(start.x), scale.Py(start.y));
     }
 
-    for (int b = firstBlock; b <= lastBlock; ++b) {
+    bool pastEnd = false;
+    for (int b = firstBlock; b <= lastBlock && !pastEnd; ++b) {
       const GraphicBlockSummary& summary = blocks_[b];
       if (boundary > double(summary.lastX)) {
         column.Join(summary.maxY);
@@ -282,10 +287,10 @@ bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int 
         column.lastY = summary.lastY;
       } else {
         ReadBlock(b, scratch.get());
-        EmitColumns(scratch.get(), kBlockPoints, scale, step, column, boundary, path);
+        pastEnd = EmitColumns(scratch.get(), kBlockPoints, scale, step, xEnd, column, boundary, path);
       }
     }
-    EmitColumns(buffer_.get(), buffered_, scale, step, column, boundary, path);
+    if (!pastEnd) EmitColumns(buffer_.get(), buffered_, scale, step, xEnd, column, boundary, path);
     scale.AddColumn(column, path);
   }
   painter->drawPath(path);
