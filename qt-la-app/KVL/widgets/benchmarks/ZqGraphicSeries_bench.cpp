@@ -34,13 +34,15 @@ LongSeries& Long() {
   return series;
 }
 
-void DrawWindow(benchmark::State& state, quint64 xStart, quint64 xEnd) {
+// With a pen: what a view pays. Without one: the series' own part (blocks
+// read, columns built), apart from the toolkit's line drawing.
+void DrawWindow(benchmark::State& state, quint64 xStart, quint64 xEnd, const QPen& pen = QPen(Qt::white, 1)) {
   ZqGraphicSeries& series = *Long().series;
   QImage image(1000, 400, QImage::Format_RGB32);
   for (auto _ : state) {
     image.fill(Qt::black);
     QPainter painter(&image);
-    painter.setPen(Qt::white);
+    painter.setPen(pen);
     series.SetWindow(xStart, xEnd, -600, 600);
     series.Draw(&painter, 0, 0, 1000, 400);
   }
@@ -51,6 +53,12 @@ void BM_DrawZoomedOut(benchmark::State& state) { DrawWindow(state, 0, kLongSerie
 void BM_DrawZoomedIn(benchmark::State& state) {
   // 100 000 points from the middle: about 25 blocks read.
   DrawWindow(state, kLongSeries * 5, kLongSeries * 5 + 1000000);
+}
+
+void BM_DrawZoomedOutWithoutPen(benchmark::State& state) { DrawWindow(state, 0, kLongSeries * 10, Qt::NoPen); }
+
+void BM_DrawZoomedInWithoutPen(benchmark::State& state) {
+  DrawWindow(state, kLongSeries * 5, kLongSeries * 5 + 1000000, Qt::NoPen);
 }
 
 void BM_SequentialReadOfTheSeriesFile(benchmark::State& state) {
@@ -90,6 +98,8 @@ void BM_MemcpyOfThePoints(benchmark::State& state) {
 
 BENCHMARK(BM_DrawZoomedOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawZoomedIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawZoomedOutWithoutPen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawZoomedInWithoutPen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequentialReadOfTheSeriesFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AppendPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyOfThePoints)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 #include "widgets/graphic/ZqGraphicSeries.h"
 
-#include <QMutexLocker>
+#include <mutex>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
@@ -51,12 +51,9 @@ struct Scale {
     if (std::isnan(py)) return top + height;
     return std::trunc(qBound(-1e7, py, 1e7));
   }
-  void AddColumn(const Column& c, QPainterPath& path) const {
+  void AddColumn(const Column& c, QPolygonF& path) const {
     const double x = Px(c.x);
-    path.lineTo(x, Py(c.firstY));
-    path.lineTo(x, Py(c.maxY));
-    path.lineTo(x, Py(c.minY));
-    path.lineTo(x, Py(c.lastY));
+    path << QPointF(x, Py(c.firstY)) << QPointF(x, Py(c.maxY)) << QPointF(x, Py(c.minY)) << QPointF(x, Py(c.lastY));
   }
 };
 
@@ -66,7 +63,7 @@ struct Scale {
 // past the window's end closes the drawing (the line leaves through the
 // right edge); the points after it cannot show. Returns true once there.
 bool EmitColumns(const GraphicPoint* points, qint64 count, const Scale& scale, double step, quint64 xEnd,
-                 Column& column, double& boundary, QPainterPath& path) {
+                 Column& column, double& boundary, QPolygonF& path) {
   for (qint64 i = 0; i < count; ++i) {
     const GraphicPoint& point = points[i];
     if (boundary > double(point.x)) {
@@ -118,47 +115,47 @@ ZqGraphicSeries::~ZqGraphicSeries() {
 }
 
 QString ZqGraphicSeries::Name() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return name_;
 }
 
 void ZqGraphicSeries::SetName(const QString& name) {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   name_ = name;
 }
 
 quint64 ZqGraphicSeries::TotalCount() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return total_;
 }
 
 quint64 ZqGraphicSeries::FirstX() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return firstX_;
 }
 
 quint64 ZqGraphicSeries::LastX() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return lastX_;
 }
 
 double ZqGraphicSeries::MaxY() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return maxY_;
 }
 
 double ZqGraphicSeries::MinY() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return minY_;
 }
 
 int ZqGraphicSeries::BlockCount() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return blocks_.size();
 }
 
 bool ZqGraphicSeries::AppendPoint(const GraphicPoint& point) {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return AppendLocked(point);
 }
 
@@ -205,7 +202,7 @@ bool ZqGraphicSeries::ReadBlock(int block, GraphicPoint* points) {
 }
 
 bool ZqGraphicSeries::SetWindow(quint64 xStart, quint64 xEnd, double yMin, double yMax) {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   windowXStart_ = xStart;
   windowXEnd_ = xEnd;
   if (yMin == yMax) {
@@ -218,9 +215,10 @@ bool ZqGraphicSeries::SetWindow(quint64 xStart, quint64 xEnd, double yMin, doubl
 }
 
 bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int height) {
-  QPainterPath path;
+  // One line from the start point through every column's four vertices.
+  QPolygonF path;
   {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     const quint64 xStart = windowXStart_;
     const quint64 xEnd = windowXEnd_;
     if (xEnd <= xStart) return true;
@@ -275,7 +273,7 @@ bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int 
     {
       const GraphicPoint start = (found->x > xStart && haveBefore) ? before : *found;
       column.Restart(start);
-      path.moveTo(scale.Px(start.x), scale.Py(start.y));
+      path << QPointF(scale.Px(start.x), scale.Py(start.y));
     }
 
     bool pastEnd = false;
@@ -293,12 +291,12 @@ bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int 
     if (!pastEnd) EmitColumns(buffer_.get(), buffered_, scale, step, xEnd, column, boundary, path);
     scale.AddColumn(column, path);
   }
-  painter->drawPath(path);
+  painter->drawPolyline(path);
   return true;
 }
 
 bool ZqGraphicSeries::PeriodExtent(quint64 period, double* max, double* min) {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (qint64(lastX_ - firstX_) < qint64(period)) {
     *max = maxY_;
     *min = minY_;
@@ -330,7 +328,7 @@ bool ZqGraphicSeries::PeriodExtent(quint64 period, double* max, double* min) {
 }
 
 bool ZqGraphicSeries::LastPointsExtent(quint64 n, quint64* lastX, quint64* firstX, double* max, double* min) {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   *lastX = lastX_;
   if (total_ < n) {
     *firstX = firstX_;
@@ -379,7 +377,7 @@ bool ZqGraphicSeries::LastPointsExtent(quint64 n, quint64* lastX, quint64* first
 
 bool ZqGraphicSeries::SaveLoad(zQDataStream& stream, bool save) {
   if (save) {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     GraphicSeriesHeader header;
     header.name = name_;
     header.pointCount = total_;
@@ -412,7 +410,7 @@ bool ZqGraphicSeries::SaveLoad(zQDataStream& stream, bool save) {
     const int points = int(qMin<quint64>(left, kBlockPoints));
     const int bytes = points * GraphicPoint::kSize;
     if (stream.readRawData(chunk.data(), bytes) != bytes) return false;
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     for (int i = 0; i < points; ++i)
       AppendLocked(GraphicPoint::Decode(reinterpret_cast<const uchar*>(chunk.constData()) + i * GraphicPoint::kSize));
     left -= quint64(points);

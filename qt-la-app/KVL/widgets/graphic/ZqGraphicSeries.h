@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QFile>
-#include <QMutex>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
 #include <memory>
+#include <mutex>
 
 #include "widgets/graphic/GraphicRecords.h"
 
@@ -28,7 +28,9 @@ struct GraphicBlockSummary {
 //
 // Threads: a decoding thread appends while the GUI thread draws, scans and
 // saves. Every append takes the mutex once, so a reader never sees the
-// buffer, counts, extents and summaries half updated.
+// buffer, counts, extents and summaries half updated. (A std::mutex, which
+// ThreadSanitizer understands; the toolkit's mutex works on atomics it
+// cannot see.)
 class ZqGraphicSeries {
  public:
   static constexpr int kBlockPoints = 4096;
@@ -66,7 +68,7 @@ class ZqGraphicSeries {
   bool AppendLocked(const GraphicPoint& point);
   bool ReadBlock(int block, GraphicPoint* points);
 
-  mutable QMutex mutex_;
+  mutable std::mutex mutex_;
   QString name_;
   std::unique_ptr<GraphicPoint[]> buffer_;
   qint64 buffered_ = 0;
