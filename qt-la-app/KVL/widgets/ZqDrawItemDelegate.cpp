@@ -35,7 +35,8 @@ void ZqDrawItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const quint64 p = s > 0 ? quint64(view_->CellData(viewRow - 1, 0, kTimeRole).toLongLong()) : b;
   const quint64 q = s != total - 1 ? quint64(view_->CellData(viewRow + 1, 0, kTimeRole).toLongLong()) : 2 * b - p;
 
-  const QFont savedFont = painter->font();
+  // The clip, font, pen and brush set here must not reach the next cell.
+  painter->save();
   QFont font("Courier");
   font.setPointSize(qMax(1, GetEnvSetting(kCursorFontOption).toInt()));
   painter->setFont(font);
@@ -49,39 +50,37 @@ void ZqDrawItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->setClipRect(cell);
   painter->fillRect(QRect(QPoint(labelLeft, cell.top()), QPoint(right, cell.bottom())), kStripColour);
 
-  // Rows that step back in time (p > b) mark nothing: no span to place into.
-  if (p <= b) {
-    painter->setPen(Qt::black);
-    const int top = cell.top();
-    const int bottom = cell.bottom();
-    const int pixels = bottom - top + 1;
-    for (int i = 0; i < ZqCursorMarks::kCount; ++i) {
-      if (!cursors_.placed[i]) continue;
-      const quint64 m = quint64(cursors_.position[i]);
-      int y;
-      if (m > q && s == total - 1)
-        y = bottom;
-      else if (m < b && s == 0)
-        y = top;
-      else if (b <= m && m < q)
-        y = top + int(double(m - b) / double(q - b) * pixels);
-      else
-        continue;
-      const int boxTop = qBound(top, y - half, qMax(top, bottom - metrics.height() + 1));
-      const QRect box(labelLeft, boxTop, labelWidth, metrics.height());
-      QPolygon arrow;
-      arrow << QPoint(right + 1, y) << QPoint(right + 1 - w, y - w + 1) << QPoint(right + 1 - w, y + w);
-      painter->fillRect(box, kStripColour);
-      const int entry = CursorColorIndex26[i];
-      QColor colour(CursorPalette16[entry]);
-      if (entry != 0 && i != kCursorT) colour = colour.darker(130);
-      painter->setBrush(colour);
-      painter->setPen(Qt::NoPen);
-      painter->drawPolygon(arrow);
-      painter->setPen(Qt::black);
-      painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString(QChar('A' + i)));
-    }
+  // Letters are black, except in a row that steps back in time (the
+  // previous row is later), which keeps the cell's own text pen.
+  const QPen letterPen = p <= b ? QPen(Qt::black) : painter->pen();
+  const int top = cell.top();
+  const int bottom = cell.bottom();
+  const int pixels = bottom - top + 1;
+  for (int i = 0; i < ZqCursorMarks::kCount; ++i) {
+    if (!cursors_.placed[i]) continue;
+    const quint64 m = quint64(cursors_.position[i]);
+    int y;
+    if (m > q && s == total - 1)
+      y = bottom;
+    else if (m < b && s == 0)
+      y = top;
+    else if (b <= m && m < q)
+      y = top + int(double(m - b) / double(q - b) * pixels);
+    else
+      continue;
+    const int boxTop = qBound(top, y - half, qMax(top, bottom - metrics.height() + 1));
+    const QRect box(labelLeft, boxTop, labelWidth, metrics.height());
+    QPolygon arrow;
+    arrow << QPoint(right + 1, y) << QPoint(right + 1 - w, y - w + 1) << QPoint(right + 1 - w, y + w);
+    painter->fillRect(box, kStripColour);
+    const int entry = CursorColorIndex26[i];
+    QColor colour(CursorPalette16[entry]);
+    if (entry != 0 && i != kCursorT) colour = colour.darker(130);
+    painter->setBrush(colour);
+    painter->setPen(Qt::NoPen);
+    painter->drawPolygon(arrow);
+    painter->setPen(letterPen);
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString(QChar('A' + i)));
   }
-  painter->setClipping(false);
-  painter->setFont(savedFont);
+  painter->restore();
 }
