@@ -23,7 +23,8 @@ ZqDrawItemDelegate::ZqDrawItemDelegate(ZqTableView* view, const ZqCursorMarks& c
 void ZqDrawItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
   QItemDelegate::paint(painter, option, index);
-  if (index.column() != 0 || !cursors_.placed || !cursors_.position || !view_ || !view_->WindowModel()) return;
+  if (index.column() != 0 || !cursors_.placed || !cursors_.position || !view_ || !view_->WindowModel())
+    return;
   if (GetEnvSetting(kShowCursorOption).toInt() == 0) return;
   bool ok = false;
   const quint64 b = quint64(index.data(kTimeRole).toLongLong(&ok));
@@ -33,7 +34,8 @@ void ZqDrawItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const int s = view_->WindowModel()->FirstRow() + viewRow;
   const int total = view_->SourceRowCount();
   const quint64 p = s > 0 ? quint64(view_->CellData(viewRow - 1, 0, kTimeRole).toLongLong()) : b;
-  const quint64 q = s != total - 1 ? quint64(view_->CellData(viewRow + 1, 0, kTimeRole).toLongLong()) : 2 * b - p;
+  const quint64 q =
+      s != total - 1 ? quint64(view_->CellData(viewRow + 1, 0, kTimeRole).toLongLong()) : 2 * b - p;
 
   // The clip, font, pen and brush set here must not reach the next cell.
   painter->save();

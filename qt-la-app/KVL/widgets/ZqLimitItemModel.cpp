@@ -1,6 +1,7 @@
 #include "widgets/ZqLimitItemModel.h"
 
-ZqLimitItemModel::ZqLimitItemModel(QAbstractItemModel* source, QObject* parent) : QAbstractTableModel(parent) {
+ZqLimitItemModel::ZqLimitItemModel(QAbstractItemModel* source, QObject* parent)
+    : QAbstractTableModel(parent) {
   SetSource(source);
 }
 

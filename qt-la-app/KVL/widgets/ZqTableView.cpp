@@ -55,7 +55,8 @@ ZqTableView::ZqTableView(QWidget* parent) : QWidget(parent) {
   table_->installEventFilter(this);
   connect(table_, &QTableView::doubleClicked, this, &ZqTableView::doubleClicked);
   connect(table_, &QTableView::doubleClicked, this, &ZqTableView::on_DoubleClicked);
-  connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, &ZqTableView::on_ColumnWidthChanged);
+  connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this,
+          &ZqTableView::on_ColumnWidthChanged);
 }
 
 ZqTableView::~ZqTableView() { delete copyAction_; }
@@ -154,7 +155,8 @@ void ZqTableView::UpdateScrollBar() {
   table_->verticalHeader()->setFixedWidth(DecimalDigits(total) * digitWidth_ + 30);
 }
 
-void ZqTableView::on_ModelLayoutChanged(const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint) {
+void ZqTableView::on_ModelLayoutChanged(const QList<QPersistentModelIndex>&,
+                                        QAbstractItemModel::LayoutChangeHint) {
   UpdateScrollBar();
 }
 

@@ -56,8 +56,9 @@ class ZqTableView : public QWidget {
   void scrollToBottom();
   void selectRow(int iRow);
   void scrollTo(const QModelIndex& index, int hint = 0);
-  void on_ModelLayoutChanged(const QList<QPersistentModelIndex>& parents = {},
-                             QAbstractItemModel::LayoutChangeHint hint = QAbstractItemModel::NoLayoutChangeHint);
+  void on_ModelLayoutChanged(
+      const QList<QPersistentModelIndex>& parents = {},
+      QAbstractItemModel::LayoutChangeHint hint = QAbstractItemModel::NoLayoutChangeHint);
   void on_sbVScroll_valueChanged(int value);
   void on_ReCalculateMaxRow();
   void on_CopyActionTriggered();

@@ -55,7 +55,9 @@ void BM_DrawZoomedIn(benchmark::State& state) {
   DrawWindow(state, kLongSeries * 5, kLongSeries * 5 + 1000000);
 }
 
-void BM_DrawZoomedOutWithoutPen(benchmark::State& state) { DrawWindow(state, 0, kLongSeries * 10, Qt::NoPen); }
+void BM_DrawZoomedOutWithoutPen(benchmark::State& state) {
+  DrawWindow(state, 0, kLongSeries * 10, Qt::NoPen);
+}
 
 void BM_DrawZoomedInWithoutPen(benchmark::State& state) {
   DrawWindow(state, kLongSeries * 5, kLongSeries * 5 + 1000000, Qt::NoPen);

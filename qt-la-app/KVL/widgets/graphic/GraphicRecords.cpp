@@ -108,8 +108,9 @@ void GraphicStoredStyle::Encode(const GraphicStoredStyle& stored, uchar* out) {
 GraphicStoredStyle GraphicStoredStyle::Decode(const uchar* in) {
   GraphicStoredStyle stored;
   if (qFromLittleEndian<qint32>(in) == qint32(QColor::Rgb)) {
-    stored.style.colour = QColor::fromRgba64(qFromLittleEndian<quint16>(in + 6), qFromLittleEndian<quint16>(in + 8),
-                                             qFromLittleEndian<quint16>(in + 10), qFromLittleEndian<quint16>(in + 4));
+    stored.style.colour =
+        QColor::fromRgba64(qFromLittleEndian<quint16>(in + 6), qFromLittleEndian<quint16>(in + 8),
+                           qFromLittleEndian<quint16>(in + 10), qFromLittleEndian<quint16>(in + 4));
   }
   stored.style.styleFlag = qFromLittleEndian<qint32>(in + 16);
   stored.style.lineWidth = qFromLittleEndian<qint32>(in + 20);

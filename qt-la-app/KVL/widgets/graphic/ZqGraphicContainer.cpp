@@ -76,7 +76,8 @@ ZqGraphicSeries* ZqGraphicContainer::NewSeries(const QString& name) {
 }
 
 ZqGraphicSeries* ZqGraphicContainer::AddSeries(int viewIndex, const QString& name) {
-  if (viewIndex < 0 || viewIndex >= views_.size() || series_[viewIndex].size() >= kMaxSeriesPerView) return nullptr;
+  if (viewIndex < 0 || viewIndex >= views_.size() || series_[viewIndex].size() >= kMaxSeriesPerView)
+    return nullptr;
   ZqGraphicSeries* series = NewSeries(name);
   if (!series) return nullptr;
   views_[viewIndex]->AttachSeries(series);
@@ -161,8 +162,7 @@ bool ZqGraphicContainer::SaveLoad(zQDataStream& stream, bool save) {
         uchar bytes[GraphicStoreHeader::kSize];
         if (!ReadBytes(stream, bytes, GraphicStoreHeader::kSize)) return fail("truncated header");
         const GraphicStoreHeader header = GraphicStoreHeader::Decode(bytes);
-        if (header.viewCount < 0 || header.viewCount > kMaxViews)
-          return fail("view count out of range");
+        if (header.viewCount < 0 || header.viewCount > kMaxViews) return fail("view count out of range");
         if (header.seriesTotal < 0 || header.seriesTotal > kMaxViews * kMaxSeriesPerView)
           return fail("series total out of range");
         loaded.reset(new Loaded);
@@ -195,7 +195,8 @@ bool ZqGraphicContainer::SaveLoad(zQDataStream& stream, bool save) {
         qint32 view = -1;
         stream >> view;
         if (stream.status() != QDataStream::Ok) return fail("truncated series");
-        if (view < 0 || view >= kMaxViews || view >= loaded->views.size()) return fail("series of no stored view");
+        if (view < 0 || view >= kMaxViews || view >= loaded->views.size())
+          return fail("series of no stored view");
         if (pending[view].size() >= kMaxSeriesPerView || seriesRead >= loaded->header.seriesTotal)
           return fail("more series than stored");
         ZqGraphicSeries* series = NewSeries(QStringLiteral("TMP"));

@@ -1,11 +1,11 @@
 #include "widgets/graphic/ZqGraphicSeries.h"
 
-#include <mutex>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "core/WorkDirectories.h"
 #include "core/logging/ZqLogger.h"
@@ -53,7 +53,8 @@ struct Scale {
   }
   void AddColumn(const Column& c, QPolygonF& path) const {
     const double x = Px(c.x);
-    path << QPointF(x, Py(c.firstY)) << QPointF(x, Py(c.maxY)) << QPointF(x, Py(c.minY)) << QPointF(x, Py(c.lastY));
+    path << QPointF(x, Py(c.firstY)) << QPointF(x, Py(c.maxY)) << QPointF(x, Py(c.minY))
+         << QPointF(x, Py(c.lastY));
   }
 };
 
@@ -169,9 +170,11 @@ bool ZqGraphicSeries::AppendLocked(const GraphicPoint& point) {
     // Blocks lie at k x 64 KiB: a block that failed to go out must not shift
     // the ones after it, so its place is written anyway at its offset.
     const qint64 offset = qint64(blocks_.size()) * kBlockBytes;
-    if (!file_.isOpen() || !file_.seek(offset) || file_.write(reinterpret_cast<const char*>(bytes), kBlockBytes) != kBlockBytes) {
+    if (!file_.isOpen() || !file_.seek(offset) ||
+        file_.write(reinterpret_cast<const char*>(bytes), kBlockBytes) != kBlockBytes) {
       if (!writeFailed_)
-        ZqLogger::info(QStringLiteral("Graphic series \"%1\": cannot write its temporary file").arg(name_).toUtf8());
+        ZqLogger::info(
+            QStringLiteral("Graphic series \"%1\": cannot write its temporary file").arg(name_).toUtf8());
       writeFailed_ = true;
     }
     GraphicBlockSummary summary;
@@ -222,8 +225,13 @@ bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int 
     const quint64 xStart = windowXStart_;
     const quint64 xEnd = windowXEnd_;
     if (xEnd <= xStart) return true;
-    Scale scale{xStart, double(width) / double(xEnd - xStart), double(height) / (windowYMax_ - windowYMin_),
-                windowYMin_, left, top, height};
+    Scale scale{xStart,
+                double(width) / double(xEnd - xStart),
+                double(height) / (windowYMax_ - windowYMin_),
+                windowYMin_,
+                left,
+                top,
+                height};
     const double step = 1.0 / scale.sx;
     const int blockCount = blocks_.size();
 
@@ -232,8 +240,10 @@ bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int 
     // every block after the gap; the last is the first block that reaches
     // the window's end.
     auto reaches = [](const GraphicBlockSummary& b, quint64 x) { return b.lastX < x; };
-    const int firstBlock = int(std::lower_bound(blocks_.cbegin(), blocks_.cend(), xStart, reaches) - blocks_.cbegin());
-    int lastBlock = int(std::lower_bound(blocks_.cbegin() + firstBlock, blocks_.cend(), xEnd, reaches) - blocks_.cbegin());
+    const int firstBlock =
+        int(std::lower_bound(blocks_.cbegin(), blocks_.cend(), xStart, reaches) - blocks_.cbegin());
+    int lastBlock = int(std::lower_bound(blocks_.cbegin() + firstBlock, blocks_.cend(), xEnd, reaches) -
+                        blocks_.cbegin());
     if (lastBlock >= blockCount) lastBlock = blockCount - 1;
 
     std::unique_ptr<GraphicPoint[]> scratch(new GraphicPoint[kBlockPoints]);
@@ -248,7 +258,8 @@ bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int 
     if (firstBlock < blockCount) {
       ReadBlock(firstBlock, scratch.get());
       const GraphicPoint* end = scratch.get() + kBlockPoints;
-      const GraphicPoint* hit = std::find_if(static_cast<const GraphicPoint*>(scratch.get()), end, [&](const GraphicPoint& p) { return p.x >= xStart; });
+      const GraphicPoint* hit = std::find_if(static_cast<const GraphicPoint*>(scratch.get()), end,
+                                             [&](const GraphicPoint& p) { return p.x >= xStart; });
       if (hit != end) {
         found = hit;
         if (hit != scratch.get()) {
@@ -259,7 +270,8 @@ bool ZqGraphicSeries::Draw(QPainter* painter, int left, int top, int width, int 
     }
     if (!found) {
       const GraphicPoint* end = buffer_.get() + buffered_;
-      const GraphicPoint* hit = std::find_if(static_cast<const GraphicPoint*>(buffer_.get()), end, [&](const GraphicPoint& p) { return p.x >= xStart; });
+      const GraphicPoint* hit = std::find_if(static_cast<const GraphicPoint*>(buffer_.get()), end,
+                                             [&](const GraphicPoint& p) { return p.x >= xStart; });
       if (hit != end) {
         found = hit;
         if (hit != buffer_.get()) {
@@ -412,7 +424,8 @@ bool ZqGraphicSeries::SaveLoad(zQDataStream& stream, bool save) {
     if (stream.readRawData(chunk.data(), bytes) != bytes) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     for (int i = 0; i < points; ++i)
-      AppendLocked(GraphicPoint::Decode(reinterpret_cast<const uchar*>(chunk.constData()) + i * GraphicPoint::kSize));
+      AppendLocked(
+          GraphicPoint::Decode(reinterpret_cast<const uchar*>(chunk.constData()) + i * GraphicPoint::kSize));
     left -= quint64(points);
   }
   return true;

@@ -37,7 +37,8 @@ QIcon ZqGraphicSettingDlg::ColourSwatch(const QColor& colour) {
 }
 
 ZqGraphicSettingDlg::ZqGraphicSettingDlg(const QList<GraphicSeriesStyle>& styles, const QStringList& names,
-                                         const QString& yUnit, const GraphicViewSettings& settings, QWidget* parent)
+                                         const QString& yUnit, const GraphicViewSettings& settings,
+                                         QWidget* parent)
     : QDialog(parent), styles_(styles), names_(names), settings_(settings) {
   InitWidgetResources();
   // The unit is the largest of ns..s that divides the period's whole
@@ -264,8 +265,9 @@ void ZqGraphicSettingDlg::on_XAxisRangeSelChanged(int mode) {
       bnXRangeUnit_->hide();
       break;
     case 2:
-      edXRange_->setText(settings_.period < 1000 ? QStringLiteral("100")
-                                                 : QString::number(double(settings_.period) / UnitPs(unit_), 'g', 6));
+      edXRange_->setText(settings_.period < 1000
+                             ? QStringLiteral("100")
+                             : QString::number(double(settings_.period) / UnitPs(unit_), 'g', 6));
       edXRange_->show();
       bnXRangeUnit_->show();
       lbXRangeUnit_->hide();
@@ -277,9 +279,9 @@ void ZqGraphicSettingDlg::on_XAxisRangeSelChanged(int mode) {
 
 void ZqGraphicSettingDlg::on_YAxisRangeSelChanged(int index) {
   const bool on = index != 0;
-  for (QWidget* w : {static_cast<QWidget*>(lbYMax_), static_cast<QWidget*>(spYMax_),
-                     static_cast<QWidget*>(lbYMaxUnit_), static_cast<QWidget*>(lbYMin_),
-                     static_cast<QWidget*>(spYMin_), static_cast<QWidget*>(lbYMinUnit_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(lbYMax_), static_cast<QWidget*>(spYMax_), static_cast<QWidget*>(lbYMaxUnit_),
+        static_cast<QWidget*>(lbYMin_), static_cast<QWidget*>(spYMin_), static_cast<QWidget*>(lbYMinUnit_)})
     w->setVisible(on);
 }
 

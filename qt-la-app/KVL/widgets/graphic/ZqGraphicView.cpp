@@ -177,7 +177,8 @@ void ZqGraphicView::GetViewRecord(GraphicViewRecord* record) const {
   record->yUnit = yUnit_;
 }
 
-void ZqGraphicView::ApplyViewRecord(const GraphicViewRecord& record, const GraphicStoredStyle* styles, int count) {
+void ZqGraphicView::ApplyViewRecord(const GraphicViewRecord& record, const GraphicStoredStyle* styles,
+                                    int count) {
   viewMode_ = qBound(0, int(record.viewMode), 3);
   lastPoints_ = record.lastPoints;
   period_ = record.period;

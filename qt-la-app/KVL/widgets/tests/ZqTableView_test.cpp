@@ -146,8 +146,8 @@ TEST(ZqTableView, ScrollsAWindowOfTheRowsThatFit) {
        [](ZqTableView& view) {
          QWidget* viewport = view.tableView()->viewport();
          const QPoint at(20, 20);
-         QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                           Qt::NoScrollPhase, false);
+         QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
          QApplication::sendEvent(view.tableView(), &wheel);
          EXPECT_GT(view.scrollBar()->value(), 0);
          EXPECT_TRUE(view.UserMoved());
@@ -294,7 +294,8 @@ TEST_F(DelegatePixels, MarksCursorsAtTheirPlaceInTheRows) {
       view.setColumnWidth(0, 80);
       view.scrollToBottom();
       const QImage image = view.tableView()->viewport()->grab().toImage();
-      const QRect cell = view.tableView()->visualRect(view.WindowModel()->index(c.row - ViewFirstRow(view), 0));
+      const QRect cell =
+          view.tableView()->visualRect(view.WindowModel()->index(c.row - ViewFirstRow(view), 0));
       EXPECT_EQ(image.pixelColor(cell.right() - 2, cell.bottom() + 1 + c.dy).name(), c.expected.name());
       continue;
     }
@@ -349,7 +350,8 @@ TEST_F(DelegatePixels, NoMarkersWhereTheySitNowhere) {
   view.setColumnWidth(0, 80);
   const QImage image = view.tableView()->viewport()->grab().toImage();
   const QRect cell = view.tableView()->visualRect(view.WindowModel()->index(3, 0));
-  for (int y = cell.top(); y <= cell.bottom(); ++y) EXPECT_NE(image.pixelColor(cell.right() - 2, y), strip) << y;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    EXPECT_NE(image.pixelColor(cell.right() - 2, y), strip) << y;
 }
 
 }  // namespace

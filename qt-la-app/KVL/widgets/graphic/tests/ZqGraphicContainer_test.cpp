@@ -103,7 +103,8 @@ TEST(ZqGraphicContainer, StoredFormIsTaggedInOrder) {
     QByteArray points(int(s.points) * 16, 0);
     ASSERT_EQ(in.readRawData(points.data(), points.size()), points.size());
     if (s.points == 300) {
-      EXPECT_EQ(GraphicPoint::Decode(reinterpret_cast<const uchar*>(points.constData()) + 16 * 299).y, 1299.0);
+      EXPECT_EQ(GraphicPoint::Decode(reinterpret_cast<const uchar*>(points.constData()) + 16 * 299).y,
+                1299.0);
     }
   }
   in >> tag;
@@ -246,14 +247,34 @@ TEST(ZqGraphicContainer, RefusesCraftedOrDamagedForms) {
     std::function<void(Form&)> spoil;
   };
   const Case cases[] = {
-      {"view count above 8", [](Form& f) { f.header.viewCount = 9; f.viewRecords = 2; }},
-      {"negative view count", [](Form& f) { f.header.viewCount = -1; f.viewRecords = 0; }},
+      {"view count above 8",
+       [](Form& f) {
+         f.header.viewCount = 9;
+         f.viewRecords = 2;
+       }},
+      {"negative view count",
+       [](Form& f) {
+         f.header.viewCount = -1;
+         f.viewRecords = 0;
+       }},
       {"series total above 64", [](Form& f) { f.header.seriesTotal = 65; }},
-      {"view index 8", [](Form& f) { f.seriesViews = {0, 8, 1}; }},
-      {"view index -1", [](Form& f) { f.seriesViews = {0, -1, 1}; }},
-      {"view index without a view record", [](Form& f) { f.seriesViews = {0, 2, 1}; }},
+      {"view index 8",
+       [](Form& f) {
+         f.seriesViews = {0, 8, 1};
+       }},
+      {"view index -1",
+       [](Form& f) {
+         f.seriesViews = {0, -1, 1};
+       }},
+      {"view index without a view record",
+       [](Form& f) {
+         f.seriesViews = {0, 2, 1};
+       }},
       {"more styles than the series total", [](Form& f) { f.styles = 4; }},
-      {"more series than the series total", [](Form& f) { f.seriesViews = {0, 1, 1, 1}; }},
+      {"more series than the series total",
+       [](Form& f) {
+         f.seriesViews = {0, 1, 1, 1};
+       }},
       {"a ninth series in one view",
        [](Form& f) {
          f.header.seriesTotal = 9;

@@ -101,8 +101,8 @@ TEST(ZqGraphicSeries, ExtentsMatchAScanOfThePoints) {
   const std::vector<GraphicPoint> points =
       Fill(series, count, 100, 10, [](int i) { return std::sin(i * 0.001) * 1000 + (i % 7); });
 
-  for (quint64 n : {quint64(1), quint64(999), quint64(1000), quint64(1001), quint64(kBlock), quint64(kBlock + 1000),
-                    quint64(2 * kBlock + 1500), quint64(count)}) {
+  for (quint64 n : {quint64(1), quint64(999), quint64(1000), quint64(1001), quint64(kBlock),
+                    quint64(kBlock + 1000), quint64(2 * kBlock + 1500), quint64(count)}) {
     SCOPED_TRACE(n);
     quint64 lastX = 0, firstX = 0;
     double max = 0, min = 0;
@@ -118,7 +118,8 @@ TEST(ZqGraphicSeries, ExtentsMatchAScanOfThePoints) {
     EXPECT_EQ(min, wantMin);
   }
 
-  for (quint64 period : {quint64(5), quint64(5000), quint64(10 * kBlock), quint64(10 * (kBlock + 1000) + 3)}) {
+  for (quint64 period :
+       {quint64(5), quint64(5000), quint64(10 * kBlock), quint64(10 * (kBlock + 1000) + 3)}) {
     SCOPED_TRACE(period);
     double max = 0, min = 0;
     series.PeriodExtent(period, &max, &min);
@@ -189,7 +190,8 @@ TEST(ZqGraphicSeries, WindowStartingInAGapStillDrawsTheBlocksAfterIt) {
   ZqGraphicSeries series("a", dir.path() + "/");
   // Three blocks with gaps between them; block 1 stands at y = 1.
   for (int b = 0; b < 3; ++b)
-    for (int i = 0; i < kBlock; ++i) series.AppendPoint({quint64(b) * 100000 + quint64(i), b == 1 ? 1.0 : -1.0});
+    for (int i = 0; i < kBlock; ++i)
+      series.AppendPoint({quint64(b) * 100000 + quint64(i), b == 1 ? 1.0 : -1.0});
   // 5000 to 305000 over 300 px: block 1 (100000..104095) sits at px 95..99.
   const QImage image = Drawn(series, 5000, 305000, -2, 2, 300);
   EXPECT_TRUE(LitInColumns(image, 95, 99));
@@ -208,7 +210,8 @@ TEST(ZqGraphicSeries, ZoomedOutDrawingKeepsASpikeOfAFoldedBlock) {
   // its summary, and the spike still reaches the top.
   const QImage image = Drawn(series, 0, quint64(count), -100, 100, 100);
   bool top = false;
-  for (int x = 0; x < 100; ++x) top = top || image.pixel(x, 0) != qRgb(0, 0, 0) || image.pixel(x, 1) != qRgb(0, 0, 0);
+  for (int x = 0; x < 100; ++x)
+    top = top || image.pixel(x, 0) != qRgb(0, 0, 0) || image.pixel(x, 1) != qRgb(0, 0, 0);
   EXPECT_TRUE(top);
   // Zoomed in away from the spike: a flat line at mid-height only.
   const QImage in = Drawn(series, 10 * kBlock, 10 * kBlock + 500, -100, 100, 100);

@@ -60,25 +60,32 @@ TEST_F(ViewFixture, YRangeFollowsTheModeRules) {
     double yMax;
   };
   const Case cases[] = {
-      {"all series hidden in mode 0", [](ViewFixture& f) {
+      {"all series hidden in mode 0",
+       [](ViewFixture& f) {
          f.Series("a", 10, [](int) { return 3.0; });
          f.view_->SeriesButton(0)->click();
-       }, -2, 2},
-      {"constant 5 in mode 3", [](ViewFixture& f) {
+       },
+       -2, 2},
+      {"constant 5 in mode 3",
+       [](ViewFixture& f) {
          f.Series("a", 10, [](int) { return 5.0; });
          f.SelectRange(0, 9000);
-       }, 3.8, 7},
-      {"mode 0 rounds both bounds outwards beyond 1", [](ViewFixture& f) {
-         f.Series("a", 10, [](int i) { return i - 4.5; });
-       }, -6, 6},
-      {"a user range replaces the computed one", [](ViewFixture& f) {
+       },
+       3.8, 7},
+      {"mode 0 rounds both bounds outwards beyond 1",
+       [](ViewFixture& f) { f.Series("a", 10, [](int i) { return i - 4.5; }); }, -6, 6},
+      {"a user range replaces the computed one",
+       [](ViewFixture& f) {
          f.Series("a", 10, [](int i) { return double(i); });
          f.view_->SetAxisRange(-3, 12.5);
-       }, -3, 12.5},
-      {"last points take only the newest points", [](ViewFixture& f) {
+       },
+       -3, 12.5},
+      {"last points take only the newest points",
+       [](ViewFixture& f) {
          f.Series("a", 100, [](int i) { return i < 90 ? 1000.0 : 0.5; });
          f.view_->ShowLastPoints(10);
-       }, -0.7, 2},
+       },
+       -0.7, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +149,8 @@ void Wheel(ZqGraphicView* view, QPoint at, int delta) {
 }
 
 TEST_F(ViewFixture, WheelZoomsAboutThePointer) {
-  Series("a", 100001, [](int i) { return double(i % 7); }, 10);
+  Series(
+      "a", 100001, [](int i) { return double(i % 7); }, 10);
   SelectRange(200000, 600000);
   const QRect plot = view_->PlotRect();
   const QPoint centre(plot.x() + plot.width() / 2, plot.center().y());
@@ -161,7 +169,8 @@ TEST_F(ViewFixture, WheelZoomsAboutThePointer) {
   const QPoint quarter(plot.x() + plot.width() / 4, plot.center().y());
   const double before = 200000 + 400000.0 * (quarter.x() - plot.x()) / plot.width();
   Wheel(view_, quarter, 120);
-  const double after = view_->XStart() + double(view_->XEnd() - view_->XStart()) * (quarter.x() - plot.x()) / plot.width();
+  const double after =
+      view_->XStart() + double(view_->XEnd() - view_->XStart()) * (quarter.x() - plot.x()) / plot.width();
   EXPECT_NEAR(after, before, 400000.0 / plot.width());
   // Outside the plot nothing happens.
   SelectRange(200000, 600000);
@@ -170,7 +179,8 @@ TEST_F(ViewFixture, WheelZoomsAboutThePointer) {
 }
 
 TEST_F(ViewFixture, OnlyAQuickLongDragGlides) {
-  Series("a", 100001, [](int i) { return double(i % 7); }, 10);
+  Series(
+      "a", 100001, [](int i) { return double(i % 7); }, 10);
   const QRect plot = view_->PlotRect();
   const QPoint start(plot.center().x() + 150, plot.center().y());
   auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -180,7 +190,7 @@ TEST_F(ViewFixture, OnlyAQuickLongDragGlides) {
   struct Case {
     const char* name;
     int distance;
-    int holdBeforeMove;   // ms between press and the move
+    int holdBeforeMove;      // ms between press and the move
     int pauseBeforeRelease;  // ms between the move and the release
     bool glides;
   };
@@ -270,7 +280,8 @@ TEST(ZqGraphicContainerGrab, TwoViewsThreeSeriesOneHidden) {
       red += image.pixelColor(x, y) == QColor(237, 28, 36);
     }
   for (int x = right.left(); x <= right.right(); ++x)
-    for (int y = right.top(); y <= right.bottom(); ++y) freqGrey += image.pixelColor(x, y) == QColor(155, 155, 155);
+    for (int y = right.top(); y <= right.bottom(); ++y)
+      freqGrey += image.pixelColor(x, y) == QColor(155, 155, 155);
   EXPECT_GT(grey, left.width());
   EXPECT_EQ(red, 0);
   EXPECT_GT(freqGrey, right.width() / 2);
