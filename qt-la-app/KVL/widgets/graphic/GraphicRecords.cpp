@@ -5,6 +5,20 @@
 
 namespace {
 
+// Field offsets of the byte images; each record's last field ends at its size.
+namespace view {
+constexpr int kMode = 0, kLastPoints = 8, kPeriod = 16, kXStart = 24, kXEnd = 32, kUserYMin = 40,
+              kUserYMax = 48, kUserYRange = 56, kSeriesCount = 60, kXUnit = 64, kYUnit = 96;
+static_assert(kYUnit + GraphicViewRecord::kUnitBytes == GraphicViewRecord::kSize, "view record is 128 bytes");
+}  // namespace view
+namespace style {
+constexpr int kSpec = 0, kAlpha = 4, kRed = 6, kGreen = 8, kBlue = 10, kFlag = 16, kWidth = 20, kHidden = 24;
+static_assert(kHidden + 1 + 3 == GraphicStoredStyle::kSize, "stored style is 28 bytes");
+}  // namespace style
+static_assert(GraphicSeriesHeader::kNameBytes + 8 == GraphicSeriesHeader::kSize, "series header is 72 bytes");
+static_assert(8 + 8 == GraphicPoint::kSize && 4 * 4 == GraphicStoreHeader::kSize,
+              "point and store header sizes");
+
 void PutDouble(double value, uchar* out) {
   quint64 bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -62,32 +76,32 @@ GraphicStoreHeader GraphicStoreHeader::Decode(const uchar* in) {
 
 void GraphicViewRecord::Encode(const GraphicViewRecord& record, uchar* out) {
   std::memset(out, 0, kSize);
-  qToLittleEndian<qint32>(record.viewMode, out);
-  qToLittleEndian<quint64>(record.lastPoints, out + 8);
-  qToLittleEndian<quint64>(record.period, out + 16);
-  qToLittleEndian<quint64>(record.xStart, out + 24);
-  qToLittleEndian<quint64>(record.xEnd, out + 32);
-  PutDouble(record.userYMin, out + 40);
-  PutDouble(record.userYMax, out + 48);
-  out[56] = record.userYRange ? 1 : 0;
-  qToLittleEndian<qint32>(record.seriesCount, out + 60);
-  WriteLatin1Field(record.xUnit, out + 64, kUnitBytes);
-  WriteLatin1Field(record.yUnit, out + 96, kUnitBytes);
+  qToLittleEndian<qint32>(record.viewMode, out + view::kMode);
+  qToLittleEndian<quint64>(record.lastPoints, out + view::kLastPoints);
+  qToLittleEndian<quint64>(record.period, out + view::kPeriod);
+  qToLittleEndian<quint64>(record.xStart, out + view::kXStart);
+  qToLittleEndian<quint64>(record.xEnd, out + view::kXEnd);
+  PutDouble(record.userYMin, out + view::kUserYMin);
+  PutDouble(record.userYMax, out + view::kUserYMax);
+  out[view::kUserYRange] = record.userYRange ? 1 : 0;
+  qToLittleEndian<qint32>(record.seriesCount, out + view::kSeriesCount);
+  WriteLatin1Field(record.xUnit, out + view::kXUnit, kUnitBytes);
+  WriteLatin1Field(record.yUnit, out + view::kYUnit, kUnitBytes);
 }
 
 GraphicViewRecord GraphicViewRecord::Decode(const uchar* in) {
   GraphicViewRecord record;
-  record.viewMode = qFromLittleEndian<qint32>(in);
-  record.lastPoints = qFromLittleEndian<quint64>(in + 8);
-  record.period = qFromLittleEndian<quint64>(in + 16);
-  record.xStart = qFromLittleEndian<quint64>(in + 24);
-  record.xEnd = qFromLittleEndian<quint64>(in + 32);
-  record.userYMin = GetDouble(in + 40);
-  record.userYMax = GetDouble(in + 48);
-  record.userYRange = in[56] != 0;
-  record.seriesCount = qFromLittleEndian<qint32>(in + 60);
-  record.xUnit = ReadLatin1Field(in + 64, kUnitBytes);
-  record.yUnit = ReadLatin1Field(in + 96, kUnitBytes);
+  record.viewMode = qFromLittleEndian<qint32>(in + view::kMode);
+  record.lastPoints = qFromLittleEndian<quint64>(in + view::kLastPoints);
+  record.period = qFromLittleEndian<quint64>(in + view::kPeriod);
+  record.xStart = qFromLittleEndian<quint64>(in + view::kXStart);
+  record.xEnd = qFromLittleEndian<quint64>(in + view::kXEnd);
+  record.userYMin = GetDouble(in + view::kUserYMin);
+  record.userYMax = GetDouble(in + view::kUserYMax);
+  record.userYRange = in[view::kUserYRange] != 0;
+  record.seriesCount = qFromLittleEndian<qint32>(in + view::kSeriesCount);
+  record.xUnit = ReadLatin1Field(in + view::kXUnit, kUnitBytes);
+  record.yUnit = ReadLatin1Field(in + view::kYUnit, kUnitBytes);
   return record;
 }
 
@@ -95,26 +109,27 @@ void GraphicStoredStyle::Encode(const GraphicStoredStyle& stored, uchar* out) {
   std::memset(out, 0, kSize);
   const QColor& colour = stored.style.colour;
   const QRgba64 rgba = colour.rgba64();
-  qToLittleEndian<qint32>(colour.isValid() ? qint32(QColor::Rgb) : qint32(QColor::Invalid), out);
-  qToLittleEndian<quint16>(rgba.alpha(), out + 4);
-  qToLittleEndian<quint16>(rgba.red(), out + 6);
-  qToLittleEndian<quint16>(rgba.green(), out + 8);
-  qToLittleEndian<quint16>(rgba.blue(), out + 10);
-  qToLittleEndian<qint32>(stored.style.styleFlag, out + 16);
-  qToLittleEndian<qint32>(stored.style.lineWidth, out + 20);
-  out[24] = stored.hidden ? 1 : 0;
+  qToLittleEndian<qint32>(colour.isValid() ? qint32(QColor::Rgb) : qint32(QColor::Invalid),
+                          out + style::kSpec);
+  qToLittleEndian<quint16>(rgba.alpha(), out + style::kAlpha);
+  qToLittleEndian<quint16>(rgba.red(), out + style::kRed);
+  qToLittleEndian<quint16>(rgba.green(), out + style::kGreen);
+  qToLittleEndian<quint16>(rgba.blue(), out + style::kBlue);
+  qToLittleEndian<qint32>(stored.style.styleFlag, out + style::kFlag);
+  qToLittleEndian<qint32>(stored.style.lineWidth, out + style::kWidth);
+  out[style::kHidden] = stored.hidden ? 1 : 0;
 }
 
 GraphicStoredStyle GraphicStoredStyle::Decode(const uchar* in) {
   GraphicStoredStyle stored;
-  if (qFromLittleEndian<qint32>(in) == qint32(QColor::Rgb)) {
-    stored.style.colour =
-        QColor::fromRgba64(qFromLittleEndian<quint16>(in + 6), qFromLittleEndian<quint16>(in + 8),
-                           qFromLittleEndian<quint16>(in + 10), qFromLittleEndian<quint16>(in + 4));
+  if (qFromLittleEndian<qint32>(in + style::kSpec) == qint32(QColor::Rgb)) {
+    stored.style.colour = QColor::fromRgba64(
+        qFromLittleEndian<quint16>(in + style::kRed), qFromLittleEndian<quint16>(in + style::kGreen),
+        qFromLittleEndian<quint16>(in + style::kBlue), qFromLittleEndian<quint16>(in + style::kAlpha));
   }
-  stored.style.styleFlag = qFromLittleEndian<qint32>(in + 16);
-  stored.style.lineWidth = qFromLittleEndian<qint32>(in + 20);
-  stored.hidden = in[24] != 0;
+  stored.style.styleFlag = qFromLittleEndian<qint32>(in + style::kFlag);
+  stored.style.lineWidth = qFromLittleEndian<qint32>(in + style::kWidth);
+  stored.hidden = in[style::kHidden] != 0;
   return stored;
 }
 
