@@ -15,7 +15,18 @@ constexpr int kCursorFontOption = 19;
 constexpr int kCursorT = 19;
 const QColor kStripColour(220, 220, 220);
 
+QFont CursorFont() {
+  QFont font("Courier");
+  font.setPointSize(qMax(1, GetEnvSetting(kCursorFontOption).toInt()));
+  return font;
+}
+
 }  // namespace
+
+int ZqDrawItemDelegate::StripWidth() {
+  const QFontMetrics metrics(CursorFont());
+  return (metrics.horizontalAdvance(QLatin1Char('A')) & 0xFE) + metrics.horizontalAdvance(QLatin1Char('M')) + 1;
+}
 
 ZqDrawItemDelegate::ZqDrawItemDelegate(ZqTableView* view, const ZqCursorMarks& cursors, QObject* parent)
     : QItemDelegate(parent), view_(view), cursors_(cursors) {}
@@ -39,8 +50,7 @@ void ZqDrawItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
   // The clip, font, pen and brush set here must not reach the next cell.
   painter->save();
-  QFont font("Courier");
-  font.setPointSize(qMax(1, GetEnvSetting(kCursorFontOption).toInt()));
+  const QFont font = CursorFont();
   painter->setFont(font);
   const QFontMetrics metrics(font);
   const int w = metrics.horizontalAdvance(QLatin1Char('A')) & 0xFE;

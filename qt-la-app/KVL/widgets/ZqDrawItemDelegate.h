@@ -18,6 +18,9 @@ class ZqDrawItemDelegate : public QItemDelegate {
   ZqDrawItemDelegate(ZqTableView* view, const ZqCursorMarks& cursors, QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Width of the marker strip at the right of the first column, so that an
+  // owner can keep the column's text clear of it.
+  static int StripWidth();
 
  private:
   ZqTableView* view_;

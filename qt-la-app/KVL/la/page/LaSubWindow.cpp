@@ -162,6 +162,8 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     // Times such as "262.500000000us" must not end in an ellipsis; the rows
     // on screen are enough, a report may hold millions.
     reportView_->tableView()->resizeColumnToContents(0);
+    // Room for the cursor markers beside the time.
+    reportView_->setColumnWidth(0, reportView_->tableView()->columnWidth(0) + ZqDrawItemDelegate::StripWidth());
   }
   if (reportView_->isHidden()) {
     reportView_->show();

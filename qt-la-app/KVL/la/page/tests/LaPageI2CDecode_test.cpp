@@ -42,6 +42,7 @@
 #include "la/toolbar/LaToolBarForm.h"
 #include "la/waveform/WaveformArea.h"
 #include "widgets/ProtocolPickerWidget.h"
+#include "widgets/ZqDrawItemDelegate.h"
 #include "widgets/ZqTableView.h"
 
 namespace {
@@ -226,7 +227,9 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   for (int r = 0; r < 2; ++r) {
     const QString time = report->Model()->index(r, 0).data().toString();
     EXPECT_FALSE(time.isEmpty());
-    EXPECT_LT(report->tableView()->fontMetrics().horizontalAdvance(time), report->tableView()->columnWidth(0))
+    // ... and clear of the cursor markers at the column's right edge.
+    EXPECT_LT(report->tableView()->fontMetrics().horizontalAdvance(time) + ZqDrawItemDelegate::StripWidth(),
+              report->tableView()->columnWidth(0))
         << time.toStdString();
   }
   EXPECT_GT(report->height(), 40);
