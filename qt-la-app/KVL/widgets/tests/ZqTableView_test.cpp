@@ -12,6 +12,7 @@
 #include <QTest>
 #include <functional>
 
+#include "WaitFor.h"
 #include "core/EnvSettings.h"
 #include "widgets/UiColorTables.h"
 #include "widgets/ZqDrawItemDelegate.h"
@@ -55,7 +56,7 @@ void FitRows(ZqTableView& view, int fit) {
   ASSERT_GT(h, 0);
   // n = (H - h + 1) / h = fit for H = (fit + 1) * h.
   view.resize(400, (fit + 1) * h);
-  QTRY_COMPARE(view.tableView()->height(), (fit + 1) * h);
+  ASSERT_TRUE(WaitFor([&] { return view.tableView()->height() == (fit + 1) * h; }, 5000));
   QApplication::processEvents();
   ASSERT_EQ(view.RowsThatFit(), fit);
 }

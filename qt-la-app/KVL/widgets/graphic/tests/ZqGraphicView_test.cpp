@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 
+#include "WaitFor.h"
 #include "widgets/graphic/ZqGraphicContainer.h"
 #include "widgets/graphic/ZqGraphicSeries.h"
 #include "widgets/graphic/ZqGraphicSettingDlg.h"
@@ -215,7 +216,7 @@ TEST_F(ViewFixture, OnlyAQuickLongDragGlides) {
     EXPECT_EQ(view_->ViewMode(), ZqGraphicView::ViewSelectedRange);
     if (c.glides) {
       const quint64 released = view_->XStart();
-      QTRY_VERIFY(view_->XStart() > released);
+      EXPECT_TRUE(WaitFor([&] { return view_->XStart() > released; }, 5000));
       view_->GlideTimer()->stop();
     }
   }
