@@ -358,3 +358,37 @@ TEST(ZqGraphicContainer, LongNamesAndUnitsAreCutToTheirFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut or spoilt stored forms load or are refused, never more.
+TEST(ZqGraphicContainer, CutOrSpoiltFormsAreReadSafely) {
+  ZqGraphicContainer saved;
+  BuildSample(saved);
+  const QByteArray sound = Saved(saved);
+  int refused = 0;
+  for (int length = 0; length < sound.size(); length += 97) {
+    ZqGraphicContainer container;
+    if (!Load(container, sound.left(length))) {
+      ++refused;
+      EXPECT_FALSE(container.RestoreLoadedViews()) << length;
+    } else {
+      container.RestoreLoadedViews();
+    }
+  }
+  EXPECT_GT(refused, 0);
+  quint32 seed = 12345;
+  for (int round = 0; round < 200; ++round) {
+    QByteArray spoilt = sound;
+    for (int k = 0; k < 4; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      // Spoil the framing part (tags, header, view records, styles).
+      spoilt[int((seed >> 8) % 900u)] = char(seed >> 24);
+    }
+    ZqGraphicContainer container;
+    if (Load(container, spoilt)) container.RestoreLoadedViews();
+    EXPECT_LE(container.ViewCount(), 8);
+  }
+}
+
+}  // namespace
