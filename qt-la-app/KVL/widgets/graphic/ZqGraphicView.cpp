@@ -392,7 +392,7 @@ void ZqGraphicView::mouseMoveEvent(QMouseEvent* event) {
   currentPos_ = event->pos();
   const int width = PlotRect().width();
   if (dragging_ && !series_.isEmpty() && width > 0) {
-    const qint64 shift = qint64(previousPos_.x() - currentPos_.x()) * qint64(xEnd_ - xStart_) / width;
+    const qint64 shift = qint64(double(previousPos_.x() - currentPos_.x()) * double(xEnd_ - xStart_) / width);
     if (shift != 0) {
       quint64 lo, hi;
       DataExtent(&lo, &hi);
@@ -484,7 +484,7 @@ void ZqGraphicView::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   const int steps = delta / 120;
   const qint64 offset = pos.x() - plot.width() / 2 - plot.x();
-  const qint64 m = offset * qint64(xEnd_ - xStart_) / plot.width();
+  const qint64 m = qint64(double(offset) * double(xEnd_ - xStart_) / plot.width());
   qint64 hi = 0;
   qint64 lo = qint64(series_[0]->FirstX());
   for (ZqGraphicSeries* series : series_) {
@@ -493,14 +493,17 @@ void ZqGraphicView::wheelEvent(QWheelEvent* event) {
   }
   const quint64 half = (xEnd_ - xStart_) / 2;
   const quint64 centre = xStart_ / 2 + xEnd_ / 2 + (xStart_ % 2 + xEnd_ % 2) / 2;
+  // Zooming out stops at a span the time axis can hold, so the shifts and
+  // the products below cannot overflow.
+  constexpr qint64 kMaxHalf = qint64(1) << 52;
   qint64 newHalf;
   if (delta < 0) {
     const int shift = qMin(-steps, 62);
-    newHalf = qint64(half) << shift;
+    newHalf = qint64(half) > (kMaxHalf >> shift) ? kMaxHalf : qint64(half) << shift;
   } else {
-    newHalf = qMax<qint64>(qint64(half) >> qMin(steps, 63), 10);
+    newHalf = qMax<qint64>(qint64(qMin<quint64>(half, quint64(kMaxHalf))) >> qMin(steps, 63), 10);
   }
-  const qint64 newCentre = qint64(centre) + m - offset * newHalf * 2 / plot.width();
+  const qint64 newCentre = qint64(centre) + m - qint64(double(offset) * double(newHalf) * 2 / plot.width());
   xStart_ = quint64(newCentre < lo + newHalf ? lo : newCentre - newHalf);
   xEnd_ = quint64(qMin(newCentre + newHalf, hi));
   viewMode_ = ViewSelectedRange;
