@@ -12,7 +12,8 @@ constexpr int kMode = 0, kLastPoints = 8, kPeriod = 16, kXStart = 24, kXEnd = 32
 static_assert(kYUnit + GraphicViewRecord::kUnitBytes == GraphicViewRecord::kSize, "view record is 128 bytes");
 }  // namespace view
 namespace style {
-constexpr int kSpec = 0, kAlpha = 4, kRed = 6, kGreen = 8, kBlue = 10, kFlag = 16, kWidth = 20, kHidden = 24;
+constexpr int kColourSpec = 0, kAlpha = 4, kRed = 6, kGreen = 8, kBlue = 10, kFlag = 16, kWidth = 20,
+              kHidden = 24;
 static_assert(kHidden + 1 + 3 == GraphicStoredStyle::kSize, "stored style is 28 bytes");
 }  // namespace style
 static_assert(GraphicSeriesHeader::kNameBytes + 8 == GraphicSeriesHeader::kSize, "series header is 72 bytes");
@@ -110,7 +111,7 @@ void GraphicStoredStyle::Encode(const GraphicStoredStyle& stored, uchar* out) {
   const QColor& colour = stored.style.colour;
   const QRgba64 rgba = colour.rgba64();
   qToLittleEndian<qint32>(colour.isValid() ? qint32(QColor::Rgb) : qint32(QColor::Invalid),
-                          out + style::kSpec);
+                          out + style::kColourSpec);
   qToLittleEndian<quint16>(rgba.alpha(), out + style::kAlpha);
   qToLittleEndian<quint16>(rgba.red(), out + style::kRed);
   qToLittleEndian<quint16>(rgba.green(), out + style::kGreen);
@@ -122,7 +123,7 @@ void GraphicStoredStyle::Encode(const GraphicStoredStyle& stored, uchar* out) {
 
 GraphicStoredStyle GraphicStoredStyle::Decode(const uchar* in) {
   GraphicStoredStyle stored;
-  if (qFromLittleEndian<qint32>(in + style::kSpec) == qint32(QColor::Rgb)) {
+  if (qFromLittleEndian<qint32>(in + style::kColourSpec) == qint32(QColor::Rgb)) {
     stored.style.colour = QColor::fromRgba64(
         qFromLittleEndian<quint16>(in + style::kRed), qFromLittleEndian<quint16>(in + style::kGreen),
         qFromLittleEndian<quint16>(in + style::kBlue), qFromLittleEndian<quint16>(in + style::kAlpha));

@@ -61,7 +61,7 @@ TEST(GraphicRecords, ImagesHoldEachFieldAtItsOffset) {
       {"user range on, reserved, series count", view, 56, 8, "0100000003000000"},
       {"x unit", view, 64, 2, "7300"},
       {"y unit cut to 31 and ended", view, 125, 3, "565600"},
-      {"colour spec and ARGB in 16 bits", stored, 0, 12, "01000000ffffffff7f7f2727"},
+      {"colour kind (RGB) and ARGB in 16 bits", stored, 0, 12, "01000000ffffffff7f7f2727"},
       {"style flag, width, hidden", stored, 16, 9, "020000000300000001"},
       {"series name cut to 63 and ended", seriesHeader, 62, 2, "6e00"},
       {"point count", seriesHeader, 64, 8, "0110000000000000"},
@@ -79,7 +79,7 @@ TEST(GraphicRecords, ImagesHoldEachFieldAtItsOffset) {
   EXPECT_EQ(styleBack.style.lineWidth, 3);
   EXPECT_TRUE(styleBack.hidden);
   EXPECT_EQ(GraphicSeriesHeader::Decode(seriesHeader).pointCount, 4097u);
-  // A stored colour of another spec is no colour: the series keeps its own.
+  // A stored colour of another kind is no colour: the series keeps its own.
   stored[0] = 2;
   EXPECT_FALSE(GraphicStoredStyle::Decode(stored).style.colour.isValid());
 }
