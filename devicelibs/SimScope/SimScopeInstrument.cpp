@@ -155,7 +155,7 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     errors_.erase(errors_.begin());
     return entry + end;
   }
-  if (matchesAny({"CH#:SCAle?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?"}, header, &number)) {
+  if (matchesAny({"CH#:SCAle?", "CH#:SCAL?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?"}, header, &number)) {
     if (number >= 1 && number <= options_.channels) return "1.0E-1" + end;
     queueError("-113,\"Undefined header\"");
     return options_.answerBeyondChannels ? "0" + end : std::string();
