@@ -43,6 +43,22 @@ bool TempFolderPath(char* buffer, int32_t size) {
   return CopyFolder(std::filesystem::temp_directory_path(error).string(), buffer, size);
 }
 
+bool UserTempFolderPath(char* buffer, int32_t size) {
+  char base[260];
+  if (!TempFolderPath(base, sizeof base)) return false;
+  const std::string folder = std::string(base) + "qrx-" + std::to_string(::getuid());
+  ::mkdir(folder.c_str(), 0700);
+  // Only a real folder of this user, closed to others, takes the files: a
+  // name planted by someone else (or a link) is refused.
+  struct stat info;
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+      (info.st_mode & 077) != 0) {
+    if (size > 0) buffer[0] = 0;
+    return false;
+  }
+  return CopyFolder(folder, buffer, size);
+}
+
 void AppendTempSubfolder(char* buffer, int32_t size) {
   const size_t length = std::strlen(buffer);
   const char separator = length ? buffer[length - 1] : '/';
@@ -58,7 +74,9 @@ void AppendTempSubfolder(char* buffer, int32_t size) {
 bool MakeResultTempFileName(char* buffer, int32_t size) {
   char folder[260] = {};
   if (!GetMsgInfo(kMsgWorkDirectory, folder) || !folder[0]) {
-    if (!CurrentFolderPath(folder, sizeof folder) && !TempFolderPath(folder, sizeof folder)) {
+    // Without the host's folder the files go to this user's own temporary
+    // folder, never to whatever the current directory happens to be.
+    if (!UserTempFolderPath(folder, sizeof folder)) {
       if (size > 0) buffer[0] = 0;
       return false;
     }

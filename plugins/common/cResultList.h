@@ -42,6 +42,12 @@ class cResultList {
 
   // Opens the temporary file (a new name the first time).
   void Open() {
+    // A file whose folder went away since (the host changed its working
+    // folder) cannot be reopened: take a new name.
+    if (name_[0] && !stream_) {
+      stream_ = std::fopen(name_, "w+b");
+      if (!stream_) name_[0] = 0;
+    }
     if (!name_[0]) {
       // A working folder that cannot take files would loop for ever: give
       // up after a few names and stay without file (appends then stop at
@@ -51,8 +57,6 @@ class cResultList {
         stream_ = std::fopen(name_, "w+b");
       }
       if (!stream_) name_[0] = 0;
-    } else if (!stream_) {
-      stream_ = std::fopen(name_, "w+b");
     }
   }
 

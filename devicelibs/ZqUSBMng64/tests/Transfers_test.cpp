@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -158,7 +159,10 @@ TEST_F(Transfers, ReadsGoOnWhileOtherThreadsRescanAndReconnect) {
       if (ReadData(reader, buffer.data(), &length) && length == 4096) ++reads;
     }
   });
-  for (int round = 0; round < 40; ++round) {
+  // On a loaded machine the read thread may not get a turn within 40
+  // rounds: go on reconnecting until it has read, within a bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int round = 0; round < 40 || (reads.load() == 0 && std::chrono::steady_clock::now() < deadline); ++round) {
     EXPECT_EQ(GetDeviceCnt(), 3);
     const int other = indexOfPath(round % 2 ? "sim:1" : "sim:2");
     EXPECT_TRUE(ConnectDev(other, false));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <vector>
 
@@ -121,14 +122,22 @@ TEST_F(ResultList, RoutedListForwardsToTheHost) {
   EXPECT_EQ(list.FileName()[0], 0) << "no file of its own";
 }
 
-TEST_F(ResultList, TempFileNamesFallBackToTheCurrentFolder) {
+// Without the host's folder the files go to the user's private temporary
+// folder, not to the current directory (which may be anyone's).
+TEST_F(ResultList, TempFileNamesFallBackToTheUsersTemporaryFolder) {
   ResetMsgInfoStore();
   const QString saved = QDir::currentPath();
   QDir::setCurrent(dir.path());
   char name[260];
   ASSERT_TRUE(MakeResultTempFileName(name, sizeof name));
   QDir::setCurrent(saved);
-  EXPECT_TRUE(QString(name).startsWith(QDir(dir.path()).canonicalPath() + "/Temp/Zq")) << name;
+  EXPECT_FALSE(QString(name).startsWith(QDir(dir.path()).canonicalPath())) << name;
+  char folder[260];
+  ASSERT_TRUE(UserTempFolderPath(folder, sizeof folder));
+  EXPECT_TRUE(QString(name).startsWith(QString(folder) + "Temp/Zq")) << name;
+  EXPECT_EQ(QFileInfo(folder).permissions() &
+                (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+            QFileDevice::Permissions());
   char small[8];
   EXPECT_FALSE(MakeResultTempFileName(small, sizeof small));
   EXPECT_EQ(small[0], 0);

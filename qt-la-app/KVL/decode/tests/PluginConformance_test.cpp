@@ -37,6 +37,32 @@ const QSet<QString> kAllowedExports = {"GetPluginInfo",
                                        "GetExtParamInfo",
                                        "_Z18GetReportColumnStrP11ZqPluginCfgPcPi"};
 
+// The oscilloscope and automation interfaces that some plug-ins carry.
+const QSet<QString> kInterfaceExports = {"DsoDllInfo",
+                                         "DsoAnalysis",
+                                         "DsoDataConv",
+                                         "DsoFreeRes",
+                                         "qzlaSDKRegisterHost",
+                                         "qzlaSDKInit",
+                                         "qzlaSDKClose",
+                                         "qzlaSDKGetLastErr",
+                                         "qzlaSDKCapture",
+                                         "qzlaSDKCaptureReady",
+                                         "qzlaSDKCaptureStop",
+                                         "qzlaSDKAnalysis",
+                                         "qzlaSDKAnalysisFinished",
+                                         "qzlaSDKAnalysisProgress",
+                                         "qzlaSDKAnalysisStop",
+                                         "qzlaSDKRdRPTInit",
+                                         "qzlaSDKRdRPTClose",
+                                         "qzlaSDKRdRPTLineNum",
+                                         "qzlaSDKRdRPTFieldNum",
+                                         "qzlaSDKRdRPTFieldName",
+                                         "qzlaSDKRdRPTFieldID",
+                                         "qzlaSDKRdRPTFieldDataSize",
+                                         "qzlaSDKRdRPTData",
+                                         "qzlaSDKRdRPTTimestamp"};
+
 bool terminatedWithin(const char* text, size_t size) { return memchr(text, 0, size) != nullptr; }
 
 QStringList unexpectedExports(const QString& path) {
@@ -47,7 +73,8 @@ QStringList unexpectedExports(const QString& path) {
   for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
     const QList<QByteArray> parts = line.simplified().split(' ');
     if (parts.size() < 3 || parts[1] != "T") continue;
-    if (!kAllowedExports.contains(QString::fromLatin1(parts[2]))) extra << QString::fromLatin1(parts[2]);
+    const QString name = QString::fromLatin1(parts[2]);
+    if (!kAllowedExports.contains(name) && !kInterfaceExports.contains(name)) extra << name;
   }
   return extra;
 }
@@ -108,7 +135,9 @@ QStringList conformanceProblems(const QString& path) {
   }
   if (handler.library().GetReportColumnStr) {
     const QString columns = handler.ReportColumns(&handler.config());
-    if (!columns.isEmpty() && !columns.startsWith("Clock"))
+    // The first column is the host's clock column whatever its spelling
+    // (the SPI NAND plug-in names it "clock").
+    if (!columns.isEmpty() && !columns.startsWith("Clock", Qt::CaseInsensitive))
       problems << "report columns do not start with Clock";
   }
   if (handler.library().Analysis) {

@@ -29,4 +29,9 @@ struct AcfMessage {
     QString endpoint_type;
     QString endpoint_name;
     QString summary;
+
+    // The message's name ("Read Request", "Acknowledge", ...) and the one
+    // line the packet list's Info column shows for it.
+    QString MessageName() const;
+    QString InfoText() const;
 };

@@ -224,8 +224,8 @@ void EthFrameInfo::DecodeAvtp(const uint8_t *b, int len) {
     has_avtp = true;
     avtp.subtype = b[0];
     avtp.subtype_name = AvtpSubtypeName(avtp.subtype, avtp.is_control);
-    // NTSCF (0x82) and TSCF (0x05) carry ACF messages; their dissector fills
-    // acf_messages here, and the walk goes on below either way.
+    // The walk goes on below the control formats' ACF messages either way.
+    if (avtp.subtype == 0x82 || avtp.subtype == 0x05) DissectAvtpControl(b, len, *this, details, acf_messages);
     if (len >= 2) {
         avtp.sv = b[1] >> 7;
         avtp.version = (b[1] >> 4) & 7;

@@ -1,8 +1,8 @@
 #include "ethernet/dissect/SomeIpCatalogue.h"
 
-#include <QCoreApplication>
+#include "ethernet/dissect/RcpEndpointRegistry.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,15 +17,6 @@ static void RegisterEthernetResources() { Q_INIT_RESOURCE(ethernet); }
 namespace {
 
 const char kSampleResource[] = ":/Text/res/SomeIp/SomeIpServices.json";
-
-int64_t SteadyMs() {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
-}
 
 }  // namespace
 
@@ -46,7 +37,7 @@ bool ParseCatalogueId(const QJsonValue &value, uint16_t &id) {
     return false;
 }
 
-SomeIpCatalogue::SomeIpCatalogue() : clock_(SteadyMs) {}
+SomeIpCatalogue::SomeIpCatalogue() = default;
 
 SomeIpCatalogue &SomeIpCatalogue::Instance() {
     static SomeIpCatalogue catalogue;
@@ -55,14 +46,14 @@ SomeIpCatalogue &SomeIpCatalogue::Instance() {
 
 void SomeIpCatalogue::SetClock(std::function<int64_t()> clock) {
     std::lock_guard<std::mutex> lock(mutex_);
-    clock_ = clock ? std::move(clock) : std::function<int64_t()>(SteadyMs);
+    file_.SetClock(std::move(clock));
 }
 
 void SomeIpCatalogue::SetFolder(const QString &folder) {
+    RcpEndpointRegistry::Instance().SetFolder(folder);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        folder_ = folder;
-        loaded_ = false;
+        file_.SetFolder(folder);
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
     const QString path = QDir(folder).filePath(QLatin1String(kFileName));
@@ -72,35 +63,6 @@ void SomeIpCatalogue::SetFolder(const QString &folder) {
     if (QFile::copy(QLatin1String(kSampleResource), path))
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-}
-
-void SomeIpCatalogue::CheckFile() {
-    loaded_ = true;
-    last_check_ms_ = clock_();
-    QStringList candidates;
-    if (!folder_.isEmpty()) candidates << folder_;
-    candidates << QDir::currentPath();
-    if (QCoreApplication::instance()) candidates << QCoreApplication::applicationDirPath();
-    QString chosen;
-    for (const QString &dir : candidates) {
-        const QString path = QDir(dir).filePath(QLatin1String(kFileName));
-        if (QFileInfo(path).isFile()) {
-            chosen = path;
-            break;
-        }
-    }
-    if (chosen.isEmpty()) {
-        services_.clear();
-        file_path_.clear();
-        file_time_ = QDateTime();
-        return;
-    }
-    const QDateTime time = QFileInfo(chosen).lastModified();
-    if (chosen != file_path_ || time != file_time_) {
-        file_path_ = chosen;
-        file_time_ = time;
-        Load(chosen);
-    }
 }
 
 void SomeIpCatalogue::Load(const QString &path) {
@@ -128,7 +90,11 @@ void SomeIpCatalogue::Load(const QString &path) {
 bool SomeIpCatalogue::Lookup(uint16_t service_id, uint16_t method_id, QString &name, QString &category,
                              QString &method_name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!loaded_ || clock_() - last_check_ms_ > kCheckIntervalMs) CheckFile();
+    switch (file_.Poll()) {
+    case WatchedUserFile::Change::Changed: Load(file_.path()); break;
+    case WatchedUserFile::Change::Gone: services_.clear(); break;
+    case WatchedUserFile::Change::Unchanged: break;
+    }
     const auto it = services_.constFind(service_id);
     if (it == services_.constEnd()) return false;
     name = it->name;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "ethernet/dissect/WatchedUserFile.h"
+
 #include <QJsonValue>
 #include <QMap>
 #include <QString>
@@ -30,20 +31,13 @@ public:
     void SetClock(std::function<int64_t()> clock);
 
     static constexpr const char *kFileName = "SomeIpServices.json";
-    static constexpr int kCheckIntervalMs = 2000;
 
 private:
     SomeIpCatalogue();
     void Load(const QString &path);
-    void CheckFile();
 
     std::mutex mutex_;
-    std::function<int64_t()> clock_;
-    QString folder_;
-    bool loaded_ = false;
-    int64_t last_check_ms_ = 0;
-    QString file_path_;
-    QDateTime file_time_;
+    WatchedUserFile file_{kFileName};
     QMap<uint16_t, Service> services_;
 };
 

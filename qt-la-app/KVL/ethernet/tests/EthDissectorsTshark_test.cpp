@@ -1,14 +1,12 @@
 // The detail sections of the protocol dissectors against tshark's fields on
 // generated ARP, ICMP, ICMPv6, IGMP, DHCP, DNS, SIP and EtherCAT frames.
 #include "ethernet/dissect/EthFrameInfo.h"
-#include "ethernet/tests/EthPcapFile.h"
+#include "ethernet/tests/EthTsharkCompare.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 
 namespace {
 
@@ -37,9 +35,7 @@ QString HexOf(const QString &ours, int width) {
     return ok ? Hex(v, width) : QString();
 }
 
-using Field = std::function<QString(const EthFrameInfo &)>;
-
-const QString kNotCompared = QStringLiteral("(not compared)");
+const QString &kNotCompared = ethtest::NotCompared();
 
 bool IcmpTimestamp(const EthFrameInfo &f) {
     const QString type = Number(First(Values(f, QStringLiteral("ICMP"), QStringLiteral("Type"))));
@@ -54,8 +50,8 @@ QString Arp(const EthFrameInfo &f, const QString &field, int part) {
 
 QString DnsName(const QString &line) { return line.section(QStringLiteral(", "), 0, 0); }
 
-const std::vector<std::pair<const char *, Field>> &Fields() {
-    static const std::vector<std::pair<const char *, Field>> fields = {
+const std::vector<ethtest::TsharkColumn> &Fields() {
+    static const std::vector<ethtest::TsharkColumn> fields = {
         {"arp.opcode", [](const EthFrameInfo &f) { return Number(Arp(f, QStringLiteral("Opcode"), 0)); }},
         {"arp.src.hw_mac", [](const EthFrameInfo &f) { return TsharkMac(Arp(f, QStringLiteral("Sender MAC / IP"), 0)); }},
         {"arp.src.proto_ipv4", [](const EthFrameInfo &f) { return Arp(f, QStringLiteral("Sender MAC / IP"), 1); }},
@@ -167,45 +163,13 @@ const std::vector<std::pair<const char *, Field>> &Fields() {
 }
 
 TEST(EthDissectorsTshark, GeneratedFramesGiveTsharksFieldValues) {
-    const QString tshark = ethtest::Tshark();
-    ASSERT_FALSE(tshark.isEmpty()) << "tshark is needed as the reference decoder (scripts/setup.sh installs it)";
     TempDir dir;
     const QString pcap = dir.path() + QStringLiteral("/dissectors.pcap");
     QString error;
     ASSERT_TRUE(ethtest::GeneratePcap(pcap, 3000, 53, false, &error, {QStringLiteral("--dissectors")})) << error.toStdString();
     std::vector<ethtest::PcapFrame> frames;
     ASSERT_TRUE(ethtest::ReadPcap(pcap, frames));
-
-    QStringList args = ethtest::TsharkBaseArgs(pcap);
-    args << QStringLiteral("-T") << QStringLiteral("fields") << QStringLiteral("-E") << QStringLiteral("occurrence=a")
-         << QStringLiteral("-E") << QStringLiteral("aggregator=,");
-    for (const auto &field : Fields()) args << QStringLiteral("-e") << QLatin1String(field.first);
-    QByteArray out;
-    ASSERT_TRUE(ethtest::RunProgram(tshark, args, &out, &error)) << error.toStdString();
-    const QList<QByteArray> lines = out.split('\n');
-    ASSERT_GE(lines.size(), int(frames.size()));
-
-    std::map<std::string, int> compared, mismatches;
-    EthFrameInfo info;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const EthernetReportPacket &p = frames[i].packet;
-        info.Decode(p.dst, p.src, p.ethertype, p.data);
-        const QList<QByteArray> columns = lines[int(i)].split('\t');
-        ASSERT_EQ(columns.size(), int(Fields().size())) << "frame " << i + 1;
-        for (size_t c = 0; c < Fields().size(); ++c) {
-            const QString theirs = QString::fromLatin1(columns[int(c)]).trimmed();
-            const QString ours = Fields()[c].second(info);
-            if (ours == kNotCompared) continue;
-            if (!ours.isEmpty()) ++compared[Fields()[c].first];
-            if (ours != theirs && ++mismatches[Fields()[c].first] <= 3)
-                ADD_FAILURE() << "frame " << i + 1 << " " << Fields()[c].first << ": ours '" << ours.toStdString()
-                              << "', tshark '" << theirs.toStdString() << "'";
-        }
-    }
-    for (const auto &field : Fields()) {
-        EXPECT_EQ(mismatches[field.first], 0) << field.first;
-        EXPECT_GT(compared[field.first], 0) << field.first << " was never exercised";
-    }
+    ethtest::ExpectFieldsEqualTshark(pcap, frames, Fields());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "ethernet/dissect/H264Sps.h"
 #include "ethernet/filter/EthDisplayFilterExpr.h"
 #include "ethernet/filter/EthFilterFrame.h"
-#include "ethernet/tests/EthPcapFile.h"
+#include "ethernet/tests/EthTsharkCompare.h"
 
 #include "TempDir.h"
 
@@ -50,12 +50,10 @@ QString EachEntry(const EthFrameInfo &f, const std::function<QString(const SomeI
 
 bool IsEventgroup(const SomeIpSdEntry &e) { return e.type == 6 || e.type == 7; }
 
-using FieldText = std::function<QString(const EthFrameInfo &)>;
-
 // tshark field name -> the same value read from our decoded frame, printed
 // the way tshark prints it.
-const std::vector<std::pair<const char *, FieldText>> &ComparedFields() {
-    static const std::vector<std::pair<const char *, FieldText>> fields = {
+const std::vector<ethtest::TsharkColumn> &ComparedFields() {
+    static const std::vector<ethtest::TsharkColumn> fields = {
         {"eth.type", [](const EthFrameInfo &f) { return f.ethertype > 1500 ? Hex(f.ethertype, 4) : QString(); }},
         {"eth.len", [](const EthFrameInfo &f) { return f.ethertype >= 1 && f.ethertype <= 1500 ? QString::number(f.ethertype) : QString(); }},
         {"vlan.id", [](const EthFrameInfo &f) { return f.has_vlan && f.vlan.tpid == 0x8100 ? QString::number(f.vlan.vid) : QString(); }},
@@ -182,44 +180,15 @@ TEST_F(EthTsharkTest, GeneratedFramesDecodeFieldByFieldAsTsharkDoes) {
     ASSERT_TRUE(ethtest::ReadPcap(pcap, frames));
     ASSERT_EQ(frames.size(), 10000u);
 
-    QStringList extra{QStringLiteral("-T"), QStringLiteral("fields"), QStringLiteral("-E"), QStringLiteral("occurrence=a"),
-                      QStringLiteral("-E"), QStringLiteral("aggregator=,"), QStringLiteral("-e"), QStringLiteral("_ws.malformed"),
-                      QStringLiteral("-e"), QStringLiteral("_ws.expert.severity")};
-    for (const auto &field : ComparedFields()) extra << QStringLiteral("-e") << QLatin1String(field.first);
-    const QList<QByteArray> lines = RunTshark(pcap, extra).split('\n');
-    ASSERT_GE(lines.size(), int(frames.size()));
-
-    EthFrameInfo info;
-    int mismatches = 0;
+    // Frames cut short or with bogus length fields: tshark shows what it
+    // read up to the damage and flags an error, the engine leaves a layer it
+    // cannot read whole unset. Such frames are only decoded (above and under
+    // ASan), not compared.
     int damaged = 0;
-    std::map<std::string, int> compared, mismatches_of;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const EthernetReportPacket &p = frames[i].packet;
-        info.Decode(p.dst, p.src, p.ethertype, p.data);
-        const QList<QByteArray> columns = lines[int(i)].split('\t');
-        ASSERT_EQ(columns.size(), int(ComparedFields().size()) + 2) << "frame " << i + 1;
-        // Frames cut short or with bogus length fields: tshark shows what it
-        // read up to the damage and flags an error, the engine leaves a layer
-        // it cannot read whole unset. Such frames are only decoded (above and
-        // under ASan), not compared.
-        if (!columns[0].isEmpty() || columns[1].contains("8388608")) {
-            ++damaged;
-            continue;
-        }
-        for (size_t c = 0; c < ComparedFields().size(); ++c) {
-            const QString theirs = QString::fromLatin1(columns[int(c) + 2]).trimmed();
-            const QString ours = ComparedFields()[c].second(info);
-            if (!ours.isEmpty()) ++compared[ComparedFields()[c].first];
-            if (ours != theirs && ++mismatches_of[ComparedFields()[c].first] <= 3 && ++mismatches)
-                ADD_FAILURE() << "frame " << i + 1 << " " << ComparedFields()[c].first << ": ours '" << ours.toStdString()
-                              << "', tshark '" << theirs.toStdString() << "'";
-        }
-    }
-    EXPECT_EQ(mismatches, 0);
+    ethtest::ExpectFieldsEqualTshark(
+        pcap, frames, ComparedFields(), {QStringLiteral("_ws.malformed"), QStringLiteral("_ws.expert.severity")},
+        [](const QList<QByteArray> &flags) { return !flags[0].isEmpty() || flags[1].contains("8388608"); }, &damaged);
     EXPECT_LT(damaged, int(frames.size()) / 8);
-    for (const auto &field : mismatches_of) EXPECT_EQ(field.second, 0) << field.first;
-    // Every field was really exercised by the generated frames.
-    for (const auto &field : ComparedFields()) EXPECT_GT(compared[field.first], 0) << field.first;
 }
 
 // tshark's PDML gives each protocol's byte position in the frame; the

@@ -9,10 +9,10 @@
 
 #include "CaptureEngine.h"
 #include "device/capture/tests/CaptureFixture.h"
-#include "records/CaptureRecordWriter.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "device/records/tests/MemoryCaptureSource.h"
 #include "device/records/tests/StoreContents.h"
+#include "records/CaptureRecordWriter.h"
 
 namespace {
 
@@ -116,6 +116,8 @@ struct RingCase {
   bool wrapped;
 };
 
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
+
 class PcRamTest : public PollTest, public ::testing::WithParamInterface<RingCase> {};
 
 // The library's read thread fills the ring; the conversion reads it back in
@@ -166,6 +168,11 @@ struct StopCase {
   quint32 units;
   qint64 expectedEnd;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << "clock mode " << c.clockMode << (c.timeStamp ? ", time stamps" : ", samples") << ", " << c.units
+      << " units";
+}
 
 class StopTest : public PollTest, public ::testing::WithParamInterface<StopCase> {};
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <random>
 
-#include "device/capture/tests/CaptureFixture.h"
 #include "ModalDriver.h"
+#include "device/capture/tests/CaptureFixture.h"
 #include "trigger/record/LaTrigRecordTable.h"
 
 namespace {
@@ -19,6 +19,8 @@ struct KindCase {
   int imageLength;  // 0: nothing sent
   int triggerIn;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 
 class TriggerKindTest : public CaptureFixture, public ::testing::WithParamInterface<KindCase> {};
 
@@ -99,6 +101,10 @@ struct ProtocolCase {
   int kind;
   quint64 expectedRate;
 };
+
+void PrintTo(const ProtocolCase& c, std::ostream* os) {
+  *os << "protocol " << c.id << " at " << c.rate << " Hz";
+}
 
 class ProtocolRecordTest : public ::testing::TestWithParam<ProtocolCase> {};
 

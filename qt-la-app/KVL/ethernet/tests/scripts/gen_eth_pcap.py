@@ -16,6 +16,9 @@ With --dissectors the frames are ARP and RARP, ICMP and ICMPv6 (with
 Neighbor Discovery options), IGMP v1 to v3, DHCP, DNS (compressed names),
 SIP and EtherCAT (over Ethernet and UDP).
 
+With --acf the frames are IEEE 1722 NTSCF and TSCF frames carrying ACF CAN
+and LIN messages.
+
 With --sps every frame is an AVTP CVF H.264 frame carrying one generated
 sequence parameter set (cropping, field coding, scaling lists).
 """
@@ -514,6 +517,33 @@ def ethercat_frame(rng):
     return 0x88A4, frame
 
 
+def acf_message(rng):
+    kind = rng.choice([1, 3])
+    if kind == 1:
+        # CAN: flags, bus id, message timestamp, 11-bit identifier, data
+        data = rbytes(rng, rng.choice([0, 1, 4, 8]))
+        pad = (4 - (16 + len(data)) % 4) % 4
+        body = bytes([(pad << 6) | 0x20, rng.randrange(0, 32)]) + bytes(8) + struct.pack(">I", rng.randrange(0, 0x1FF)) + data + bytes(pad)
+    else:
+        # LIN: flags with bus id, identifier, message timestamp, data
+        data = rbytes(rng, rng.choice([0, 2, 4, 8]))
+        pad = (4 - (12 + len(data)) % 4) % 4
+        body = bytes([(pad << 6) | 0x20 | rng.randrange(0, 16), rng.randrange(0, 60)]) + bytes(8) + data + bytes(pad)
+    quadlets = (2 + len(body)) // 4
+    return bytes([(kind << 1) | (quadlets >> 8), quadlets & 0xFF]) + body
+
+
+def acf_frame(rng):
+    messages = b"".join(acf_message(rng) for _ in range(rng.randrange(1, 4)))
+    stream = mac(rng) + struct.pack(">H", rng.getrandbits(16))
+    if rng.random() < 0.5:
+        head = bytes([0x82, 0x80 | (len(messages) >> 8), len(messages) & 0xFF, rng.getrandbits(8)]) + stream
+    else:
+        flags = 0x80 | rng.choice([0, 8]) | rng.choice([0, 1])
+        head = bytes([0x05, flags, rng.getrandbits(8), rng.getrandbits(1)]) + stream + struct.pack(">I", rng.getrandbits(32)) + bytes(4) + struct.pack(">HH", len(messages), 0)
+    return mac(rng) + mac(rng) + struct.pack(">H", 0x22F0) + head + messages
+
+
 def dissector_frame(rng):
     etype, data = rng.choice([arp_frame, icmp_frame, icmpv6_frame, igmp_frame, dhcp_frame, dns_frame, sip_frame, ethercat_frame])(rng)
     if len(data) < 46:
@@ -523,7 +553,8 @@ def dissector_frame(rng):
 
 def main():
     out, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    make = sps_frame if "--sps" in sys.argv[4:] else dissector_frame if "--dissectors" in sys.argv[4:] else frame
+    options = sys.argv[4:]
+    make = sps_frame if "--sps" in options else dissector_frame if "--dissectors" in options else acf_frame if "--acf" in options else frame
     rng = random.Random(seed)
     with open(out, "wb") as f:
         f.write(struct.pack("<IHHiIII", 0xA1B23C4D, 2, 4, 0, 0, 65535, 1))

@@ -2,19 +2,19 @@
 // inactive page. Every count, width and size read from a file is checked
 // before it sizes anything; a section that does not hold together fails
 // with LastFileError() set and leaves labels, cursors and notes as they were.
+#include "la/waveform/WaveformPageFileSection.h"
+
 #include "la/waveform/WaveformArea.h"
 
-#include <QMessageBox>
-#include "la/waveform/DecoderBindingBlock.h"
-#include "la/waveform/WaveformDecoder.h"
 #include "core/WorkDirectories.h"
 #include "core/pagefile/zQDataStream.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/waveform/DecoderBindingBlock.h"
+#include "la/waveform/WaveformDecoder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -124,41 +124,23 @@ void Advance(int* progress, int by) {
 }
 }  // namespace
 
-int WaveformArea::AddNote(const COMMENT_INFO& record, const QByteArray& payload) {
-  if (NoteCount() >= kMaxComments) return -1;
-  WaveformNote note;
-  note.record = record;
-  note.record.data = nullptr;
-  note.record.dataLength = payload.size();
-  note.payload = payload;
-  m_Notes.push_back(note);
-  return NoteCount() - 1;
-}
-
-void WaveformArea::WaitWhilePainting() {
-  m_fStopRequest = true;
-  for (int polls = 1; m_fPainting; ++polls) {
-    QThread::msleep(50);
-    if (polls == 100) QMessageBox::warning(this, "Err", "Error Wait Time out", QMessageBox::Ok);
-  }
-}
-
-bool WaveformArea::FailLoad(const QString& why) {
-  m_strFileError = why;
-  m_fStopRequest = false;
+bool WaveformPageFileSection::Fail(const QString& why) {
+  a_.m_strFileError = why;
+  a_.m_fStopRequest = false;
   return false;
 }
 
-bool WaveformArea::onCvtSaveLAW(zQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int* piProgress) {
+bool WaveformPageFileSection::ConvertSave(zQDataStream* pDataStream, uint i32FWID, bool fMappingMode,
+                                          int* piProgress) {
   Q_UNUSED(i32FWID);
   Q_UNUSED(fMappingMode);
-  return onSaveLAW(pDataStream, false, piProgress, 0, ~quint64(0), 0, nullptr);
+  return Save(pDataStream, false, piProgress, 0, ~quint64(0), 0, nullptr);
 }
 
-bool WaveformArea::onSaveLAW(zQDataStream* s, bool fSettingOnly, int* pFileProgress, quint64 i64StartTS,
-                             quint64 i64EndTS, int iSWFliterSize, bool* pfForceStop) {
-  m_strFileError.clear();
-  WfmDataStore* store = m_pWfmData.get();
+bool WaveformPageFileSection::Save(zQDataStream* s, bool fSettingOnly, int* pFileProgress, quint64 i64StartTS,
+                                   quint64 i64EndTS, int iSWFliterSize, bool* pfForceStop) {
+  a_.m_strFileError.clear();
+  WfmDataStore* store = a_.m_pWfmData.get();
   qint64 first = 0, last = 0, count = 0;
   if (!fSettingOnly && store->Count() > 0) {
     const qint64 n = store->Count();
@@ -172,21 +154,23 @@ bool WaveformArea::onSaveLAW(zQDataStream* s, bool fSettingOnly, int* pFileProgr
     count = last - first + 1;
   }
 
-  *s << kSectionTag << kSectionVersion << fSettingOnly << m_i64DisplayStart << m_i64LastTimestamp
-     << m_i64DisplayWidth << qint32(m_iTimeDivIdx) << qint32(m_iSectionReserved) << qint32(m_iLabelCount)
-     << m_Layout.labelPanel << m_Layout.column[0] << m_i64TrigPos << m_i64DsoStackDelay << m_fTrigValid
-     << qint32(m_iVScrollPos) << qint32(m_iSelReport);
-  std::vector<uchar> labels(size_t(kLabelRecordBytes) * size_t(m_iLabelCount));
-  for (int i = 0; i < m_iLabelCount; ++i) PackLabel(m_lpChInfo[i], &labels[size_t(i) * kLabelRecordBytes]);
+  *s << WaveformArea::kSectionTag << WaveformArea::kSectionVersion << fSettingOnly << a_.m_View.start
+     << a_.m_View.lastTimestamp << a_.m_View.width << qint32(a_.m_View.timeDivIdx)
+     << qint32(a_.m_iSectionReserved) << qint32(a_.m_Rows.count) << a_.m_Layout.labelPanel
+     << a_.m_Layout.column[0] << a_.m_i64TrigPos << a_.m_i64DsoStackDelay << a_.m_fTrigValid
+     << qint32(a_.m_iVScrollPos) << qint32(a_.m_iSelReport);
+  std::vector<uchar> labels(size_t(kLabelRecordBytes) * size_t(a_.m_Rows.count));
+  for (int i = 0; i < a_.m_Rows.count; ++i)
+    PackLabel(a_.m_Rows.labels[i], &labels[size_t(i) * kLabelRecordBytes]);
   bool ok = WriteExactly(s, labels.data(), int(labels.size()));
-  for (int i = 0; ok && i < m_iLabelCount; ++i) {
-    const CHINFO& c = m_lpChInfo[i];
+  for (int i = 0; ok && i < a_.m_Rows.count; ++i) {
+    const CHINFO& c = a_.m_Rows.labels[i];
     std::vector<qint32> list(size_t(qMax(0, c.channelCount)));
     for (size_t k = 0; k < list.size(); ++k) list[k] = qToLittleEndian(c.channels ? c.channels[k] : 0);
     ok = WriteExactly(s, list.data(), int(list.size() * sizeof(qint32)));
   }
   uchar cursors[kCursorBlockBytes];
-  PackCursors(m_CursorInfo, cursors);
+  PackCursors(a_.m_CursorInfo, cursors);
   ok = ok && WriteExactly(s, cursors, kCursorBlockBytes);
   Advance(pFileProgress, 1000);
 
@@ -194,14 +178,14 @@ bool WaveformArea::onSaveLAW(zQDataStream* s, bool fSettingOnly, int* pFileProgr
     *s << qint32(count) << qint32(store->recordBytes);
     if (count > 0 &&
         !WriteSampleRange(s, first, last, i64StartTS, i64EndTS, iSWFliterSize, pFileProgress, pfForceStop)) {
-      if (m_strFileError.isEmpty()) m_strFileError = tr("The save was stopped.");
+      if (a_.m_strFileError.isEmpty()) a_.m_strFileError = WaveformArea::tr("The save was stopped.");
       return false;
     }
   }
 
   *s << qint32(0);
-  for (int i = 0; ok && i < m_iLabelCount; ++i) {
-    if (WaveformDecoder* d = m_pDecoder[i]) {
+  for (int i = 0; ok && i < a_.m_Rows.count; ++i) {
+    if (WaveformDecoder* d = a_.m_Rows.decoders[i]) {
       *s << qint8(1);
       DecoderBindingBlock block;
       d->GetChannelSettings(&block);
@@ -210,8 +194,8 @@ bool WaveformArea::onSaveLAW(zQDataStream* s, bool fSettingOnly, int* pFileProgr
       *s << qint8(0);
     }
   }
-  *s << qint32(NoteCount());
-  for (const WaveformNote& note : m_Notes) {
+  *s << qint32(a_.NoteCount());
+  for (const WaveformNote& note : a_.m_Notes) {
     COMMENT_INFO record = note.record;
     record.data = nullptr;
     record.dataLength = note.payload.size();
@@ -220,15 +204,15 @@ bool WaveformArea::onSaveLAW(zQDataStream* s, bool fSettingOnly, int* pFileProgr
   }
   Advance(pFileProgress, 1000);
   if (!ok || s->status() != QDataStream::Ok) {
-    m_strFileError = tr("The waveform could not be written.");
+    a_.m_strFileError = WaveformArea::tr("The waveform could not be written.");
     return false;
   }
   return true;
 }
 
-bool WaveformArea::WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, quint64 startTs,
-                                    quint64 endTs, int iFiltered, int* progress, bool* stop) {
-  const WfmDataStore* store = m_pWfmData.get();
+bool WaveformPageFileSection::WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, quint64 startTs,
+                                               quint64 endTs, int iFiltered, int* progress, bool* stop) {
+  const WfmDataStore* store = a_.m_pWfmData.get();
   const qint64 count = last - first + 1;
   const int base = progress ? *progress : 0;
   const int W = store->recordBytes;
@@ -284,68 +268,71 @@ bool WaveformArea::WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, 
   return true;
 }
 
-bool WaveformArea::onLoadLAW(zQDataStream* s, int* pFileLoadProgress, bool* pfForceStop) {
-  m_strFileError.clear();
+bool WaveformPageFileSection::Load(zQDataStream* s, int* pFileLoadProgress, bool* pfForceStop) {
+  a_.m_strFileError.clear();
   bool noStop = false;
   bool* stop = pfForceStop ? pfForceStop : &noStop;
-  WaitWhilePainting();
+  a_.WaitWhilePainting();
   Advance(pFileLoadProgress, 500);
 
-  qint32 tag = 0, version = 0, timeDiv = 25, reserved = 0, labelCount = 0, vScroll = m_iVScrollPos,
+  qint32 tag = 0, version = 0, timeDiv = 25, reserved = 0, labelCount = 0, vScroll = a_.m_iVScrollPos,
          selReport = -1;
   bool settingOnly = false, trigValid = false;
   qint64 displayStart = 0, dataEnd = 0, span = 0, trigPos = 0, dsoDelay = 0;
   QRect labelPanel, infoColumn;
   *s >> tag >> version;
-  if (s->status() != QDataStream::Ok) return FailLoad(tr("The waveform section is missing."));
-  if (version < kOldestSectionVersion || version > kSectionVersion)
-    return FailLoad(tr("The waveform section has the unknown version %1.").arg(version));
+  if (s->status() != QDataStream::Ok) return Fail(WaveformArea::tr("The waveform section is missing."));
+  if (version < WaveformArea::kOldestSectionVersion || version > WaveformArea::kSectionVersion)
+    return Fail(WaveformArea::tr("The waveform section has the unknown version %1.").arg(version));
   *s >> settingOnly >> displayStart >> dataEnd >> span >> timeDiv >> reserved >> labelCount >> labelPanel >>
       infoColumn >> trigPos >> dsoDelay;
   if (version >= 101) *s >> trigValid;
   if (version >= 103) *s >> vScroll;
   if (version >= 107) *s >> selReport;
-  if (s->status() != QDataStream::Ok) return FailLoad(tr("The waveform section ends early."));
-  if (labelCount < 0 || labelCount > kMaxLabels)
-    return FailLoad(
-        tr("The waveform section holds %1 labels; at most %2 fit.").arg(labelCount).arg(kMaxLabels));
+  if (s->status() != QDataStream::Ok) return Fail(WaveformArea::tr("The waveform section ends early."));
+  if (labelCount < 0 || labelCount > WaveformArea::kMaxLabels)
+    return Fail(WaveformArea::tr("The waveform section holds %1 labels; at most %2 fit.")
+                    .arg(labelCount)
+                    .arg(WaveformArea::kMaxLabels));
 
   // Labels and their channel lists, checked whole before anything changes.
   std::vector<uchar> records(size_t(kLabelRecordBytes) * size_t(labelCount));
   if (!ReadExactly(s, records.data(), int(records.size())))
-    return FailLoad(tr("The label records end early."));
+    return Fail(WaveformArea::tr("The label records end early."));
   std::vector<CHINFO> labels(static_cast<size_t>(labelCount));
   std::vector<std::vector<qint32>> lists(static_cast<size_t>(labelCount));
   for (int i = 0; i < labelCount; ++i) {
     if (!UnpackLabel(&records[size_t(i) * kLabelRecordBytes], &labels[size_t(i)]))
-      return FailLoad(tr("Label %1 of the waveform section is damaged.").arg(i + 1));
+      return Fail(WaveformArea::tr("Label %1 of the waveform section is damaged.").arg(i + 1));
   }
   for (int i = 0; i < labelCount; ++i) {
     std::vector<qint32>& list = lists[size_t(i)];
     list.resize(size_t(labels[size_t(i)].channelCount));
     if (!ReadExactly(s, list.data(), int(list.size() * sizeof(qint32))))
-      return FailLoad(tr("The channel list of label %1 ends early.").arg(i + 1));
+      return Fail(WaveformArea::tr("The channel list of label %1 ends early.").arg(i + 1));
     for (qint32& c : list) {
       c = qFromLittleEndian(c);
       if (c < 0 || c > kHighestChannel)
-        return FailLoad(tr("Label %1 names the unknown channel %2.").arg(i + 1).arg(c));
+        return Fail(WaveformArea::tr("Label %1 names the unknown channel %2.").arg(i + 1).arg(c));
     }
   }
   uchar cursorBytes[kCursorBlockBytes];
-  if (!ReadExactly(s, cursorBytes, kCursorBlockBytes)) return FailLoad(tr("The cursor block ends early."));
+  if (!ReadExactly(s, cursorBytes, kCursorBlockBytes))
+    return Fail(WaveformArea::tr("The cursor block ends early."));
   Advance(pFileLoadProgress, 500);
 
   if (!settingOnly) {
     qint32 sampleCount = 0, width = 8;
     *s >> sampleCount;
     if (version >= 106) *s >> width;
-    if (s->status() != QDataStream::Ok) return FailLoad(tr("The waveform section ends before its samples."));
-    if (sampleCount < 0) return FailLoad(tr("The waveform section gives a negative sample count."));
+    if (s->status() != QDataStream::Ok)
+      return Fail(WaveformArea::tr("The waveform section ends before its samples."));
+    if (sampleCount < 0) return Fail(WaveformArea::tr("The waveform section gives a negative sample count."));
     if (width < 1 || width > kMaxSampleBytes || WfmDataStore::RoundedSampleBits(8 * width) != 8 * width)
-      return FailLoad(tr("The waveform section gives the impossible sample width %1.").arg(width));
+      return Fail(WaveformArea::tr("The waveform section gives the impossible sample width %1.").arg(width));
     if (!ReadSampleBlock(s, sampleCount, version >= 106 ? width : -1, pFileLoadProgress, stop)) {
-      if (m_strFileError.isEmpty()) m_strFileError = tr("The load was stopped.");
-      m_fStopRequest = false;
+      if (a_.m_strFileError.isEmpty()) a_.m_strFileError = WaveformArea::tr("The load was stopped.");
+      a_.m_fStopRequest = false;
       return false;
     }
   }
@@ -359,13 +346,13 @@ bool WaveformArea::onLoadLAW(zQDataStream* s, int* pFileLoadProgress, bool* pfFo
   for (int i = 0; i < labelCount; ++i) {
     qint8 bound = 0;
     *s >> bound;
-    if (s->status() != QDataStream::Ok) return FailLoad(tr("The decoder bindings end early."));
+    if (s->status() != QDataStream::Ok) return Fail(WaveformArea::tr("The decoder bindings end early."));
     if (bound != 0 && bound != 1)
-      return FailLoad(tr("The decoder binding of label %1 is damaged.").arg(i + 1));
+      return Fail(WaveformArea::tr("The decoder binding of label %1 is damaged.").arg(i + 1));
     if (bound == 1) {
       DecoderBindingBlock block;
       if (!block.Read(*s, version))
-        return FailLoad(tr("The decoder binding of label %1 ends early.").arg(i + 1));
+        return Fail(WaveformArea::tr("The decoder binding of label %1 ends early.").arg(i + 1));
       boundRows.push_back(i);
       blocks.push_back(block);
     }
@@ -374,81 +361,85 @@ bool WaveformArea::onLoadLAW(zQDataStream* s, int* pFileLoadProgress, bool* pfFo
   if (version >= 104) {
     qint32 noteCount = 0;
     *s >> noteCount;
-    if (s->status() != QDataStream::Ok) return FailLoad(tr("The note list is missing."));
-    if (noteCount < 0 || noteCount > kMaxComments)
-      return FailLoad(
-          tr("The waveform section holds %1 notes; at most %2 fit.").arg(noteCount).arg(kMaxComments));
+    if (s->status() != QDataStream::Ok) return Fail(WaveformArea::tr("The note list is missing."));
+    if (noteCount < 0 || noteCount > WaveformArea::kMaxComments)
+      return Fail(WaveformArea::tr("The waveform section holds %1 notes; at most %2 fit.")
+                      .arg(noteCount)
+                      .arg(WaveformArea::kMaxComments));
     for (int i = 0; i < noteCount; ++i) {
       WaveformNote note;
       if (!ReadExactly(s, &note.record, kNoteRecordBytes))
-        return FailLoad(tr("Note %1 ends early.").arg(i + 1));
+        return Fail(WaveformArea::tr("Note %1 ends early.").arg(i + 1));
       note.record.data = nullptr;
       const qint32 size = note.record.dataLength;
       if (size < 0 || size > kMaxNotePayload)
-        return FailLoad(tr("Note %1 gives the impossible size %2.").arg(i + 1).arg(size));
+        return Fail(WaveformArea::tr("Note %1 gives the impossible size %2.").arg(i + 1).arg(size));
       note.payload.resize(size);
       if (!ReadExactly(s, note.payload.data(), size))
-        return FailLoad(tr("The text or picture of note %1 ends early.").arg(i + 1));
+        return Fail(WaveformArea::tr("The text or picture of note %1 ends early.").arg(i + 1));
       notes.push_back(note);
     }
   }
 
   // Everything read: replace the area's state.
-  while (m_iLabelCount > 0) DeleteLabel(0);
-  m_fBulkLabelChange = true;
+  while (a_.m_Rows.count > 0) a_.DeleteLabel(0);
+  a_.m_fBulkLabelChange = true;
   for (int i = 0; i < labelCount; ++i) {
-    CHINFO& c = m_lpChInfo[i];
+    CHINFO& c = a_.m_Rows.labels[i];
     std::memcpy(static_cast<void*>(&c), &labels[size_t(i)], sizeof(CHINFO));
     c.channels = nullptr;
     c.channelCount = 0;
     c.SetChannels(lists[size_t(i)].data(), int(lists[size_t(i)].size()));
-    c.decoderIndex = c.decoderName[0] ? m_Catalogue.FindDecoderIndex(QString::fromLatin1(c.decoderName)) : -1;
+    c.decoderIndex =
+        c.decoderName[0] ? a_.m_Catalogue.FindDecoderIndex(QString::fromLatin1(c.decoderName)) : -1;
   }
-  m_iLabelCount = labelCount;
-  m_fBulkLabelChange = false;
+  a_.m_Rows.count = labelCount;
+  a_.m_fBulkLabelChange = false;
   for (size_t k = 0; k < boundRows.size(); ++k) {
-    if (WaveformDecoder* d = EnsureDecoder(boundRows[k])) d->SetChannelSettings(blocks[k]);
+    if (WaveformDecoder* d = a_.EnsureDecoder(boundRows[k])) d->SetChannelSettings(blocks[k]);
   }
-  m_iSelReport = selReport;
-  UnpackCursors(cursorBytes, &m_CursorInfo);
-  if (version >= 104) m_Notes = std::move(notes);
+  a_.m_iSelReport = selReport;
+  UnpackCursors(cursorBytes, &a_.m_CursorInfo);
+  if (version >= 104) a_.m_Notes = std::move(notes);
 
-  m_i64DisplayStart = displayStart;
-  m_i64LastTimestamp = dataEnd;
-  m_i64DisplayWidth = span == 0 ? 1 : span;
-  m_iTimeDivIdx = timeDiv;
-  m_iSectionReserved = reserved;
-  m_i64TrigPos = trigPos;
-  m_i64DsoStackDelay = dsoDelay;
-  m_fTrigValid = trigValid;
-  m_iVScrollPos = vScroll;
+  a_.m_View.start = displayStart;
+  a_.m_View.lastTimestamp = dataEnd;
+  a_.m_View.width = span == 0 ? 1 : span;
+  a_.m_View.timeDivIdx = timeDiv;
+  a_.m_iSectionReserved = reserved;
+  a_.m_i64TrigPos = trigPos;
+  a_.m_i64DsoStackDelay = dsoDelay;
+  a_.m_fTrigValid = trigValid;
+  a_.m_iVScrollPos = vScroll;
   if (labelPanel.width() < 75) labelPanel = kDefaultLabelPanel;
   labelPanel.setWidth(qBound(35, labelPanel.width(), 250));
   infoColumn.setWidth(qBound(35, infoColumn.width(), 250));
-  m_Layout.labelPanel = labelPanel;
-  m_Layout.column[0] = infoColumn;
+  a_.m_Layout.labelPanel = labelPanel;
+  a_.m_Layout.column[0] = infoColumn;
 
-  m_fStopRequest = false;
-  UpdateMaxTimeDivIdx();
-  if (m_pWfmData->Count() > 0) {
-    if (m_iMaxTimeDivIdx > 0 && m_iTimeDivIdx > m_iMaxTimeDivIdx) m_iTimeDivIdx = m_iMaxTimeDivIdx;
-    if (quint64(m_i64DisplayStart) > quint64(m_i64LastTimestamp)) {
-      m_i64DisplayStart = quint64(m_i64DisplayWidth) > quint64(m_i64LastTimestamp)
-                              ? 0
-                              : m_i64LastTimestamp - m_i64DisplayWidth;
+  a_.m_fStopRequest = false;
+  a_.UpdateMaxTimeDivIdx();
+  if (a_.m_pWfmData->Count() > 0) {
+    if (a_.m_View.maxTimeDivIdx > 0 && a_.m_View.timeDivIdx > a_.m_View.maxTimeDivIdx)
+      a_.m_View.timeDivIdx = a_.m_View.maxTimeDivIdx;
+    if (quint64(a_.m_View.start) > quint64(a_.m_View.lastTimestamp)) {
+      a_.m_View.start = quint64(a_.m_View.width) > quint64(a_.m_View.lastTimestamp)
+                            ? 0
+                            : a_.m_View.lastTimestamp - a_.m_View.width;
     }
   }
-  UpdateChannelMask();
-  m_fRedrawAll = true;
+  a_.UpdateChannelMask();
+  a_.m_fRedrawAll = true;
   Advance(pFileLoadProgress, 500);
-  update();
+  a_.update();
   return true;
 }
 
 // Replaces the store's content by count records read from the stream:
 // width > 0 time stamps then samples, width -1 the 16-byte legacy records.
-bool WaveformArea::ReadSampleBlock(zQDataStream* s, qint64 count, int width, int* progress, bool* stop) {
-  WfmDataStore* store = m_pWfmData.get();
+bool WaveformPageFileSection::ReadSampleBlock(zQDataStream* s, qint64 count, int width, int* progress,
+                                              bool* stop) {
+  WfmDataStore* store = a_.m_pWfmData.get();
   {
     QWriteLocker locker(&store->lock);
     if (!store->timeStamps || !store->samples) store->Create();
@@ -457,7 +448,7 @@ bool WaveformArea::ReadSampleBlock(zQDataStream* s, qint64 count, int width, int
     store->lastTimeStamp = WfmDataStore::kNoTimeStamp;
     store->SetSampleBits(8 * (width > 0 ? width : 8));
   }
-  m_ColumnSample.clear();
+  a_.m_ColumnSample.clear();
   const int base = progress ? *progress : 0;
   std::vector<uchar> buffer(kBufferBytes);
   quint64 previous = 0;
@@ -476,8 +467,9 @@ bool WaveformArea::ReadSampleBlock(zQDataStream* s, qint64 count, int width, int
     for (qint64 done = 0; done < count;) {
       if (*stop) return false;
       const qint64 n = qMin<qint64>(count - done, kBufferBytes / 8);
-      if (!ReadExactly(s, buffer.data(), int(n * 8))) return FailLoad(tr("The time stamps end early."));
-      if (!appendStamps(buffer.data(), n)) return FailLoad(tr("The time stamps are out of order."));
+      if (!ReadExactly(s, buffer.data(), int(n * 8)))
+        return Fail(WaveformArea::tr("The time stamps end early."));
+      if (!appendStamps(buffer.data(), n)) return Fail(WaveformArea::tr("The time stamps are out of order."));
       done += n;
       if (progress) *progress = base + int(1500 * done / count);
     }
@@ -485,7 +477,8 @@ bool WaveformArea::ReadSampleBlock(zQDataStream* s, qint64 count, int width, int
     for (qint64 done = 0; done < count;) {
       if (*stop) return false;
       const qint64 n = qMin(count - done, perBuffer);
-      if (!ReadExactly(s, buffer.data(), int(n * width))) return FailLoad(tr("The samples end early."));
+      if (!ReadExactly(s, buffer.data(), int(n * width)))
+        return Fail(WaveformArea::tr("The samples end early."));
       store->samples->appendN(buffer.data(), int(n * width));
       done += n;
       if (progress) *progress = base + 1500 + int(1500 * done / count);
@@ -495,11 +488,12 @@ bool WaveformArea::ReadSampleBlock(zQDataStream* s, qint64 count, int width, int
     for (qint64 done = 0; done < count;) {
       if (*stop) return false;
       const qint64 n = qMin<qint64>(count - done, kLegacyChunkRecords);
-      if (!ReadExactly(s, buffer.data(), int(n * 16))) return FailLoad(tr("The sample records end early."));
+      if (!ReadExactly(s, buffer.data(), int(n * 16)))
+        return Fail(WaveformArea::tr("The sample records end early."));
       samples.resize(size_t(n * 8));
       for (qint64 k = 0; k < n; ++k) {
         const quint64 t = qFromLittleEndian<quint64>(&buffer[size_t(k * 16)]);
-        if (t < previous) return FailLoad(tr("The time stamps are out of order."));
+        if (t < previous) return Fail(WaveformArea::tr("The time stamps are out of order."));
         previous = t;
         store->timeStamps->append(t);
         std::memcpy(&samples[size_t(k * 8)], &buffer[size_t(k * 16 + 8)], 8);
@@ -513,9 +507,10 @@ bool WaveformArea::ReadSampleBlock(zQDataStream* s, qint64 count, int width, int
   return !*stop;
 }
 
-bool WaveformArea::SaveSWFilterData(zQDataStream* s, bool fClear, int* progress, bool fFromFilterFiles) {
-  m_strFileError.clear();
-  WfmDataStore* store = m_pWfmData.get();
+bool WaveformPageFileSection::SaveFilteredSamples(zQDataStream* s, bool fClear, int* progress,
+                                                  bool fFromFilterFiles) {
+  a_.m_strFileError.clear();
+  WfmDataStore* store = a_.m_pWfmData.get();
   bool ok = true;
   {
     QReadLocker locker(&store->lock);
@@ -559,42 +554,42 @@ bool WaveformArea::SaveSWFilterData(zQDataStream* s, bool fClear, int* progress,
   ok = ok && s->status() == QDataStream::Ok;
   if (!ok) {
     // Nothing is released when the copy is not safe.
-    m_strFileError = tr("The waveform could not be written.");
+    a_.m_strFileError = WaveformArea::tr("The waveform could not be written.");
     return false;
   }
   if (fClear) {
-    WaitWhilePainting();
-    for (WaveformDecoder* d : m_pDecoder) {
+    a_.WaitWhilePainting();
+    for (WaveformDecoder* d : a_.m_Rows.decoders) {
       if (d) d->Abort();
     }
     store->Clear();
-    m_ColumnSample.clear();
+    a_.m_ColumnSample.clear();
   }
   Advance(progress, 1000);
   return true;
 }
 
-bool WaveformArea::LoadSampleData(zQDataStream* s, int* progress) {
-  m_strFileError.clear();
-  WaitWhilePainting();
+bool WaveformPageFileSection::LoadSamples(zQDataStream* s, int* progress) {
+  a_.m_strFileError.clear();
+  a_.WaitWhilePainting();
   if (s->atEnd()) {
-    m_fStopRequest = false;
+    a_.m_fStopRequest = false;
     return true;
   }
   qint32 count = 0, width = 0;
   *s >> count >> width;
-  if (s->status() != QDataStream::Ok) return FailLoad(tr("The parked samples are missing."));
+  if (s->status() != QDataStream::Ok) return Fail(WaveformArea::tr("The parked samples are missing."));
   if (count < 0 || width < 1 || width > kMaxSampleBytes ||
       WfmDataStore::RoundedSampleBits(8 * width) != 8 * width)
-    return FailLoad(tr("The parked sample block is damaged."));
+    return Fail(WaveformArea::tr("The parked sample block is damaged."));
   bool noStop = false;
   if (!ReadSampleBlock(s, count, width, progress, &noStop)) {
-    m_fStopRequest = false;
+    a_.m_fStopRequest = false;
     return false;
   }
-  m_fRedrawAll = true;
-  m_fStopRequest = false;
-  m_pWfmData->IsValid();
-  update();
+  a_.m_fRedrawAll = true;
+  a_.m_fStopRequest = false;
+  a_.m_pWfmData->IsValid();
+  a_.update();
   return true;
 }
