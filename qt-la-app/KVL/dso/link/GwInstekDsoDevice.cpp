@@ -1,6 +1,7 @@
 #include "dso/link/GwInstekDsoDevice.h"
 
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
 
 #include "dso/link/SerialTransport.h"
@@ -107,7 +108,9 @@ bool GwInstekDsoDevice::ReadWaveforms(DsoWaveformSet& waveforms) {
     SetSampleInterval(interval);
     SetSampleRate(static_cast<int64_t>(1.0 / interval));
   }
-  waveforms.sampleInterval = static_cast<int64_t>(interval * 1e12);
+  // The block's period is a single-precision number: 1 ns comes as
+  // 0.99999997 ns, which truncated would lose a picosecond.
+  waveforms.sampleInterval = std::llround(interval * 1e12);
   if (!any) {
     SetState(DsoStateError);
     return false;

@@ -12,6 +12,7 @@
 #include "dso/link/RohdeHamegDsoDevice.h"
 #include "dso/link/TekDsoDevice.h"
 #include "dso/link/VisaTransport.h"
+#include "dso/link/tests/AnswerTableTransport.h"
 #include "dso/link/tests/DsoTestBench.h"
 
 namespace {
@@ -353,6 +354,127 @@ TEST(DsoBrandParsers, IdentityMatching) {
   for (const Case& c : cases) {
     std::unique_ptr<IDsoDevice> device(CreateDsoDevice(c.brand));
     EXPECT_EQ(dynamic_cast<IIdnMatcher*>(device.get())->Matches(c.idn), c.matches) << c.idn;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A brand device on an answer table.
+template <class Device>
+class OnTable : public Device {
+ public:
+  template <class... Args>
+  OnTable(AnswerTableTransport* table, Args... args) : Device(args...), table_(table) {}
+  IDsoTransport* CreateTransport() override { return table_; }
+
+ private:
+  AnswerTableTransport* table_;
+};
+
+QByteArray definiteBlock(const QByteArray& data) {
+  const QByteArray length = QByteArray::number(data.size());
+  return "#" + QByteArray::number(length.size()) + length + data + "\n";
+}
+
+class DsoBrandTableTest : public DsoTestBench {
+ protected:
+  template <class Device>
+  static bool open(Device& device) {
+    DsoOpenSettings settings;
+    settings.brand = device.Brand();
+    settings.connection.kind = 1;
+    return device.Open(settings);
+  }
+};
+
+TEST_F(DsoBrandTableTest, RohdeSchwarzReadNeedsThreeHeaderFieldsAndDrawsLikeTheOtherRoute) {
+  const QByteArray samples("\x80\x8A\x76\x80", 4);
+  for (const QByteArray& header : {QByteArray("-2.0E-9,1.0E-9"), QByteArray("-2.0E-9,1.0E-9,4,1")}) {
+    QMap<QByteArray, QByteArray> answers = {
+        {":CHANnel1:STATe?\n", "1"},
+        {":FORMat?\n", "UINT,8"},
+        {":CHANnel1:DATA:HEADer?\n", header},
+        {":CHANnel1:DATA:XINCrement?\n", "1.0E-9"},
+        {":CHANnel1:DATA:YINCrement?\n", "0.002"},
+        {":CHANnel1:DATA:YORigin?\n", "0.1"},
+        {":CHANnel1:BANDwidth?\n", "B20"},
+    };
+    auto* table = new AnswerTableTransport("Rohde&Schwarz,RTB2004,1,1", answers,
+                                           {{":CHANnel1:DATA?\n", definiteBlock(samples)}});
+    OnTable<RohdeHamegDsoDevice> device(table, 7);
+    ASSERT_TRUE(open(device));
+    EXPECT_EQ(device.ChannelCount(), 1);
+    DsoWaveformSet set;
+    const bool full = header.count(',') >= 2;
+    EXPECT_EQ(device.ReadWaveforms(set), full) << header.constData();
+    if (!full) {
+      EXPECT_EQ(device.State(), DsoStateError);
+      EXPECT_FALSE(table->sent.contains(":CHANnel1:DATA?\n"));
+      continue;
+    }
+    EXPECT_EQ(set.recordBytes, 4);
+    EXPECT_EQ(set.triggerIndex, 2);    // -start / interval
+    EXPECT_EQ(set.scale[0].flags, 2);  // 20 MHz limit
+    // Code 138: (10 * 2 mV) plus the 100 mV origin, as the page draws brand 7.
+    const double mv =
+        (uint8_t(set.samples[0][1]) - 128) * set.scale[0].gain + set.scale[0].countOffset / 1000.0;
+    EXPECT_NEAR(mv, 120.0, 1e-9);
+  }
+}
+
+TEST_F(DsoBrandTableTest, LeCroyReadsTheDescriptorThroughInspect) {
+  const QByteArray signedSamples("\x00\x0A\xF6\x00", 4);  // 0, 10, -10, 0
+  QMap<QByteArray, QByteArray> answers = {
+      {"C1:VDIV?", "0.1"},
+      {"C1:INSPECT? \"WAVE_ARRAY_COUNT\"", "WAVE_ARRAY_COUNT : \"4\""},
+      {"C1:INSPECT? \"HORIZ_INTERVAL\"", "HORIZ_INTERVAL     : 1.0e-009"},
+      {"C1:INSPECT? \"HORIZ_OFFSET\"", "HORIZ_OFFSET       : -2.0e-009"},
+      {"C1:INSPECT? \"VERTICAL_GAIN\"", "name: \"12.5\""},
+      {"C1:INSPECT? \"VERTICAL_OFFSET\"", "VERTICAL_OFFSET : 25"},
+  };
+  auto* table = new AnswerTableTransport("LECROY,WAVESURFER3024,1,1", answers,
+                                         {{"C1:WF? DAT1", definiteBlock(signedSamples)}});
+  OnTable<LeCroyDsoDevice> device(table);
+  ASSERT_TRUE(open(device));
+  DsoWaveformSet set;
+  ASSERT_TRUE(device.ReadWaveforms(set));
+  EXPECT_DOUBLE_EQ(set.scale[0].gain, 12500.0);
+  EXPECT_DOUBLE_EQ(set.scale[0].countOffset, 2.0);
+  EXPECT_EQ(set.triggerIndex, 2);
+  EXPECT_EQ(set.sampleInterval, 1000);
+  const uint8_t expected[4] = {128, 138, 118, 128};  // offset binary
+  EXPECT_EQ(std::memcmp(set.samples[0], expected, 4), 0);
+  EXPECT_EQ(table->sent.last(), "*IDN?");
+}
+
+TEST_F(DsoBrandTableTest, GwInstekReadsBigEndianWordsWithOrWithoutHeader) {
+  const QByteArray words("\x00\x10\xFF\xFF\x80\x00\x7F\xFF", 8);
+  const QByteArray header("\x30\x89\x70\x5F\x00\x00\x00\x00", 8);  // 1 ns
+  for (const bool withHeader : {true, false}) {
+    QMap<QByteArray, QByteArray> answers = {
+        {":CHAN1:SCAL?\r\n", "0.5"}, {":ACQ:RECO?\r\n", "4"},     {":TIM:SCAL?\r\n", "1.0E-9"},
+        {":TIM:DEL?\r\n", "0"},      {":CHAN1:OFFSet?\r\n", "0"},
+    };
+    auto* table =
+        new AnswerTableTransport("GW INSTEK,GDS-2104E,1,1", answers,
+                                 {{":ACQ1:MEM?\r\n", definiteBlock(withHeader ? header + words : words)}});
+    OnTable<GwInstekDsoDevice> device(table);
+    ASSERT_TRUE(open(device));
+    DsoWaveformSet set;
+    ASSERT_TRUE(device.ReadWaveforms(set)) << withHeader;
+    EXPECT_EQ(set.byteCounts[0], 8);
+    EXPECT_EQ(set.recordBytes, 8);
+    int16_t values[4];
+    std::memcpy(values, set.samples[0], sizeof values);
+    EXPECT_EQ(values[0], 16);
+    EXPECT_EQ(values[1], 0);
+    EXPECT_EQ(values[2], -32768);
+    EXPECT_EQ(values[3], 32767);
+    EXPECT_DOUBLE_EQ(set.scale[0].gain, 20.0);  // 0.5 V / 25 counts
+    // 10 divisions of 1 ns over 4 points, or the block's own 1 ns.
+    EXPECT_EQ(set.sampleInterval, withHeader ? 1000 : 2500);
   }
 }
 
