@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/WorkDirectories.h"
+#include "dso/dialogs/DsoDialogResources.h"
 #include "dso/link/DsoActivityMonitor.h"
 #include "dso/link/DsoStackStore.h"
 
@@ -29,6 +30,7 @@ QFont arial(int size, bool bold = false) {
 }  // namespace
 
 DsoActivityDlg::DsoActivityDlg(QWidget* parent) : QDialog(parent) {
+  InitDsoDialogResources();
   setObjectName("DsoActivityDlg");
   setWindowTitle("DSO Activity");
   resize(520, 420);

@@ -4,11 +4,13 @@
 #include <QMenuBar>
 
 #include "dso/dialogs/DsoActivityDlg.h"
+#include "dso/dialogs/DsoDialogResources.h"
 #include "dso/dialogs/cLaSetDsoStackDlg.h"
 
 DsoStackMenu::DsoStackMenu(QWidget* window) : QObject(window), window_(window) {}
 
 QMenu* DsoStackMenu::AddTo(QMenuBar* bar) {
+  InitDsoDialogResources();
   QMenu* menu = bar->addMenu("&Oscilloscope");
   menu->setObjectName("menuDso");
   QAction* settings = menu->addAction(QIcon(":/icon/res/OtherDSO.png"), "Stack External DSO Settings...");

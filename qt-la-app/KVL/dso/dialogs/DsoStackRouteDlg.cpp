@@ -14,6 +14,7 @@
 
 #include "core/WorkDirectories.h"
 #include "dso/dialogs/DsoActivityDlg.h"
+#include "dso/dialogs/DsoDialogResources.h"
 #include "dso/link/DsoBrandTable.h"
 #include "dso/link/DsoCommandLog.h"
 #include "dso/link/DsoStackStore.h"
@@ -28,6 +29,7 @@ QString orange(const QString& text) { return QString("<span style='color:#a04000
 
 DsoStackRouteDlg::DsoStackRouteDlg(QWidget* parent)
     : QDialog(parent), routeAtOpen_(UseDsoStackV2()), forced_(IsDsoStackRouteForced()) {
+  InitDsoDialogResources();
   setObjectName("DsoStackRouteDlg");
   setWindowTitle("DSO Stack");
   resize(520, 340);

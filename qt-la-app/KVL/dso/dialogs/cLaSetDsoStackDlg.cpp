@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/WorkDirectories.h"
+#include "dso/dialogs/DsoDialogResources.h"
 #include "dso/dialogs/DsoStackRouteDlg.h"
 #include "dso/link/DsoBrandTable.h"
 #include "dso/link/DsoFlowStore.h"
@@ -72,6 +73,7 @@ cLaSetDsoStackDlg::cLaSetDsoStackDlg(const DsoStackSettings& settings, QWidget* 
 }
 
 void cLaSetDsoStackDlg::buildForm() {
+  InitDsoDialogResources();
   setObjectName("cLaSetDsoStackDlg");
   setWindowTitle("Stack External DSO Settings");
   setWindowIcon(QIcon(":/icon/res/OtherDSO.png"));
