@@ -1,6 +1,7 @@
 #include "la/page/LaSubWindow.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QMutexLocker>
 #include <QThread>
 #include <QVBoxLayout>
@@ -9,7 +10,7 @@
 #include "la/page/DeviceCapabilities.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/DeviceApi.h"
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 #include "la/decoding/LaDecoderCatalogue.h"
 #include "core/pagefile/zQDataStream.h"
 #include "trigger/record/TriggerTypeNames.h"
@@ -95,6 +96,7 @@ LaSubWindow::~LaSubWindow() {
     if (capture_->IsRunning()) capture_->AbortCapture(true);
     capture_.reset();
   }
+  delete deviceFailedBox_.data();
   if (swapFile_) {
     const QString name = swapFile_->fileName();
     swapFile_.reset();
