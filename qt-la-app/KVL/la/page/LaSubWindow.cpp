@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "la/page/CaptureProgressDisplay.h"
-#include "la/page/DeviceCapabilities.h"
+#include "device/capture/DeviceCapabilities.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/DeviceApi.h"
 #include "pages/PageHost.h"

@@ -1,4 +1,4 @@
-#include "la/page/DeviceCapabilities.h"
+#include "device/capture/DeviceCapabilities.h"
 
 #include "ZqLARunCodes.h"
 #include "core/TriggerClockRate.h"

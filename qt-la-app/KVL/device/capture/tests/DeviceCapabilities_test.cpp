@@ -1,4 +1,4 @@
-#include "la/page/DeviceCapabilities.h"
+#include "device/capture/DeviceCapabilities.h"
 #include "device/DeviceApi.h"
 
 #include <map>
