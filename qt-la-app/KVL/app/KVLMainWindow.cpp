@@ -13,7 +13,8 @@
 #include "device/DeviceApi.h"
 #include "device/DeviceLibrary.h"
 #include "dso/dialogs/DsoStackMenu.h"
-#include "pa/PAInitDlg.h"
+#include "pa/dialogs/PAAboutDlg.h"
+#include "pa/dialogs/PAInitDlg.h"
 #include "core/PathUtil.h"
 #include "core/Version.h"
 #include "core/WorkDirectories.h"
@@ -276,4 +277,9 @@ void KVLMainWindow::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   emit exited();
+}
+
+void KVLMainWindow::on_action_About_triggered() {
+  PAAboutDlg about(this);
+  about.exec();
 }
