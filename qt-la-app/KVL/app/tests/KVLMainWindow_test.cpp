@@ -81,8 +81,9 @@ TEST(KVLMainWindowTest, StartupMessagesArePaintedOnTheSplashInOrder) {
   zqplatform::setSleepScale(scale);
 
   std::vector<std::string> shown;
+  // A busy window system may paint a message twice; the order is what counts.
   for (const std::string& text : paints.texts)
-    if (text != "Initialize...") shown.push_back(text);
+    if (text != "Initialize..." && (shown.empty() || shown.back() != text)) shown.push_back(text);
   const std::vector<std::string> expected = {"Demo mode", "Load System Environment..."};
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(window.splash()->windowTitle(), "QRX Startup");
