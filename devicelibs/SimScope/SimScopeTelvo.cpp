@@ -111,6 +111,12 @@ std::string SimScopeTelvo::answer(const std::string& header, const std::string& 
   if (header == "TRIGGER:A:MODE") {
     const std::string mode = upper(argument);
     triggerMode_ = mode == "SINGLE" ? 2 : mode == "NORMAL" ? 1 : 0;
+    if (triggerMode_ == 2 && !options.stuckStopped) {
+      // Single mode starts one acquisition at once.
+      running_ = true;
+      acquired_ = false;
+      polls_ = 0;
+    }
     return std::string();
   }
   if (header == "TRIGGER:A:SOURCE?") return source_;

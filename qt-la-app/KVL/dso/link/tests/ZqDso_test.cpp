@@ -220,8 +220,8 @@ TEST_F(ZqDsoTest, ACaptureArmsTriggersAndReadsSixteenBitRecords) {
   options.channels = 4;
   options.channelsOn = 0x5;  // channels 1 and 3 displayed
   options.recordLength = 2000;
-  // The arm's own status query is the first poll.
-  options.pollsBeforeTrigger = 3;
+  // The arm's own two status queries are the first polls.
+  options.pollsBeforeTrigger = 4;
   SimScope& scope = instrument(options);
   ZqDso driver;
   ASSERT_TRUE(driver.Connect(QString(), 0));
