@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ModalDriver.h"
 #include "VisaLayer.h"
 #include "dso/dialogs/VisaStatusNames.h"
 
@@ -79,6 +80,20 @@ TEST(cStackConnectReportDlgTest, AnEmptyReportHasOnlyItsHeadersAndTheFormsLayout
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
   EXPECT_EQ(dialog.tableView()->columnWidth(0), 201);
   EXPECT_EQ(dialog.tableView()->columnWidth(2), 268);
+}
+
+TEST(cStackConnectReportDlgTest, TheDriversViewerShowsTheReportModallyUnderItsTitle) {
+  const DsoConnectReportEntry one = entry(VI_ERROR_RSRC_NFOUND, true, "");
+  QString title;
+  int rows = -1;
+  WhenModalShown([&](QWidget* modal) {
+    title = modal->windowTitle();
+    rows = static_cast<cStackConnectReportDlg*>(modal)->model()->rowCount();
+    modal->close();
+  });
+  cStackConnectReportDlg::Show(&one, 1);
+  EXPECT_EQ(title, "DSO Stack Connection Information");
+  EXPECT_EQ(rows, 1);
 }
 
 TEST(cStackConnectReportDlgTest, StatusNamesCoverTheVisaCodesAndOurOwn) {
