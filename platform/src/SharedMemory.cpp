@@ -1,10 +1,12 @@
 #include "zqplatform/SharedMemory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -103,5 +105,44 @@ void SharedMemory::detach() {
 }
 
 void SharedMemory::remove(const std::string& name) { ::shm_unlink(systemNameFor(name).c_str()); }
+
+namespace {
+
+// POSIX shared-memory objects are the files of /dev/shm on Linux; ours are
+// "zq.<uid>.<namespace>.<name>" (or "zq.<uid>.<name>" without a namespace,
+// whose names hold no dot).
+template <typename F>
+void forEachNamespacedObject(F&& onObject) {
+  const std::string prefix = "zq." + std::to_string(::geteuid()) + ".";
+  DIR* dir = ::opendir("/dev/shm");
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string file = entry->d_name;
+    if (file.compare(0, prefix.size(), prefix) != 0) continue;
+    const size_t dot = file.find('.', prefix.size());
+    if (dot == std::string::npos || dot == prefix.size() || dot + 1 == file.size()) continue;
+    onObject(file, file.substr(prefix.size(), dot - prefix.size()));
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+std::vector<std::string> SharedMemory::namespacesInUse() {
+  std::vector<std::string> spaces;
+  forEachNamespacedObject([&](const std::string&, const std::string& space) {
+    if (std::find(spaces.begin(), spaces.end(), space) == spaces.end()) spaces.push_back(space);
+  });
+  return spaces;
+}
+
+void SharedMemory::removeNamespace(const std::string& space) {
+  if (space.empty()) return;
+  std::vector<std::string> files;
+  forEachNamespacedObject([&](const std::string& file, const std::string& of) {
+    if (of == space) files.push_back(file);
+  });
+  for (const std::string& file : files) ::shm_unlink(("/" + file).c_str());
+}
 
 }  // namespace zqplatform

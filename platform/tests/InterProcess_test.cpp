@@ -1,13 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "zqplatform/NamedLock.h"
 #include "zqplatform/ProcessLiveness.h"
@@ -128,6 +132,37 @@ TEST(SharedMemory, CreateAttachAndPrivacy) {
   zqplatform::SharedMemory gone(name);
   EXPECT_FALSE(gone.attach(false));
   EXPECT_EQ(gone.error(), zqplatform::SharedMemory::Error::NotFound);
+}
+
+// Removing a namespace takes its segments and locks and nothing of another
+// namespace or of none.
+TEST(SharedMemory, RemovingANamespaceLeavesTheOthers) {
+  const std::string uid = std::to_string(::geteuid());
+  const std::string gone = uniqueName("gone");
+  const std::string kept = uniqueName("kept");
+  const std::vector<std::string> files = {
+      "zq." + uid + "." + gone + ".qipc_sharedmemory_A", "zq." + uid + "." + gone + ".qipc_systemsem_A",
+      "zq." + uid + "." + kept + ".qipc_sharedmemory_A", "zq." + uid + ".qipc_sharedmemory_" + gone};
+  for (const std::string& f : files) {
+    const int fd = ::shm_open(("/" + f).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0) << f;
+    ::close(fd);
+  }
+  auto exists = [](const std::string& f) { return ::access(("/dev/shm/" + f).c_str(), F_OK) == 0; };
+  const std::vector<std::string> spaces = zqplatform::SharedMemory::namespacesInUse();
+  EXPECT_NE(std::find(spaces.begin(), spaces.end(), gone), spaces.end());
+  EXPECT_NE(std::find(spaces.begin(), spaces.end(), kept), spaces.end());
+  EXPECT_EQ(std::find(spaces.begin(), spaces.end(), "qipc_sharedmemory_" + gone), spaces.end())
+      << "an object without a namespace is not one";
+
+  zqplatform::SharedMemory::removeNamespace(gone);
+  EXPECT_FALSE(exists(files[0]));
+  EXPECT_FALSE(exists(files[1]));
+  EXPECT_TRUE(exists(files[2]));
+  EXPECT_TRUE(exists(files[3]));
+  zqplatform::SharedMemory::removeNamespace(kept);
+  EXPECT_FALSE(exists(files[2]));
+  ::shm_unlink(("/" + files[3]).c_str());
 }
 
 TEST(Sleep, ScaleShortensEveryWait) {

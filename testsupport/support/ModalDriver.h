@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -72,4 +75,22 @@ inline void ClickWhenModalShown(const QString& nameOrText) {
       modal->close();  // never leave a test hanging in a modal loop
     }
   });
+}
+
+// Types a value into a spin box of a dialog as a user would: select the
+// text, type, and let the box take it.
+inline void TypeInto(QWidget* dialog, const char* name, int value) {
+  auto* box = dialog->findChild<QAbstractSpinBox*>(name);
+  if (!box) return;
+  auto* edit = box->findChild<QLineEdit*>();
+  if (!edit) return;
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::number(value));
+  box->interpretText();
+}
+
+// The value a spin box of a dialog shows; -1 when there is no such box.
+inline int SpinValue(QWidget* dialog, const char* name) {
+  auto* box = dialog->findChild<QSpinBox*>(name);
+  return box ? box->value() : -1;
 }

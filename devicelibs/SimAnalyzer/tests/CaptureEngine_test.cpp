@@ -142,8 +142,8 @@ TEST(CaptureEngine, ChannelMaskWidthAndCounter) {
 
 // Debian's sigrok decoders read the same wires as an independent check.
 TEST(CaptureEngine, SigrokDecodesTheSameI2cAndUartTraffic) {
-  if (std::system("sigrok-cli --version > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "sigrok-cli is not installed";
+  // The cross-check is part of the suite: scripts/setup.sh installs sigrok-cli.
+  ASSERT_EQ(std::system("sigrok-cli --version > /dev/null 2>&1"), 0) << "sigrok-cli is not installed";
   CaptureSettings settings;
   settings.sampleRateHz = 10000000;
   settings.sampleCount = 100000;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "IpcNamespaces.h"
 #include "zqplatform/Process.h"
 
 namespace {
@@ -167,6 +168,9 @@ void inFreshProcess(const std::function<void()>& scenario) {
       {
         scenario();
         std::fflush(stderr);
+        // _Exit skips the clean-up at exit, so the scenario's shared device
+        // table goes here.
+        RemoveIpcNamespacesOfThisProcess();
         std::_Exit(failures == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

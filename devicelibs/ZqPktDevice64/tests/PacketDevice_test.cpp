@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "PacketHost.h"
+#include "PollUntil.h"
 #include "TempDir.h"
 #include "packet/LaStreamPattern.h"
 #include "packet/SimPacketCommands.h"
@@ -150,12 +152,14 @@ TEST(PacketDevice, EventsReachDequeueEvent) {
   EXPECT_EQ(left, 4096);
 
   // A disconnect wakes a waiting reader.
+  std::atomic<long> reader{0};
   auto waiting = std::async(std::launch::async, [&] {
     uint32_t t[3];
     uint32_t n = sizeof(payload);
+    reader = CurrentThreadId();
     return host.DequeueEvent(host.device, t, payload, &n, 20000);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(PollUntil([&] { return reader != 0 && ThreadSleeps(reader); })) << "the reader waits";
   EXPECT_NE(host.ConnectDev(0, false), 0u);
   ASSERT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_EQ(waiting.get(), 0);
@@ -313,7 +317,8 @@ TEST(PacketDevice, OneReaderAtATimeOversizedCommandsRefusedAndReconnectRestartsT
     int32_t length = sizeof(buffer);
     return host.ReadData(host.device, buffer, &length);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(PollUntil([&] { return FileHolds(logFile, "LA Read: start"); }))
+      << "the first read is under way";
   uint8_t buffer[64];
   int32_t length = sizeof(buffer);
   EXPECT_FALSE(host.ReadData(host.device, buffer, &length));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // A named shared-memory segment private to the user (the Linux form of a
 // named file mapping). The name is turned into a POSIX shared-memory object
@@ -36,6 +37,12 @@ class SharedMemory {
 
   // The object name used for `name` (also used by NamedLock).
   static std::string systemNameFor(const std::string& name);
+
+  // The namespaces of this user that hold segments or locks now.
+  static std::vector<std::string> namespacesInUse();
+  // Removes every segment and lock of a namespace (what a finished set of
+  // processes, e.g. a test run, leaves behind).
+  static void removeNamespace(const std::string& space);
 
  private:
   std::string systemName_;

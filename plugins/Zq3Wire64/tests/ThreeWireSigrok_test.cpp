@@ -131,7 +131,8 @@ TEST(ThreeWireSigrok, SameInstructionsAddressesAndWordsAsSigrok) {
     const std::vector<std::string> ours = OurEvents(cfg.resultValues, count);
     ASSERT_GT(ours.size(), 100u);
 
-    if (sigrok.isEmpty()) GTEST_SKIP() << "sigrok-cli is not installed: the cross-check did not run";
+    // The cross-check is part of the suite: scripts/setup.sh installs sigrok-cli.
+    ASSERT_FALSE(sigrok.isEmpty()) << "sigrok-cli is not installed";
     QProcess process;
     process.start(sigrok, {"-I", "vcd", "-i", path, "-P",
                            QString("microwire:cs=cs:sk=sk:si=si:so=so,eeprom93xx:addresssize=%1:wordsize=%2")

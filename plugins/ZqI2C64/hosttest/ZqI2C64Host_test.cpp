@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "CaptureEngine.h"
-#include "decode/DecoderRegistry.h"
 #include "I2cSigrokEvents.h"
-#include "decode/LaDecodeHandler.h"
 #include "ModalDriver.h"
 #include "TempDir.h"
-#include "la/decoding/WfmCaptureSource.h"
+#include "decode/DecoderRegistry.h"
+#include "decode/LaDecodeHandler.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/decoding/WfmCaptureSource.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ TEST(ZqI2C64Host, AgreesWithSigrokOnTheSimulatorsCapture) {
       i2ccheck::OurEvents(h.ResultValues(), h.ResultPositions(), h.ResultCount());
   std::vector<i2ccheck::Event> theirs;
   std::string error;
-  if (!i2ccheck::RunSigrok(path, &theirs, &error)) GTEST_SKIP() << error;
+  ASSERT_TRUE(i2ccheck::RunSigrok(path, &theirs, &error)) << error;
   std::stable_sort(ours.begin(), ours.end());
   std::stable_sort(theirs.begin(), theirs.end());
   ASSERT_GT(ours.size(), 100u);

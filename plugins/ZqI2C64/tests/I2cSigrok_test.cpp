@@ -84,7 +84,7 @@ TEST(I2cSigrok, SameTrafficAsSigrokOnACommittedCapture) {
 
   std::vector<Event> theirs;
   std::string error;
-  if (!i2ccheck::RunSigrok(path, &theirs, &error)) GTEST_SKIP() << error;
+  ASSERT_TRUE(i2ccheck::RunSigrok(path, &theirs, &error)) << error;
 
   std::stable_sort(ours.begin(), ours.end());
   std::stable_sort(theirs.begin(), theirs.end());

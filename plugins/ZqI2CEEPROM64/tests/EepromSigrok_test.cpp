@@ -193,7 +193,7 @@ TEST(EepromSigrok, SameFieldsAsSigrokForOneAndTwoAddressBytes) {
 
     QString output;
     std::string error;
-    if (!RunSigrok(path, c.chip, &output, &error)) GTEST_SKIP() << error;
+    ASSERT_TRUE(RunSigrok(path, c.chip, &output, &error)) << error;
     const std::vector<std::string> theirs = SigrokEvents(output);
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) ASSERT_EQ(ours[i], theirs[i]) << "event " << i;

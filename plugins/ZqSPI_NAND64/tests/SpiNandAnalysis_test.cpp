@@ -97,6 +97,8 @@ struct ModeCase {
   KindList expected;  // of the command after the Set Feature
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class SpiNandReadMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(SpiNandReadMode, FollowsTheFeatureRegister) {
@@ -165,6 +167,8 @@ struct DeselectCase {
   int64_t pulse;
   bool ends;
 };
+
+void PrintTo(const DeselectCase& c, std::ostream* os) { *os << c.name; }
 
 class SpiNandDeselect : public ::testing::TestWithParam<DeselectCase> {};
 

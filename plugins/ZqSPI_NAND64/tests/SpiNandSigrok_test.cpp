@@ -119,8 +119,8 @@ TEST(SpiNandSigrok, AgreesOnSingleBitCommandsLatchedOnRisingEdges) {
   ASSERT_TRUE(bus.capture.WriteVcd(vcd.toStdString(), {"cs", "sck", "mosi", "miso", "wp", "hold"}));
   WordMap mosi, miso;
   std::string error;
-  if (!RunSigrok(vcd, "mosi-data", &mosi, &error) || !RunSigrok(vcd, "miso-data", &miso, &error))
-    GTEST_SKIP() << error;
+  ASSERT_TRUE(RunSigrok(vcd, "mosi-data", &mosi, &error) && RunSigrok(vcd, "miso-data", &miso, &error))
+      << error;
   ASSERT_GT(host.size(), 150u);
   ASSERT_GT(flash.size(), 50u);
   EXPECT_EQ(mosi.size(), host.size() + flash.size()) << "one word of sigrok's per byte of ours";

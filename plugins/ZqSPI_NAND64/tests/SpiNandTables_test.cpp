@@ -21,6 +21,8 @@ struct TablePin {
   std::vector<uint8_t> varRows;
 };
 
+void PrintTo(const TablePin& c, std::ostream* os) { *os << c.name; }
+
 class SpiNandTable : public ::testing::TestWithParam<TablePin> {};
 
 TEST_P(SpiNandTable, RowCountFirstLastAndVariantRows) {

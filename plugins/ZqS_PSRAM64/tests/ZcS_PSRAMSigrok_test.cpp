@@ -77,8 +77,7 @@ TEST(PsramSigrok, AgreesWithTheParallelDecoderPerTransaction) {
   ASSERT_TRUE(bus.capture.WriteVcd(vcd.toStdString(), names));
   WordMap clk, dqs;
   std::string error;
-  if (!RunParallel(vcd, "clk", &clk, &error) || !RunParallel(vcd, "dqs1", &dqs, &error))
-    GTEST_SKIP() << error;
+  ASSERT_TRUE(RunParallel(vcd, "clk", &clk, &error) && RunParallel(vcd, "dqs1", &dqs, &error)) << error;
 
   int transactions = 0;
   size_t i = 1;

@@ -203,6 +203,8 @@ struct ParamsCase {
   std::vector<std::pair<int32_t, int32_t>> latencies;  // command, latency
 };
 
+void PrintTo(const ParamsCase& c, std::ostream* os) { *os << c.name; }
+
 class PsramParams : public ::testing::TestWithParam<ParamsCase> {};
 
 TEST_P(PsramParams, Reads) {

@@ -100,8 +100,9 @@ class IndependentTools : public ::testing::Test {
 };
 
 TEST_F(IndependentTools, CrcmodComputesTheSameCrcs) {
-  if (std::system("/usr/bin/python3 -c 'import crcmod' > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-crcmod is not installed";
+  // An oracle of the suite: scripts/setup.sh installs python3-crcmod.
+  ASSERT_EQ(std::system("/usr/bin/python3 -c 'import crcmod' > /dev/null 2>&1"), 0)
+      << "python3-crcmod is not installed";
   const auto transactions = Transactions(rows);
   ASSERT_EQ(transactions.size(), 4u);
   // Every phase without its last byte, CRC'd by crcmod; the last byte is the
@@ -151,8 +152,8 @@ TEST_F(IndependentTools, CrcmodComputesTheSameCrcs) {
 }
 
 TEST_F(IndependentTools, SigrokSpiReadsTheSameCommandAndResponseBytes) {
-  if (std::system("sigrok-cli --version > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "sigrok-cli is not installed";
+  // An oracle of the suite: scripts/setup.sh installs sigrok-cli.
+  ASSERT_EQ(std::system("sigrok-cli --version > /dev/null 2>&1"), 0) << "sigrok-cli is not installed";
   // Two-bit words keep sigrok aligned across the two turn-around clocks.
   auto words = [&](const char* annotation) {
     std::istringstream out(RunCommand(

@@ -42,7 +42,8 @@ std::string annotations(const std::string& capture, const std::string& decoder, 
 }
 
 TEST(DemoCapture, IndependentDecodersReadTheTraffic) {
-  if (run("command -v sigrok-cli").empty()) GTEST_SKIP() << "sigrok-cli not installed";
+  // The cross-check is part of the suite: scripts/setup.sh installs sigrok-cli.
+  ASSERT_FALSE(run("command -v sigrok-cli").empty()) << "sigrok-cli is not installed";
   TempDir dir;
   const std::string capture = dir.file("demo.bin").toStdString();
   const std::vector<uint8_t> words = standin::demoCapture(60000);

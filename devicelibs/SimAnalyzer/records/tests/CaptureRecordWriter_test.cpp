@@ -49,6 +49,8 @@ struct TimeStampCase {
   Bytes expected;
 };
 
+void PrintTo(const TimeStampCase& c, std::ostream* os) { *os << c.name; }
+
 class TimeStampLayoutTest : public ::testing::TestWithParam<TimeStampCase> {};
 
 TEST_P(TimeStampLayoutTest, WritesTheHandComputedWords) {

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "device/DeviceDiscovery.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
+#include "device/DeviceDiscovery.h"
 #include "la/page/LaSubWindow.h"
 #include "pa/page/PASubWindow.h"
 
@@ -99,7 +99,9 @@ TEST_F(PageWindowTest, QueuedNewPageCommandsRunOneAfterTheOther) {
   QMetaObject::invokeMethod(window.get(), "onAddLA_triggered", Qt::QueuedConnection);
   QMetaObject::invokeMethod(window.get(), "onAddPA_triggered", Qt::QueuedConnection);
   QTRY_COMPARE_WITH_TIMEOUT(window->PageCount(), 2, 10000);
-  QTest::qWait(200);
+  // Whatever the two commands still had queued has run: no third page.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   ASSERT_EQ(window->PageCount(), 2);
   auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
   auto* pa = qobject_cast<PASubWindow*>(window->PageAt(1));

@@ -107,8 +107,8 @@ class SerialMemoryPages : public PageWindowTest {
 };
 
 TEST_F(SerialMemoryPages, SpiNandCaptureDecodesSavesAndReopens) {
-  if (!QFileInfo::exists(qEnvironmentVariable("QRX_BIN_DIR") + "/plugin/x64/ZqSPI_NAND64.so"))
-    GTEST_SKIP() << "ZqSPI_NAND64.so is not built";
+  ASSERT_TRUE(QFileInfo::exists(qEnvironmentVariable("QRX_BIN_DIR") + "/plugin/x64/ZqSPI_NAND64.so"))
+      << "the build makes ZqSPI_NAND64.so with the tests";
   SpiNandTestBus bus(20, 1);  // the flash drives 10 ns after SCK falls
   bus.Idle(100);
   for (int poll = 0; poll < 3; ++poll) {
@@ -155,8 +155,8 @@ TEST_F(SerialMemoryPages, SpiNandCaptureDecodesSavesAndReopens) {
 }
 
 TEST_F(SerialMemoryPages, PsramCaptureDecodesSavesAndReopens) {
-  if (!QFileInfo::exists(qEnvironmentVariable("QRX_BIN_DIR") + "/plugin/x64/ZqS_PSRAM64.so"))
-    GTEST_SKIP() << "ZqS_PSRAM64.so is not built";
+  ASSERT_TRUE(QFileInfo::exists(qEnvironmentVariable("QRX_BIN_DIR") + "/plugin/x64/ZqS_PSRAM64.so"))
+      << "the build makes ZqS_PSRAM64.so with the tests";
   PsramTestBus bus(10);
   bus.Wait(50);
   bus.Begin();

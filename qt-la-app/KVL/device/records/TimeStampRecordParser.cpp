@@ -1,6 +1,8 @@
 #include "device/records/TimeStampRecordParser.h"
 
+#include "device/records/CaptureChunkSource.h"
 #include "device/records/CaptureDataSource.h"
+#include "device/records/ChunkedRecordReader.h"
 #include "device/records/DeviceSpoolFile.h"
 #include "device/records/StateFile.h"
 #include "device/wfm/WfmDataStore.h"
@@ -228,48 +230,22 @@ void TimeStampRecordParser::PrepareStore(WfmDataStore& store, int bits) {
   aborted_ = false;
   stateFileFailed_ = false;
   stateFilePath_.clear();
-  carryFill_ = 0;
 }
 
 void TimeStampRecordParser::Append(WfmDataStore& store, quint64 time, const Sample& s) {
   store.AppendSample(time, reinterpret_cast<const uchar*>(s.w), std::min<int>(store.recordBytes, 32));
 }
 
-bool TimeStampRecordParser::ReadChunk(CaptureDataSource& source, uchar* buffer, quint64 size, quint64* n,
-                                      bool* more) {
-  if (abort_ && abort_->load()) {
-    aborted_ = true;
-    return false;
-  }
-  *n = size;
-  *more = source.ReadCaptureData(buffer, n);
-  if (*n > size) *n = size;
-  // A chunk of no bytes ends the data even when the source claims more.
-  return *n > 0;
-}
-
 template <typename F>
-bool TimeStampRecordParser::WalkUnits(const uchar* data, quint64 n, int unitBytes, F&& onUnit) {
-  const quint64 ub = quint64(unitBytes);
-  if (carry_.size() < ub) carry_.resize(ub);
-  quint64 pos = 0;
-  if (carryFill_ > 0) {
-    const quint64 take = std::min(ub - carryFill_, n);
-    std::memcpy(carry_.data() + carryFill_, data, take);
-    carryFill_ += take;
-    pos = take;
-    if (carryFill_ < ub) return true;
-    carryFill_ = 0;
-    if (!onUnit(carry_.data())) return false;
+bool TimeStampRecordParser::WalkCapture(int recordBytes, uchar* buffer, quint64 size,
+                                        CaptureDataSource& source, F&& onRecord) {
+  ChunkedRecordReader reader(recordBytes);
+  CaptureChunkSource chunks(source, buffer, size, abort_);
+  while (const uchar* record = reader.NextFrom(chunks)) {
+    if (!onRecord(record, chunks.BytesRead())) break;
   }
-  for (; pos + ub <= n; pos += ub) {
-    if (!onUnit(data + pos)) return false;
-  }
-  if (pos < n) {
-    std::memcpy(carry_.data(), data + pos, n - pos);
-    carryFill_ = n - pos;
-  }
-  return true;
+  aborted_ = chunks.Aborted();
+  return !aborted_;
 }
 
 void TimeStampRecordParser::ConvertTimingRecords64(uchar* buffer, quint64 size, CaptureDataSource& source,
@@ -309,11 +285,7 @@ void TimeStampRecordParser::ConvertTimingRecords64(uchar* buffer, quint64 size, 
     return true;
   };
 
-  quint64 n = 0;
-  bool more = false;
-  while (ReadChunk(source, buffer, size, &n, &more)) {
-    if (!WalkUnits(buffer, n, unitBytes, onUnit) || !more) break;
-  }
+  WalkCapture(unitBytes, buffer, size, source, [&](const uchar* unit, quint64) { return onUnit(unit); });
   if (appended) store.AppendSample(t * tickPs_, reinterpret_cast<const uchar*>(&last), storeBytes);
 }
 
@@ -360,38 +332,50 @@ void TimeStampRecordParser::ConvertTimingRecords(uchar* buffer, quint64 size, Ca
     return true;
   };
 
-  quint64 n = 0;
-  bool more = false;
-  while (ReadChunk(source, buffer, size, &n, &more)) {
-    if (!WalkUnits(buffer, n, unitBytes, onUnit) || !more) break;
-  }
+  WalkCapture(unitBytes, buffer, size, source, [&](const uchar* unit, quint64) { return onUnit(unit); });
   if (appended) Append(store, t * tickPs_, last);
+}
+
+template <typename F>
+void TimeStampRecordParser::WalkStateRecords(int storeBits, int recordBytes, uchar* buffer, quint64 size,
+                                             CaptureDataSource& source, WfmDataStore& store,
+                                             bool writeStateFile, F&& onRecord) {
+  StateFile stateFile;
+  if (writeStateFile && !stateFile.Open(workingDirectory_)) {
+    // The conversion does not start: the store stays as it was.
+    stateFileFailed_ = true;
+    triggerFound_ = false;
+    aborted_ = false;
+    stateFilePath_.clear();
+    return;
+  }
+  PrepareStore(store, storeBits);
+  if (writeStateFile) stateFilePath_ = stateFile.Path();
+  if (!configured_ || !buffer || size == 0) return;
+  StateFile* file = writeStateFile ? &stateFile : nullptr;
+  WalkCapture(recordBytes, buffer, size, source, [&](const uchar* record, quint64 bytesRead) {
+    // With a State file taking every sample, the store stops growing at
+    // its budget.
+    const bool storeTakes = !(writeStateFile && bytesRead >= kStateStoreLimit);
+    return onRecord(record, file, storeTakes);
+  });
+  stateFile.Close();
+  if (!stateFile.Ok()) stateFileFailed_ = true;
 }
 
 void TimeStampRecordParser::ConvertStateRecords(uchar* buffer, quint64 size, CaptureDataSource& source,
                                                 WfmDataStore& store, bool writeStateFile) {
-  StateFile stateFile;
-  if (writeStateFile) {
-    if (!stateFile.Open(workingDirectory_)) {
-      stateFileFailed_ = true;
-      triggerFound_ = false;
-      stateFilePath_.clear();
-      return;  // the store stays as it was
-    }
-  }
-  PrepareStore(store, extraBits_ + roundedSampleBits_);
-  if (writeStateFile) stateFilePath_ = stateFile.Path();
-  if (!configured_ || !buffer || size == 0) return;
   const int layouts = paired_ ? 2 : 1;
   const int unitBytes = layouts_[0].recordBytes;
   const int builtBytes = (extraBits_ + roundedSampleBits_) / 8;
   quint64 t = 0;
   bool first = true;
   bool built = false;
-  bool storeTakes = true;
+  bool storeTook = true;
   Sample cur;
 
-  auto onUnit = [&](const uchar* unit) {
+  auto onUnit = [&](const uchar* unit, StateFile* stateFile, bool storeTakes) {
+    storeTook = storeTakes;
     for (int l = 0; l < layouts; ++l) {
       const TrWaveBufferSet& layout = layouts_[l];
       const quint32 header = HeaderValue(layout, unit);
@@ -404,7 +388,7 @@ void TimeStampRecordParser::ConvertStateRecords(uchar* buffer, quint64 size, Cap
       if (holdsSamples || first) {
         for (int i = 0; i < slicesPerRecord_; ++i) {
           BuildSample(layout, i, unit, &cur);
-          if (writeStateFile) stateFile.Write(reinterpret_cast<const uchar*>(cur.w), builtBytes);
+          if (stateFile) stateFile->Write(reinterpret_cast<const uchar*>(cur.w), builtBytes);
           if (storeTakes) Append(store, base + sliceOffsets_[size_t(i)], cur);
           first = false;
           built = true;
@@ -417,118 +401,68 @@ void TimeStampRecordParser::ConvertStateRecords(uchar* buffer, quint64 size, Cap
     }
     return true;
   };
+  WalkStateRecords(extraBits_ + roundedSampleBits_, unitBytes, buffer, size, source, store, writeStateFile,
+                   onUnit);
+  if (built && storeTook) Append(store, t * tickPs_, cur);
+}
 
-  quint64 n = 0;
-  quint64 readSoFar = 0;
-  bool more = false;
-  while (ReadChunk(source, buffer, size, &n, &more)) {
-    readSoFar += n;
-    if (writeStateFile && readSoFar >= kStateStoreLimit) storeTakes = false;
-    if (!WalkUnits(buffer, n, unitBytes, onUnit) || !more) break;
-  }
-  if (built && storeTakes) Append(store, t * tickPs_, cur);
-  stateFile.Close();
-  if (!stateFile.Ok()) stateFileFailed_ = true;
+template <typename F>
+void TimeStampRecordParser::ConvertCompactStateRecords(int storeBits, int recordBytes, uchar* buffer,
+                                                       quint64 size, CaptureDataSource& source,
+                                                       WfmDataStore& store, bool writeStateFile,
+                                                       F&& samplesOf) {
+  const quint64 offsets[2] = {0, sampleRate_ ? kPsPerSecond / sampleRate_ : 0};
+  const int sampleBytes = storeBits / 8;
+  quint64 t = 0;
+  bool first = true;
+
+  auto onRecord = [&](const uchar* r, StateFile* stateFile, bool) {
+    const quint32 word0 = LoadLE32(r);
+    t += word0 & 0xFFFFFFu;
+    if (!first && AllZero(r, 16)) return false;
+    if (!(word0 & 0x80000000u) && !first) return true;
+    const int n = std::min<int>((word0 >> 24) & 3, 2);
+    Sample values[2];
+    samplesOf(r, values);
+    for (int k = 0; k < n; ++k) {
+      Append(store, t * tickPs_ + offsets[k], values[k]);
+      if (stateFile) stateFile->Write(reinterpret_cast<const uchar*>(values[k].w), sampleBytes);
+    }
+    if (n > 0) first = false;
+    if (!triggerFound_ && (word0 & 0x40000000u)) {
+      triggerFound_ = true;
+      triggerTime_ = t * tickPs_;
+    }
+    return true;
+  };
+  WalkStateRecords(storeBits, recordBytes, buffer, size, source, store, writeStateFile, onRecord);
 }
 
 void TimeStampRecordParser::ConvertStateRecords128(uchar* buffer, quint64 size, CaptureDataSource& source,
                                                    WfmDataStore& store, bool writeStateFile) {
-  PrepareStore(store, 128);
-  StateFile stateFile;
-  if (writeStateFile) {
-    if (!stateFile.Open(workingDirectory_)) {
-      stateFileFailed_ = true;
-      return;
-    }
-    stateFilePath_ = stateFile.Path();
-  }
-  if (!configured_ || !buffer || size == 0) return;
-  const quint64 offsets[2] = {0, kPsPerSecond / sampleRate_};
-  quint64 t = 0;
-  bool first = true;
-
-  auto onRecord = [&](const uchar* r) {
-    const quint32 word0 = LoadLE32(r);
-    t += word0 & 0xFFFFFFu;
-    if (!first && AllZero(r, 16)) return false;
-    if (!(word0 & 0x80000000u) && !first) return true;
-    const int n = std::min<int>((word0 >> 24) & 3, 2);
-    for (int k = 0; k < n; ++k) {
-      const uchar* s = r + 4 + 16 * k;
-      // Words a, b, c, d, most significant first; stored as two
-      // little-endian 64-bit halves, low half first.
-      const quint64 lo = quint64(LoadLE32(s + 8)) << 32 | LoadLE32(s + 12);
-      const quint64 hi = quint64(LoadLE32(s)) << 32 | LoadLE32(s + 4);
-      Sample v;
-      v.w[0] = lo;
-      v.w[1] = hi;
-      Append(store, t * tickPs_ + offsets[k], v);
-      if (writeStateFile) stateFile.Write(reinterpret_cast<const uchar*>(v.w), 16);
-    }
-    if (n > 0) first = false;
-    if (!triggerFound_ && (word0 & 0x40000000u)) {
-      triggerFound_ = true;
-      triggerTime_ = t * tickPs_;
-    }
-    return true;
-  };
-
-  quint64 n = 0;
-  bool more = false;
-  while (ReadChunk(source, buffer, size, &n, &more)) {
-    if (!WalkUnits(buffer, n, 36, onRecord) || !more) break;
-  }
-  stateFile.Close();
-  if (!stateFile.Ok()) stateFileFailed_ = true;
+  ConvertCompactStateRecords(128, 36, buffer, size, source, store, writeStateFile,
+                             [](const uchar* r, Sample* out) {
+                               for (int k = 0; k < 2; ++k) {
+                                 const uchar* s = r + 4 + 16 * k;
+                                 // Words a, b, c, d, most significant first;
+                                 // stored as two little-endian 64-bit
+                                 // halves, low half first.
+                                 out[k].w[0] = quint64(LoadLE32(s + 8)) << 32 | LoadLE32(s + 12);
+                                 out[k].w[1] = quint64(LoadLE32(s)) << 32 | LoadLE32(s + 4);
+                               }
+                             });
 }
 
 void TimeStampRecordParser::ConvertStateRecords48(uchar* buffer, quint64 size, CaptureDataSource& source,
                                                   WfmDataStore& store, bool writeStateFile) {
-  PrepareStore(store, 64);
-  StateFile stateFile;
-  if (writeStateFile) {
-    if (!stateFile.Open(workingDirectory_)) {
-      stateFileFailed_ = true;
-      return;
-    }
-    stateFilePath_ = stateFile.Path();
-  }
-  if (!configured_ || !buffer || size == 0) return;
-  const quint64 offsets[2] = {0, kPsPerSecond / sampleRate_};
-  quint64 t = 0;
-  bool first = true;
-
-  auto onRecord = [&](const uchar* r) {
-    const quint32 word0 = LoadLE32(r);
-    t += word0 & 0xFFFFFFu;
-    if (!first && AllZero(r, 16)) return false;
-    if (!(word0 & 0x80000000u) && !first) return true;
-    const int n = std::min<int>((word0 >> 24) & 3, 2);
-    const quint32 w1 = LoadLE32(r + 4);
-    const quint32 w2 = LoadLE32(r + 8);
-    const quint32 w3 = LoadLE32(r + 12);
-    const quint64 values[2] = {quint64(w1) << 16 | (w2 >> 16), quint64(w2 & 0xFFFFu) << 32 | w3};
-    for (int k = 0; k < n; ++k) {
-      Sample v;
-      v.w[0] = values[k];
-      Append(store, t * tickPs_ + offsets[k], v);
-      if (writeStateFile) stateFile.Write(reinterpret_cast<const uchar*>(v.w), 8);
-    }
-    if (n > 0) first = false;
-    if (!triggerFound_ && (word0 & 0x40000000u)) {
-      triggerFound_ = true;
-      triggerTime_ = t * tickPs_;
-    }
-    return true;
-  };
-
-  quint64 n = 0;
-  bool more = false;
-  while (ReadChunk(source, buffer, size, &n, &more)) {
-    if (!WalkUnits(buffer, n, 16, onRecord) || !more) break;
-  }
-  stateFile.Close();
-  if (!stateFile.Ok()) stateFileFailed_ = true;
+  ConvertCompactStateRecords(64, 16, buffer, size, source, store, writeStateFile,
+                             [](const uchar* r, Sample* out) {
+                               const quint32 w1 = LoadLE32(r + 4);
+                               const quint32 w2 = LoadLE32(r + 8);
+                               const quint32 w3 = LoadLE32(r + 12);
+                               out[0].w[0] = quint64(w1) << 16 | (w2 >> 16);
+                               out[1].w[0] = quint64(w2 & 0xFFFFu) << 32 | w3;
+                             });
 }
 
 bool TimeStampRecordParser::DecodeDevice(DeviceSpoolFile& spool, uchar* buffer, quint64 size,
@@ -540,7 +474,6 @@ bool TimeStampRecordParser::DecodeDevice(DeviceSpoolFile& spool, uchar* buffer, 
   bool first = true;
   Sample last;
   Sample cur;
-  carryFill_ = 0;
 
   auto onUnit = [&](const uchar* unit) {
     if (AllZero(unit, unitBytes)) return false;
@@ -574,17 +507,22 @@ bool TimeStampRecordParser::DecodeDevice(DeviceSpoolFile& spool, uchar* buffer, 
     return true;
   };
 
-  for (;;) {
+  bool stopped = false;
+  auto fromSpool = [&](const uchar** data, quint64* n) {
     if (abort_ && abort_->load()) {
-      aborted_ = true;
+      stopped = true;
       return false;
     }
-    const quint64 n = spool.Read(buffer, size);
-    if (n == 0) break;
-    if (!WalkUnits(buffer, n, unitBytes, onUnit)) break;
+    *n = spool.Read(buffer, size);
+    *data = buffer;
+    return *n > 0;
+  };
+  ChunkedRecordReader reader(unitBytes);
+  while (const uchar* unit = reader.NextFrom(fromSpool)) {
+    if (!onUnit(unit)) break;
   }
-  carryFill_ = 0;
-  return true;
+  if (stopped) aborted_ = true;
+  return !stopped;
 }
 
 void TimeStampRecordParser::MergeDeviceRecords(int deviceCount, uchar* buffer, quint64 size,

@@ -98,11 +98,23 @@ class TimeStampRecordParser {
   bool CarriesTrigger(const TrWaveBufferSet& layout, const uchar* unit) const;
   void PrepareStore(WfmDataStore& store, int bits);
   void Append(WfmDataStore& store, quint64 time, const Sample& s);
-  bool ReadChunk(CaptureDataSource& source, uchar* buffer, quint64 size, quint64* n, bool* more);
-  // Feeds whole units of a chunk to onUnit, completing a unit split across
-  // chunks in the carry buffer; stops when onUnit returns false.
+  // Hands each record of recordBytes of the capture to
+  // onRecord(record, bytes read so far) until it returns false, the data
+  // ends or the abort flag is raised (false then).
   template <typename F>
-  bool WalkUnits(const uchar* data, quint64 n, int unitBytes, F&& onUnit);
+  bool WalkCapture(int recordBytes, uchar* buffer, quint64 size, CaptureDataSource& source, F&& onRecord);
+  // What every state-record conversion shares: the State file, the store,
+  // the walk; onRecord(record, State file or null, whether the store still
+  // takes samples).
+  template <typename F>
+  void WalkStateRecords(int storeBits, int recordBytes, uchar* buffer, quint64 size,
+                        CaptureDataSource& source, WfmDataStore& store, bool writeStateFile, F&& onRecord);
+  // Compact state records of recordBytes holding up to two samples, which
+  // samplesOf(record, Sample[2]) cuts out.
+  template <typename F>
+  void ConvertCompactStateRecords(int storeBits, int recordBytes, uchar* buffer, quint64 size,
+                                  CaptureDataSource& source, WfmDataStore& store, bool writeStateFile,
+                                  F&& samplesOf);
   bool DecodeDevice(class DeviceSpoolFile& spool, uchar* buffer, quint64 size, DeviceRuns* runs);
 
   TrWaveBufferSet layouts_[2];
@@ -125,8 +137,6 @@ class TimeStampRecordParser {
   std::vector<int> flatStart_[2];  // slices + 1 indexes into flat_
   bool fits64_ = false;
 
-  std::vector<uchar> carry_;
-  quint64 carryFill_ = 0;
   QString workingDirectory_;
   QString tempDirectory_;
   QString stateFilePath_;

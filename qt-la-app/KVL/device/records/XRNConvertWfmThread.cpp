@@ -1,10 +1,11 @@
 #include "device/records/XRNConvertWfmThread.h"
 
+#include "core/TriggerClockRate.h"
+#include "device/records/CaptureChunkSource.h"
 #include "device/records/CaptureDataSource.h"
 #include "device/records/DeviceSpoolFile.h"
 #include "device/records/StateFile.h"
 #include "device/records/TimeStampRecordParser.h"
-#include "core/TriggerClockRate.h"
 #include "device/wfm/WfmDataStore.h"
 
 #include <algorithm>
@@ -92,9 +93,6 @@ quint64 XRNConvertWfmThread::Period() const {
 
 void XRNConvertWfmThread::run() {
   stateFilePath_.clear();
-  carryFill_ = 0;
-  bytesRead_ = 0;
-  more_ = true;
   if (!store_.timeStamps) store_.Create();
   // Widths: the channel width rounded up to 16 bits, then to a divisor of
   // the list blocks.
@@ -175,34 +173,21 @@ bool XRNConvertWfmThread::OpenStateFile(StateFile& file) {
   return true;
 }
 
-bool XRNConvertWfmThread::ReadChunk(quint64* n) {
-  if (!more_ || exitRequested_.load() || !buffer_ || bufferSize_ == 0) return false;
-  *n = bufferSize_;
-  more_ = source_.ReadCaptureData(buffer_, n);
-  if (*n > bufferSize_) *n = bufferSize_;
-  bytesRead_ += *n;
-  // A chunk of no bytes ends the data even when the source claims more.
-  return *n > 0;
-}
-
 template <typename F>
-void XRNConvertWfmThread::ForEachUnit(const uchar* data, quint64 n, int unitBytes, F&& onUnit) {
-  const quint64 ub = quint64(unitBytes);
-  if (carry_.size() < ub) carry_.resize(ub);
-  quint64 pos = 0;
-  if (carryFill_ > 0) {
-    const quint64 take = std::min(ub - carryFill_, n);
-    std::memcpy(carry_.data() + carryFill_, data, take);
-    carryFill_ += take;
-    pos = take;
-    if (carryFill_ < ub) return;
-    carryFill_ = 0;
-    onUnit(carry_.data());
-  }
-  for (; pos + ub <= n; pos += ub) onUnit(data + pos);
-  if (pos < n) {
-    std::memcpy(carry_.data(), data + pos, n - pos);
-    carryFill_ = n - pos;
+void XRNConvertWfmThread::ForEachChunk(int recordBytes, StateFile& stateFile, F&& onRecord) {
+  CaptureChunkSource chunks(source_, buffer_, bufferSize_, &exitRequested_);
+  reader_.Reset(recordBytes);
+  std::vector<uchar> state;
+  const uchar* data = nullptr;
+  quint64 n = 0;
+  // The State file takes each chunk's samples in one write.
+  while (chunks(&data, &n)) {
+    state.clear();
+    reader_.Walk(data, n, [&](const uchar* record) {
+      onRecord(record, chunks.BytesRead(), state);
+      return true;
+    });
+    stateFile.Write(state.data(), qint64(state.size()));
   }
 }
 
@@ -213,18 +198,12 @@ void XRNConvertWfmThread::ConvertSamples128() {
   const bool writeState = settings_.writeStateFile;
   if (writeState && !OpenStateFile(stateFile)) return;
   SampleRuns runs(store_, Period(), settings_.stateClock, 16);
-  std::vector<uchar> state;
-  quint64 n = 0;
-  while (ReadChunk(&n)) {
-    state.clear();
-    ForEachUnit(buffer_, n, 16, [&](const uchar* sample) {
-      uchar image[16];
-      StoreImage128(sample, image);
-      runs.Add(image);
-      if (writeState) state.insert(state.end(), image, image + 16);
-    });
-    stateFile.Write(state.data(), qint64(state.size()));
-  }
+  ForEachChunk(16, stateFile, [&](const uchar* sample, quint64, std::vector<uchar>& state) {
+    uchar image[16];
+    StoreImage128(sample, image);
+    runs.Add(image);
+    if (writeState) state.insert(state.end(), image, image + 16);
+  });
   runs.Close();
   stateFile.Close();
 }
@@ -236,23 +215,17 @@ void XRNConvertWfmThread::ConvertSamples64() {
   const bool writeState = settings_.writeStateFile;
   if (writeState && !OpenStateFile(stateFile)) return;
   SampleRuns runs(store_, Period(), settings_.stateClock, 8);
-  std::vector<uchar> state;
-  quint64 n = 0;
-  while (ReadChunk(&n)) {
-    state.clear();
-    ForEachUnit(buffer_, n, 8, [&](const uchar* sample) {
-      const quint64 d = LoadLE64(sample);
-      // The first device word holds the upper channels; without the no-gap
-      // layout the store keeps four empty channels above bit 31 and the
-      // word's top four bits are lost.
-      const quint64 v = settings_.noGap ? (d << 32) | (d >> 32) : (d << 36) | (d >> 32);
-      uchar image[8];
-      StoreLE64(image, v);
-      runs.Add(image);
-      if (writeState) state.insert(state.end(), image, image + 8);
-    });
-    stateFile.Write(state.data(), qint64(state.size()));
-  }
+  ForEachChunk(8, stateFile, [&](const uchar* sample, quint64, std::vector<uchar>& state) {
+    const quint64 d = LoadLE64(sample);
+    // The first device word holds the upper channels; without the no-gap
+    // layout the store keeps four empty channels above bit 31 and the
+    // word's top four bits are lost.
+    const quint64 v = settings_.noGap ? (d << 32) | (d >> 32) : (d << 36) | (d >> 32);
+    uchar image[8];
+    StoreLE64(image, v);
+    runs.Add(image);
+    if (writeState) state.insert(state.end(), image, image + 8);
+  });
   runs.Close();
   stateFile.Close();
 }
@@ -273,9 +246,8 @@ void XRNConvertWfmThread::ConvertNarrow() {
   const int shift = settings_.highRateShift ? 4 : 0;
   SampleRuns runs(store_, Period(), settings_.stateClock, 4);
   bool storeTakes = true;
-  std::vector<uchar> state;
 
-  auto onWord = [&](const uchar* p, int samples) {
+  auto onWord = [&](const uchar* p, int samples, std::vector<uchar>& state) {
     const quint32 word = LoadLE32(p);
     for (int k = 0; k < samples; ++k) {
       const quint32 v = (word >> (32 - b * (k + 1))) & mask;
@@ -290,20 +262,19 @@ void XRNConvertWfmThread::ConvertNarrow() {
     }
   };
 
-  quint64 n = 0;
-  while (ReadChunk(&n)) {
-    state.clear();
-    if (settings_.stateClock && bytesRead_ > kStateStoreLimit) storeTakes = false;
-    ForEachUnit(buffer_, n, 4, [&](const uchar* p) { onWord(p, perWord); });
-    stateFile.Write(state.data(), qint64(state.size()));
-  }
+  ForEachChunk(4, stateFile, [&](const uchar* p, quint64 bytesRead, std::vector<uchar>& state) {
+    if (settings_.stateClock && bytesRead > kStateStoreLimit) storeTakes = false;
+    onWord(p, perWord, state);
+  });
   // A trailing partial word: the samples its bytes cover, from the top.
-  if (carryFill_ > 0) {
-    state.clear();
-    std::memset(carry_.data() + carryFill_, 0, 4 - carryFill_);
-    onWord(carry_.data(), std::min<int>(perWord, int(carryFill_ * 8 / quint64(b))));
+  const quint64 held = reader_.HeldBytes();
+  if (held > 0) {
+    std::vector<uchar> state;
+    uchar word[4] = {0, 0, 0, 0};
+    std::memcpy(word, reader_.Held(), size_t(held));
+    onWord(word, std::min<int>(perWord, int(held * 8 / quint64(b))), state);
     stateFile.Write(state.data(), qint64(state.size()));
-    carryFill_ = 0;
+    reader_.DropHeld();
   }
   runs.Close();
   stateFile.Close();
@@ -311,28 +282,22 @@ void XRNConvertWfmThread::ConvertNarrow() {
 
 namespace {
 
-// Buffered reads of 16-byte samples from one device's spool.
+// 16-byte samples read from one device's spool.
 class SpoolSampleReader {
  public:
-  explicit SpoolSampleReader(DeviceSpoolFile& spool) : spool_(spool), buffer_(64 * 1024) {}
-  bool Next(uchar* sample) {
-    if (end_ - pos_ < 16) {
-      const size_t keep = end_ - pos_;
-      std::memmove(buffer_.data(), buffer_.data() + pos_, keep);
-      end_ = keep + size_t(spool_.Read(buffer_.data() + keep, quint64(buffer_.size() - keep)));
-      pos_ = 0;
-      if (end_ < 16) return false;
-    }
-    std::memcpy(sample, buffer_.data() + pos_, 16);
-    pos_ += 16;
-    return true;
+  explicit SpoolSampleReader(DeviceSpoolFile& spool) : spool_(spool), buffer_(64 * 1024), reader_(16) {}
+  const uchar* Next() {
+    return reader_.NextFrom([this](const uchar** data, quint64* n) {
+      *n = spool_.Read(buffer_.data(), quint64(buffer_.size()));
+      *data = buffer_.data();
+      return *n > 0;
+    });
   }
 
  private:
   DeviceSpoolFile& spool_;
   std::vector<uchar> buffer_;
-  size_t pos_ = 0;
-  size_t end_ = 0;
+  ChunkedRecordReader reader_;
 };
 
 }  // namespace
@@ -370,13 +335,12 @@ void XRNConvertWfmThread::MergeDeviceSamples128() {
   SampleRuns runs(store_, Period(), settings_.stateClock, 16 * n);
   std::vector<uchar> combined(size_t(16 * n), 0);
   std::vector<uchar> previous(size_t(16 * n), 0);
-  uchar sample[16];
   for (quint64 step = 0;; ++step) {
     if ((step & 0xFFFF) == 0 && exitRequested_.load()) return;
     bool any = false;
     for (int d = 0; d < n; ++d) {
       uchar* slot = combined.data() + 16 * d;
-      if (readers[size_t(d)]->Next(sample)) {
+      if (const uchar* sample = readers[size_t(d)]->Next()) {
         StoreImage128(sample, slot);
         any = true;
       } else if (step == 0) {

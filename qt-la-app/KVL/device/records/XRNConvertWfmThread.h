@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/records/ChunkedRecordReader.h"
+
 #include <QString>
 #include <QThread>
 
@@ -74,13 +76,12 @@ class XRNConvertWfmThread : public QThread {
   void ConvertNarrow();
   void MergeDeviceSamples128();
   bool OpenStateFile(StateFile& file);
-  // Reads the next chunk into the buffer; false at the end of the data or
-  // on an exit request.
-  bool ReadChunk(quint64* n);
-  // Hands every whole unit of a chunk to onUnit, completing a unit split
-  // across chunks from the carry buffer.
+  // Hands each record of recordBytes of the capture to
+  // onRecord(record, bytes read so far, State bytes of the chunk) until the
+  // data ends or an exit is requested; the State file takes each chunk's
+  // State bytes. A record the data ends in is left in reader_.
   template <typename F>
-  void ForEachUnit(const uchar* data, quint64 n, int unitBytes, F&& onUnit);
+  void ForEachChunk(int recordBytes, StateFile& stateFile, F&& onRecord);
   void ReportFromSamples();
   quint64 Period() const;
 
@@ -91,8 +92,5 @@ class XRNConvertWfmThread : public QThread {
   Settings settings_;
   std::atomic<bool> exitRequested_{false};
   QString stateFilePath_;
-  std::vector<uchar> carry_;
-  quint64 carryFill_ = 0;
-  quint64 bytesRead_ = 0;
-  bool more_ = true;
+  ChunkedRecordReader reader_;
 };

@@ -1,7 +1,8 @@
 #include "device/records/XRNTrWaveConverter_PA.h"
 
-#include "core/pagefile/zQDataStream.h"
 #include "core/TriggerClockRate.h"
+#include "core/pagefile/zQDataStream.h"
+#include "device/records/ChunkedRecordReader.h"
 #include "device/wfm/WfmDataStore.h"
 
 #include <algorithm>
@@ -63,8 +64,7 @@ bool XRNTrWaveConverter_PA::SetRecordLayout(int slices, int recordBits, int extW
   roundedSliceBits_ = (sliceBits + 7) / 8 * 8;
   layout_.Reset();
   layout_.recordBytes = recordBits / 8;
-  assembly_.assign(size_t(layout_.recordBytes), 0);
-  assembled_ = 0;
+  reader_.Reset(layout_.recordBytes);
   extraBits_ = roundedSliceBits_ == 64 ? 0 : 8;
   payloadBytes_ = (recordBits - 32 * (extWords + 1)) / 8;
 
@@ -108,8 +108,7 @@ void XRNTrWaveConverter_PA::SetFixedLayout40x4(zQDataStream* output, bool forceT
   slicesPerRecord_ = 40;
   layout_.Reset();
   layout_.recordBytes = kFixedRecordBytes;
-  assembly_.assign(kFixedRecordBytes, 0);
-  assembled_ = 0;
+  reader_.Reset(kFixedRecordBytes);
   payloadBytes_ = 20;
   dataOffset_ = 12;
   roundedSliceBits_ = 8;
@@ -126,47 +125,22 @@ void XRNTrWaveConverter_PA::SetFixedLayout40x4(zQDataStream* output, bool forceT
 }
 
 void XRNTrWaveConverter_PA::SetInput(const uchar* data, quint64 size) {
-  input_ = data;
-  inputSize_ = data ? size : 0;
-  readPosition_ = 0;
+  if (!data) size = 0;
+  quint64 start = 0;
   if (firstInput_ && layout_.recordBytes > 0) {
     firstInput_ = false;
     quint64 z = 0;
-    while (z < inputSize_ && input_[z] == 0) ++z;
-    if (z < inputSize_) readPosition_ = z / quint64(layout_.recordBytes) * quint64(layout_.recordBytes);
+    while (z < size && data[z] == 0) ++z;
+    if (z < size) start = z / quint64(layout_.recordBytes) * quint64(layout_.recordBytes);
   }
+  reader_.Feed(data ? data + start : nullptr, size - start);
 }
 
 bool XRNTrWaveConverter_PA::NextRecord(quint32* header, quint64* value) {
-  const quint64 recordBytes = quint64(layout_.recordBytes);
-  if (recordBytes == 0 || assembly_.size() < recordBytes) return false;
-  const quint64 remaining = inputSize_ - readPosition_;
-  const uchar* record = nullptr;
-  if (assembled_ > 0) {
-    const quint64 need = recordBytes - quint64(assembled_);
-    if (remaining < need) {
-      // Still not a whole record: keep what came, for the next input.
-      if (remaining > 0) std::memcpy(assembly_.data() + assembled_, input_ + readPosition_, remaining);
-      assembled_ += int(remaining);
-      readPosition_ = inputSize_;
-      return false;
-    }
-    std::memcpy(assembly_.data() + assembled_, input_ + readPosition_, need);
-    readPosition_ += need;
-    assembled_ = 0;
-    record = assembly_.data();
-  } else {
-    if (remaining < recordBytes) {
-      if (remaining > 0) {
-        std::memcpy(assembly_.data(), input_ + readPosition_, remaining);
-        assembled_ = int(remaining);
-        readPosition_ = inputSize_;
-      }
-      return false;
-    }
-    record = input_ + readPosition_;
-    readPosition_ += recordBytes;
-  }
+  if (layout_.recordBytes == 0) return false;
+  // A record split across inputs is completed from the next input.
+  const uchar* record = reader_.Next();
+  if (!record) return false;
   const quint32 h = LoadLE32(record);
   if (header) *header = h;
   if (value) {
@@ -177,22 +151,10 @@ bool XRNTrWaveConverter_PA::NextRecord(quint32* header, quint64* value) {
     *output_ << qint32(h);
     output_->writeRawData(reinterpret_cast<const char*>(record + dataOffset_), payloadBytes_);
   }
-  // A tail shorter than a record waits in the assembly buffer for the next
-  // input (the record just returned is no longer needed there).
-  const quint64 left = inputSize_ - readPosition_;
-  if (left > 0 && left < recordBytes) {
-    std::memcpy(assembly_.data(), input_ + readPosition_, left);
-    assembled_ = int(left);
-    readPosition_ = inputSize_;
-  }
   return true;
 }
 
-void XRNTrWaveConverter_PA::FreeRecordBuffer() {
-  assembly_.clear();
-  assembly_.shrink_to_fit();
-  assembled_ = 0;
-}
+void XRNTrWaveConverter_PA::FreeRecordBuffer() { reader_.Reset(0); }
 
 void XRNTrWaveConverter_PA::WriteOutput(const uchar* data, int length) {
   if (output_ && data && length > 0) output_->writeRawData(reinterpret_cast<const char*>(data), length);
@@ -258,8 +220,9 @@ bool XRNTrWaveConverter_PA::ConvertRange(const uchar* data, quint64 size, WfmDat
   bool appended = false;
   quint64 last = 0;
   const int limit = int(recordBytes) - dataOffset_;
-  for (quint64 pos = 0; pos + recordBytes <= size; pos += recordBytes) {
-    const uchar* record = data + pos;
+  ChunkedRecordReader records{int(recordBytes)};
+  records.Feed(data, size);
+  while (const uchar* record = records.Next()) {
     t += LoadLE32(record) & 0xFFFFFFu;
     for (int i = 0; i < layout_.sliceCount; ++i) {
       const quint64 v = SliceValue(i, record + dataOffset_, limit);
@@ -312,10 +275,30 @@ struct FixedWalk {
   }
 };
 
-bool ReadFixedRecord(zQDataStream& input, uchar* record) {
-  if (input.atEnd()) return false;
-  return input.readRawData(reinterpret_cast<char*>(record), 32) == 32;
-}
+// Fixed 32-byte records from a raw stream, or from memory when there is no
+// stream. The stream is read a record at a time, so that it stands right
+// after the last record taken.
+class FixedRecords {
+ public:
+  FixedRecords(zQDataStream* input, const uchar* data, quint64 size) : input_(input), records_(32) {
+    if (!input) records_.Feed(data, size);
+  }
+  const uchar* Next() {
+    if (!input_) return records_.Next();
+    return records_.NextFrom([this](const uchar** data, quint64* n) {
+      if (input_->atEnd()) return false;
+      const int got = input_->readRawData(reinterpret_cast<char*>(chunk_), 32);
+      *data = chunk_;
+      *n = got > 0 ? quint64(got) : 0;
+      return got > 0;
+    });
+  }
+
+ private:
+  zQDataStream* input_;
+  ChunkedRecordReader records_;
+  uchar chunk_[32];
+};
 
 }  // namespace
 
@@ -328,9 +311,10 @@ bool XRNTrWaveConverter_PA::ConvertStream40x4(WfmDataStore& store, zQDataStream&
   store.Clear();
   store.SetSampleBits(64);
   FixedWalk walk{3200, 80, false};
-  uchar record[32];
+  FixedRecords records(&input, nullptr, 0);
   quint64 values[40];
-  for (int n = 0; n < 1000 && ReadFixedRecord(input, record); ++n) {
+  const uchar* record = nullptr;
+  for (int n = 0; n < 1000 && (record = records.Next()) != nullptr; ++n) {
     for (int i = 0; i < 40; ++i) values[i] = SliceValue(i, record, 32);
     walk.Record(store, record, values, 40);
   }
@@ -345,9 +329,9 @@ bool XRNTrWaveConverter_PA::ConvertNibbleStream(WfmDataStore& store, zQDataStrea
   store.Clear();
   store.SetSampleBits(16);
   FixedWalk walk{4000, 100, true};
-  uchar record[32];
+  FixedRecords records(&input, nullptr, 0);
   quint64 values[40];
-  while (ReadFixedRecord(input, record)) {
+  while (const uchar* record = records.Next()) {
     for (int i = 0; i < 40; ++i)
       values[i] = (LoadLE32(record + 12 + 4 * (i / 8)) >> (28 - 4 * (i % 8))) & 0xF;
     walk.Record(store, record, values, 40);
@@ -364,17 +348,9 @@ bool XRNTrWaveConverter_PA::ConvertLanes(WfmDataStore& store, zQDataStream* inpu
   store.Clear();
   store.SetSampleBits(store.channelBits);
   FixedWalk walk{4000, 100, false};
-  uchar record[32];
+  FixedRecords records(input, data, size);
   quint64 values[40];
-  quint64 pos = 0;
-  for (;;) {
-    if (input) {
-      if (!ReadFixedRecord(*input, record)) break;
-    } else {
-      if (!data || pos + 32 > size) break;
-      std::memcpy(record, data + pos, 32);
-      pos += 32;
-    }
+  while (const uchar* record = records.Next()) {
     // Five 2-bit lane states at bits 5-14; a lane in a non-zero state
     // reads 0.
     const quint64 states = (quint64(record[6]) | quint64(record[7]) << 8) & 0x3FF;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/records/ChunkedRecordReader.h"
 #include "device/records/TrWaveBufferSet.h"
 #include "device/records/TrWaveConverter.h"
 
@@ -61,11 +62,7 @@ class XRNTrWaveConverter_PA : public TrWaveConverter {
   bool wideValue_ = false;
   int slicesPerRecord_ = 1;
   zQDataStream* output_ = nullptr;
-  const uchar* input_ = nullptr;
-  quint64 inputSize_ = 0;
-  quint64 readPosition_ = 0;
-  std::vector<uchar> assembly_;
-  int assembled_ = 0;
+  ChunkedRecordReader reader_;
   int dataOffset_ = 4;
   TrWaveBufferSet layout_;
   int payloadBytes_ = 0;

@@ -1,19 +1,21 @@
 #include "la/waveform/WaveformArea.h"
 
+#include "la/waveform/WaveformPageFileSection.h"
+
 #include "core/EnvSettings.h"
-#include "widgets/HintMsgWidget.h"
-#include "widgets/zQMessageBox.h"
+#include "core/ValueFormat.h"
+#include "core/WorkDirectories.h"
+#include "core/lists/zQListMapFile.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/waveform/LogicRowPainter.h"
 #include "la/waveform/SampleSearch.h"
-#include "core/ValueFormat.h"
 #include "la/waveform/WaveformDecoder.h"
 #include "la/waveform/WaveformLiveWorker.h"
 #include "la/waveform/WaveformPageLink.h"
 #include "la/waveform/WaveformPalette.h"
 #include "la/waveform/WaveformTimeScale.h"
-#include "core/WorkDirectories.h"
-#include "core/lists/zQListMapFile.h"
-#include "device/wfm/WfmDataStore.h"
+#include "widgets/HintMsgWidget.h"
+#include "widgets/zQMessageBox.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -42,8 +44,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& tip, const QString& styl
 WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget* parent)
     : QWidget(parent), m_iPageType(iType), m_iChannelCount(iChannelCount), m_iPodCount(iPodCount) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  m_lpChInfo = new CHINFO[kMaxLabels];
-  std::memset(static_cast<void*>(m_lpChInfo), 0, sizeof(CHINFO) * kMaxLabels);
   m_PodConnect.set();
   m_FwData.set();
 
@@ -129,8 +129,8 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
     const qint64 n = m_pWfmData->Count();
     if (n <= 0 || m_pHScroll->maximum() <= 0) return;
     const qint64 first = qint64(m_pWfmData->TimeStampAt(0));
-    const double total = double(m_i64LastTimestamp - first);
-    SetDisplayRange(first + qint64(total * pos / m_pHScroll->maximum()), m_i64DisplayWidth);
+    const double total = double(m_View.lastTimestamp - first);
+    SetDisplayRange(first + qint64(total * pos / m_pHScroll->maximum()), m_View.width);
   });
   connect(&m_DecodeProgressTimer, &QTimer::timeout, this, &WaveformArea::onDecodeProgressTimer);
   m_pHScroll->setEnabled(false);
@@ -143,14 +143,12 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
 WaveformArea::~WaveformArea() {
   m_DecodeProgressTimer.stop();
   for (int i = 0; i < kMaxLabels; ++i) {
-    if (m_pDecoder[i]) {
-      m_pDecoder[i]->Abort();
-      delete m_pDecoder[i];
-      m_pDecoder[i] = nullptr;
+    if (m_Rows.decoders[i]) {
+      m_Rows.decoders[i]->Abort();
+      delete m_Rows.decoders[i];
+      m_Rows.decoders[i] = nullptr;
     }
-    m_lpChInfo[i].FreeChannels();
   }
-  delete[] m_lpChInfo;
   m_pLiveBuf->Reset();
   m_pWfmData->Clear();
 }
@@ -233,7 +231,7 @@ void WaveformArea::ReallocateWfmList(bool mapped) {
 void WaveformArea::GetSampleRange(qint64 start, qint64 end, qint64* firstTime, qint64* firstIndex,
                                   qint64* lastIndex, qint64* count) {
   const qint64 n = m_pWfmData->Count();
-  *firstTime = m_i64DisplayStart;
+  *firstTime = m_View.start;
   *firstIndex = 0;
   *lastIndex = n - 1;
   *count = n;
@@ -272,7 +270,7 @@ void WaveformArea::OnCaptureStored() {
     QReadLocker locker(&m_pWfmData->lock);
     m_pLiveBuf->Rebuild(m_pWfmData.get());
   }
-  m_iMaxTimeDivIdx = -1;
+  m_View.maxTimeDivIdx = -1;
   m_fChMappingAtCapture = m_fChMapping;
   m_fRedrawAll = true;
   update();
@@ -312,13 +310,9 @@ void WaveformArea::on_LiveProgressUpdate() {
 // ---- Label rows ----
 
 int WaveformArea::NewLabel(const QString& name, int type) {
-  if (m_iLabelCount >= kMaxLabels) return -1;
-  const int row = m_iLabelCount++;
-  CHINFO& c = m_lpChInfo[row];
-  c.FreeChannels();
-  std::memset(static_cast<void*>(&c), 0, sizeof(CHINFO));
-  c.SetName(name.toUtf8().constData());
-  c.type = type;
+  const int row = m_Rows.Append(name, type);
+  if (row < 0) return -1;
+  CHINFO& c = m_Rows.labels[row];
   c.height = qBound(10, OptionInt(0, 45), 500);
   c.decoderIndex = -1;
   c.analogScale = 1000000;
@@ -331,8 +325,8 @@ int WaveformArea::NewLabel(const QString& name, int type) {
 int WaveformArea::AddChannelLabel(const QString& name, int channel) {
   const int row = NewLabel(name, CHINFO::kChannel);
   if (row < 0) return -1;
-  m_lpChInfo[row].SetChannels(&channel, 1);
-  m_lpChInfo[row].colour = NewRowColour(channel);
+  m_Rows.labels[row].SetChannels(&channel, 1);
+  m_Rows.labels[row].colour = NewRowColour(channel);
   UpdateChannelMask();
   return row;
 }
@@ -341,9 +335,9 @@ int WaveformArea::AddBusLabel(const QString& name, const std::vector<int>& chann
   const int row = NewLabel(name, CHINFO::kBus);
   if (row < 0) return -1;
   std::vector<qint32> list(channels.begin(), channels.end());
-  m_lpChInfo[row].SetChannels(list.data(), int(list.size()));
-  m_lpChInfo[row].colour = NewRowColour(channels.empty() ? 0 : channels[0]);
-  m_lpChInfo[row].radix = radix;
+  m_Rows.labels[row].SetChannels(list.data(), int(list.size()));
+  m_Rows.labels[row].colour = NewRowColour(channels.empty() ? 0 : channels[0]);
+  m_Rows.labels[row].radix = radix;
   UpdateChannelMask();
   return row;
 }
@@ -351,7 +345,7 @@ int WaveformArea::AddBusLabel(const QString& name, const std::vector<int>& chann
 int WaveformArea::AddProtocolLabel(const QString& name, const QString& decoder) {
   const int row = NewLabel(name, CHINFO::kProtocol);
   if (row < 0) return -1;
-  CHINFO& c = m_lpChInfo[row];
+  CHINFO& c = m_Rows.labels[row];
   c.decoderIndex = m_Catalogue.FindDecoderIndex(decoder);
   c.colour = 6;
   c.flags |= CHINFO::kFlagExpanded;
@@ -362,8 +356,8 @@ int WaveformArea::AddDsoLabel(const QString& name, int dsoChannel) {
   const int row = NewLabel(name, CHINFO::kDso);
   if (row < 0) return -1;
   const int channel = 4096 + dsoChannel;
-  m_lpChInfo[row].SetChannels(&channel, 1);
-  m_lpChInfo[row].colour = 4;
+  m_Rows.labels[row].SetChannels(&channel, 1);
+  m_Rows.labels[row].colour = 4;
   return row;
 }
 
@@ -402,8 +396,8 @@ void WaveformArea::onUpdateChActivity(const quint64 activity[4]) {
 
 QString WaveformArea::TriggerColumnText(int row, std::vector<int>* edgeCodes) const {
   edgeCodes->clear();
-  if (!m_pPageLink || row < 0 || row >= m_iLabelCount) return QString();
-  const CHINFO& c = m_lpChInfo[row];
+  if (!m_pPageLink || row < 0 || row >= m_Rows.count) return QString();
+  const CHINFO& c = m_Rows.labels[row];
   if (c.type == CHINFO::kDso || c.type == CHINFO::kAnalog) return QString();
   int n = c.channelCount;
   const int* list = c.channels;
@@ -462,8 +456,8 @@ bool WaveformArea::LabelHasData(const CHINFO* label, int row) const {
 
 std::bitset<WaveformArea::kMaxChannels> WaveformArea::UsedChannelMask() const {
   std::bitset<kMaxChannels> mask;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    const CHINFO& c = m_lpChInfo[r];
+  for (int r = 0; r < m_Rows.count; ++r) {
+    const CHINFO& c = m_Rows.labels[r];
     int n = c.channelCount;
     const int* list = c.channels;
     if (c.type == CHINFO::kProtocol) list = GetDecodeChannelMap(r, &n);
@@ -505,49 +499,22 @@ QString WaveformArea::ChannelText(int channel) const {
 
 int WaveformArea::RowTop(int row) const {
   int top = m_Layout.waveform.top() - m_iVScrollPos;
-  for (int i = 0; i < row && i < m_iLabelCount; ++i) top += m_lpChInfo[i].height + 1;
-  return row < m_iLabelCount ? top : -1;
-}
-
-int WaveformArea::HitTestLabelRow(int y, int* channel) const {
-  int top = m_Layout.waveform.top() - m_iVScrollPos;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    const CHINFO& c = m_lpChInfo[r];
-    if (y < top + c.height) {
-      if (!LabelHasData(&c, r)) return -1;
-      if (channel) *channel = c.channelCount > 0 ? c.channels[0] : -1;
-      const int offset = y - top;
-      int n = c.channelCount;
-      const int* list = c.channels;
-      if (c.type == CHINFO::kProtocol) list = GetDecodeChannelMap(r, &n);
-      if ((c.flags & CHINFO::kFlagExpanded) && (c.type == CHINFO::kBus || c.type == CHINFO::kProtocol) && n > 0 &&
-          list) {
-        const int u = (c.height - 2) / (n + 1);
-        const int main = c.height - n * u - 2;
-        if (offset < main || u <= 0) return c.type;
-        const int k = qMin((offset - main) / u, n - 1);
-        if (channel) *channel = list[k];
-        return 0;
-      }
-      return c.type;
-    }
-    top += c.height + 1;
-  }
-  return -1;
+  for (int i = 0; i < row && i < m_Rows.count; ++i) top += m_Rows.labels[i].height + 1;
+  return row < m_Rows.count ? top : -1;
 }
 
 // ---- Decoder bindings ----
 
 QString WaveformArea::ReportName(int row) const {
-  const CHINFO& c = m_lpChInfo[row];
+  const CHINFO& c = m_Rows.labels[row];
   return QString::fromUtf8(c.name) + "(" + QString::fromLatin1(c.decoderDisplayName) + ")";
 }
 
 WaveformDecoder* WaveformArea::EnsureDecoder(int row) {
-  if (m_pDecoder[row] || !m_Catalogue.createHandler) return m_pDecoder[row];
+  if (m_Rows.decoders[row] || !m_Catalogue.createHandler) return m_Rows.decoders[row];
   WaveformDecoder* d = m_Catalogue.createHandler();
   if (!d) return nullptr;
-  m_pDecoder[row] = d;
+  m_Rows.decoders[row] = d;
   connect(d, &WaveformDecoder::sig_DecodeProgress, this, &WaveformArea::onDecodeProgressUpdate);
   connect(d, &WaveformDecoder::sig_resultReady, this, &WaveformArea::onThreadFinished, Qt::QueuedConnection);
   connect(d, &WaveformDecoder::sig_Exception, this, &WaveformArea::onDecodeException);
@@ -555,13 +522,13 @@ WaveformDecoder* WaveformArea::EnsureDecoder(int row) {
 }
 
 void WaveformArea::PrepareDecoder(int row, WaveformDecoder* d) {
-  CHINFO& c = m_lpChInfo[row];
+  CHINFO& c = m_Rows.labels[row];
   d->SetModelCode(m_pPageLink ? m_pPageLink->ModelCode() : 0);
   d->SetChannelMapping(m_fChMapping, false);
-  d->SetChannelInfo(m_lpChInfo, m_iLabelCount, row);
+  d->SetChannelInfo(m_Rows.labels, m_Rows.count, row);
   d->SetDeviceChannelCount(m_iChannelCount);
-  d->SetWaveData(m_pWfmData.get(), m_pLiveBuf.get(), m_fMappedLists, m_pPageLink ? m_pPageLink->SampleRate() : 0,
-                 TriggerTimestamp(), m_i64CaptureTimeMs);
+  d->SetWaveData(m_pWfmData.get(), m_pLiveBuf.get(), m_fMappedLists,
+                 m_pPageLink ? m_pPageLink->SampleRate() : 0, TriggerTimestamp(), m_i64CaptureTimeMs);
   d->SetTimeMarks(&m_CursorInfo);
   if (c.decoderIndex >= 0 && c.decoderIndex < m_Catalogue.displayNames.size()) {
     std::memset(c.decoderName, 0, sizeof(c.decoderName));
@@ -578,7 +545,7 @@ void WaveformArea::StartDecode(int row) {
   if (m_Catalogue.IsEmpty() || !m_pPageLink || m_pPageLink->PeakSampleRate() == 0) return;
   bool found = false;
   auto start = [&](int r, WaveformDecoder* d) {
-    if (m_lpChInfo[r].flags & CHINFO::kFlagDecodeOff) {
+    if (m_Rows.labels[r].flags & CHINFO::kFlagDecodeOff) {
       d->ReleaseResults();
       return;
     }
@@ -587,15 +554,16 @@ void WaveformArea::StartDecode(int row) {
     if (!d->StartAnalysis()) m_iRunningDecodes = qMax(0, m_iRunningDecodes - 1);
   };
   if (row < 0) {
-    for (int r = 0; r < m_iLabelCount; ++r) {
-      if (m_lpChInfo[r].type != CHINFO::kProtocol) continue;
+    for (int r = 0; r < m_Rows.count; ++r) {
+      if (m_Rows.labels[r].type != CHINFO::kProtocol) continue;
       found = true;
       WaveformDecoder* d = EnsureDecoder(r);
-      if (!d || m_lpChInfo[r].decoderIndex < 0) continue;
+      if (!d || m_Rows.labels[r].decoderIndex < 0) continue;
       PrepareDecoder(r, d);
       start(r, d);
     }
-  } else if (row < m_iLabelCount && m_lpChInfo[row].type == CHINFO::kProtocol && m_lpChInfo[row].decoderIndex >= 0) {
+  } else if (row < m_Rows.count && m_Rows.labels[row].type == CHINFO::kProtocol &&
+             m_Rows.labels[row].decoderIndex >= 0) {
     found = true;
     if (WaveformDecoder* d = EnsureDecoder(row)) {
       PrepareDecoder(row, d);
@@ -615,7 +583,7 @@ void WaveformArea::onRefreshDecode() {
 
 void WaveformArea::onForceStopDecode() {
   for (int r = 0; r < kMaxLabels; ++r) {
-    if (m_pDecoder[r]) m_pDecoder[r]->Abort();
+    if (m_Rows.decoders[r]) m_Rows.decoders[r]->Abort();
   }
   emit sig_UpdateDecodeProgress(1, 6);
   emit sig_SetToolbarDisable(false);
@@ -628,8 +596,8 @@ void WaveformArea::onForceStopDecode() {
 }
 
 void WaveformArea::onDecodeProgressTimer() {
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (m_pDecoder[r] && m_pDecoder[r]->PollProgress()) break;
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (m_Rows.decoders[r] && m_Rows.decoders[r]->PollProgress()) break;
   }
 }
 
@@ -649,18 +617,19 @@ void WaveformArea::onDecodeProgressUpdate(int iProgress, int iFlag) {
     return;
   }
   int row = 0;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (m_pDecoder[r] == sender()) {
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (m_Rows.decoders[r] == sender()) {
       row = r;
       break;
     }
   }
-  if (m_iSelReport >= 0 && m_iSelReport < m_iLabelCount && (m_lpChInfo[m_iSelReport].flags & CHINFO::kFlagDecodeOff)) {
+  if (m_iSelReport >= 0 && m_iSelReport < m_Rows.count &&
+      (m_Rows.labels[m_iSelReport].flags & CHINFO::kFlagDecodeOff)) {
     m_iSelReport = -1;
   }
   emit sig_UpdateDecodeProgress(iProgress / 1000.0, 6);
-  if ((m_iSelReport == -1 || m_iSelReport == row) && m_pDecoder[row]) {
-    emit sig_UpdateDecodeReport(ReportName(row), m_pDecoder[row]->ReportModel(), nullptr);
+  if ((m_iSelReport == -1 || m_iSelReport == row) && m_Rows.decoders[row]) {
+    emit sig_UpdateDecodeReport(ReportName(row), m_Rows.decoders[row]->ReportModel(), nullptr);
   }
   if (--m_iRunningDecodes <= 0) {
     m_DecodeProgressTimer.stop();
@@ -687,33 +656,33 @@ void WaveformArea::onDecodeException(QString strException) {
 }
 
 bool WaveformArea::HasDecoders() const {
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (m_pDecoder[r]) return true;
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (m_Rows.decoders[r]) return true;
   }
   return false;
 }
 
 bool WaveformArea::IsDecodeBusy() const {
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (m_pDecoder[r] && m_pDecoder[r]->IsBusy()) return true;
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (m_Rows.decoders[r] && m_Rows.decoders[r]->IsBusy()) return true;
   }
   return false;
 }
 
 QStringList WaveformArea::GetDecodeDisplayNames() const {
   QStringList names;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (m_lpChInfo[r].type == CHINFO::kProtocol && m_pDecoder[r]) names << ReportName(r);
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (m_Rows.labels[r].type == CHINFO::kProtocol && m_Rows.decoders[r]) names << ReportName(r);
   }
   return names;
 }
 
 void WaveformArea::SelectDecodeReport(const QString& name) {
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (!m_pDecoder[r] || ReportName(r) != name) continue;
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (!m_Rows.decoders[r] || ReportName(r) != name) continue;
     m_iSelReport = r;
     if (m_fLiveMode && m_fStopRequest) {
-      emit sig_UpdateDecodeReport(name, m_pDecoder[r]->ReportModel(), nullptr);
+      emit sig_UpdateDecodeReport(name, m_Rows.decoders[r]->ReportModel(), nullptr);
     } else {
       StartDecode(r);
     }
@@ -722,21 +691,21 @@ void WaveformArea::SelectDecodeReport(const QString& name) {
 }
 
 QAbstractTableModel* WaveformArea::DecodeReportAt(int row) const {
-  if (row < 0 || row >= m_iLabelCount || !m_pDecoder[row]) return nullptr;
-  return m_pDecoder[row]->ReportModel();
+  if (row < 0 || row >= m_Rows.count || !m_Rows.decoders[row]) return nullptr;
+  return m_Rows.decoders[row]->ReportModel();
 }
 
 const int* WaveformArea::GetDecodeChannelMap(int row, int* count) const {
   *count = 0;
-  if (row < 0 || row >= kMaxLabels || !m_pDecoder[row]) return nullptr;
-  return m_pDecoder[row]->GetChannelMap(count);
+  if (row < 0 || row >= kMaxLabels || !m_Rows.decoders[row]) return nullptr;
+  return m_Rows.decoders[row]->GetChannelMap(count);
 }
 
 QStringList WaveformArea::GetDecodeChannelNames(int row) const {
   QStringList names;
   int n = 0;
   if (!GetDecodeChannelMap(row, &n)) return names;
-  for (int k = 0; k < n; ++k) names << m_pDecoder[row]->GetChannelName(k);
+  for (int k = 0; k < n; ++k) names << m_Rows.decoders[row]->GetChannelName(k);
   return names;
 }
 
@@ -768,11 +737,11 @@ void WaveformArea::RecalcLayout(bool force) {
   emit sig_DisplayRangeChange();
   if (before != m_Layout) {
     m_fRedrawAll = true;
-    m_iMaxTimeDivIdx = -1;
+    m_View.maxTimeDivIdx = -1;
     // The time/div step stays; the width follows the new number of divisions.
     if (m_Layout.waveform.width() > 1) {
-      m_i64DisplayWidth =
-          qMax<qint64>(1, WaveformTimeScale::DisplayWidthFor(m_iTimeDivIdx, m_Layout.waveform.width(), m_iDivWidth));
+      m_View.width = qMax<qint64>(1, WaveformTimeScale::DisplayWidthFor(
+                                         m_View.timeDivIdx, m_Layout.waveform.width(), m_View.divWidth));
     }
   }
 }
@@ -793,7 +762,8 @@ void WaveformArea::PlaceButtons() {
     place(m_pDelBtn, QRect(QPoint(p - 34, y - 34), QPoint(p - 9, y - 9)));
   }
   if (m_pLivePlayBtn && m_fLiveMode) {
-    place(m_pLivePlayBtn, QRect(QPoint(m_Layout.waveform.left() + 34, y - 40), QPoint(m_Layout.waveform.left() + 129, y - 9)));
+    place(m_pLivePlayBtn, QRect(QPoint(m_Layout.waveform.left() + 34, y - 40),
+                                QPoint(m_Layout.waveform.left() + 129, y - 9)));
   }
 }
 
@@ -840,6 +810,48 @@ void WaveformArea::resizeEvent(QResizeEvent* event) {
 
 void WaveformArea::onZoomBtnClicked() {
   const int step = sender() == m_pZoomInBtn ? -1 : 1;
-  const int index = qBound(0, m_iTimeDivIdx + step, WaveformTimeScale::kTimeDivCount - 2);
+  const int index = qBound(0, m_View.timeDivIdx + step, WaveformTimeScale::kTimeDivCount - 2);
   SetTimePerDiv(WaveformTimeScale::TimeDivValue(index));
+}
+
+int WaveformArea::AddNote(const COMMENT_INFO& record, const QByteArray& payload) {
+  if (NoteCount() >= kMaxComments) return -1;
+  WaveformNote note;
+  note.record = record;
+  note.record.data = nullptr;
+  note.record.dataLength = payload.size();
+  note.payload = payload;
+  m_Notes.push_back(note);
+  return NoteCount() - 1;
+}
+
+void WaveformArea::WaitWhilePainting() {
+  m_fStopRequest = true;
+  for (int polls = 1; m_fPainting; ++polls) {
+    QThread::msleep(50);
+    if (polls == 100) QMessageBox::warning(this, "Err", "Error Wait Time out", QMessageBox::Ok);
+  }
+}
+
+bool WaveformArea::onSaveLAW(zQDataStream* pDataStream, bool fSettingOnly, int* pFileProgress,
+                             quint64 i64StartTS, quint64 i64EndTS, int iSWFliterSize, bool* pfForceStop) {
+  return WaveformPageFileSection(*this).Save(pDataStream, fSettingOnly, pFileProgress, i64StartTS, i64EndTS,
+                                             iSWFliterSize, pfForceStop);
+}
+
+bool WaveformArea::onLoadLAW(zQDataStream* pDataStream, int* pFileLoadProgress, bool* pfForceStop) {
+  return WaveformPageFileSection(*this).Load(pDataStream, pFileLoadProgress, pfForceStop);
+}
+
+bool WaveformArea::onCvtSaveLAW(zQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int* piProgress) {
+  return WaveformPageFileSection(*this).ConvertSave(pDataStream, i32FWID, fMappingMode, piProgress);
+}
+
+bool WaveformArea::SaveSWFilterData(zQDataStream* pDataStream, bool fClear, int* progress,
+                                    bool fFromFilterFiles) {
+  return WaveformPageFileSection(*this).SaveFilteredSamples(pDataStream, fClear, progress, fFromFilterFiles);
+}
+
+bool WaveformArea::LoadSampleData(zQDataStream* pDataStream, int* progress) {
+  return WaveformPageFileSection(*this).LoadSamples(pDataStream, progress);
 }

@@ -8,8 +8,10 @@
 #include "la/waveform/DsoStackRecord.h"
 #include "la/waveform/LiveWaveBuffer.h"
 #include "la/waveform/WaveDrawContext.h"
-#include "la/waveform/WaveformNote.h"
 #include "la/waveform/WaveformLayout.h"
+#include "la/waveform/WaveformNote.h"
+#include "la/waveform/WaveformRowModel.h"
+#include "la/waveform/WaveformViewport.h"
 
 #include <QFont>
 #include <QImage>
@@ -45,7 +47,7 @@ class WaveformArea : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxLabels = 250;
+  static constexpr int kMaxLabels = WaveformRowModel::kMaxRows;
   static constexpr int kMaxComments = 10;
   static constexpr int kMaxChannels = 4096;
 
@@ -66,7 +68,7 @@ class WaveformArea : public QWidget {
   void ClearStopRequest() { m_fStopRequest = false; }
   bool IsLabelEditPage() const { return m_iPageType == 1 || m_iPageType == 3; }
   bool IsType2Page() const { return m_iPageType == 2; }
-  void ResetLabelCount() { m_iLabelCount = 0; }
+  void ResetLabelCount() { m_Rows.count = 0; }
   void SetDsoStackDelay(qint64 delay);
   // The stacked oscilloscope channels (owned by the oscilloscope link until
   // it releases them); rows of type 4 use channel 4096 + k for record k.
@@ -76,8 +78,8 @@ class WaveformArea : public QWidget {
   void SetHighlightFound(bool on) { m_fHighlightFound = on; }
   bool GetCursorMoveResult() const { return m_fCursorMoveResult; }
   QWidget* FindPageWindow(QWidget* from);
-  int LabelCount() const { return m_iLabelCount; }
-  LPCHINFO Label(int row) { return row >= 0 && row < m_iLabelCount ? &m_lpChInfo[row] : nullptr; }
+  int LabelCount() const { return m_Rows.count; }
+  LPCHINFO Label(int row) { return row >= 0 && row < m_Rows.count ? &m_Rows.labels[row] : nullptr; }
   LPCURSOR_INFO Cursors() { return &m_CursorInfo; }
   WfmDataStore* DataStore() { return m_pWfmData.get(); }
   LiveWaveBuffer* LiveBuffer() { return m_pLiveBuf.get(); }
@@ -134,10 +136,10 @@ class WaveformArea : public QWidget {
   void SnapCursorToEdge(const QPoint& pos, int cursor);
   void UpdateScrollBars(bool keepEnabled);
   void SetDisplayRange(qint64 start, qint64 width);
-  qint64 DisplayStart() const { return m_i64DisplayStart; }
-  qint64 DisplayWidth() const { return m_i64DisplayWidth; }
-  int TimeDivIdx() const { return m_iTimeDivIdx; }
-  int MaxTimeDivIdx() const { return m_iMaxTimeDivIdx; }
+  qint64 DisplayStart() const { return m_View.start; }
+  qint64 DisplayWidth() const { return m_View.width; }
+  int TimeDivIdx() const { return m_View.timeDivIdx; }
+  int MaxTimeDivIdx() const { return m_View.maxTimeDivIdx; }
   void SetCurrentCursor(int cursor) { m_iCurCursor = cursor; }
 
   // Layout.
@@ -180,7 +182,9 @@ class WaveformArea : public QWidget {
 
   // Row list operations.
   void SelectLabel(int row, bool selected);
-  bool IsLabelSelected(int row) const { return row >= 0 && row < kMaxLabels && m_Selected.test(size_t(row)); }
+  bool IsLabelSelected(int row) const {
+    return row >= 0 && row < kMaxLabels && m_Rows.selected.test(size_t(row));
+  }
   bool RefuseEditWhileCapturing();
   void EnableLabelButtons(bool enable);
   bool IsLabelExpandable(int row) const;
@@ -207,7 +211,9 @@ class WaveformArea : public QWidget {
   QAbstractTableModel* DecodeReportAt(int row) const;
   const int* GetDecodeChannelMap(int row, int* count) const;
   QStringList GetDecodeChannelNames(int row) const;
-  WaveformDecoder* DecoderAt(int row) const { return row >= 0 && row < kMaxLabels ? m_pDecoder[row] : nullptr; }
+  WaveformDecoder* DecoderAt(int row) const {
+    return row >= 0 && row < kMaxLabels ? m_Rows.decoders[row] : nullptr;
+  }
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
   QString ReportName(int row) const;
@@ -287,6 +293,14 @@ class WaveformArea : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The page-file section reads and writes the rows, cursors, notes, view
+  // and samples this widget holds.
+  friend class WaveformPageFileSection;
+  // The painter draws the rows, the panels and the columns of this widget.
+  friend class WaveformAreaPainter;
+  // The pointer input reads the view, rows and cursors and moves them.
+  friend class WaveformPointerInput;
+
   int NewLabel(const QString& name, int type);
   // Fills the add menu: label counts up to the channel count, the parallel
   // bus, the protocol picker when decoders are installed, the CSV import.
@@ -299,44 +313,23 @@ class WaveformArea : public QWidget {
   void SelectOnly(int row);
   void PrepareDecoder(int row, WaveformDecoder* decoder);
   WaveformDecoder* EnsureDecoder(int row);
-  WaveDrawContext MakeDrawContext() const;
-  void DrawRow(QPainter* base, QPainter* overlay, int row, int x, int y, int w, int h);
-  void DrawExpandedRow(QPainter* base, QPainter* overlay, const CHINFO& label, int row, int x, int y, int w, int h);
-  QStringList UnavailableTexts(const CHINFO& label) const;
-  void DrawLabelPanel(QPainter* base, QPainter* overlay);
-  void DrawChannelColumn(QPainter* overlay, const QRect& column);
-  void DrawTriggerGlyph(QPainter* overlay, int x, int y, int code);
-  void DrawValueColumn(QPainter* overlay, const QRect& column);
-  void DrawTriggerColumn(QPainter* overlay, const QRect& column);
-  void DrawActivityColumn(QPainter* overlay, const QRect& column);
-  void DrawPointerReadout(QPainter* overlay);
   QRect AreaRect() const;
   int OptionInt(int index, int fallback) const;
-  void CenterWidthAround(qint64 newWidth);
   void WaitWhilePainting();
-  bool WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, quint64 startTs, quint64 endTs, int iFiltered,
-                        int* progress, bool* stop);
-  bool ReadSampleBlock(zQDataStream* s, qint64 count, int width, int* progress, bool* stop);
-  bool FailLoad(const QString& why);
   void AskRemoveNotes();
   void FinishCapture(bool keepFrozen, bool runDecode);
 
   // View state.
+  WaveformViewport m_View;
   std::vector<qint64> m_ColumnSample;
   bool m_fTrigValid = false;
   qint64 m_i64TrigPos = 0;
   qint64 m_uFirstDrawIdx = 0;
   qint64 m_uLastDrawIdx = 0;
-  qint64 m_i64DisplayStart = 0;
   qint64 m_i64DrawnStart = 0;
-  qint64 m_i64LastTimestamp = 67108864;
-  qint64 m_i64DisplayWidth = 2000000000;
-  int m_iTimeDivIdx = 25;
-  int m_iMaxTimeDivIdx = 0;
   bool m_fHighlightFound = true;
   bool m_fHighlightShown = false;
   qint64 m_i64HighlightTime = 0;
-  int m_iDivWidth = 100;
   qint64 m_i64CaptureTimeMs = 0;
   QPixmap m_pixPrevCapture;
   QPixmap m_pixRowsOverlay;
@@ -345,8 +338,6 @@ class WaveformArea : public QWidget {
   qint64 m_i64TableStart = -1;
   qint64 m_i64TableWidth = -1;
   qint64 m_i64DsoStackDelay = 0;
-  qint64 m_i64SavedDisplayStart = -1;
-  int m_iSavedTimeDivIdx = -1;
 
   // Panels and buttons.
   WaveformLayout m_Layout;
@@ -374,6 +365,9 @@ class WaveformArea : public QWidget {
   std::unique_ptr<LiveWaveBuffer> m_pLiveBuf;
   bool m_fLivePlay = true;
 
+  // The label rows with their decoders and selection.
+  WaveformRowModel m_Rows;
+
   // Widget state.
   int m_iPageType;
   bool m_fMappedLists = false;
@@ -381,15 +375,11 @@ class WaveformArea : public QWidget {
   bool m_fRedrawAll = true;
   bool m_fStopRequest = false;
   bool m_fPainting = false;
-  CHINFO* m_lpChInfo = nullptr;
-  int m_iLabelCount = 0;
-  int m_iSelLabel = -1;
   int m_iVScrollPos = 0;
   int m_iChannelCount;
   int m_iPodCount;
   int m_iChPerDevice = 0;
   int m_iRunningDecodes = 0;
-  WaveformDecoder* m_pDecoder[kMaxLabels] = {};
   int m_iSelReport = -1;
   bool m_fNoAutoDecode = false;
   QTimer m_DecodeProgressTimer;
@@ -405,7 +395,6 @@ class WaveformArea : public QWidget {
   DecoderCatalogue m_Catalogue;
   WaveformPageLink* m_pPageLink = nullptr;
   int m_iRowRenders = 0;
-  std::bitset<kMaxLabels> m_Selected;
   const DsoStackRecord* m_pDsoStack = nullptr;
   int m_iDsoStackCount = 0;
   WaveformLiveWorker* m_pLiveWorker = nullptr;

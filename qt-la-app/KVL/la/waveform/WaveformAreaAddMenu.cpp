@@ -3,8 +3,8 @@
 // the protocol picker) and what its entries add, and the delete button.
 #include "la/waveform/WaveformArea.h"
 
-#include "widgets/ProtocolPickerWidget.h"
 #include "la/waveform/WaveformDecoder.h"
+#include "widgets/ProtocolPickerWidget.h"
 #include "widgets/zQMessageBox.h"
 
 #include <QAction>
@@ -79,35 +79,36 @@ void WaveformArea::RetranslateUi() {
 }
 
 int WaveformArea::NextFreeChannel() const {
-  for (int r = m_iLabelCount - 1; r >= 0; --r) {
-    const CHINFO& c = m_lpChInfo[r];
-    if ((c.type != CHINFO::kChannel && c.type != CHINFO::kBus) || c.channelCount <= 0 || !c.channels) continue;
-    const int last =
-        c.type == CHINFO::kChannel ? c.channels[0] : *std::max_element(c.channels, c.channels + c.channelCount);
+  for (int r = m_Rows.count - 1; r >= 0; --r) {
+    const CHINFO& c = m_Rows.labels[r];
+    if ((c.type != CHINFO::kChannel && c.type != CHINFO::kBus) || c.channelCount <= 0 || !c.channels)
+      continue;
+    const int last = c.type == CHINFO::kChannel ? c.channels[0]
+                                                : *std::max_element(c.channels, c.channels + c.channelCount);
     return last >= m_iChannelCount - 1 ? 0 : last + 1;
   }
   return 0;
 }
 
 void WaveformArea::SelectOnly(int row) {
-  m_Selected.reset();
-  if (row >= 0 && row < kMaxLabels) m_Selected.set(size_t(row));
-  m_iSelLabel = row;
+  m_Rows.selected.reset();
+  if (row >= 0 && row < kMaxLabels) m_Rows.selected.set(size_t(row));
+  m_Rows.selectedRow = row;
   update();
 }
 
 bool WaveformArea::onAddDefaultLabel(bool fFocus) {
-  if (m_iLabelCount >= kMaxLabels) return false;
+  if (m_Rows.count >= kMaxLabels) return false;
   const int channel = NextFreeChannel();
   const int row = AddChannelLabel(QString::asprintf("CH-%02d", channel), channel);
   if (row < 0) return false;
   SelectOnly(fFocus ? row : -1);
-  m_iSelLabel = m_iLabelCount - 1;
+  m_Rows.selectedRow = m_Rows.count - 1;
   return true;
 }
 
 bool WaveformArea::onAddDefaultParallelBus(bool fFocus) {
-  if (m_iLabelCount >= kMaxLabels) return false;
+  if (m_Rows.count >= kMaxLabels) return false;
   const int first = NextFreeChannel();
   std::vector<int> channels;
   for (int k = 0; k < 8; ++k) {
@@ -115,16 +116,17 @@ bool WaveformArea::onAddDefaultParallelBus(bool fFocus) {
     if (m_iChannelCount > 0 && c >= m_iChannelCount) c -= m_iChannelCount;
     channels.push_back(c);
   }
-  const QString name = QString("Bus_[%1:%2]").arg(ChannelText(channels.back()), ChannelText(channels.front()));
+  const QString name =
+      QString("Bus_[%1:%2]").arg(ChannelText(channels.back()), ChannelText(channels.front()));
   const int row = AddBusLabel(name, channels, 0);
   if (row < 0) return false;
   SelectOnly(fFocus ? row : -1);
-  m_iSelLabel = m_iLabelCount - 1;
+  m_Rows.selectedRow = m_Rows.count - 1;
   return true;
 }
 
 bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
-  if (m_iLabelCount >= kMaxLabels) return false;
+  if (m_Rows.count >= kMaxLabels) return false;
   emit sig_DecodeLabelUpdate(false);
   m_iSelReport = -1;
   const int index = m_Catalogue.FindDecoderIndex(strDecodeDisplayName);
@@ -137,7 +139,7 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
   const int row = NewLabel("BUS_" + (paren >= 0 ? display.left(paren) : display), CHINFO::kProtocol);
   if (row < 0) return false;
 
-  CHINFO& c = m_lpChInfo[row];
+  CHINFO& c = m_Rows.labels[row];
   const qint32 channel = 0;
   c.SetChannels(&channel, 1);
   c.colour = 10;
@@ -168,7 +170,7 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
 void WaveformArea::RevealAddedRows(int countBefore) {
   // Rows the user added go to the end of the list: bring it into view, or
   // a page with many channels hides the new row below the visible ones.
-  if (m_iLabelCount <= countBefore || !IsLabelEditPage()) return;
+  if (m_Rows.count <= countBefore || !IsLabelEditPage()) return;
   UpdateScrollBars(false);
   m_pVScroll->setValue(m_pVScroll->maximum());
 }
@@ -176,7 +178,7 @@ void WaveformArea::RevealAddedRows(int countBefore) {
 void WaveformArea::onAddMenuSelected(QAction* pAction) {
   if (!pAction) return;
   if (RefuseEditWhileCapturing()) return;
-  const int countBefore = m_iLabelCount;
+  const int countBefore = m_Rows.count;
   const QVariant data = pAction->data();
   if (data.type() == QVariant::String) {
     onAddDefaultProtocol(data.toString());
@@ -203,7 +205,7 @@ void WaveformArea::onProtocolPicked(QString strDisplayName) {
   if (m_pProtocolMenu) m_pProtocolMenu->hide();
   if (m_pAddMenu) m_pAddMenu->hide();
   if (RefuseEditWhileCapturing()) return;
-  const int countBefore = m_iLabelCount;
+  const int countBefore = m_Rows.count;
   onAddDefaultProtocol(strDisplayName);
   RevealAddedRows(countBefore);
 }
@@ -211,10 +213,10 @@ void WaveformArea::onProtocolPicked(QString strDisplayName) {
 void WaveformArea::onDeleteBnClicked() {
   if (IsDecodeRunning()) return;
   if (RefuseEditWhileCapturing()) return;
-  if (m_iLabelCount == 0) return;
+  if (m_Rows.count == 0) return;
   std::vector<int> rows;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (m_Selected.test(size_t(r))) rows.push_back(r);
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (m_Rows.selected.test(size_t(r))) rows.push_back(r);
   }
   const bool selectedOnly = !rows.empty();
   zQMessageBox box(this);
@@ -232,7 +234,7 @@ void WaveformArea::onDeleteBnClicked() {
   no->setIcon(QIcon(":/icon/res/XWT_BTN_CANCEL.png"));
   if (box.exec() != QMessageBox::YesRole) return;
   if (!selectedOnly) {
-    for (int r = 0; r < m_iLabelCount; ++r) rows.push_back(r);
+    for (int r = 0; r < m_Rows.count; ++r) rows.push_back(r);
   }
   // The last deletion sends the channel mask for all of them.
   m_fBulkLabelChange = true;
@@ -241,6 +243,6 @@ void WaveformArea::onDeleteBnClicked() {
     DeleteLabel(*it);
   }
   m_fBulkLabelChange = false;
-  m_Selected.reset();
-  m_iSelLabel = -1;
+  m_Rows.selected.reset();
+  m_Rows.selectedRow = -1;
 }

@@ -3,8 +3,8 @@
 // new data, clamp the view to it and start the decoders.
 #include "la/waveform/WaveformArea.h"
 
-#include "la/waveform/WaveformDecoder.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/waveform/WaveformDecoder.h"
 #include "widgets/zQMessageBox.h"
 
 #include <QMessageBox>
@@ -61,8 +61,8 @@ void WaveformArea::FinishCapture(bool keepFrozen, bool runDecode) {
   const qint64 n = m_pWfmData->Count();
   if (n > 0) {
     const qint64 last = qint64(m_pWfmData->TimeStampAt(n - 1));
-    if (m_i64DisplayStart > last) m_i64DisplayStart = qMax<qint64>(0, last - m_i64DisplayWidth / 2);
-    m_i64LastTimestamp = last;
+    if (m_View.start > last) m_View.start = qMax<qint64>(0, last - m_View.width / 2);
+    m_View.lastTimestamp = last;
   }
   OnCaptureStored();
   UpdateMaxTimeDivIdx();
@@ -78,7 +78,7 @@ void WaveformArea::onStopCapture() { FinishCapture(false, m_iPageType != 3); }
 void WaveformArea::onStopCaptureEx(bool fRunDecode) { FinishCapture(true, fRunDecode); }
 
 void WaveformArea::onClearWaveform() {
-  for (WaveformDecoder* d : m_pDecoder) {
+  for (WaveformDecoder* d : m_Rows.decoders) {
     if (d) d->Abort();
   }
   m_ColumnSample.clear();
@@ -91,7 +91,7 @@ void WaveformArea::onClearWaveform() {
 }
 
 void WaveformArea::onClearWaveformEx() {
-  for (WaveformDecoder* d : m_pDecoder) {
+  for (WaveformDecoder* d : m_Rows.decoders) {
     if (d) d->Abort();
   }
   m_iRunningDecodes = 0;
@@ -136,14 +136,14 @@ void WaveformArea::onDsoStackInfoUpdate(QString strSN, int iDsoChNum) {
   Q_UNUSED(strSN);
   SetDsoStack(nullptr, 0);
   if (iDsoChNum <= 0) return;
-  for (int r = m_iLabelCount - 1; r >= 0; --r) {
-    if (m_lpChInfo[r].type == CHINFO::kDso) DeleteLabel(r);
+  for (int r = m_Rows.count - 1; r >= 0; --r) {
+    if (m_Rows.labels[r].type == CHINFO::kDso) DeleteLabel(r);
   }
   static const int kColours[] = {4, 13, 5, 7, 6, 2};
   for (int i = 1; i <= iDsoChNum; ++i) {
     const int row = AddDsoLabel(QString("EXT DSO CH%1").arg(i), i - 1);
     if (row < 0) break;
-    CHINFO& c = m_lpChInfo[row];
+    CHINFO& c = m_Rows.labels[row];
     c.height = 75;
     c.analogScale = 1000000;
     c.analogOffset = -20;

@@ -1,5 +1,5 @@
 // Row list operations of the waveform area: selection, unique names, move,
-// merge, split, duplicate, delete, and the analog scale and offset.
+// merge, split, duplicate and delete.
 #include "la/waveform/WaveformArea.h"
 
 #include "la/waveform/WaveformDecoder.h"
@@ -8,7 +8,6 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -16,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The 21 analog scales per division, 1000 to 5 000 000 000 in 1-2-5 steps.
-const qint64 kAnalogScales[21] = {1000,      2000,      5000,       10000,      20000,      50000,     100000,
-                                  200000,    500000,    1000000,    2000000,    5000000,    10000000,  20000000,
-                                  50000000,  100000000, 200000000,  500000000,  1000000000, 2000000000, 5000000000};
 
 void Warn(QWidget* parent, const QString& title, const QString& text) {
   zQMessageBox box(parent);
@@ -34,10 +28,7 @@ void Warn(QWidget* parent, const QString& title, const QString& text) {
 }  // namespace
 
 void WaveformArea::SelectLabel(int row, bool selected) {
-  if (row < 0 || row >= kMaxLabels) return;
-  m_Selected.set(size_t(row), selected);
-  if (selected) m_iSelLabel = row;
-  else if (m_iSelLabel == row) m_iSelLabel = -1;
+  m_Rows.Select(row, selected);
   update();
 }
 
@@ -54,80 +45,49 @@ void WaveformArea::EnableLabelButtons(bool enable) {
 }
 
 bool WaveformArea::IsLabelExpandable(int row) const {
-  if (row < 0 || row >= m_iLabelCount) return false;
-  if (m_lpChInfo[row].type == CHINFO::kBus) return true;
-  return m_lpChInfo[row].type == CHINFO::kProtocol && m_pDecoder[row] && m_pDecoder[row]->IsExpandable();
+  if (row < 0 || row >= m_Rows.count) return false;
+  if (m_Rows.labels[row].type == CHINFO::kBus) return true;
+  return m_Rows.labels[row].type == CHINFO::kProtocol && m_Rows.decoders[row] &&
+         m_Rows.decoders[row]->IsExpandable();
 }
 
 bool WaveformArea::GetSelectedChannelMask(QByteArray* bytes) const {
   bytes->fill(0);
   bool any = false;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (!m_Selected.test(size_t(r))) continue;
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (!m_Rows.selected.test(size_t(r))) continue;
     any = true;
-    const CHINFO& c = m_lpChInfo[r];
+    const CHINFO& c = m_Rows.labels[r];
     if (c.type != CHINFO::kChannel && c.type != CHINFO::kBus && c.type != CHINFO::kProtocol) continue;
     int n = c.channelCount;
     const int* list = c.channels;
     if (c.type == CHINFO::kProtocol) list = GetDecodeChannelMap(r, &n);
     for (int k = 0; k < n && list; ++k) {
       const int ch = list[k];
-      if (ch >= 0 && ch < 8 * bytes->size()) (*bytes)[ch / 8] = char(uchar((*bytes)[ch / 8]) | (1u << (ch % 8)));
+      if (ch >= 0 && ch < 8 * bytes->size())
+        (*bytes)[ch / 8] = char(uchar((*bytes)[ch / 8]) | (1u << (ch % 8)));
     }
   }
   return any;
 }
 
-void WaveformArea::MakeUniqueLabelName(int row, int suffix) {
-  if (row < 0 || row >= kMaxLabels) return;
-  static const QRegularExpression kSuffix("\\(\\d+\\)$");
-  QString base = QString::fromUtf8(m_lpChInfo[row].name);
-  base.remove(kSuffix);
-  for (int k = suffix;; ++k) {
-    QString name = base;
-    if (k > 0) {
-      name = base + QString("(%1)").arg(k);
-      if (name.toUtf8().size() >= 32) {
-        // Cut at 25 bytes without splitting a UTF-8 character.
-        QByteArray cut = base.toUtf8().left(25);
-        while (!cut.isEmpty() && (uchar(cut.back()) & 0xC0) == 0x80) cut.chop(1);
-        if (!cut.isEmpty() && uchar(cut.back()) >= 0xC0) cut.chop(1);
-        name = QString::fromUtf8(cut) + QString("(%1)").arg(k);
-      }
-    }
-    bool taken = false;
-    for (int r = 0; r < m_iLabelCount && !taken; ++r) {
-      taken = r != row && QString::fromUtf8(m_lpChInfo[r].name) == name;
-    }
-    if (!taken) {
-      m_lpChInfo[row].SetName(name.toUtf8().constData());
-      return;
-    }
-  }
-}
+void WaveformArea::MakeUniqueLabelName(int row, int suffix) { m_Rows.MakeUniqueName(row, suffix); }
 
 void WaveformArea::DeleteLabel(int row) {
-  if (row < 0 || row >= m_iLabelCount) return;
-  if (WaveformDecoder* d = m_pDecoder[row]) {
+  if (row < 0 || row >= m_Rows.count) return;
+  if (WaveformDecoder* d = m_Rows.decoders[row]) {
     emit sig_UpdateDecodeReport(ReportName(row), nullptr, nullptr);
     d->Abort();
     d->ReleaseResults();
     disconnect(d, nullptr, this, nullptr);
     delete d;
   }
-  m_lpChInfo[row].FreeChannels();
-  for (int r = row; r + 1 < m_iLabelCount; ++r) {
-    std::memcpy(static_cast<void*>(&m_lpChInfo[r]), &m_lpChInfo[r + 1], sizeof(CHINFO));
-    m_pDecoder[r] = m_pDecoder[r + 1];
-    m_Selected.set(size_t(r), m_Selected.test(size_t(r + 1)));
-  }
-  --m_iLabelCount;
-  std::memset(static_cast<void*>(&m_lpChInfo[m_iLabelCount]), 0, sizeof(CHINFO));
-  m_pDecoder[m_iLabelCount] = nullptr;
-  m_Selected.reset(size_t(m_iLabelCount));
-  if (m_iSelLabel >= m_iLabelCount) m_iSelLabel = -1;
-  if (m_iSelReport == row) m_iSelReport = -1;
-  else if (m_iSelReport > row) --m_iSelReport;
+  m_Rows.decoders[row] = nullptr;
+  m_Rows.Remove(row);
+  if (m_iSelReport == row)
+    m_iSelReport = -1;
+  else if (m_iSelReport > row)
+    --m_iSelReport;
   m_fRedrawAll = true;
   UpdateChannelMask();
   UpdateScrollBars(false);
@@ -136,53 +96,32 @@ void WaveformArea::DeleteLabel(int row) {
 
 void WaveformArea::MoveSelectedLabels(int position) {
   if (position < 0 || position >= kMaxLabels) return;
-  std::vector<int> selected, others;
-  int before = 0;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (m_Selected.test(size_t(r))) {
-      selected.push_back(r);
-      if (r < position) ++before;
-    } else {
-      others.push_back(r);
-    }
-  }
-  if (selected.empty()) return;
-  const int at = qBound(0, position - before, int(others.size()));
-  std::vector<int> order(others.begin(), others.begin() + at);
-  order.insert(order.end(), selected.begin(), selected.end());
-  order.insert(order.end(), others.begin() + at, others.end());
-  // Records move with their decoders; the report selection follows its decoder.
-  WaveformDecoder* reportDecoder = m_iSelReport >= 0 ? m_pDecoder[m_iSelReport] : nullptr;
-  std::vector<CHINFO> records(static_cast<size_t>(m_iLabelCount));
-  std::vector<WaveformDecoder*> decoders(static_cast<size_t>(m_iLabelCount));
   bool protocolMoved = false;
-  for (int i = 0; i < m_iLabelCount; ++i) {
-    std::memcpy(static_cast<void*>(&records[size_t(i)]), &m_lpChInfo[order[size_t(i)]], sizeof(CHINFO));
-    decoders[size_t(i)] = m_pDecoder[order[size_t(i)]];
+  for (int r = 0; r < m_Rows.count; ++r)
+    protocolMoved =
+        protocolMoved || (m_Rows.selected.test(size_t(r)) && m_Rows.labels[r].type == CHINFO::kProtocol);
+  // The report selection follows its decoder.
+  WaveformDecoder* reportDecoder = m_iSelReport >= 0 ? m_Rows.decoders[m_iSelReport] : nullptr;
+  if (m_Rows.MoveSelected(position) < 0) return;
+  for (int i = 0; i < m_Rows.count && reportDecoder; ++i) {
+    if (m_Rows.decoders[i] == reportDecoder) m_iSelReport = i;
   }
-  for (int r : selected) protocolMoved = protocolMoved || m_lpChInfo[r].type == CHINFO::kProtocol;
-  m_Selected.reset();
-  for (int i = 0; i < m_iLabelCount; ++i) {
-    std::memcpy(static_cast<void*>(&m_lpChInfo[i]), &records[size_t(i)], sizeof(CHINFO));
-    m_pDecoder[i] = decoders[size_t(i)];
-    if (i >= at && i < at + int(selected.size())) m_Selected.set(size_t(i));
-    if (reportDecoder && m_pDecoder[i] == reportDecoder) m_iSelReport = i;
-  }
-  m_iSelLabel = at;
   m_fRedrawAll = true;
   update();
   if (protocolMoved) emit sig_DecodeLabelUpdate(true);
 }
 
 void WaveformArea::MergeSelectedLabels(int target) {
-  if (target < 0 || target >= m_iLabelCount || target >= kMaxLabels) return;
+  if (target < 0 || target >= m_Rows.count || target >= kMaxLabels) return;
   std::vector<int> list{target};
   bool otherKind = false;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    if (r == target || !m_Selected.test(size_t(r))) continue;
-    const int type = m_lpChInfo[r].type;
-    if (type == CHINFO::kChannel || type == CHINFO::kBus) list.push_back(r);
-    else otherKind = true;
+  for (int r = 0; r < m_Rows.count; ++r) {
+    if (r == target || !m_Rows.selected.test(size_t(r))) continue;
+    const int type = m_Rows.labels[r].type;
+    if (type == CHINFO::kChannel || type == CHINFO::kBus)
+      list.push_back(r);
+    else
+      otherKind = true;
   }
   if (otherKind) {
     Warn(this, tr("Label Merge"), tr("Can't merge Decode or DSO channels"));
@@ -201,16 +140,16 @@ void WaveformArea::MergeSelectedLabels(int target) {
   if (box.exec() != QMessageBox::YesRole) return;
   std::vector<qint32> channels;
   for (int r : list) {
-    const CHINFO& c = m_lpChInfo[r];
+    const CHINFO& c = m_Rows.labels[r];
     channels.insert(channels.end(), c.channels, c.channels + c.channelCount);
   }
-  CHINFO& t = m_lpChInfo[target];
+  CHINFO& t = m_Rows.labels[target];
   t.SetChannels(channels.data(), int(channels.size()));
   t.type = CHINFO::kBus;
   t.flags |= CHINFO::kFlagHandPicked;
-  m_Selected.reset();
-  m_Selected.set(size_t(target));
-  m_iSelLabel = target;
+  m_Rows.selected.reset();
+  m_Rows.selected.set(size_t(target));
+  m_Rows.selectedRow = target;
   m_fBulkLabelChange = true;
   std::vector<int> others(list.begin() + 1, list.end());
   std::sort(others.begin(), others.end());
@@ -222,13 +161,13 @@ void WaveformArea::MergeSelectedLabels(int target) {
 }
 
 void WaveformArea::DecomposeLabel(int row) {
-  if (row < 0 || row >= m_iLabelCount) return;
-  const CHINFO& bus = m_lpChInfo[row];
+  if (row < 0 || row >= m_Rows.count) return;
+  const CHINFO& bus = m_Rows.labels[row];
   if (bus.type != CHINFO::kBus) {
     Warn(this, tr("Label Decompose"), tr("Can't decompose Channel, Protocol or DSO labels"));
     return;
   }
-  if (bus.channelCount + m_iLabelCount >= kMaxLabels) {
+  if (bus.channelCount + m_Rows.count >= kMaxLabels) {
     Warn(this, tr("Label Decompose"), tr("Exceeded maximum Label count!"));
     return;
   }
@@ -236,10 +175,10 @@ void WaveformArea::DecomposeLabel(int row) {
   if (base.size() >= 29) base.truncate(28);
   const std::vector<qint32> channels(bus.channels, bus.channels + bus.channelCount);
   m_fBulkLabelChange = true;
-  m_Selected.reset();
+  m_Rows.selected.reset();
   for (qint32 c : channels) {
     const int r = AddChannelLabel(QString::asprintf("%s-%02d", base.constData(), c), c);
-    if (r >= 0) m_Selected.set(size_t(r));
+    if (r >= 0) m_Rows.selected.set(size_t(r));
   }
   DeleteLabel(row);
   m_fBulkLabelChange = false;
@@ -249,84 +188,30 @@ void WaveformArea::DecomposeLabel(int row) {
 }
 
 void WaveformArea::DuplicateSelectedLabels() {
-  const int n = m_iLabelCount;
+  const int n = m_Rows.count;
   m_fNoAutoDecode = true;
   bool protocol = false;
   std::vector<int> added;
   for (int r = 0; r < n; ++r) {
-    if (!m_Selected.test(size_t(r)) || m_iLabelCount >= kMaxLabels) continue;
-    const int row = m_iLabelCount++;
-    std::memset(static_cast<void*>(&m_lpChInfo[row]), 0, sizeof(CHINFO));
-    m_lpChInfo[row].Assign(&m_lpChInfo[r]);
+    if (!m_Rows.selected.test(size_t(r))) continue;
+    const int row = m_Rows.AppendCopy(r);
+    if (row < 0) continue;
     MakeUniqueLabelName(row, 0);
     added.push_back(row);
-    if (m_lpChInfo[row].type == CHINFO::kProtocol) {
+    if (m_Rows.labels[row].type == CHINFO::kProtocol) {
       protocol = true;
       StartDecode(row);
-      if (m_pDecoder[row] && m_pDecoder[r]) m_pDecoder[row]->CopyChannelSettings(m_pDecoder[r]);
+      if (m_Rows.decoders[row] && m_Rows.decoders[r])
+        m_Rows.decoders[row]->CopyChannelSettings(m_Rows.decoders[r]);
     }
   }
   m_fNoAutoDecode = false;
   if (protocol) m_iSelReport = -1;
   for (int row : added) {
-    if (m_lpChInfo[row].type == CHINFO::kProtocol) StartDecode(row);
+    if (m_Rows.labels[row].type == CHINFO::kProtocol) StartDecode(row);
   }
   UpdateChannelMask();
   UpdateScrollBars(false);
-  m_fRedrawAll = true;
-  update();
-}
-
-void WaveformArea::StepAnalogScale(int row, int steps) {
-  if (row < 0 || row >= m_iLabelCount) return;
-  CHINFO& c = m_lpChInfo[row];
-  if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) return;
-  if (c.analogScale == 0) c.analogScale = 1000000;
-  const qint64* end = kAnalogScales + 21;
-  const qint64* found = std::find(kAnalogScales, end, c.analogScale);
-  if (found == end) return;
-  const int index = int(found - kAnalogScales) - steps;
-  if (index < 0 || index > 20) return;
-  c.analogScale = kAnalogScales[index];
-  m_Selected.reset();
-  SelectLabel(row, true);
-  m_fRedrawAll = true;
-  update();
-}
-
-void WaveformArea::DragAnalogOffset(int row, const QPoint& mouse) {
-  if (row < 0 || row >= m_iLabelCount) return;
-  CHINFO& c = m_lpChInfo[row];
-  if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) return;
-  const int y = RowTop(row) - m_Layout.labelPanel.top();
-  const int h = c.height;
-  const int division = qMax(1, h / 8);
-  const int m = mouse.y() - m_Layout.labelPanel.top();
-  const int d = qBound(-10, ((y + h) - m) / division - 4, 10);
-  c.analogOffset = d * 10;
-  m_fRedrawAll = true;
-  update();
-}
-
-int WaveformArea::HitTestAnalogMarker(const QPoint& mouse) const {
-  const int L = m_Layout.waveform.left();
-  if (mouse.x() < L || mouse.x() > L + 9) return -1;
-  for (int r = 0; r < m_iLabelCount; ++r) {
-    const CHINFO& c = m_lpChInfo[r];
-    if (c.type != CHINFO::kDso && c.type != CHINFO::kAnalog) continue;
-    const int y = RowTop(r);
-    const int h = c.height;
-    if (mouse.y() < y || mouse.y() >= y + h) continue;
-    const int line = y + h - int((c.analogOffset / 10.0 + 4) * (h / 8));
-    if (qAbs(mouse.y() - line) <= 9) return r;
-  }
-  return -1;
-}
-
-void WaveformArea::ScrollLabelsByWheel(int steps) {
-  const int value = qBound(m_pVScroll->minimum(), m_pVScroll->value() - 10 * steps, m_pVScroll->maximum());
-  m_pVScroll->setValue(value);
-  m_iVScrollPos = value;
   m_fRedrawAll = true;
   update();
 }

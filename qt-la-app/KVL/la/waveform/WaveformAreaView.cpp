@@ -1,57 +1,29 @@
-// Time scale, display range and cursor placement of the waveform area.
+// Time scale and display range of the waveform area; the pointer's part is WaveformPointerInput's.
 #include "la/waveform/WaveformArea.h"
 
-#include "la/waveform/LogicRowPainter.h"
-#include "la/waveform/SampleSearch.h"
+#include "la/waveform/WaveformPointerInput.h"
+
+#include "device/wfm/WfmDataStore.h"
 #include "la/waveform/WaveformPageLink.h"
 #include "la/waveform/WaveformTimeScale.h"
-#include "device/wfm/WfmDataStore.h"
 
 #include <QScrollBar>
 
-#include <cmath>
+int WaveformArea::TimeToX(quint64 t) const { return m_View.TimeToX(t, m_Layout.waveform); }
 
-int WaveformArea::TimeToX(quint64 t) const {
-  const int L = m_Layout.waveform.left();
-  const int R = m_Layout.waveform.right();
-  const int W = R - L + 1;
-  if (W == 0 || m_i64DisplayWidth == 0) return L;
-  double x;
-  if (qint64(t) >= m_i64DisplayStart) x = L + double(qint64(t) - m_i64DisplayStart) / m_i64DisplayWidth * W;
-  else x = L - double(m_i64DisplayStart - qint64(t)) / m_i64DisplayWidth * W;
-  x = qBound(double(L - 2 * W), x, double(R + 2 * W));
-  return int(x);
-}
-
-quint64 WaveformArea::XToTime(int x) const {
-  const int L = m_Layout.waveform.left();
-  const int W = m_Layout.waveform.width();
-  if (W == 0) return quint64(m_i64DisplayStart);
-  double t;
-  if (x >= L) t = m_i64DisplayStart + double(x - L) / W * m_i64DisplayWidth;
-  else t = m_i64DisplayStart - double(L - x) / W * m_i64DisplayWidth;
-  return t < 0 ? 0 : quint64(t);
-}
-
-void WaveformArea::CenterWidthAround(qint64 n) {
-  const qint64 c = m_i64DisplayStart + m_i64DisplayWidth / 2;
-  if (m_i64LastTimestamp < n || c - n / 2 < 0) m_i64DisplayStart = 0;
-  else m_i64DisplayStart = qMin(m_i64LastTimestamp, c) - n / 2;
-  m_i64DisplayWidth = qMax<qint64>(1, n);
-}
+quint64 WaveformArea::XToTime(int x) const { return m_View.XToTime(x, m_Layout.waveform); }
 
 bool WaveformArea::SetTimePerDiv(quint64 psPerDiv) {
   if (!m_pPageLink) return false;
   const qint64 rate = m_pPageLink->MaxSampleRate();
   const qint64 period = rate > 0 ? 1000000000000LL / rate : 0;
   const int index = WaveformTimeScale::FirstTimeDivIndexAtLeast(psPerDiv);
-  if (index < 0 || index == m_iTimeDivIdx) return true;
+  if (index < 0 || index == m_View.timeDivIdx) return true;
   if (index >= 50) return false;
-  if (m_iMaxTimeDivIdx < 0) UpdateMaxTimeDivIdx();
-  if (m_iMaxTimeDivIdx != 0 && index >= m_iMaxTimeDivIdx) return false;
+  if (m_View.maxTimeDivIdx < 0) UpdateMaxTimeDivIdx();
+  if (m_View.maxTimeDivIdx != 0 && index >= m_View.maxTimeDivIdx) return false;
   if (quint64(period / 100) >= WaveformTimeScale::TimeDivValue(index)) return false;
-  m_iTimeDivIdx = index;
-  CenterWidthAround(WaveformTimeScale::DisplayWidthFor(index, m_Layout.waveform.width(), m_iDivWidth));
+  m_View.TakeTimeDiv(index, m_Layout.waveform.width());
   m_fRedrawAll = true;
   update();
   emit sig_DisplayRangeChange();
@@ -59,41 +31,20 @@ bool WaveformArea::SetTimePerDiv(quint64 psPerDiv) {
 }
 
 qint64 WaveformArea::UpdateMaxTimeDivIdx() {
-  const int W = m_Layout.waveform.width();
-  if (W < 0) {
-    m_iMaxTimeDivIdx = -1;
-    return 0;
-  }
   const qint64 n = m_pWfmData->Count();
-  if (m_fStopRequest || n == 0) {
-    m_iMaxTimeDivIdx = 0;
-    return 0;
-  }
-  const double d = double(W) / m_iDivWidth;
-  const double T = double(m_pWfmData->TimeStampAt(n - 1));
-  int index = 2;
-  while (index < WaveformTimeScale::kTimeDivCount - 1 && d * double(WaveformTimeScale::TimeDivValue(index)) < T) ++index;
-  m_iMaxTimeDivIdx = index + 1;
-  return qint64(d * double(WaveformTimeScale::TimeDivValue(index)));
+  return m_View.UpdateMaxTimeDivIdx(m_Layout.waveform.width(), n,
+                                    n > 0 ? qint64(m_pWfmData->TimeStampAt(n - 1)) : 0, m_fStopRequest);
 }
 
 bool WaveformArea::SaveViewState(int flags) {
-  if (flags & 1) m_iSavedTimeDivIdx = m_iTimeDivIdx;
-  if (flags & 2) m_i64SavedDisplayStart = m_i64DisplayStart;
+  m_View.Save(flags);
   return true;
 }
 
 bool WaveformArea::RestoreViewState(int flags) {
-  if (flags & 1) {
-    if (m_iSavedTimeDivIdx < 0) return false;
-    m_iTimeDivIdx = m_iSavedTimeDivIdx;
-    CenterWidthAround(WaveformTimeScale::DisplayWidthFor(m_iTimeDivIdx, m_Layout.waveform.width(), m_iDivWidth));
-    m_fRedrawAll = true;
-  }
-  if (flags & 2) {
-    if (m_i64SavedDisplayStart < 0) return false;
-    m_i64DisplayStart = m_i64SavedDisplayStart;
-  }
+  const bool restored = m_View.Restore(flags, m_Layout.waveform.width());
+  if ((flags & 1) && m_View.savedTimeDivIdx >= 0) m_fRedrawAll = true;
+  if (!restored) return false;
   update();
   emit sig_DisplayRangeChange();
   return true;
@@ -102,12 +53,7 @@ bool WaveformArea::RestoreViewState(int flags) {
 bool WaveformArea::GotoCursor(int cursor) {
   if (cursor < 0 || cursor >= CURSOR_INFO::kCount) return false;
   if (!m_CursorInfo.enabled[cursor]) return true;
-  const qint64 h = m_i64DisplayWidth / 2;
-  const qint64 a = m_CursorInfo.time[cursor];
-  if (a < h) m_i64DisplayStart = 0;
-  else if (m_i64LastTimestamp < a + h) m_i64DisplayStart = m_i64LastTimestamp - h;
-  else m_i64DisplayStart = a - h;
-  if (m_pWfmData->Count() == 0 || m_i64DisplayStart < 0) m_i64DisplayStart = 0;
+  m_View.CenterOn(m_CursorInfo.time[cursor], m_pWfmData->Count() != 0);
   update();
   emit sig_DisplayRangeChange();
   return true;
@@ -117,18 +63,15 @@ void WaveformArea::GotoTimestamp(quint64 t, bool addCursor) {
   const qint64 n = m_pWfmData->Count();
   const qint64 first = n > 0 ? qint64(m_pWfmData->TimeStampAt(0)) : 0;
   if (qint64(t) < first) t = quint64(first);
-  if (qint64(t) < m_i64DisplayStart || qint64(t) > m_i64DisplayStart + m_i64DisplayWidth) {
-    m_i64DisplayStart = qint64(t) - m_i64DisplayWidth / 2;
-    if (m_i64LastTimestamp < m_i64DisplayWidth || qint64(t) < m_i64DisplayWidth / 2) m_i64DisplayStart = first;
-    else if (qint64(t) > m_i64LastTimestamp) m_i64DisplayStart = m_i64LastTimestamp - m_i64DisplayWidth / 2;
-  }
+  m_View.Reveal(qint64(t), first);
   if (m_fHighlightFound) {
     m_fHighlightShown = true;
     m_i64HighlightTime = qint64(t);
   }
   if (addCursor) {
     bool present = false;
-    for (int i = 0; i < CURSOR_INFO::kCount; ++i) present = present || (m_CursorInfo.enabled[i] && m_CursorInfo.time[i] == qint64(t));
+    for (int i = 0; i < CURSOR_INFO::kCount; ++i)
+      present = present || (m_CursorInfo.enabled[i] && m_CursorInfo.time[i] == qint64(t));
     for (int i = 0; i < CURSOR_INFO::kCount && !present; ++i) {
       if (m_CursorInfo.enabled[i]) continue;
       m_CursorInfo.enabled[i] = true;
@@ -141,95 +84,10 @@ void WaveformArea::GotoTimestamp(quint64 t, bool addCursor) {
   emit sig_DisplayRangeChange();
 }
 
-int WaveformArea::HitTestCursor(const QPoint& pos) const {
-  const int L = m_Layout.waveform.left();
-  const int R = m_Layout.waveform.right();
-  const int W = m_Layout.waveform.width();
-  int column[CURSOR_INFO::kCount];
-  for (int i = 0; i < CURSOR_INFO::kCount; ++i) {
-    const qint64 t = m_CursorInfo.time[i];
-    if (t < m_i64DisplayStart) column[i] = L;
-    else if (t > m_i64DisplayStart + m_i64DisplayWidth) column[i] = R;
-    else column[i] = int(double(t - m_i64DisplayStart) * W / double(qMax<qint64>(1, m_i64DisplayWidth))) + L;
-  }
-  const int barBottom = m_Layout.header.bottom();
-  if (pos.y() > barBottom) {
-    for (int i = 0; i < CURSOR_INFO::kCount; ++i) {
-      if (m_CursorInfo.enabled[i] && column[i] != R && qAbs(column[i] - pos.x()) <= 1) return i;
-    }
-    return -1;
-  }
-  int X = -1;
-  for (int i = 0; i < CURSOR_INFO::kCount && X < 0; ++i) {
-    if (m_CursorInfo.enabled[i] && qAbs(column[i] - pos.x()) <= 4) X = column[i];
-  }
-  if (X < 0) return -1;
-  int shared[9];
-  int count = 0;
-  for (int i = 0; i < CURSOR_INFO::kCount && count < 9; ++i) {
-    if (m_CursorInfo.enabled[i] && column[i] == X) shared[count++] = i;
-  }
-  int k = count * (pos.y() - barBottom + 18) / 18;
-  k = qBound(0, k, qMin(8, count - 1));
-  return shared[k];
-}
-
-void WaveformArea::SnapCursorToEdge(const QPoint& pos, int cursor) {
-  if (cursor < 0 || cursor >= CURSOR_INFO::kCount) return;
-  const int L = m_Layout.waveform.left();
-  qint64 e = pos.x() < L ? m_i64DisplayStart : qint64(XToTime(pos.x()));
-  m_iCurCursor = cursor;
-  int channel = -1;
-  const int row = HitTestLabelRow(pos.y(), &channel);
-  const qint64 n = m_pWfmData->Count();
-  if (row >= 0 && n > 0 && channel >= 0 && channel < 4096) {
-    QReadLocker locker(&m_pWfmData->lock);
-    const quint64 left = XToTime(qMax(L, pos.x() - 5));
-    const quint64 right = XToTime(pos.x() + 5);
-    qint64 a = SampleSearch::FindSampleIndex(m_pWfmData.get(), 0, n - 1, left);
-    const qint64 b = SampleSearch::FindSampleIndex(m_pWfmData.get(), 0, n - 1, right);
-    a = m_pWfmData->TimeStampAt(n - 1) < left ? 0 : qMax<qint64>(0, a - 1);
-    WaveDrawContext ctx;
-    ctx.store = m_pWfmData.get();
-    LogicRowPainter logic(ctx);
-    qint64 best = -1;
-    int previous = logic.Bit(a, channel);
-    for (qint64 i = a + 1; i <= qMin(b + 1, n - 1); ++i) {
-      const int bit = logic.Bit(i, channel);
-      if (bit != previous) {
-        const qint64 t = qint64(m_pWfmData->TimeStampAt(i));
-        if (best < 0 || qAbs(t - e) < qAbs(best - e)) best = t;
-      }
-      previous = bit;
-    }
-    if (best >= 0 && qAbs(TimeToX(quint64(best)) - pos.x()) <= 5) e = best;
-  }
-  m_CursorInfo.time[cursor] = e;
-  m_CursorInfo.enabled[cursor] = true;
-  emit sig_CursorMoved();
-  emit sig_CursorMoved_WithIdx(cursor);
-  update();
-}
-
 void WaveformArea::UpdateScrollBars(bool keepEnabled) {
-  const qint64 n = m_pWfmData->Count();
   int maximum = 0, position = 0;
-  if (n > 0 && m_i64DisplayWidth != 0) {
-    const qint64 first = qint64(m_pWfmData->TimeStampAt(0));
-    const qint64 total = m_i64LastTimestamp - first;
-    maximum = int(qMin<qint64>(total / m_i64DisplayWidth, 1000000));
-    // A capture of one record (or all at one time) has no length to scroll:
-    // the position stays 0 instead of dividing by a zero total.
-    if (first < m_i64LastTimestamp && total > 0) {
-      position = int(std::floor(double(m_i64DisplayStart - first) / double(total) * maximum + 0.5));
-      if (m_i64DisplayStart + m_i64DisplayWidth < m_i64LastTimestamp) {
-        if (position == 0 && m_i64DisplayStart > 0) position = 1;
-      } else {
-        position = maximum;
-      }
-    }
-    position = qBound(0, position, maximum);
-  }
+  if (m_pWfmData->Count() > 0)
+    m_View.ScrollBarPosition(qint64(m_pWfmData->TimeStampAt(0)), &maximum, &position);
   if (m_pHScroll->maximum() != maximum || m_pHScroll->minimum() != 0 || m_pHScroll->value() != position) {
     const bool blocked = m_pHScroll->blockSignals(true);
     m_pHScroll->setRange(0, maximum);
@@ -238,8 +96,8 @@ void WaveformArea::UpdateScrollBars(bool keepEnabled) {
     m_pHScroll->blockSignals(blocked);
   }
   if (!keepEnabled) m_pHScroll->setEnabled(maximum != 0);
-  int total = m_iLabelCount + 50 - m_Layout.labelPanel.height();
-  for (int r = 0; r < m_iLabelCount; ++r) total += m_lpChInfo[r].height;
+  int total = m_Rows.count + 50 - m_Layout.labelPanel.height();
+  for (int r = 0; r < m_Rows.count; ++r) total += m_Rows.labels[r].height;
   total = qMax(0, total);
   if (m_pVScroll->maximum() != total) {
     // A list scrolled to its end stays there when the view shrinks (a
@@ -255,16 +113,34 @@ void WaveformArea::UpdateScrollBars(bool keepEnabled) {
 }
 
 void WaveformArea::SetDisplayRange(qint64 start, qint64 width) {
-  m_i64DisplayStart = qMax<qint64>(0, start);
-  m_i64DisplayWidth = qMax<qint64>(1, width);
-  // The time/div text and the zoom steps continue from the step that covers
-  // the range now shown.
-  const int W = m_Layout.waveform.width();
-  if (W > 0) {
-    const int index = WaveformTimeScale::FirstTimeDivIndexAtLeast(quint64(m_i64DisplayWidth * m_iDivWidth / W));
-    if (index >= 0) m_iTimeDivIdx = index;
-  }
+  m_View.SetRange(start, width, m_Layout.waveform.width());
   m_fRedrawAll = true;
   update();
   emit sig_DisplayRangeChange();
 }
+
+int WaveformArea::HitTestCursor(const QPoint& pos) const {
+  return WaveformPointerInput::HitTestCursor(*this, pos);
+}
+
+void WaveformArea::SnapCursorToEdge(const QPoint& pos, int cursor) {
+  WaveformPointerInput(*this).SnapCursorToEdge(pos, cursor);
+}
+
+int WaveformArea::HitTestLabelRow(int y, int* channel) const {
+  return WaveformPointerInput::HitTestLabelRow(*this, y, channel);
+}
+
+void WaveformArea::StepAnalogScale(int row, int steps) {
+  WaveformPointerInput(*this).StepAnalogScale(row, steps);
+}
+
+void WaveformArea::DragAnalogOffset(int row, const QPoint& mouse) {
+  WaveformPointerInput(*this).DragAnalogOffset(row, mouse);
+}
+
+int WaveformArea::HitTestAnalogMarker(const QPoint& mouse) const {
+  return WaveformPointerInput::HitTestAnalogMarker(*this, mouse);
+}
+
+void WaveformArea::ScrollLabelsByWheel(int steps) { WaveformPointerInput(*this).ScrollLabelsByWheel(steps); }

@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include "WaitFor.h"
 #include "widgets/HintMsgWidget.h"
 #include "widgets/RoundedRectRegion.h"
 
 namespace {
-
-// Waits until the popup has deleted itself; returns the time it took, or -1.
-qint64 MillisecondsUntilGone(QPointer<HintMsgWidget>& hint, int limitMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (hint && clock.elapsed() < limitMs) {
-    QTest::qWait(20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return hint ? -1 : clock.elapsed();
-}
 
 TEST(HintMsgWidget, TextsShowOnlyTheirButtonsAndCentring) {
   QWidget window;
@@ -67,7 +57,10 @@ TEST(HintMsgWidget, ClickingATextEmitsItsSignalAndKeepsThePopup) {
   delete hint.data();
 }
 
-TEST(HintMsgWidget, FadesOutAndDeletesItself) {
+// The popup's clock: ten ticks fully visible, ten more fading, then gone.
+// The ticks are driven here one by one, so the test does not depend on how
+// fast the machine runs the timer.
+TEST(HintMsgWidget, FadesOutTickByTickAndDeletesItself) {
   QWidget window;
   window.setGeometry(0, 0, 300, 200);
   window.show();
@@ -75,15 +68,39 @@ TEST(HintMsgWidget, FadesOutAndDeletesItself) {
   hint->SetTexts("Done");
   hint->MoveCenteredAt(QPoint(600, 450));
   hint->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(hint));
-  QTest::qWait(1000);
-  EXPECT_DOUBLE_EQ(hint->windowOpacity(), 1.0);  // fully visible for about 1.5 s
+  auto* timer = hint->findChild<QTimer*>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 150);
   // Without texts the pointer does not hold it.
   QTest::mouseMove(hint, hint->rect().center());
-  // Timers never fire early; a loaded machine may fire them late.
-  const qint64 rest = MillisecondsUntilGone(hint, 8000);
-  EXPECT_GT(rest, 1500);
-  EXPECT_LT(rest, 5000);
+  EXPECT_TRUE(timer->isActive());
+
+  const struct {
+    int tick;
+    double opacity;
+  } steps[] = {{1, 1.0}, {10, 1.0}, {11, 0.9}, {15, 0.5}, {19, 0.1}};
+  int ticked = 0;
+  for (const auto& step : steps) {
+    while (ticked < step.tick) {
+      hint->onTimer();
+      ++ticked;
+    }
+    EXPECT_NEAR(hint->windowOpacity(), step.opacity, 0.02) << "after tick " << step.tick;
+  }
+  hint->onTimer();
+  EXPECT_FALSE(hint->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(hint) << "the twentieth tick deletes it";
+
+  // Left to its own timer, a popup goes away by itself.
+  QPointer<HintMsgWidget> alone = new HintMsgWidget(&window);
+  alone->SetTexts("Done");
+  alone->show();
+  EXPECT_TRUE(WaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return alone.isNull();
+  }));
 }
 
 TEST(HintMsgWidget, PointerOverAPopupWithTextsHoldsIt) {
@@ -96,14 +113,26 @@ TEST(HintMsgWidget, PointerOverAPopupWithTextsHoldsIt) {
   hint->MoveCenteredAt(QPoint(600, 450));
   hint->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(hint));
+  auto* timer = hint->findChild<QTimer*>();
+  ASSERT_NE(timer, nullptr);
+  for (int k = 0; k < 15; ++k) hint->onTimer();
+  ASSERT_LT(hint->windowOpacity(), 1.0);
+
+  // Over the popup: fully visible again, and its clock stands.
   QTest::mouseMove(hint, hint->rect().center());
-  QTest::qWait(3500);
-  ASSERT_TRUE(hint);
   EXPECT_DOUBLE_EQ(hint->windowOpacity(), 1.0);
+  EXPECT_FALSE(timer->isActive());
+
+  // Away from it: the clock starts again from the beginning.
   QTest::mouseMove(&window, QPoint(100, 100));
-  const qint64 gone = MillisecondsUntilGone(hint, 6000);
-  EXPECT_GT(gone, 1500);
-  EXPECT_LT(gone, 4000);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 100);
+  for (int k = 0; k < 10; ++k) hint->onTimer();
+  EXPECT_DOUBLE_EQ(hint->windowOpacity(), 1.0) << "the full twenty ticks again";
+  EXPECT_TRUE(WaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return hint.isNull();
+  }));
 }
 
 TEST(HintMsgWidget, LosingTheFocusClosesAtOnce) {
@@ -115,13 +144,15 @@ TEST(HintMsgWidget, LosingTheFocusClosesAtOnce) {
   hint->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(hint));
   ASSERT_TRUE(hint->hasFocus());
+  // With its clock stopped only the focus loss can close it.
+  hint->findChild<QTimer*>()->stop();
   QWidget elsewhere;
   elsewhere.show();
   elsewhere.activateWindow();
-  // At once: long before the first fade step would matter.
-  const qint64 gone = MillisecondsUntilGone(hint, 3000);
-  EXPECT_GE(gone, 0);
-  EXPECT_LT(gone, 1500);
+  EXPECT_TRUE(WaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return hint.isNull();
+  }));
 }
 
 }  // namespace

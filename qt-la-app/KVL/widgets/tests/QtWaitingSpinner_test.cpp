@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "WaitFor.h"
 #include "widgets/CopyAnimation.h"
 #include "widgets/MyWidgetAction.h"
 #include "widgets/QtWaitingSpinner.h"
@@ -46,8 +47,7 @@ TEST(QtWaitingSpinner, StartRotatesAndStopHides) {
   auto* spinner = new QtWaitingSpinner(&host);
   spinner->start();
   EXPECT_TRUE(spinner->isVisible());
-  QTest::qWait(3 * spinner->Interval() + 60);
-  EXPECT_GT(spinner->Counter(), 0);
+  EXPECT_TRUE(WaitFor([&] { return spinner->Counter() > 0; }, 10000)) << "the spinner turns";
   spinner->stop();
   EXPECT_FALSE(spinner->isVisible());
   EXPECT_EQ(spinner->Counter(), 0);
@@ -120,7 +120,7 @@ TEST(CopyAnimation, CyclesDotsWhileNoProgressArrived) {
   EXPECT_EQ(animation.Timer()->interval(), 300);
   QStringList texts;
   QObject::connect(animation.Timer(), &QTimer::timeout, [&] { texts << busy->Text(); });
-  while (texts.size() < 5) QTest::qWait(50);
+  ASSERT_TRUE(WaitFor([&] { return texts.size() >= 5; }, 20000));
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(texts[i].startsWith("Copying File")) << texts[i].toStdString();
     const int dots = texts[i].size() - QString("Copying File").size();
@@ -131,14 +131,19 @@ TEST(CopyAnimation, CyclesDotsWhileNoProgressArrived) {
       EXPECT_EQ(dots, before % 4 + 1);
     }
   }
+  // Once progress arrives the dots stand still, tick after tick.
   progress = 17;
   const QString frozen = busy->Text();
-  QTest::qWait(700);
+  const int seen = texts.size();
+  ASSERT_TRUE(WaitFor([&] { return texts.size() >= seen + 2; }, 20000));
   EXPECT_EQ(busy->Text(), frozen);
 
+  // Without a progress source nothing is animated.
   CopyAnimation idle(busy, {});
   busy->SetText("x");
-  QTest::qWait(400);
+  int idleTicks = 0;
+  QObject::connect(idle.Timer(), &QTimer::timeout, [&] { ++idleTicks; });
+  ASSERT_TRUE(WaitFor([&] { return idleTicks >= 2; }, 20000));
   EXPECT_EQ(busy->Text(), "x");
 }
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "device/capture/tests/CaptureFixture.h"
-#include "device/capture/CaptureSettingsBlock.h"
 #include "core/pagefile/zQDataStream.h"
+#include "device/capture/CaptureSettingsBlock.h"
+#include "device/capture/tests/CaptureFixture.h"
 
 namespace {
 
@@ -212,6 +212,8 @@ struct VersionCase {
   int expectedChannels;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
 class OlderVersionTest : public SettingsBlockTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(OlderVersionTest, LoadsAndUpgrades) {
@@ -297,6 +299,8 @@ struct DamageCase {
   OldBlock block;
   int truncateBy;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedBlockTest : public SettingsBlockTest, public ::testing::WithParamInterface<DamageCase> {};
 

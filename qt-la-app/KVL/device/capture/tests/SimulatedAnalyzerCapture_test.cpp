@@ -1,20 +1,19 @@
 // Captures into the device memory and into the PC's memory through the real
 // run library and the simulated analyzer, from the start to "Capture
 // Finished!!" and the converted store, which must hold exactly what the
-// analyzer sent. Runs once the run library can run a capture; until then it
-// reports why it was skipped.
+// analyzer sent.
 #include <algorithm>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include "SimulatedAnalyzerSession.h"
+#include "WaitFor.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceLibrary.h"
 #include "device/capture/LaCapturePage.h"
@@ -24,11 +23,6 @@
 #include "device/wfm/WfmDataStore.h"
 
 namespace {
-
-QString BinFolder() {
-  const QByteArray bin = qgetenv("QRX_BIN_DIR");
-  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : QString::fromLocal8Bit(bin);
-}
 
 // The bytes of the last capture the simulated analyzer sent, from its log.
 std::vector<uint8_t> SentCapture(const QString& folder) {
@@ -64,42 +58,25 @@ void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
 class SimulatedAnalyzerCapture : public ::testing::TestWithParam<CaptureCase> {
  protected:
   void SetUp() override {
-    qputenv("ZQ_SIMULATED_ANALYZERS", "1");
-    qputenv("ZQ_SLEEP_SCALE", "0");
-    qputenv("ZQ_IPC_NAMESPACE",
-            QByteArray("capture-test-") + QByteArray::number(QCoreApplication::applicationPid()));
     ASSERT_TRUE(simLog.isValid());
-    qputenv("ZQ_SIM_BLOCK_LOG", simLog.path().toLocal8Bit());
-    SetDeviceLibraryFolder(BinFolder());
-  }
-  void TearDown() override {
-    CloseDeviceLibrary();
-    SetDeviceLibraryFolder(QString());
-    qunsetenv("ZQ_SIMULATED_ANALYZERS");
-    qunsetenv("ZQ_SLEEP_SCALE");
-    qunsetenv("ZQ_IPC_NAMESPACE");
-    qunsetenv("ZQ_SIM_BLOCK_LOG");
+    sim.SetVariable("ZQ_SIM_BLOCK_LOG", simLog.path().toLocal8Bit());
+    if (SimulatedAnalyzerSession::TransportTakenEarlier())
+      GTEST_SKIP() << SimulatedAnalyzerSession::TransportTakenEarlierReason();
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(sim.CanCapture());
   }
   QTemporaryDir simLog;
+  SimulatedAnalyzerSession sim;
 };
 
 TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
-  ASSERT_TRUE(InitDeviceLibrary());
-  const int devices = QueryDeviceCount();
-  uint32_t slot = kNoDeviceSlot;
-  if (devices < 1 || !ConnectDeviceSlot(&slot, 0, 0, DeviceFamily))
-    GTEST_SKIP() << "the run library cannot connect the simulated analyzer yet (" << devices
-                 << " device(s) counted, paConnectDev)";
-  if (!DeviceApi::laRun(int32_t(slot)) || !DeviceApi::laStop(int32_t(slot)))
-    GTEST_SKIP() << "the run library cannot run an LA capture yet (laRun)";
-
   const CaptureCase& c = GetParam();
   LaCapturePage page;
   WfmDataStore store;
   store.Create();
   XRN_LaCapture capture(&page, &store);
   capture.SetCommandSettleMs(0);
-  int slotIndex = int(slot);
+  int slotIndex = int(sim.Slot());
   capture.setVMIndex(&slotIndex, 1);
   capture.ApplyMemoryDepth(c.memoryDepth);
   capture.ApplyStorageMode(c.storageMode);
@@ -107,12 +84,7 @@ TEST_P(SimulatedAnalyzerCapture, CaptureFinishesAndConverts) {
   QSignalSpy cleared(&capture, &XRN_LaCapture::ClearRunning);
   QSignalSpy failed(&capture, &XRN_LaCapture::sig_FwLoadFailed);
   capture.BeginCapture();
-  QElapsedTimer clock;
-  clock.start();
-  while (cleared.isEmpty() && failed.isEmpty() && clock.elapsed() < 60000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
+  WaitFor([&] { return !cleared.isEmpty() || !failed.isEmpty(); });
   if (!c.starts) {
     // A ring the run library does not take fails the start instead of
     // finishing an empty capture.

@@ -10,6 +10,8 @@ struct ActivityCase {
   int summaries;
 };
 
+void PrintTo(const ActivityCase& c, std::ostream* os) { *os << c.records << " records"; }
+
 class ActivityTest : public CaptureFixture, public ::testing::WithParamInterface<ActivityCase> {};
 
 // Channel 0 toggles on every record, channel 1 only within the last block,

@@ -22,6 +22,8 @@ struct PushCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsPushTest : public CaptureFixture, public ::testing::WithParamInterface<PushCase> {};
 
 TEST_P(SettingsPushTest, ReachesTheDevice) {

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
-// Captured bytes served from memory in chunks of a chosen size (so that
-// records straddle chunk boundaries), for one device or several.
+// Captured bytes served from memory in chunks of a chosen or random size (so
+// that records straddle chunk boundaries), for one device or several.
 class MemoryCaptureSource : public CaptureDataSource {
  public:
   MemoryCaptureSource() = default;
@@ -20,6 +21,12 @@ class MemoryCaptureSource : public CaptureDataSource {
     triggerIndexes_.push_back(triggerIndex);
   }
   void SetChunk(size_t chunk) { chunk_ = chunk; }
+  // Chunks of 1 to maxChunk bytes, drawn at random from seed.
+  void SetRandomChunks(unsigned seed, size_t maxChunk) {
+    rng_.seed(seed);
+    chunk_ = maxChunk;
+    random_ = true;
+  }
 
   bool ReadCaptureData(uchar* dest, quint64* count) override { return ReadDeviceCaptureData(0, dest, count); }
   bool ReadDeviceCaptureData(int device, uchar* dest, quint64* count) override {
@@ -30,7 +37,8 @@ class MemoryCaptureSource : public CaptureDataSource {
     positions_.resize(devices_.size(), 0);
     const std::vector<uint8_t>& d = devices_[size_t(device)];
     size_t& pos = positions_[size_t(device)];
-    const size_t n = std::min({size_t(*count), chunk_, d.size() - pos});
+    const size_t chunk = random_ ? 1 + size_t(rng_() % chunk_) : chunk_;
+    const size_t n = std::min({size_t(*count), chunk, d.size() - pos});
     if (n) std::memcpy(dest, d.data() + pos, n);
     pos += n;
     *count = n;
@@ -53,4 +61,6 @@ class MemoryCaptureSource : public CaptureDataSource {
   std::vector<quint32> triggerIndexes_;
   std::vector<size_t> positions_;
   size_t chunk_ = 1 << 20;
+  bool random_ = false;
+  std::mt19937 rng_;
 };

@@ -1,9 +1,9 @@
 #include "device/records/TimeStampRecordParser.h"
 
-#include "device/records/tests/MemoryCaptureSource.h"
-#include "device/records/tests/StoreContents.h"
 #include "TempDir.h"
 #include "core/TriggerClockRate.h"
+#include "device/records/tests/MemoryCaptureSource.h"
+#include "device/records/tests/StoreContents.h"
 #include "device/wfm/WfmDataStore.h"
 
 #include <QDir>
@@ -44,6 +44,8 @@ struct TimingCase {
   bool trigger;
   quint64 triggerTime;
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class TimingRecordTest : public ::testing::TestWithParam<TimingCase> {};
 
@@ -251,16 +253,34 @@ TEST_F(StateRecordTest, OtherLengthCodesReportNoTrigger) {
   EXPECT_FALSE(parser.GetTriggerTime(nullptr));
 }
 
+// Whatever the record kind, a State file that cannot be opened stops the
+// conversion before it touches the store.
 TEST_F(StateRecordTest, StateFileThatCannotBeOpenedLeavesTheStore) {
-  ASSERT_TRUE(parser.Configure(1, 32, 0, 0, 100000000, false, true, -1));
-  parser.SetWorkingDirectory(dir.file("missing/folder"));
-  store.Create();
-  const uchar one[4] = {1, 0, 0, 0};
-  store.AppendSample(5, one, 4);
-  MemoryCaptureSource source(Words({0x20000001, 5}), 64);
-  parser.ConvertStateRecords(buffer.data(), buffer.size(), source, store, true);
-  EXPECT_EQ(store.Count(), 1);
-  EXPECT_TRUE(parser.StateFileFailed());
+  struct Kind {
+    const char* name;
+    int sampleBits;
+    void (TimeStampRecordParser::*convert)(uchar*, quint64, CaptureDataSource&, WfmDataStore&, bool);
+  };
+  const Kind kinds[] = {{"time-stamp", 32, &TimeStampRecordParser::ConvertStateRecords},
+                        {"compact 128", 128, &TimeStampRecordParser::ConvertStateRecords128},
+                        {"compact 48", 48, &TimeStampRecordParser::ConvertStateRecords48}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    TimeStampRecordParser p;
+    ASSERT_TRUE(p.Configure(1, k.sampleBits, 0, 0, 100000000, false, true, -1));
+    p.SetWorkingDirectory(dir.file("missing/folder"));
+    WfmDataStore kept;
+    kept.Create();
+    const uchar one[4] = {1, 0, 0, 0};
+    kept.AppendSample(5, one, 4);
+    MemoryCaptureSource source(Words({0xA2000001, 5, 6, 7, 8, 9, 10, 11, 12}), 64);
+    (p.*k.convert)(buffer.data(), buffer.size(), source, kept, true);
+    ASSERT_EQ(kept.Count(), 1);
+    EXPECT_EQ(kept.TimeStampAt(0), 5u);
+    EXPECT_TRUE(p.StateFileFailed());
+    EXPECT_FALSE(p.GetTriggerTime(nullptr));
+    EXPECT_TRUE(p.StateFilePath().isEmpty());
+  }
 }
 
 TEST_F(StateRecordTest, CompactRecords48) {

@@ -1,11 +1,11 @@
 #include "device/records/XRNConvertWfmThread.h"
 
 #include "CaptureEngine.h"
+#include "TempDir.h"
 #include "device/records/tests/MemoryCaptureSource.h"
 #include "device/records/tests/StoreContents.h"
-#include "TempDir.h"
-#include "records/CaptureRecordWriter.h"
 #include "device/wfm/WfmDataStore.h"
+#include "records/CaptureRecordWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +64,11 @@ struct SimCase {
   int extensionWords;
   bool noGap;
 };
+
+void PrintTo(const SimCase& c, std::ostream* os) {
+  *os << c.rate << " Hz, " << c.channelWidth << " channels, " << c.extensionWords << " extension words"
+      << (c.noGap ? ", no gap" : "");
+}
 
 class SimulatedCaptureTest : public ConvertThreadTest, public ::testing::WithParamInterface<SimCase> {};
 
@@ -187,19 +192,26 @@ struct SampleCase {
   std::vector<StoreRecord> expected;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
+
 class SampleStorageTest : public ConvertThreadTest, public ::testing::WithParamInterface<SampleCase> {};
 
+// Chunks of 100 bytes, then of 1 to 7 bytes, so that samples straddle them.
 TEST_P(SampleStorageTest, StoresRuns) {
   const SampleCase& c = GetParam();
-  MemoryCaptureSource source(c.data, 100);
-  Settings s;
-  s.sampleRate = 1000000000;
-  s.sampleBits = c.bits;
-  s.noGap = c.noGap;
-  s.stateClock = c.stateClock;
-  Run(source, s);
-  EXPECT_EQ(StoreContents(store), c.expected);
-  EXPECT_EQ(doneSpy->count(), 1);
+  for (bool randomCuts : {false, true}) {
+    SCOPED_TRACE(randomCuts ? "random cuts" : "100-byte chunks");
+    MemoryCaptureSource source(c.data, 100);
+    if (randomCuts) source.SetRandomChunks(3, 7);
+    Settings s;
+    s.sampleRate = 1000000000;
+    s.sampleBits = c.bits;
+    s.noGap = c.noGap;
+    s.stateClock = c.stateClock;
+    Run(source, s);
+    EXPECT_EQ(StoreContents(store), c.expected);
+    EXPECT_EQ(doneSpy->count(), 1);
+  }
 }
 
 Bytes Constant128(int n) {

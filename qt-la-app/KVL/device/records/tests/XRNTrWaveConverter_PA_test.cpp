@@ -1,11 +1,13 @@
 #include "device/records/XRNTrWaveConverter_PA.h"
 
-#include "device/records/tests/StoreContents.h"
 #include "core/pagefile/zQDataStream.h"
-#include "records/CaptureRecordWriter.h"
+#include "device/records/tests/StoreContents.h"
 #include "device/wfm/WfmDataStore.h"
+#include "records/CaptureRecordWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -23,6 +25,8 @@ struct LayoutCase {
   int firstWordSkip;
   std::vector<std::vector<Entry>> tables;  // the first slices' tables
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -169,6 +173,53 @@ TEST_F(BusRecordTest, RecordsSplitAcrossInputsGoThroughTheRecordStream) {
   EXPECT_FALSE(converter.ConvertBlock(store, in, 1000000000));
   in.Close();
   EXPECT_EQ(StoreContents(store), (std::vector<StoreRecord>{Rec(0, 1, 4), Rec(22000, 2, 4)}));
+}
+
+// However the device data is cut into inputs, the record stream holds every
+// record once and converts to what the records give held in memory.
+TEST(XRNTrWaveConverterTest, RandomInputCutsGiveTheSameRecordStream) {
+  Bytes records;
+  sim::CaptureRecordWriter writer(records);
+  std::mt19937 rng(11);
+  std::vector<quint32> deltas;
+  for (int r = 0; r < 500; ++r) {
+    const uint64_t slices[4] = {rng() & 0xFFFF, rng() & 0xFFFF, rng() & 0xFFFF, rng() & 0xFFFF};
+    const quint32 delta = 1 + rng() % 40;
+    writer.AppendBusRecord(128, 1, delta, slices, 4);
+    deltas.push_back(delta);
+  }
+  XRNTrWaveConverter_PA inMemory;
+  ASSERT_TRUE(inMemory.SetRecordLayout(4, 128, 1, 0, nullptr, false, true, 0));
+  WfmDataStore expected;
+  ASSERT_TRUE(inMemory.ConvertRange(records.data(), records.size(), expected, 1000000000));
+
+  for (size_t maxCut : {size_t(1), size_t(15), size_t(17), size_t(1000)}) {
+    SCOPED_TRACE(maxCut);
+    QByteArray streamBytes;
+    std::vector<quint32> headers;
+    {
+      zQDataStream out(&streamBytes, QIODevice::WriteOnly);
+      XRNTrWaveConverter_PA converter;
+      ASSERT_TRUE(converter.SetRecordLayout(4, 128, 1, 0, &out, false, false, 0));
+      quint32 h = 0;
+      quint64 v = 0;
+      for (size_t at = 0; at < records.size();) {
+        const size_t n = std::min(records.size() - at, 1 + rng() % maxCut);
+        converter.SetInput(records.data() + at, n);
+        while (converter.NextRecord(&h, &v)) headers.push_back(h);
+        at += n;
+      }
+      ASSERT_TRUE(out.Close());
+    }
+    EXPECT_EQ(headers, deltas);
+    XRNTrWaveConverter_PA converter;
+    ASSERT_TRUE(converter.SetRecordLayout(4, 128, 1, 0, nullptr, false, true, 0));
+    WfmDataStore store;
+    zQDataStream in(&streamBytes, QIODevice::ReadOnly);
+    EXPECT_TRUE(converter.ConvertBlock(store, in, 1000000000));
+    in.Close();
+    EXPECT_EQ(StoreContents(store), StoreContents(expected));
+  }
 }
 
 TEST(XRNTrWaveConverterTest, AllZeroFirstInputStartsAtZero) {

@@ -18,8 +18,8 @@ class PyVisaPeer : public DsoTestBench {
     DsoTestBench::SetUp();
     QProcess probe;
     probe.start("/usr/bin/python3", {"-c", "import pyvisa, pyvisa_py"});
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-      GTEST_SKIP() << "python3-pyvisa-py is not installed (scripts/setup.sh installs it)";
+    ASSERT_TRUE(probe.waitForFinished(30000) && probe.exitCode() == 0)
+        << "python3-pyvisa-py is not installed (scripts/setup.sh installs it)";
   }
 
   QByteArray peerRead(const QString& resource, const QString& command) {

@@ -3,9 +3,10 @@
 // the protocol picker (typed into, chosen with Return), and the plug-in's
 // settings dialog; the new row then carries the decoder's labels.
 #include "ModalDriver.h"
-#include "widgets/ProtocolPickerWidget.h"
-#include "la/decoding/tests/SimI2cArea.h"
+#include "ProtocolMenu.h"
 #include "la/decoding/LaWaveformDecoder.h"
+#include "la/decoding/tests/SimI2cArea.h"
+#include "widgets/ProtocolPickerWidget.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -23,39 +24,9 @@
 
 namespace {
 
-// Runs step from the event loop once ready() holds (polled every 10 ms, for
-// at most 5 s); a step that never gets ready closes every popup so that the
-// test fails instead of hanging in a menu. Clearing *armed withdraws it.
-void WhenReady(std::shared_ptr<bool> armed, std::function<bool()> ready, std::function<void()> step,
-               int attemptsLeft = 500) {
-  QTimer::singleShot(10, [=]() {
-    if (!*armed) return;
-    if (ready()) {
-      step();
-    } else if (attemptsLeft > 0) {
-      WhenReady(armed, ready, step, attemptsLeft - 1);
-    } else {
-      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    }
-  });
-}
-
-// Withdraws the test's pending steps when it ends, however it ends.
-struct Disarm {
-  std::shared_ptr<bool> armed = std::make_shared<bool>(true);
-  ~Disarm() { *armed = false; }
-};
-
-QMenu* ProtocolSubmenu(QMenu* menu) {
-  for (QAction* a : menu->actions()) {
-    if (a->menu() && a->text() == "Add Protocol Decode") return a->menu();
-  }
-  return nullptr;
-}
-
 TEST(AddDecoderFromMenu, TheI2cDecoderChosenInTheAddMenuLabelsTheCapture) {
-  if (qEnvironmentVariableIsEmpty("QRX_BIN_DIR")) GTEST_SKIP() << "QRX_BIN_DIR is not set";
-  if (!QFileInfo::exists(SimI2cArea::PluginFolder() + "/ZqI2C64.so")) GTEST_SKIP() << "ZqI2C64.so is not built";
+  ASSERT_TRUE(QFileInfo::exists(SimI2cArea::PluginFolder() + "/ZqI2C64.so"))
+      << "the build makes ZqI2C64.so with the tests";
   SimI2cArea sim(1400, 600);
   WaveformArea* area = sim.area.get();
   area->AddChannelLabel("SCL", simanalyzer::kI2cScl);
@@ -71,36 +42,19 @@ TEST(AddDecoderFromMenu, TheI2cDecoderChosenInTheAddMenuLabelsTheCapture) {
   ASSERT_NE(picker, nullptr);
 
   Disarm menuSteps, dialogStep;
-  // The add menu is open: walk down to the protocol entry and open it.
-  bool submenuOpened = false, typed = false;
-  WhenReady(menuSteps.armed, [&] { return QApplication::activePopupWidget() == menu; },
-            [&] {
-              for (int k = 0; k < menu->actions().size() && menu->activeAction() != protocols->menuAction(); ++k)
-                QTest::keyClick(menu, Qt::Key_Down);
-              QTest::keyClick(menu, Qt::Key_Right);
-            });
-  // The picker is open with its search field ready: type and choose.
-  WhenReady(menuSteps.armed,
-            [&] { return QApplication::activePopupWidget() == protocols && protocols->isVisible(); },
-            [&] {
-              submenuOpened = true;
-              QWidget* focus = QApplication::focusWidget();
-              if (focus != picker->SearchField()) {
-                protocols->close();
-                menu->close();
-                return;
-              }
-              QTest::keyClicks(focus, "i2");
-              typed = picker->CurrentProtocol() == "I2C";
-              QTest::keyClick(focus, Qt::Key_Return);
-            });
+  ProtocolChoice choice;
+  ChooseProtocolWithKeys(
+      menuSteps.armed, menu, protocols, picker->SearchField(), "i2",
+      [picker] { return picker->CurrentProtocol(); }, &choice);
   // The plug-in asks for its settings before the first decode.
   bool settingsAsked = false;
   WhenModalShown(
       [&](QWidget* dialog) {
         settingsAsked = true;
-        if (QAbstractButton* ok = FindButton(dialog, "m_bnOK")) ok->click();
-        else dialog->close();
+        if (QAbstractButton* ok = FindButton(dialog, "m_bnOK"))
+          ok->click();
+        else
+          dialog->close();
       },
       dialogStep.armed, 3000);
 
@@ -108,8 +62,8 @@ TEST(AddDecoderFromMenu, TheI2cDecoderChosenInTheAddMenuLabelsTheCapture) {
   ASSERT_NE(addButton, nullptr);
   QTest::mouseClick(addButton, Qt::LeftButton);
 
-  EXPECT_TRUE(submenuOpened);
-  EXPECT_TRUE(typed) << "typing narrowed the list to I2C";
+  EXPECT_TRUE(choice.pickerOpened);
+  EXPECT_EQ(choice.chosen, "I2C") << "typing narrowed the list to I2C";
   ASSERT_TRUE(settingsAsked);
   EXPECT_FALSE(menu->isVisible());
   ASSERT_EQ(area->LabelCount(), 3);

@@ -16,8 +16,8 @@ namespace {
 
 TEST(I2cDecodeDemo, ShowsTheSimulatorsI2cWithTheDecodersLabels) {
   if (qEnvironmentVariableIsEmpty("QRX_BIN_DIR")) GTEST_SKIP() << "QRX_BIN_DIR is not set";
-  if (!QFileInfo::exists(SimI2cArea::PluginFolder() + "/ZqI2C64.so"))
-    GTEST_SKIP() << "ZqI2C64.so is not built";
+  ASSERT_TRUE(QFileInfo::exists(SimI2cArea::PluginFolder() + "/ZqI2C64.so"))
+      << "the build makes ZqI2C64.so with the tests";
   SimI2cArea sim(1600, 1000);
   WaveformArea* area = sim.area.get();
   area->setWindowTitle("QRX waveform area: I2C decode");

@@ -33,8 +33,8 @@ class LaWaveformDecoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QRX_BIN_DIR")) GTEST_SKIP() << "QRX_BIN_DIR is not set";
-    if (!QFileInfo::exists(SimI2cArea::PluginFolder() + "/ZqI2C64.so"))
-      GTEST_SKIP() << "ZqI2C64.so is not built";
+    ASSERT_TRUE(QFileInfo::exists(SimI2cArea::PluginFolder() + "/ZqI2C64.so"))
+        << "the build makes ZqI2C64.so with the tests";
     sim = std::make_unique<SimI2cArea>(1400, 500);
   }
 

@@ -8,7 +8,6 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,9 +17,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
+
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -29,103 +28,43 @@
 
 #include <gtest/gtest.h>
 
-#include "la/decoding/tests/SimI2cArea.h"
-#include "decode/DecoderRegistry.h"
-#include "device/DeviceApi.h"
-#include "device/DeviceDiscovery.h"
-#include "device/DeviceLibrary.h"
 #include "ModalDriver.h"
-#include "widgets/ProtocolPickerWidget.h"
+#include "ProtocolMenu.h"
+#include "SimulatedAnalyzerSession.h"
+#include "WaitFor.h"
+#include "decode/DecoderRegistry.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/decoding/LaWaveformDecoder.h"
+#include "la/decoding/tests/SimI2cArea.h"
 #include "la/page/LaSubWindow.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/toolbar/LaToolBarForm.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
+#include "widgets/ProtocolPickerWidget.h"
+#include "widgets/ZqDrawItemDelegate.h"
+#include "widgets/ZqTableView.h"
 
 namespace {
-
-QString BinFolder() {
-  const QByteArray bin = qgetenv("QRX_BIN_DIR");
-  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : QString::fromLocal8Bit(bin);
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return done();
-}
-
-// Runs step from the event loop once ready() holds (polled every 10 ms, for
-// at most 5 s); a step that never gets ready closes every popup so that the
-// test fails instead of hanging in a menu. Clearing *armed withdraws it.
-void WhenReady(std::shared_ptr<bool> armed, std::function<bool()> ready, std::function<void()> step,
-               int attemptsLeft = 500) {
-  QTimer::singleShot(10, [=]() {
-    if (!*armed) return;
-    if (ready()) {
-      step();
-    } else if (attemptsLeft > 0) {
-      WhenReady(armed, ready, step, attemptsLeft - 1);
-    } else {
-      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    }
-  });
-}
-
-struct Disarm {
-  std::shared_ptr<bool> armed = std::make_shared<bool>(true);
-  ~Disarm() { *armed = false; }
-};
-
-QMenu* ProtocolSubmenu(QMenu* menu) {
-  for (QAction* a : menu->actions()) {
-    if (a->menu() && a->text() == "Add Protocol Decode") return a->menu();
-  }
-  return nullptr;
-}
-
-// Types a value into a spin box of a dialog as a user would.
-void TypeInto(QWidget* dialog, const char* name, int value) {
-  auto* box = dialog->findChild<QAbstractSpinBox*>(name);
-  if (!box) return;
-  auto* edit = box->findChild<QLineEdit*>();
-  if (!edit) return;
-  edit->selectAll();
-  QTest::keyClicks(edit, QString::number(value));
-  box->interpretText();
-}
-
-int SpinValue(QWidget* dialog, const char* name) {
-  auto* box = dialog->findChild<QSpinBox*>(name);
-  return box ? box->value() : -1;
-}
 
 class LaPageI2CDecode : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QFileInfo::exists(BinFolder() + "/plugin/x64/ZqI2C64.so")) GTEST_SKIP() << "ZqI2C64.so is not built";
+    const QString bin = SimulatedAnalyzerSession::BinFolder();
+    ASSERT_TRUE(QFileInfo::exists(bin + "/plugin/x64/ZqI2C64.so"))
+        << "the build makes ZqI2C64.so with the tests";
     qputenv("HOME", home_.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toLocal8Bit());
-    qputenv("ZQ_SIMULATED_ANALYZERS", "1");
-    qputenv("ZQ_SLEEP_SCALE", "0");
-    qputenv("ZQ_IPC_NAMESPACE", QByteArray("lapage-i2c-") + QByteArray::number(QCoreApplication::applicationPid()));
+    if (SimulatedAnalyzerSession::TransportTakenEarlier())
+      GTEST_SKIP() << SimulatedAnalyzerSession::TransportTakenEarlierReason();
     // The page finds the plug-ins as the program does: under plugin/x64
     // beside it, here the build's program folder.
     oldCurrent_ = QDir::currentPath();
-    QDir::setCurrent(BinFolder());
+    QDir::setCurrent(bin);
     ClearDecoderRegistry();
-    SetDeviceLibraryFolder(BinFolder());
-    ASSERT_TRUE(InitDeviceLibrary());
-    if (QueryDeviceCount() < 1 || !ConnectDeviceSlot(&slot_, 0, 0, DeviceFamily))
-      GTEST_SKIP() << "the run library does not offer the simulated analyzer";
+    ASSERT_TRUE(sim_.Start());
     page_ = std::make_unique<LaSubWindow>();
-    page_->SlotNumber[0] = int(slot_);
+    page_->SlotNumber[0] = int(sim_.Slot());
     page_->SlotCount = 1;
     page_->Capture()->SetCommandSettleMs(0);
     page_->Capture()->ApplyMemoryDepth(1ll << 20);
@@ -137,12 +76,8 @@ class LaPageI2CDecode : public ::testing::Test {
   }
   void TearDown() override {
     page_.reset();
-    if (slot_ != kNoDeviceSlot) DisconnectDeviceSlot(slot_, true);
-    CloseDeviceLibrary();
-    SetDeviceLibraryFolder(QString());
     ClearDecoderRegistry();
     if (!oldCurrent_.isEmpty()) QDir::setCurrent(oldCurrent_);
-    for (const char* name : {"ZQ_SIMULATED_ANALYZERS", "ZQ_SLEEP_SCALE", "ZQ_IPC_NAMESPACE"}) qunsetenv(name);
   }
   LaToolBarForm* form() const { return page_->ToolBar()->Form(); }
   bool idle() const {
@@ -151,7 +86,7 @@ class LaPageI2CDecode : public ::testing::Test {
 
   QTemporaryDir home_;
   QString oldCurrent_;
-  uint32_t slot_ = kNoDeviceSlot;
+  SimulatedAnalyzerSession sim_;
   std::unique_ptr<LaSubWindow> page_;
 };
 
@@ -177,26 +112,10 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   ASSERT_NE(picker, nullptr);
 
   Disarm menuSteps, dialogStep;
-  bool typed = false;
-  WhenReady(menuSteps.armed, [&] { return QApplication::activePopupWidget() == menu; },
-            [&] {
-              for (int k = 0; k < menu->actions().size() && menu->activeAction() != protocols->menuAction(); ++k)
-                QTest::keyClick(menu, Qt::Key_Down);
-              QTest::keyClick(menu, Qt::Key_Right);
-            });
-  WhenReady(menuSteps.armed,
-            [&] { return QApplication::activePopupWidget() == protocols && protocols->isVisible(); },
-            [&] {
-              QWidget* focus = QApplication::focusWidget();
-              if (focus != picker->SearchField()) {
-                protocols->close();
-                menu->close();
-                return;
-              }
-              QTest::keyClicks(focus, "i2");
-              typed = picker->CurrentProtocol() == "I2C";
-              QTest::keyClick(focus, Qt::Key_Return);
-            });
+  ProtocolChoice choice;
+  ChooseProtocolWithKeys(
+      menuSteps.armed, menu, protocols, picker->SearchField(), "i2",
+      [picker] { return picker->CurrentProtocol(); }, &choice);
   // The plug-in's dialog: the clock and data channels are the simulator's.
   bool settingsAsked = false;
   int sclShown = -1, sdaShown = -1;
@@ -207,8 +126,10 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
         TypeInto(dialog, "spSDA", simanalyzer::kI2cSda);
         sclShown = SpinValue(dialog, "spSCL");
         sdaShown = SpinValue(dialog, "spSDA");
-        if (QAbstractButton* ok = FindButton(dialog, "m_bnOK")) ok->click();
-        else dialog->close();
+        if (QAbstractButton* ok = FindButton(dialog, "m_bnOK"))
+          ok->click();
+        else
+          dialog->close();
       },
       dialogStep.armed, 3000);
 
@@ -217,7 +138,8 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   ASSERT_TRUE(addButton->isEnabled());
   QTest::mouseClick(addButton, Qt::LeftButton);
 
-  EXPECT_TRUE(typed) << "typing narrowed the list to I2C";
+  EXPECT_TRUE(choice.pickerOpened);
+  EXPECT_EQ(choice.chosen, "I2C") << "typing narrowed the list to I2C";
   ASSERT_TRUE(settingsAsked);
   EXPECT_EQ(sclShown, simanalyzer::kI2cScl);
   EXPECT_EQ(sdaShown, simanalyzer::kI2cSda);
@@ -281,7 +203,8 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   for (size_t i = 0; i < labels.size(); ++i) {
     if (labels[i].text == "S") {
       ASSERT_LT(i + 3, labels.size());
-      EXPECT_EQ(labels[i + 1].text, "Addr(7b):" + QString("%1").arg(truth.i2cAddress, 2, 16, QChar('0')).toUpper());
+      EXPECT_EQ(labels[i + 1].text,
+                "Addr(7b):" + QString("%1").arg(truth.i2cAddress, 2, 16, QChar('0')).toUpper());
       EXPECT_EQ(labels[i + 2].text, "Wr");
       EXPECT_EQ(labels[i + 3].text, "A");
       i += 3;
@@ -294,17 +217,20 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   EXPECT_TRUE(std::equal(data.begin(), data.end(), truth.i2cBytes.begin()));
 
   // The report view under the waveform shows the decoder's report.
-  QTableView* report = page_->ReportView();
+  ZqTableView* report = page_->ReportView();
   ASSERT_NE(report, nullptr);
   EXPECT_TRUE(report->isVisible());
   EXPECT_EQ(page_->ShownReportName(), "BUS_I2C(I2C)");
-  ASSERT_EQ(report->model(), decoder->ReportModel());
-  ASSERT_GT(report->model()->rowCount(), 1);
+  ASSERT_EQ(report->Model(), decoder->ReportModel());
+  ASSERT_GT(report->SourceRowCount(), 1);
   // The time column shows its times whole.
   for (int r = 0; r < 2; ++r) {
-    const QString time = report->model()->index(r, 0).data().toString();
+    const QString time = report->Model()->index(r, 0).data().toString();
     EXPECT_FALSE(time.isEmpty());
-    EXPECT_LT(report->fontMetrics().horizontalAdvance(time), report->columnWidth(0)) << time.toStdString();
+    // ... and clear of the cursor markers at the column's right edge.
+    EXPECT_LT(report->tableView()->fontMetrics().horizontalAdvance(time) + ZqDrawItemDelegate::StripWidth(),
+              report->tableView()->columnWidth(0))
+        << time.toStdString();
   }
   EXPECT_GT(report->height(), 40);
   EXPECT_GT(area->height(), report->height());
@@ -313,7 +239,7 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
 
   // Deleting the row withdraws its report from the view.
   area->DeleteLabel(row);
-  EXPECT_EQ(report->model(), nullptr);
+  EXPECT_EQ(report->Model(), nullptr);
   EXPECT_TRUE(page_->ShownReportName().isEmpty());
 }
 

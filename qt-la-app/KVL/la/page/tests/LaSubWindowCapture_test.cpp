@@ -4,47 +4,27 @@
 // page parks its samples in its swap file and gets them back.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QReadLocker>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
-#include "device/DeviceApi.h"
-#include "device/DeviceDiscovery.h"
-#include "device/DeviceLibrary.h"
+#include "SimulatedAnalyzerSession.h"
+#include "WaitFor.h"
 #include "core/WorkDirectories.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/page/LaSubWindow.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/toolbar/LaToolBarForm.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
 
 namespace {
-
-QString BinFolder() {
-  const QByteArray bin = qgetenv("QRX_BIN_DIR");
-  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : QString::fromLocal8Bit(bin);
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return done();
-}
 
 QByteArray StoreImage(LaSubWindow& page) {
   WfmDataStore* store = page.Waveform()->DataStore();
@@ -63,45 +43,41 @@ class LaPageCapture : public ::testing::Test {
   void SetUp() override {
     qputenv("HOME", home_.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toLocal8Bit());
-    qputenv("ZQ_SIMULATED_ANALYZERS", "1");
-    qputenv("ZQ_SLEEP_SCALE", "0");
-    qputenv("ZQ_IPC_NAMESPACE", QByteArray("lapage-test-") + QByteArray::number(QCoreApplication::applicationPid()));
-    SetDeviceLibraryFolder(BinFolder());
-    ASSERT_TRUE(InitDeviceLibrary());
-    if (QueryDeviceCount() < 1 || !ConnectDeviceSlot(&slot_, 0, 0, DeviceFamily))
-      GTEST_SKIP() << "the run library does not offer the simulated analyzer";
-    page_ = std::make_unique<LaSubWindow>();
-    page_->SlotNumber[0] = int(slot_);
-    page_->SlotCount = 1;
-    page_->Capture()->SetCommandSettleMs(0);
-    page_->Capture()->ApplyMemoryDepth(1ll << 20);
-    page_->RefreshModelId(true);
-    page_->resize(1200, 700);
-    page_->show();
-    QCoreApplication::processEvents();
+    if (SimulatedAnalyzerSession::TransportTakenEarlier())
+      GTEST_SKIP() << SimulatedAnalyzerSession::TransportTakenEarlierReason();
+    ASSERT_TRUE(sim_.Start());
+    page_ = OpenPage();
     // Every state text the status bar showed, in order.
     QObject::connect(page_->Capture(), &XRN_LaCapture::UpdateCaptureProgress, page_.get(), [this] {
       const QString text = progressBar()->format();
       if (texts_.isEmpty() || texts_.last() != text) texts_ << text;
     });
   }
-  void TearDown() override {
-    page_.reset();
-    if (slot_ != kNoDeviceSlot) DisconnectDeviceSlot(slot_, true);
-    CloseDeviceLibrary();
-    SetDeviceLibraryFolder(QString());
-    for (const char* name : {"ZQ_SIMULATED_ANALYZERS", "ZQ_SLEEP_SCALE", "ZQ_IPC_NAMESPACE"}) qunsetenv(name);
+  void TearDown() override { page_.reset(); }
+  std::unique_ptr<LaSubWindow> OpenPage() {
+    auto page = std::make_unique<LaSubWindow>();
+    page->SlotNumber[0] = int(sim_.Slot());
+    page->SlotCount = 1;
+    page->Capture()->SetCommandSettleMs(0);
+    page->Capture()->ApplyMemoryDepth(1ll << 20);
+    page->RefreshModelId(true);
+    page->resize(1200, 700);
+    page->show();
+    QCoreApplication::processEvents();
+    return page;
   }
   QProgressBar* progressBar() const { return page_->findChild<QProgressBar*>("pbCaptureProgress"); }
   LaToolBarForm* form() const { return page_->ToolBar()->Form(); }
-  bool idle() const { return !page_->IsCapturing() && !page_->Capture()->IsRunning() && form()->bnLaStart->isVisible(); }
+  bool idle() const {
+    return !page_->IsCapturing() && !page_->Capture()->IsRunning() && form()->bnLaStart->isVisible();
+  }
   void click(QToolButton* button) {
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
   QTemporaryDir home_;
-  uint32_t slot_ = kNoDeviceSlot;
+  SimulatedAnalyzerSession sim_;
   std::unique_ptr<LaSubWindow> page_;
   QStringList texts_;
 };
@@ -170,9 +146,19 @@ TEST_F(LaPageCapture, StopRightAfterGoEndsCleanlyAndGoWorksAgain) {
 }
 
 TEST_F(LaPageCapture, ClosingDuringACaptureAbortsIt) {
+  // A deep memory keeps the analyzer capturing while the page closes.
+  page_->Capture()->ApplyMemoryDepth(1ll << 30);
   click(form()->bnLaStart);
+  ASSERT_TRUE(WaitFor([&] { return page_->Capture()->IsRunning(); }));
+  ASSERT_TRUE(sim_.AnalyzerCapturing());
   page_.reset();  // must neither hang nor crash
-  SUCCEED();
+  EXPECT_FALSE(sim_.AnalyzerCapturing()) << "the closing page stopped its analyzer";
+  // The analyzer was left free: a new page on it captures to the end.
+  page_ = OpenPage();
+  click(form()->bnLaStart);
+  ASSERT_TRUE(WaitFor([&] { return idle(); }));
+  EXPECT_EQ(progressBar()->format(), "Capture Finished!!");
+  EXPECT_GT(page_->SampleCount(), 0);
 }
 
 TEST_F(LaPageCapture, AnInactivePageParksItsSamplesOnlyOnceTheyAreWritten) {

@@ -2,9 +2,10 @@
 // through the real menu actions and buttons, with a decoder catalogue of
 // fake decoders.
 #include "ModalDriver.h"
-#include "widgets/ProtocolPickerWidget.h"
-#include "la/waveform/tests/WaveformTestStores.h"
+#include "ProtocolMenu.h"
 #include "la/waveform/WaveformArea.h"
+#include "la/waveform/tests/WaveformTestStores.h"
+#include "widgets/ProtocolPickerWidget.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -24,13 +25,6 @@ QAction* EntryWithData(QMenu* menu, const QVariant& data) {
   return nullptr;
 }
 
-QMenu* ProtocolSubmenu(QMenu* menu) {
-  for (QAction* a : menu->actions()) {
-    if (a->menu() && a->text() == "Add Protocol Decode") return a->menu();
-  }
-  return nullptr;
-}
-
 QString RowName(WaveformArea* area, int row) { return QString::fromUtf8(area->Label(row)->name); }
 
 std::vector<int> RowChannels(WaveformArea* area, int row) {
@@ -41,9 +35,15 @@ std::vector<int> RowChannels(WaveformArea* area, int row) {
 // Decoders "I2C" (2 channels), "UART(RS232)" (1) and "Parallel 8" (8).
 DecoderCatalogue FakeCatalogue(std::vector<FakeWaveformDecoder*>* made) {
   DecoderCatalogue catalogue;
-  catalogue.pluginNames << "I2C" << "UART" << "PAR8";
-  catalogue.displayNames << "I2C" << "UART(RS232)" << "Parallel 8";
-  catalogue.libraryPaths << "/plugins/I2C.so" << "/plugins/UART.so" << "/plugins/PAR8.so";
+  catalogue.pluginNames << "I2C"
+                        << "UART"
+                        << "PAR8";
+  catalogue.displayNames << "I2C"
+                         << "UART(RS232)"
+                         << "Parallel 8";
+  catalogue.libraryPaths << "/plugins/I2C.so"
+                         << "/plugins/UART.so"
+                         << "/plugins/PAR8.so";
   catalogue.createHandler = [made]() {
     auto* d = new FakeWaveformDecoder;
     made->push_back(d);
