@@ -117,9 +117,11 @@ bool cZqSafeSPIAnalysis::Run() {
   rangeEnd_ = to == 0 || to > 6 ? cfg_->rangePoints[0] + 1 : cfg_->rangePoints[to];
   if (rangeEnd_ < rangeStart_) std::swap(rangeStart_, rangeEnd_);
 
-  if (!OpenWave(rangeStart_, rangeEnd_)) return false;
-  MeasureSckPeriods();
-  CloseWave();
+  if (!live_) {
+    if (!OpenWave(rangeStart_, rangeEnd_)) return false;
+    MeasureSckPeriods();
+    CloseWave();
+  }
   if (!OpenWave(rangeStart_, rangeEnd_)) return false;
   DecodeFrames();
   CloseWave();
@@ -128,6 +130,29 @@ bool cZqSafeSPIAnalysis::Run() {
 }
 
 bool cZqSafeSPIAnalysis::Asserted(const uint8_t* sample) const { return Bit(sample, csChannel_) == csHigh_; }
+
+void cZqSafeSPIAnalysis::MeasureSck(bool csBefore, bool csNow, bool activeBefore, bool activeNow, int64_t t,
+                                    int64_t* lastLeading) {
+  if (csNow != csBefore) {
+    *lastLeading = -1;
+  } else if (csBefore && activeNow != activeBefore) {
+    if (activeNow) {
+      if (*lastLeading >= 0) LogHistogramAdd(*periodHistogram_, double(t - *lastLeading));
+      *lastLeading = t;
+    } else if (*lastLeading >= 0) {
+      LogHistogramAdd(*activeHistogram_, double(t - *lastLeading));
+    }
+  }
+}
+
+uint32_t cZqSafeSPIAnalysis::SckRateCode() const {
+  const int64_t rate = cfg_->sampleRate;
+  const double hz = sckPeriod_ > 0 && rate > 0 ? double(rate) / sckPeriod_ : 0;
+  const uint32_t khz = uint32_t(std::min(std::floor(hz / 1000 + 0.5), 262143.0));
+  uint32_t code = khz | sckFlags_ | (1u << 20);
+  if (hz > 0 && (hz < 95000 || hz > 10500000)) code |= kSafeSpiError;
+  return code;
+}
 
 void cZqSafeSPIAnalysis::MeasureSckPeriods() {
   uint8_t sample[16] = {};
@@ -140,16 +165,7 @@ void cZqSafeSPIAnalysis::MeasureSckPeriods() {
     if (Abort()) break;
     const bool csNow = Asserted(sample);
     const bool activeNow = Bit(sample, sckChannel_) != cpol_;
-    if (csNow != cs) {
-      lastLeading = -1;
-    } else if (cs && activeNow != active) {
-      if (activeNow) {
-        if (lastLeading >= 0) LogHistogramAdd(*periodHistogram_, double(t - lastLeading));
-        lastLeading = t;
-      } else if (lastLeading >= 0) {
-        LogHistogramAdd(*activeHistogram_, double(t - lastLeading));
-      }
-    }
+    MeasureSck(cs, csNow, active, activeNow, t, &lastLeading);
     cs = csNow;
     active = activeNow;
   }
@@ -163,13 +179,12 @@ void cZqSafeSPIAnalysis::DecodeFrames() {
   _PLUGINCFG* host = HostConfig();
   const int64_t span = rangeEnd_ - rangeStart_ + 1;
 
-  const int64_t rate = cfg_->sampleRate;
-  const double hz = sckPeriod_ > 0 && rate > 0 ? double(rate) / sckPeriod_ : 0;
-  uint32_t khz = uint32_t(std::min(std::floor(hz / 1000 + 0.5), 262143.0));
-  uint32_t code = khz | sckFlags_ | (1u << 20);
-  if (hz > 0 && (hz < 95000 || hz > 10500000)) code |= kSafeSpiError;
-  times_.Append(0);
-  items_.Append(code);
+  // A live capture is decoded as its samples arrive, in one pass: its SCK
+  // is measured on the way and its rate item closes the list.
+  if (!live_) {
+    times_.Append(0);
+    items_.Append(SckRateCode());
+  }
   if (checkTiming_ && !live_) {
     timingIndex_ = items_.Count();
     for (uint32_t i = 0; i < 15; ++i)
@@ -181,6 +196,7 @@ void cZqSafeSPIAnalysis::DecodeFrames() {
 
   bool cs = Asserted(sample);
   bool sckActive = Bit(sample, sckChannel_) != cpol_;
+  int64_t lastLeading = -1;
   if (cs) {
     frame_ = SafeSpiFrame();
     frame_.start = frame_.end = t;
@@ -194,6 +210,7 @@ void cZqSafeSPIAnalysis::DecodeFrames() {
     const bool activeNow = Bit(sample, sckChannel_) != cpol_;
     if (cs && csNow && activeNow != sckActive && frameOpen_)
       ClockBit(activeNow, Bit(sample, mosiChannel_), Bit(sample, misoChannel_), t);
+    if (live_) MeasureSck(cs, csNow, sckActive, activeNow, t, &lastLeading);
     if (!cs && csNow) {
       frame_ = SafeSpiFrame();
       frame_.start = frame_.end = t;
@@ -212,6 +229,10 @@ void cZqSafeSPIAnalysis::DecodeFrames() {
     frame_.cutOff = true;
     ProcessFrame();
     frameOpen_ = false;
+  }
+  if (live_) {
+    sckPeriod_ = EstimateSckPeriod(*periodHistogram_, *activeHistogram_, &sckFlags_);
+    QueueItemAfter(rangeEnd_, SckRateCode());
   }
   QueueItemAfter(rangeEnd_, kSafeSpiEnd);
   CommitItems(queueCodes_.size());

@@ -61,6 +61,9 @@ class cZqSafeSPIAnalysis : public cOpenDecFunc {
   bool Run();
   void ResetState();
   void MeasureSckPeriods();
+  void MeasureSck(bool csBefore, bool csNow, bool activeBefore, bool activeNow, int64_t t,
+                  int64_t* lastLeading);
+  uint32_t SckRateCode() const;
   void DecodeFrames();
   void ClockBit(bool leading, bool mosi, bool miso, int64_t position);
   void ProcessFrame();

@@ -120,12 +120,13 @@ void cZqSafeSPIAnalysis::BuildReport() {
     if (!sckFound && SafeSpiInfoKind(c) == kInfoSckRate) {
       sckItem = c;
       sckFound = true;
-    } else if (SafeSpiInfoKind(c) == kInfoHeader) {
+    } else if (!headerFound && SafeSpiInfoKind(c) == kInfoHeader) {
       P = times_.At(i);
       firstHeader = c;
       headerFound = true;
-      break;
     }
+    // A live list has its rate item at the end.
+    if (headerFound && sckFound) break;
   }
   auto summary = [&](const std::string& text, int column, int colour) {
     SetReportTime(P);

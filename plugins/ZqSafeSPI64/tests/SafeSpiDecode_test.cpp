@@ -439,11 +439,24 @@ TEST_F(SafeSpiDecode, LiveDecodeGivesTheItemsOfAnalysis) {
   EXPECT_EQ(InitProc(&live, &table), 1);
   EXPECT_EQ(host.created, 2);
   const int n = DecodeProc(&live, &table);
-  ASSERT_EQ(size_t(n), items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    EXPECT_EQ(host.words[i], items[i].code) << i;
-    EXPECT_EQ(host.times[i], items[i].at) << i;
+  ASSERT_EQ(size_t(n), host.words.size());
+  // One pass as the samples arrive: the SCK rate item comes last, before
+  // the end marker, instead of first.
+  ASSERT_EQ(host.words.size(), items.size());
+  EXPECT_EQ(host.words[host.words.size() - 2], items[0].code);
+  for (size_t i = 1; i + 1 < items.size(); ++i) {
+    EXPECT_EQ(host.words[i - 1], items[i].code) << i;
+    EXPECT_EQ(host.times[i - 1], items[i].at) << i;
   }
+  for (size_t i = 1; i < host.times.size(); ++i) EXPECT_LE(host.times[i - 1], host.times[i]);
+
+  // The live report reads the host's lists and finds the rate at the end.
+  std::snprintf(live.outputName, sizeof live.outputName, "TMP00000000_ZqSafeSPI64.so");
+  EXPECT_EQ(ReportProc(&live, &table), 1);
+  std::string rows;
+  for (const auto& row : host.rows) rows += row.second;
+  EXPECT_NE(rows.find("SCK: 5.000 MHz"), std::string::npos) << rows;
+  EXPECT_EQ(ReportRows(rows).size(), 3u + 2u * 4u) << "summary, then two lines a frame";
 }
 
 TEST_F(SafeSpiDecode, RandomCapturesRunClean) {
