@@ -35,14 +35,13 @@ void ClockedSerialBus::SpiBit(bool toDevice, bool fromDevice) {
 }
 
 uint32_t ClockedSerialBus::SafeSpiCrc3(uint32_t word) {
+  // The register clocks in the seed 101, then data bits 31..3: 32 bits.
+  const uint32_t message = (0b101u << 29) | (word >> 3);
   uint32_t r = 0;
-  auto clock = [&r](uint32_t bit) {
-    const bool feedback = ((r & 4) != 0) != (bit != 0);
-    r = (r << 1) & 7;
-    if (feedback) r ^= 3;
-  };
-  for (int i = 2; i >= 0; --i) clock((0b101u >> i) & 1);
-  for (int i = 31; i >= 3; --i) clock((word >> i) & 1);
+  for (int i = 31; i >= 0; --i) {
+    const uint32_t feedback = ((r >> 2) ^ (message >> i)) & 1u;
+    r = ((r << 1) & 7u) ^ (feedback ? 3u : 0u);
+  }
   return r;
 }
 
