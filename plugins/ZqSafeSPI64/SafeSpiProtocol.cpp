@@ -95,15 +95,17 @@ const SafeSpiCrcSpec& SafeSpiCrcOf(int type) { return kCrcSpecs[type < 0 || type
 
 uint32_t SafeSpiCrc(int type, uint64_t word) {
   const SafeSpiCrcSpec& spec = SafeSpiCrcOf(type);
-  const uint32_t mask = (1u << spec.width) - 1, top = 1u << (spec.width - 1);
+  const uint32_t mask = (1u << spec.width) - 1;
+  const int top = spec.width - 1;
   uint32_t r = 0;
-  auto clock = [&](uint32_t bit) {
-    const bool feedback = ((r & top) != 0) != (bit != 0);
-    r = (r << 1) & mask;
-    if (feedback) r ^= spec.polynomial;
-  };
-  for (int i = spec.width - 1; i >= 0; --i) clock((spec.seed >> i) & 1);
-  for (int i = spec.dataMsb; i >= spec.dataLsb; --i) clock(uint32_t((word >> i) & 1));
+  for (int i = spec.width - 1; i >= 0; --i) {
+    const uint32_t feedback = ((r >> top) ^ (spec.seed >> i)) & 1u;
+    r = ((r << 1) & mask) ^ (feedback ? spec.polynomial : 0u);
+  }
+  for (int i = spec.dataMsb; i >= spec.dataLsb; --i) {
+    const uint32_t feedback = ((r >> top) ^ uint32_t(word >> i)) & 1u;
+    r = ((r << 1) & mask) ^ (feedback ? spec.polynomial : 0u);
+  }
   return r;
 }
 
