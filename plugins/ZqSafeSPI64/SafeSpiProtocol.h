@@ -67,7 +67,7 @@ struct SafeSpiCrcSpec {
 
 // Types: 0 32-bit out-of-frame, 1 in-frame MOSI, 2 in-frame MISO, 3 48-bit.
 const SafeSpiCrcSpec& SafeSpiCrcOf(int type);
-// The check word the spec's register gives over the word's data bits.
+// The check word of a type: its register over the word's data bits.
 uint32_t SafeSpiCrc(int type, uint64_t word);
 bool SafeSpiCrcMatches(int type, uint64_t word);
 
