@@ -151,6 +151,13 @@ void DecodeRowPainter::Draw(QPainter* base, QPainter* overlay, const CHINFO& lab
     decoder_->VisibleRange(quint64(view_.displayStart), viewEnd, &first, &last);
     const uchar* format = decoder_->ResultFormatBytes(&count);
     uint pos = first;
+    // Zoomed out, thousands of results share a pixel column. Runs of
+    // one-slot results are crossed by searching their (ascending) times
+    // instead of reading every one, so a row costs its width, not its
+    // results. runEnd: the first index from which the run of one-slot
+    // results ends (cached, the walk only moves forward).
+    const uint bound = format ? qMin(count, last + 1) : 0;
+    uint runEnd = 0;
     while (format && pos <= last && pos < count) {
       const uint length = format[pos] & 0x1F;
       if (length == 0) break;
@@ -159,8 +166,33 @@ void DecodeRowPainter::Draw(QPainter* base, QPainter* overlay, const CHINFO& lab
       bool hidden = false;
       uint next = pos + length;
       const quint64 start = decoder_->ResultTime(group);
-      while (next <= last && next < count && (format[next] & 0x1F) != 0 &&
-             double(decoder_->ResultTime(next)) < double(start) + V) {
+      for (;;) {
+        if ((format[pos] & 0x1F) == 1 && next < bound) {
+          if (runEnd <= next) {
+            runEnd = next;
+            while (runEnd < bound && (format[runEnd] & 0x1F) == 1) ++runEnd;
+          }
+          if (runEnd - next >= 8) {
+            // The first result of [next, runEnd) at or past the pixel's end.
+            uint lo = next, hi = runEnd;
+            while (lo < hi) {
+              const uint mid = lo + (hi - lo) / 2;
+              if (double(decoder_->ResultTime(mid)) < double(start) + V)
+                lo = mid + 1;
+              else
+                hi = mid;
+            }
+            if (lo > next) {
+              // Every result stepped over but the last counts for "hidden".
+              for (uint q = pos; q + 1 < lo && !hidden; ++q) hidden = !(format[q] & 0x20);
+              pos = lo - 1;
+              next = lo;
+            }
+          }
+        }
+        if (!(next <= last && next < count && (format[next] & 0x1F) != 0 &&
+              double(decoder_->ResultTime(next)) < double(start) + V))
+          break;
         if (!(format[pos] & 0x20)) hidden = true;
         pos = next;
         next = pos + (format[pos] & 0x1F);
