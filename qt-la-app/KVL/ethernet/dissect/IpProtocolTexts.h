@@ -8,4 +8,4 @@
 // subtypes with the flag that the subtype carries a control-format header.
 QString IpProtocolName(uint8_t protocol);
 QString PortText(bool is_tcp, uint16_t port);
-QString AvtpSubtypeName(uint8_t subtype, bool &is_control);
+QString AvtpSubtypeName(uint8_t subtype, bool& is_control);

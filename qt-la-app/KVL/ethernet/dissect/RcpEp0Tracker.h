@@ -11,11 +11,11 @@
 // Collects, over one pass of a capture, the EP0 registers RC servers return
 // to read requests, and finds the endpoints their EP-ID map describes.
 class RcpEp0Tracker {
-public:
-    void Track(const QString &dst, const QString &src, const AcfMessage &message, int32_t row);
-    QVector<RcpDiscoveredEndpoint> DiscoverEndpoints() const;
+ public:
+  void Track(const QString& dst, const QString& src, const AcfMessage& message, int32_t row);
+  QVector<RcpDiscoveredEndpoint> DiscoverEndpoints() const;
 
-    QHash<QString, int> pending;
-    QMap<QString, QMap<int, uint8_t>> images;
-    QMap<QString, int32_t> last_row;
+  QHash<QString, int> pending;
+  QMap<QString, QMap<int, uint8_t>> images;
+  QMap<QString, int32_t> last_row;
 };

@@ -9,5 +9,5 @@
 
 // Decodes the options array of a SOME/IP-SD message. `available` is the
 // number of bytes present after the Options Length field.
-void DecodeSomeIpSdOptions(const uint8_t *bytes, int32_t available, uint32_t options_length,
-                           QVector<SomeIpSdOption> &options, QStringList &notes);
+void DecodeSomeIpSdOptions(const uint8_t* bytes, int32_t available, uint32_t options_length,
+                           QVector<SomeIpSdOption>& options, QStringList& notes);

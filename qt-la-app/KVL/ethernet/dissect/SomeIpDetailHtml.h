@@ -5,4 +5,4 @@
 #include <QString>
 
 // Appends the detail-table rows of one SOME/IP or SOME/IP-SD message.
-void SomeIpDetailHtml(QString &html, const SomeIpMessage &message, const QString &title_suffix);
+void SomeIpDetailHtml(QString& html, const SomeIpMessage& message, const QString& title_suffix);

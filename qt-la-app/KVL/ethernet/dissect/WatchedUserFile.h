@@ -12,30 +12,30 @@
 // ForceCheck), and a change of path or modification time is reported so the
 // owner reads the file again. Not locked: its owner holds its own mutex.
 class WatchedUserFile {
-public:
-    enum class Change { Unchanged, Changed, Gone };
+ public:
+  enum class Change { Unchanged, Changed, Gone };
 
-    explicit WatchedUserFile(const char *file_name);
+  explicit WatchedUserFile(const char* file_name);
 
-    void SetFolder(const QString &folder);
-    const QString &folder() const { return folder_; }
-    void ForceCheck();
-    // Forgets the path read last, so the next check reports Changed.
-    void ForgetPath();
-    // Milliseconds of a monotonic clock; tests replace it to step time.
-    void SetClock(std::function<int64_t()> clock);
+  void SetFolder(const QString& folder);
+  const QString& folder() const { return folder_; }
+  void ForceCheck();
+  // Forgets the path read last, so the next check reports Changed.
+  void ForgetPath();
+  // Milliseconds of a monotonic clock; tests replace it to step time.
+  void SetClock(std::function<int64_t()> clock);
 
-    Change Poll();
-    const QString &path() const { return path_; }
+  Change Poll();
+  const QString& path() const { return path_; }
 
-    static constexpr int kCheckIntervalMs = 2000;
+  static constexpr int kCheckIntervalMs = 2000;
 
-private:
-    const char *file_name_;
-    std::function<int64_t()> clock_;
-    QString folder_;
-    bool seen_ = false;
-    int64_t last_check_ms_ = 0;
-    QString path_;
-    QDateTime time_;
+ private:
+  const char* file_name_;
+  std::function<int64_t()> clock_;
+  QString folder_;
+  bool seen_ = false;
+  int64_t last_check_ms_ = 0;
+  QString path_;
+  QDateTime time_;
 };

@@ -3,8 +3,8 @@
 #include "ethernet/filter/EthDisplayFilterExpr.h"
 #include "ethernet/filter/EthFilterFields.h"
 
-#include <mutex>
 #include <QString>
+#include <mutex>
 
 #include <memory>
 
@@ -12,13 +12,12 @@
 // the pointer: evaluation runs on a snapshot without the lock, so a Compile
 // during evaluation never frees an expression in use.
 class EthDisplayFilter {
-public:
-    bool Compile(const QString &text, char *buffer, int buffer_size, QString &error);
-    void CompileFromBuffer(char *buffer, int buffer_size);
-    std::shared_ptr<const EthDisplayFilterExpr> Snapshot() const;
+ public:
+  bool Compile(const QString& text, char* buffer, int buffer_size, QString& error);
+  void CompileFromBuffer(char* buffer, int buffer_size);
+  std::shared_ptr<const EthDisplayFilterExpr> Snapshot() const;
 
-private:
-    mutable std::mutex mutex_;
-    std::shared_ptr<const EthDisplayFilterExpr> current_;
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<const EthDisplayFilterExpr> current_;
 };
-

@@ -3,7 +3,8 @@
 namespace {
 
 const EthFilterField kFields[] = {
-#define QRX_ETH_FIELD_ROW(id, name, type, decode, description) {name, EthFilterValueType::type, decode, description},
+#define QRX_ETH_FIELD_ROW(id, name, type, decode, description) \
+  {name, EthFilterValueType::type, decode, description},
     QRX_ETH_FILTER_FIELDS(QRX_ETH_FIELD_ROW)
 #undef QRX_ETH_FIELD_ROW
 };
@@ -12,31 +13,31 @@ static_assert(sizeof(kFields) / sizeof(kFields[0]) == kEthFilterFieldCount, "one
 
 }  // namespace
 
-const EthFilterField &EthFilterFieldAt(int index) { return kFields[index]; }
+const EthFilterField& EthFilterFieldAt(int index) { return kFields[index]; }
 
-int EthFilterFieldIndex(const QString &name) {
-    for (int i = 0; i < kEthFilterFieldCount; ++i)
-        if (name.compare(QLatin1String(kFields[i].name), Qt::CaseInsensitive) == 0) return i;
-    return -1;
+int EthFilterFieldIndex(const QString& name) {
+  for (int i = 0; i < kEthFilterFieldCount; ++i)
+    if (name.compare(QLatin1String(kFields[i].name), Qt::CaseInsensitive) == 0) return i;
+  return -1;
 }
 
 bool EthFilterFieldNeedsPayload(int index) {
-    if (kFields[index].needs_decode) return true;
-    switch (EthFilterFieldId(index)) {
+  if (kFields[index].needs_decode) return true;
+  switch (EthFilterFieldId(index)) {
     case EthFilterFieldId::Data:
     case EthFilterFieldId::DataLen:
     case EthFilterFieldId::Llc:
     case EthFilterFieldId::LlcDsap:
     case EthFilterFieldId::LlcSsap:
-        return true;
+      return true;
     default:
-        return false;
-    }
+      return false;
+  }
 }
 
 QStringList EthDisplayFilterFieldHelp() {
-    QStringList lines;
-    for (const EthFilterField &field : kFields)
-        lines << QStringLiteral("%1 - %2").arg(QLatin1String(field.name), QLatin1String(field.description));
-    return lines;
+  QStringList lines;
+  for (const EthFilterField& field : kFields)
+    lines << QStringLiteral("%1 - %2").arg(QLatin1String(field.name), QLatin1String(field.description));
+  return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -9,16 +10,18 @@
 
 #include <functional>
 
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
 
 class LaToolBar;
 class QAbstractTableModel;
 class QLabel;
+class QMessageBox;
 class QProgressBar;
 class QSplitter;
-class QTableView;
+class ZqDrawItemDelegate;
+class ZqTableView;
 class QTemporaryFile;
 class WaveformArea;
 class XRN_LaCapture;
@@ -53,7 +56,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool EndFileLoad() override;
   bool SetPageActive(bool active, bool swap, bool keep) override;
 
-  void RefreshModelId(bool flag);
+  void RefreshModelId(bool flag) override;
   // Replaces the capture with a generated one: channel c toggles every
   // 2^c samples, with a seeded noise channel 7. GUI thread only.
   void GenerateDemoCapture(qint64 sampleCount, quint32 seed);
@@ -74,7 +77,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   WaveformArea* Waveform() const { return area_; }
   // The report view under the waveform and the name of the report it shows
   // (empty while it shows none).
-  QTableView* ReportView() const { return reportView_; }
+  ZqTableView* ReportView() const { return reportView_; }
   QString ShownReportName() const { return reportName_; }
 
   // What the waveform area asks of the page.
@@ -96,6 +99,12 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   int QueryModelId() const override { return VirtualSubWindow::ModelCode; }
   bool HasConnectedDevice() const override { return SlotNumber[0] < kNoSlot && !IsDemoMode(); }
   void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const override;
+  // What the capture controller asks the page's person.
+  bool AskMaximizePreTrigger() override;
+  bool AskDiscardImportedTrigger() override;
+  LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) override;
+  // Never a second box while one is open.
+  void ShowDeviceFailed() override;
 
  public slots:
   void onStartCapture();
@@ -157,8 +166,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QSplitter* splitter_;
   QWidget* areaHolder_;
   WaveformArea* area_;
-  QTableView* reportView_;
+  ZqTableView* reportView_;
+  ZqDrawItemDelegate* reportDelegate_;
   QString reportName_;
+  QPointer<QMessageBox> deviceFailedBox_;
   QLabel* info_;
   QProgressBar* progress_;
   bool capturing_ = false;

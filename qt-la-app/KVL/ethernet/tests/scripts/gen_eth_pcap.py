@@ -3,7 +3,8 @@
 Ethernet frames with seeded random fields, for comparing the Ethernet
 engine with tshark. Standard library only.
 
-usage: gen_eth_pcap.py OUT.pcap COUNT SEED [--sps]
+usage: gen_eth_pcap.py OUT.pcap COUNT SEED [--sps | --dissectors | --acf | --fragments |
+                                           --someip-tcp | --conversations | --avtp-sequences]
 
 Frames cover VLAN and Q-in-Q tags, IEEE 802.3 length frames with LLC/SNAP,
 IPv4 (options, fragments, padding), IPv6 (extension headers, fragments),
@@ -21,6 +22,24 @@ and LIN messages.
 
 With --sps every frame is an AVTP CVF H.264 frame carrying one generated
 sequence parameter set (cropping, field coding, scaling lists).
+
+With --fragments COUNT datagrams (IPv4 and IPv6, some VLAN-tagged) are sent
+in fragments, their fragments shuffled and interleaved with the next
+datagram's; some fragments repeat at once and some datagrams lose one.
+
+With --someip-tcp COUNT SOME/IP messages are sent over a few TCP streams
+cut at random points, with adjacent segments swapped now and then, some
+segments sent twice and one stream whose sequence numbers wrap through 0.
+
+With --conversations COUNT frames pass between a few IPv4 and IPv6 hosts
+over UDP and TCP, with ARP and AVTP frames, VLAN tags and fragmented
+datagrams of an unassigned protocol, for comparing traffic totals.
+
+With --avtp-sequences COUNT AVTP frames of a few talkers (AAF and CVF with
+Stream IDs, AAF without to two destinations) go out with packets dropped,
+repeated, swapped and a counter restart now and then; OUT.pcap.truth gets
+one line per stream: "id <stream id>" or "dst <MAC>", then packets, lost,
+repeated and reordered as the talker's sequence numbers show them.
 """
 import random
 import struct
@@ -551,15 +570,242 @@ def dissector_frame(rng):
     return mac(rng) + mac(rng) + struct.pack(">H", etype) + data
 
 
+def ip4_header(src, dst, proto, ident, offset, more, payload_len):
+    return struct.pack(">BBHHHBBH4s4s", 0x45, 0, 20 + payload_len, ident, (0x2000 if more else 0) | (offset // 8),
+                       64, proto, 0, src, dst)
+
+
+def ip6_fragment_header(src, dst, nxt, ident, offset, more, payload_len):
+    return struct.pack(">IHBB16s16s", 6 << 28, 8 + payload_len, 44, 64, src, dst) + \
+        struct.pack(">BBHI", nxt, 0, offset | (1 if more else 0), ident)
+
+
+def fragment_frames(rng, count):
+    """Datagrams in fragments: lists of whole frames, interleaved by pairs."""
+    hosts4 = [bytes([10, 1, 0, i]) for i in range(1, 5)]
+    hosts6 = [bytes([0x20, 0x01, 0x0d, 0xb8] + [0] * 11 + [i]) for i in range(1, 5)]
+    datagrams = []
+    for n in range(count):
+        v6 = rng.random() < 0.3
+        size = rng.randrange(100, 4000)
+        body = struct.pack(">HHHH", rng.randrange(40000, 48000), rng.randrange(40000, 48000), size, 0) + rbytes(rng, size - 8)
+        chunk = 8 * rng.randrange(20, 186)
+        pieces = [(off, body[off:off + chunk]) for off in range(0, len(body), chunk)]
+        if len(pieces) < 2:
+            pieces = [(0, body[:48]), (48, body[48:])]
+        order = list(range(len(pieces)))
+        rng.shuffle(order)
+        if rng.random() < 0.1:
+            order.pop(rng.randrange(len(order)))  # this datagram never completes
+        src, dst = rng.sample(hosts6 if v6 else hosts4, 2)
+        tag = struct.pack(">HH", rng.getrandbits(12), 0x86DD if v6 else 0x0800) if rng.random() < 0.2 else b""
+        frames = []
+        for k, index in enumerate(order):
+            off, piece = pieces[index]
+            more = index != len(pieces) - 1
+            if v6:
+                ip = ip6_fragment_header(src, dst, 17, 0x10000 + n, off, more, len(piece)) + piece
+            else:
+                ip = ip4_header(src, dst, 17, n + 1, off, more, len(piece)) + piece
+            etype = (0x8100 if tag else (0x86DD if v6 else 0x0800))
+            data = bytes([2, 0, 0, 0, 0, 1]) + bytes([2, 0, 0, 0, 0, 2]) + struct.pack(">H", etype) + tag + ip
+            frames.append(data)
+            if k < len(order) - 1 and rng.random() < 0.05:
+                frames.append(data)  # an exact repeat before completion
+        datagrams.append(frames)
+    out = []
+    for i in range(0, len(datagrams), 2):
+        pair = datagrams[i:i + 2]
+        while any(pair):
+            for frames in pair:
+                if frames:
+                    out.append(frames.pop(0))
+    return out
+
+
+def tcp_segment(src, dst, sport, dport, seq, flags, payload, mac_src, mac_dst):
+    tcp = struct.pack(">HHIIBBHHH", sport, dport, seq, 1, 0x50, flags, 0xFFFF, 0, 0)
+    return mac_dst + mac_src + struct.pack(">H", 0x0800) + ip4_header(src, dst, 6, 0, 0, False, len(tcp) + len(payload)) + tcp + payload
+
+
+def someip_tcp_frames(rng, count):
+    streams = []
+    for n in range(4):
+        streams.append({"src": bytes([10, 2, 0, 1 + n]), "dst": bytes([10, 2, 0, 100]), "sport": 50000 + n,
+                        "seq": 0xFFFFFF00 if n == 0 else rng.getrandbits(32), "data": b""})
+    for _ in range(count):
+        s = rng.choice(streams)
+        s["data"] += someip_message(rng, payload_len=rng.randrange(0, 300))
+    out = []
+    for s in streams:
+        data, pos, segments = s["data"], 0, []
+        while pos < len(data):
+            n = rng.randrange(16, 400) if pos == 0 else rng.randrange(1, 400)
+            segments.append(((s["seq"] + pos) & 0xFFFFFFFF, data[pos:pos + n]))
+            pos += n
+        sent = []
+        i = 0
+        while i < len(segments):
+            if i > 0 and i + 1 < len(segments) and rng.random() < 0.08:
+                sent += [segments[i + 1], segments[i]]
+                i += 2
+                continue
+            sent.append(segments[i])
+            if i > 0 and rng.random() < 0.04:
+                sent.append(segments[i])
+            i += 1
+        mac_src, mac_dst = bytes([2, 0, 0, 0, 1, s["sport"] & 0xFF]), bytes([2, 0, 0, 0, 2, 0])
+        s["frames"] = [tcp_segment(s["src"], s["dst"], s["sport"], SOMEIP_TCP_PORT, seq, 0x18, p, mac_src, mac_dst)
+                       for seq, p in sent]
+    # Streams interleaved frame by frame.
+    while any(s["frames"] for s in streams):
+        s = rng.choice([s for s in streams if s["frames"]])
+        out.append(s["frames"].pop(0))
+    return out
+
+
+def conversation_frames(rng, count):
+    hosts = []
+    for i in range(6):
+        hosts.append((bytes([2, 0, 0, 0, 3, i]), 4, bytes([192, 168, 1, 5 + i])))
+    for i in range(3):
+        hosts.append((bytes([2, 0, 0, 0, 4, i]), 6, bytes([0x20, 0x01, 0x0d, 0xb8] + [0] * 11 + [i + 1])))
+    ports = {}
+    out = []
+    ident = 0
+    while len(out) < count:
+        r = rng.random()
+        a, b = rng.sample(hosts, 2)
+        if r < 0.05:
+            out.append(b"\xff" * 6 + a[0] + struct.pack(">H", 0x0806) + bytes(28))
+            continue
+        if r < 0.1:
+            out.append(bytes([0x91, 0xE0, 0xF0, 0, 0xFE, 1]) + a[0] + struct.pack(">H", 0x22F0) + avtp(rng)[1])
+            continue
+        if a[1] != b[1]:
+            continue
+        if r < 0.15 and a[1] == 4:
+            # A datagram of an unassigned protocol in two fragments.
+            ident += 1
+            body = rbytes(rng, rng.randrange(64, 1000))
+            cut = 8 * (len(body) // 16)
+            for off, piece, more in ((0, body[:cut], True), (cut, body[cut:], False)):
+                out.append(b[0] + a[0] + struct.pack(">H", 0x0800) + ip4_header(a[2], b[2], 253, ident, off, more, len(piece)) + piece)
+            continue
+        key = (a[2], b[2])
+        if key not in ports:
+            ports[key] = (rng.randrange(40000, 48000), rng.randrange(40000, 48000))
+            ports[(b[2], a[2])] = (ports[key][1], ports[key][0])
+        sport, dport = ports[key]
+        if rng.random() < 0.5:
+            proto = 17
+            payload = not_someip(rng, rng.randrange(0, 200))
+            l4 = struct.pack(">HHHH", sport, dport, 8 + len(payload), 0) + payload
+        else:
+            proto = 6
+            payload = not_someip(rng, rng.randrange(0, 200))
+            l4 = struct.pack(">HHIIBBHHH", sport + 10000, dport + 10000, rng.getrandbits(32), 1, 0x50, 0x18, 0xFFFF, 0, 0) + payload
+        if a[1] == 4:
+            ip = ip4_header(a[2], b[2], proto, 0, 0, False, len(l4)) + l4
+            etype = 0x0800
+        else:
+            ip = struct.pack(">IHBB16s16s", 6 << 28, len(l4), proto, 64, a[2], b[2]) + l4
+            etype = 0x86DD
+        tag = struct.pack(">HH", 7, etype) if rng.random() < 0.2 else b""
+        data = b[0] + a[0] + struct.pack(">H", 0x8100 if tag else etype) + tag + ip
+        if len(data) < 60:
+            data += bytes(60 - len(data))
+        out.append(data)
+    return out
+
+
+SOMEIP_TCP_PORT = 30501
+
+
+def avtp_sequence_frames(rng, count, truth_path):
+    talkers = [
+        {"subtype": 0x02, "sv": True, "id": 0x0011223344550001, "dst": bytes([0x91, 0xE0, 0xF0, 0, 0, 1])},
+        {"subtype": 0x03, "sv": True, "id": 0x00112233445500FF, "dst": bytes([0x91, 0xE0, 0xF0, 0, 0, 1])},
+        {"subtype": 0x02, "sv": False, "id": 0x0011223344550001, "dst": bytes([0x91, 0xE0, 0xF0, 0, 0, 2])},
+        {"subtype": 0x02, "sv": False, "id": 0x0011223344550001, "dst": bytes([0x91, 0xE0, 0xF0, 0, 0, 3])},
+    ]
+    for t in talkers:
+        t.update(next=rng.getrandbits(8), sent=[], held=None)
+    out = []
+
+    def send(t, seq):
+        t["sent"].append(seq)
+        flags = 0x81 if t["sv"] else 0x01
+        if t["subtype"] == 0x02:
+            data = rbytes(rng, 8 * rng.randrange(1, 4))
+            hdr = struct.pack(">BBBBQI", 0x02, flags, seq, 0, t["id"], 0)
+            hdr += bytes([2, 0x50, 2, 16]) + struct.pack(">H", len(data)) + bytes([0, 0])
+        else:
+            data = rbytes(rng, rng.randrange(8, 40))
+            hdr = struct.pack(">BBBBQI", 0x03, flags, seq, 0, t["id"], 0)
+            hdr += bytes([2, 0, 0, 0]) + struct.pack(">H", len(data)) + bytes([0, 0])
+        out.append(t["dst"] + bytes([2, 0, 0, 0, 5, talkers.index(t)]) + struct.pack(">H", 0x22F0) + hdr + data)
+
+    while len(out) < count:
+        t = rng.choice(talkers)
+        seq = t["next"]
+        t["next"] = (seq + 1) & 0xFF
+        if t["held"] is not None:
+            send(t, seq)
+            send(t, t["held"])  # the swapped pair, later one first
+            t["held"] = None
+            continue
+        r = rng.random()
+        if r < 0.03:
+            t["next"] = (seq + rng.randrange(1, 6)) & 0xFF  # dropped packets
+            send(t, t["next"])
+            t["next"] = (t["next"] + 1) & 0xFF
+        elif r < 0.05:
+            send(t, seq)
+            send(t, seq)  # sent twice
+        elif r < 0.07:
+            t["held"] = seq  # goes out after the next one
+        elif r < 0.075:
+            t["next"] = rng.getrandbits(8)  # the talker restarts its counter
+            send(t, t["next"])
+            t["next"] = (t["next"] + 1) & 0xFF
+        else:
+            send(t, seq)
+    with open(truth_path, "w") as f:
+        for t in talkers:
+            lost = repeated = reordered = 0
+            for a, b in zip(t["sent"], t["sent"][1:]):
+                step = (b - a) % 256
+                if step == 0:
+                    repeated += 1
+                elif step >= 128:
+                    reordered += 1
+                elif step >= 2:
+                    lost += step - 1
+            name = "id %016X" % t["id"] if t["sv"] else "dst " + "-".join("%02X" % b for b in t["dst"])
+            f.write("%s %d %d %d %d\n" % (name, len(t["sent"]), lost, repeated, reordered))
+    return out
+
+
 def main():
     out, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    options = sys.argv[4:]
-    make = sps_frame if "--sps" in options else dissector_frame if "--dissectors" in options else acf_frame if "--acf" in options else frame
+    flags = sys.argv[4:]
     rng = random.Random(seed)
+    if "--fragments" in flags:
+        frames = fragment_frames(rng, count)
+    elif "--someip-tcp" in flags:
+        frames = someip_tcp_frames(rng, count)
+    elif "--conversations" in flags:
+        frames = conversation_frames(rng, count)
+    elif "--avtp-sequences" in flags:
+        frames = avtp_sequence_frames(rng, count, out + ".truth")
+    else:
+        make = (sps_frame if "--sps" in flags else dissector_frame if "--dissectors" in flags
+                else acf_frame if "--acf" in flags else frame)
+        frames = [make(rng) for _ in range(count)]
     with open(out, "wb") as f:
         f.write(struct.pack("<IHHiIII", 0xA1B23C4D, 2, 4, 0, 0, 65535, 1))
-        for i in range(count):
-            data = make(rng)
+        for i, data in enumerate(frames):
             f.write(struct.pack("<IIII", 1700000000 + i // 1000, (i % 1000) * 1000000, len(data), len(data)))
             f.write(data)
 
