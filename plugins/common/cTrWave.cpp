@@ -157,7 +157,9 @@ inline void StoreWords(uint8_t* p, const SampleWords& s) {
 }
 
 // Bytes 0..byte of a word.
-inline uint64_t LowBytes(int byte) { return byte >= 7 ? ~uint64_t(0) : (uint64_t(1) << (8 * (byte + 1))) - 1; }
+inline uint64_t LowBytes(int byte) {
+  return byte >= 7 ? ~uint64_t(0) : (uint64_t(1) << (8 * (byte + 1))) - 1;
+}
 
 }  // namespace
 

@@ -55,7 +55,8 @@ class RepeatingCapture {
     frames_ = 0;
     while (kLeadIn + frames_ * frameLength_ + 20000 < end_) ++frames_;
     const int64_t cycles = frames_ / kFramesPerCycle;
-    runCount_ = 1 + cycles * int64_t(cycleRuns_.size()) + int64_t(frameFirstRun_[size_t(frames_ % kFramesPerCycle)]);
+    runCount_ =
+        1 + cycles * int64_t(cycleRuns_.size()) + int64_t(frameFirstRun_[size_t(frames_ % kFramesPerCycle)]);
   }
 
   static void WriteFrame(I2cTestBus& b, uint8_t firstValue) {
@@ -265,8 +266,8 @@ void BM_I2cDecode(benchmark::State& state) {
     items = decoder.Times().Count();
     benchmark::DoNotOptimize(decoder.Values().Data());
   }
-  g_decodeSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / double(state.iterations());
+  g_decodeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() /
+                    double(state.iterations());
   state.counters["samples_per_second"] =
       benchmark::Counter(double(kSamples) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["items"] = double(items);
@@ -300,8 +301,8 @@ void BM_SigrokCliI2c(benchmark::State& state) {
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("sigrok-cli failed");
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / double(state.iterations());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() /
+                         double(state.iterations());
   std::remove(path);
   state.counters["samples_per_second"] =
       benchmark::Counter(double(kSamples) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -312,8 +313,8 @@ BENCHMARK(BM_SigrokCliI2c)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 // Peak resident memory (kB) of a process that decodes a capture of this
 // many samples once; -1 when the child could not be run.
 long PeakOfDecodeInChild(int64_t samples) {
-  const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --decode-peak-rss=" +
-                              std::to_string(samples) + " 2>/dev/null";
+  const std::string command = "/proc/" + std::to_string(::getpid()) +
+                              "/exe --decode-peak-rss=" + std::to_string(samples) + " 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return -1;
   long kb = -1;

@@ -126,8 +126,8 @@ void BM_SaveZlibOneThread(benchmark::State& state) {
       done += n;
     }
   }
-  g_zlibSaveSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / double(state.iterations());
+  g_zlibSaveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() /
+                      double(state.iterations());
   state.SetBytesProcessed(state.iterations() * kSaveSamples);
 }
 
@@ -149,8 +149,8 @@ void BM_SaveStream(benchmark::State& state) {
     }
     if (!s.Close()) state.SkipWithError("the stream failed");
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / double(state.iterations());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() /
+                         double(state.iterations());
   state.SetBytesProcessed(state.iterations() * kSaveSamples);
   state.counters["cores"] = double(std::thread::hardware_concurrency());
   if (g_zlibSaveSeconds > 0) state.counters["times_faster"] = g_zlibSaveSeconds / seconds;

@@ -175,7 +175,8 @@ void DecodeRowPainter::Draw(QPainter* base, QPainter* overlay, const CHINFO& lab
       const quint64 t1 = j < n ? decoder_->LiveItemTime(j) : viewEnd;
       const bool lastIdle = decoder_->IsLiveItemIdle(j - 1);
       drawSegment(Pixel(t0, x, w), Pixel(t1, x, w), lastIdle && j - groupStart == 1 ? true : allIdle,
-                  !allIdle, [&](WaveformDecoder::Display* d, QString*) { *d = decoder_->LiveItemDisplay(groupStart); });
+                  !allIdle,
+                  [&](WaveformDecoder::Display* d, QString*) { *d = decoder_->LiveItemDisplay(groupStart); });
       groupStart = j;
       i = j;
       if (t1 >= viewEnd) break;

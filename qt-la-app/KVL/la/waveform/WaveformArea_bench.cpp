@@ -11,10 +11,10 @@
 // need (two per busy column: the edge and the step to the next column) into
 // an image of the same size with one QPainter::drawLines call: the floor for
 // drawing them at all. `times_baseline` on the area's lines is the ratio.
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/tests/WaveformTestStores.h"
 #include "core/lists/zQListRAM.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/waveform/tests/WaveformTestStores.h"
 
 #include <QApplication>
 #include <QImage>
@@ -139,9 +139,10 @@ AreaFixture& Fixture() {
     samples->append(uchar(v & 0xFF));
     samples->append(uchar(v >> 8));
   }
-  s->timeStamps =
-      std::make_unique<RepeatedList<quint64>>(std::move(times), kRecords, kPhysical, quint64(kPhysical) * kPeriodPs);
-  s->samples = std::make_unique<RepeatedList<uchar>>(std::move(samples), kRecords * 2, kPhysical * 2, uchar(0));
+  s->timeStamps = std::make_unique<RepeatedList<quint64>>(std::move(times), kRecords, kPhysical,
+                                                          quint64(kPhysical) * kPeriodPs);
+  s->samples =
+      std::make_unique<RepeatedList<uchar>>(std::move(samples), kRecords * 2, kPhysical * 2, uchar(0));
   area.OnCaptureStored();
 
   for (int c = 0; c < kChannels; ++c) area.AddChannelLabel(QString("D%1").arg(c), c);
