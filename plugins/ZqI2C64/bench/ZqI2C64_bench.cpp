@@ -276,6 +276,32 @@ void BM_I2cDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_I2cDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The decode report of the same capture (one row per frame), built from
+// the finished decode: what the user waits for after the labels.
+// The host takes the report line by line through its output callback.
+int64_t g_reportBytes = 0;
+int32_t CountReportBytes(const void*, int32_t length) {
+  g_reportBytes += length;
+  return length;
+}
+
+void BM_I2cReport(benchmark::State& state) {
+  RepeatingCapture capture(kSamples);
+  _PLUGINCFG cfg;
+  PrepareDecoder(capture, cfg);
+  cfg.writeOutput = &CountReportBytes;
+  ZcI2C decoder;
+  decoder.Decode(&cfg, true);
+  g_reportBytes = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(decoder.BuildReport(&cfg));
+  if (g_reportBytes == 0) state.SkipWithError("no report was written");
+  state.counters["report_bytes"] = double(g_reportBytes) / double(state.iterations());
+  state.counters["items"] = double(decoder.Times().Count());
+  state.counters["items_per_second"] =
+      benchmark::Counter(double(decoder.Times().Count()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_I2cReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SigrokCliI2c(benchmark::State& state) {
   if (std::system("command -v sigrok-cli >/dev/null 2>&1") != 0) {
     state.SkipWithError("sigrok-cli is not installed");
