@@ -4,7 +4,8 @@ Ethernet frames with seeded random fields, for comparing the Ethernet
 engine with tshark. Standard library only.
 
 usage: gen_eth_pcap.py OUT.pcap COUNT SEED [--sps | --dissectors | --acf | --fragments |
-                                           --someip-tcp | --conversations | --avtp-sequences]
+                                           --someip-tcp | --conversations | --avtp-sequences |
+                                           --transactions]
 
 Frames cover VLAN and Q-in-Q tags, IEEE 802.3 length frames with LLC/SNAP,
 IPv4 (options, fragments, padding), IPv6 (extension headers, fragments),
@@ -40,6 +41,11 @@ Stream IDs, AAF without to two destinations) go out with packets dropped,
 repeated, swapped and a counter restart now and then; OUT.pcap.truth gets
 one line per stream: "id <stream id>" or "dst <MAC>", then packets, lost,
 repeated and reordered as the talker's sequence numbers show them.
+
+With --transactions COUNT request/answer exchanges of ARP (with
+announcements), DHCP (Discover to ACK or NAK, some cut short), DNS (some
+refused or NXDOMAIN, some answers without their query) and ICMP and ICMPv6
+echo; a quarter of the requests stay unanswered.
 """
 import random
 import struct
@@ -787,6 +793,94 @@ def avtp_sequence_frames(rng, count, truth_path):
     return out
 
 
+def eth(dst, src, etype, data):
+    if len(data) < 46:
+        data += bytes(46 - len(data))
+    return dst + src + struct.pack(">H", etype) + data
+
+
+def transaction_frames(rng, count):
+    """ARP, DHCP, DNS and ICMP/ICMPv6 echo exchanges: answered, unanswered,
+    refused, answers without their request, and some interleaving."""
+    hosts = [bytes([10, 3, 0, i]) for i in range(1, 9)]
+    macs = {h: bytes([2, 0, 0, 3, 0, h[3]]) for h in hosts}
+    server = bytes([10, 3, 0, 53])
+    smac = bytes([2, 0, 0, 3, 0, 53])
+    bcast = b"\xff" * 6
+    out = []
+    dns_ids = {}
+
+    def ip4(src, dst, proto, body):
+        return ip4_header(src, dst, proto, rng.getrandbits(16), 0, False, len(body)) + body
+
+    def udp4(src, dst, sport, dport, payload):
+        return ip4(src, dst, 17, struct.pack(">HHHH", sport, dport, 8 + len(payload), 0) + payload)
+
+    def arp(op, sender, target, smac_):
+        return struct.pack(">HHBBH", 1, 0x0800, 6, 4, op) + smac_ + sender + bytes(6) + target
+
+    for _ in range(count):
+        kind = rng.choice(["arp", "dhcp", "dns", "dns", "icmp", "icmp6"])
+        a, b = rng.sample(hosts, 2)
+        answered = rng.random() < 0.75
+        if kind == "arp":
+            if rng.random() < 0.15:
+                out.append(eth(bcast, macs[a], 0x0806, arp(1, a, a, macs[a])))
+                continue
+            out.append(eth(bcast, macs[a], 0x0806, arp(1, a, b, macs[a])))
+            if answered:
+                out.append(eth(macs[a], macs[b], 0x0806, arp(2, b, a, macs[b])))
+        elif kind == "dhcp":
+            xid = rng.getrandbits(32)
+            client = bytes([2, 0, 0, 4]) + rbytes(rng, 2)
+            offered = bytes([10, 3, 1, rng.randrange(1, 250)])
+            steps = [(1, b"\x00" * 4), (2, offered), (3, b"\x00" * 4), (rng.choice([5, 5, 5, 6]), offered)]
+            if not answered:
+                steps = steps[:rng.randrange(1, 4)]
+            for mtype, yiaddr in steps:
+                body = struct.pack(">BBBBIHH4s4s4s4s", 1 if mtype in (1, 3) else 2, 1, 6, 0, xid, 0, 0,
+                                   bytes(4), yiaddr, bytes(4), bytes(4)) + client + bytes(10 + 64 + 128) + \
+                    bytes([99, 130, 83, 99, 53, 1, mtype, 255])
+                if mtype in (1, 3):
+                    out.append(eth(bcast, client, 0x0800, udp4(bytes(4), b"\xff" * 4, 68, 67, body)))
+                else:
+                    out.append(eth(bcast, smac, 0x0800, udp4(server, b"\xff" * 4, 67, 68, body)))
+        elif kind == "dns":
+            sport = rng.randrange(40000, 48000)
+            ident = rng.getrandbits(16)
+            while (a, sport, ident) in dns_ids:
+                ident = rng.getrandbits(16)
+            dns_ids[(a, sport, ident)] = True
+            labels = [bytes(rng.choice(b"abcdefgh") for _ in range(rng.randrange(1, 8))) for _ in range(2)]
+            question = dns_name(labels) + struct.pack(">HH", rng.choice([1, 28, 15]), 1)
+            rcode = rng.choice([0, 0, 0, 3, 2])
+            query = struct.pack(">HHHHHH", ident, 0x0100, 1, 0, 0, 0) + question
+            answer = struct.pack(">HHHHHH", ident, 0x8180 | rcode, 1, 0 if rcode else 1, 0, 0) + question
+            if rcode == 0:
+                answer += bytes([0xC0, 12]) + struct.pack(">HHIH", 1, 1, 60, 4) + rbytes(rng, 4)
+            orphan = rng.random() < 0.1
+            if not orphan:
+                out.append(eth(smac, macs[a], 0x0800, udp4(a, server, sport, 53, query)))
+            if answered or orphan:
+                out.append(eth(macs[a], smac, 0x0800, udp4(server, a, 53, sport, answer)))
+        elif kind == "icmp":
+            ident, seq = rng.getrandbits(16), rng.getrandbits(16)
+            req = with_checksum(struct.pack(">BBHHH", 8, 0, 0, ident, seq) + rbytes(rng, 16))
+            out.append(eth(macs[b], macs[a], 0x0800, ip4(a, b, 1, req)))
+            if answered:
+                rep = with_checksum(struct.pack(">BBHHH", 0, 0, 0, ident, seq) + req[8:])
+                out.append(eth(macs[a], macs[b], 0x0800, ip4(b, a, 1, rep)))
+        else:
+            src = bytes([0x20, 0x01, 0x0d, 0xb8] + [0] * 11 + [a[3]])
+            dst = bytes([0x20, 0x01, 0x0d, 0xb8] + [0] * 11 + [b[3]])
+            ident, seq = rng.getrandbits(16), rng.getrandbits(16)
+            for t, s_, d_ in ((128, src, dst), (129, dst, src))[:2 if answered else 1]:
+                body = struct.pack(">BBHHH", t, 0, 0, ident, seq) + bytes(8)
+                body = with_checksum(body, 2, s_ + d_ + struct.pack(">II", len(body), 58))
+                out.append(eth(macs[b], macs[a], 0x86DD, struct.pack(">IHBB16s16s", 6 << 28, len(body), 58, 64, s_, d_) + body))
+    return out
+
+
 def main():
     out, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     flags = sys.argv[4:]
@@ -797,6 +891,8 @@ def main():
         frames = someip_tcp_frames(rng, count)
     elif "--conversations" in flags:
         frames = conversation_frames(rng, count)
+    elif "--transactions" in flags:
+        frames = transaction_frames(rng, count)
     elif "--avtp-sequences" in flags:
         frames = avtp_sequence_frames(rng, count, out + ".truth")
     else:
