@@ -21,10 +21,9 @@
 #include "core/cEnvFile.h"
 #include "app/cMemManager.h"
 #include "app/cStartupThread.h"
+#include "app/PageKinds.h"
 #include "core/logging/cSystemLog.h"
-#include "la/page/LaSubWindow.h"
-#include "pa/page/PASubWindow.h"
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 namespace {
@@ -41,6 +40,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
 
   log("Initializing main window", __LINE__);
   setAccessibleName("KVLMainWindow");
+  RegisterProgramPageKinds();
   QThreadPool::globalInstance()->setMaxThreadCount(16);
 
   // Exit goes through closeEvent like closing the window, so the save prompt
@@ -211,26 +211,19 @@ QMdiSubWindow* KVLMainWindow::RestoreLastPages() {
 }
 
 QMdiSubWindow* KVLMainWindow::OpenStartupPage(const QString& path, int attempt) {
-  auto makeTarget = [this](VirtualSubWindow* page) {
-    QMdiSubWindow* sub = AddSubWindow(page);
-    connect(page, &VirtualSubWindow::sig_CaptureEnable, this, &KVLMainWindow::onSubWndSetCapture);
-    sub->hide();
-    return sub;
-  };
-  LoadTargetLa = makeTarget(new LaSubWindow(this));
-  LoadTargetPa = makeTarget(new PASubWindow(this, VirtualSubWindow::KindPa));
-  LoadTargetPx = makeTarget(new PASubWindow(this, VirtualSubWindow::KindPx));
+  MakeLoadTargets();
   QMdiSubWindow* result = LoadPageFile(path, attempt);
-  for (QPointer<QMdiSubWindow>* target : {&LoadTargetLa, &LoadTargetPa, &LoadTargetPx}) {
-    auto* page = *target ? qobject_cast<VirtualSubWindow*>((*target)->widget()) : nullptr;
-    if (page && page->EndFileLoad() && *target == result) {
+  for (auto& target : LoadTargets) {
+    auto* page = target.second ? qobject_cast<VirtualSubWindow*>(target.second->widget()) : nullptr;
+    if (page && page->EndFileLoad() && target.second == result) {
       page->SetModified(false);
       ShowPage(result);
-      *target = nullptr;
+      target.second = nullptr;
       continue;
     }
-    DeleteLoadTarget(*target);
+    DeleteLoadTarget(target.second);
   }
+  LoadTargets.clear();
   if (result) result->setWindowState(Qt::WindowMaximized);
   return result;
 }

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/RemoteServerStart.h"
 #include "app/SAVE_AS_OPTION.h"
 #include "core/cSysEnv.h"
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -60,6 +62,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   const RemoteServerStart& remoteServerStart() const { return remoteStart_; }
 
   // Page management.
+  // Makes a page of a registered kind (the new-page commands); live: a
+  // live logic-analyzer page.
+  void AddPage(int kind, bool live);
   int PageCount() const;
   VirtualSubWindow* PageAt(int i) const;
   QMdiSubWindow* CurrentSubWindow();
@@ -132,9 +137,12 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   int FileSaveError = 0;
   int LoadError = 0;
   int SaveAllAnswer = 0;
-  QPointer<QMdiSubWindow> LoadTargetLa;
-  QPointer<QMdiSubWindow> LoadTargetPa;
-  QPointer<QMdiSubWindow> LoadTargetPx;
+  // The candidate pages of the page file being opened, one per registered
+  // page kind in the registry's order; the page of the header's kind
+  // takes the file.
+  std::vector<std::pair<int, QPointer<QMdiSubWindow>>> LoadTargets;
+  // The page the last open command loaded, for its layout restore.
+  QPointer<QMdiSubWindow> LastLoadedPage;
 
  signals:
   void exited();
@@ -193,7 +201,6 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // returns the result of the last load attempt.
   QMdiSubWindow* RestoreLastPages();
   // The shared steps of the new-page commands.
-  void AddPage(int kind, bool live);
   // True (and the command re-posted) while another page is being made.
   bool DeferWhileCreatingPage(void (KVLMainWindow::*command)());
   // Hands the server the command table and starts the transport that the
@@ -202,6 +209,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   QMdiSubWindow* AddSubWindow(VirtualSubWindow* page);
   void PrepareForOpen();
   void DeleteLoadTarget(QPointer<QMdiSubWindow>& target);
+  // Makes the hidden candidate pages of a page file (LoadTargets).
+  void MakeLoadTargets();
+  QMdiSubWindow* LoadTargetOf(int kind) const;
   QMdiSubWindow* SubWindowOf(const VirtualSubWindow* page) const;
   void ShowLoadError(int code);
   // Runs job in a wait dialog and waits for it.

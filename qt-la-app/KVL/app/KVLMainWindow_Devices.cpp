@@ -10,7 +10,8 @@
 #include "app/KVLMainWindow.h"
 #include "app/cDeviceManager.h"
 #include "core/logging/cSystemLog.h"
-#include "pa/page/PASubWindow.h"
+#include "pages/PageKindRegistry.h"
+#include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 namespace {
@@ -40,7 +41,8 @@ bool KVLMainWindow::ConnectPageDevices(QMdiSubWindow* sub, int pageIndex, int ki
   int boundDevice = -1;  // device index of slot 0, -1 for a demo binding
   int demoModel = 0;
   if (pageIndex == -1) {
-    page->ProtocolId = kind == 1 ? 300 : kind == 2 ? 600 : 0;
+    const PageKindInfo* info = PageKindRegistry::Instance().Find(kind);
+    page->ProtocolId = info ? info->defaultProtocolId : 0;
     if (dm->SelectedCount == 0 || dm->DemoMode) {
       page->SlotSerial[0].clear();
       page->DeviceItem13 = 16;
@@ -136,14 +138,8 @@ bool KVLMainWindow::ConnectPageDevices(QMdiSubWindow* sub, int pageIndex, int ki
   }
   log(selected ? "Protocol selected" : "Failed to select protocol", __LINE__);
 
-  if (selected && (kind == 2 || kind == 3)) {
-    auto* pa = qobject_cast<PASubWindow*>(page);
-    if (pa && pa->SelectProtocol(&pa->ProtocolContext, pa->ProtocolId)) {
-      if (!fromFile) pa->SetModel();
-    } else {
-      log("Failed to initialize bus for the selected protocol", __LINE__);
-    }
-  }
+  if (selected && !page->InitProtocolBus(fromFile))
+    log("Failed to initialize bus for the selected protocol", __LINE__);
   log(selected ? "Device connection complete" : "Failed to complete device connection setup", __LINE__);
   return selected;
 }

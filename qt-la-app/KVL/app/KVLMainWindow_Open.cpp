@@ -25,14 +25,13 @@
 #include "app/KVLMainWindow.h"
 #include "core/LastEnvironmentFile.h"
 #include "pa/PAInitDlg.h"
-#include "pa/PAWaitStopDlg.h"
+#include "pages/VirtualSubWindow.h"
+#include "pages/PAWaitStopDlg.h"
 #include "core/PathUtil.h"
 #include "core/ProgramConfig.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
 #include "core/logging/cSystemLog.h"
-#include "la/page/LaSubWindow.h"
-#include "pa/page/PASubWindow.h"
 #include "core/pagefile/PageFileHeader.h"
 #include "core/pagefile/zQDataStream.h"
 #include "ui_KVLMainWindow.h"
@@ -97,8 +96,8 @@ void KVLMainWindow::slot_actionOpenSelFile_triggered(const QString& file) {
   PrepareForOpen();
   LoadFile(NormalizePath(file), PageCount(), nullptr);
   on_CheckToolbarEnable();
-  if (LoadTargetLa && LoadTargetLa->widget())
-    qobject_cast<VirtualSubWindow*>(LoadTargetLa->widget())->RequestRestoreLayout();
+  if (LastLoadedPage)
+    if (auto* page = qobject_cast<VirtualSubWindow*>(LastLoadedPage->widget())) page->RequestRestoreLayout();
 }
 
 void KVLMainWindow::onOpenFile(const QString& fileName) {
@@ -195,17 +194,7 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
   if (previous) previous->BeginFileLoad();
   StartupBuilding = true;
 
-  auto makeTarget = [this](VirtualSubWindow* page) {
-    QMdiSubWindow* sub = AddSubWindow(page);
-    connect(page, &VirtualSubWindow::sig_CaptureEnable, this, &KVLMainWindow::onSubWndSetCapture);
-    sub->hide();
-    return sub;
-  };
-  LoadTargetLa = makeTarget(new LaSubWindow(this));
-  LoadTargetPa = makeTarget(new PASubWindow(this, VirtualSubWindow::KindPa));
-  LoadTargetPx = makeTarget(new PASubWindow(this, VirtualSubWindow::KindPx));
-  connect(qobject_cast<VirtualSubWindow*>(LoadTargetPx->widget()), &VirtualSubWindow::sig_AteModeChanged,
-          this, &KVLMainWindow::onSubWndAteModeChanged);
+  MakeLoadTargets();
   QTabBar* tabBar = ui_->mdiArea->findChild<QTabBar*>();
   if (tabBar) tabBar->hide();
 
@@ -226,30 +215,25 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
     return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
   };
   bool formatChanged = false;
-  bool took[3] = {};
-  QPointer<QMdiSubWindow>* targets[3] = {&LoadTargetLa, &LoadTargetPx, &LoadTargetPa};
-  for (int i = 0; i < 3; ++i) {
-    VirtualSubWindow* page = pageOf(*targets[i]);
+  QMdiSubWindow* winner = nullptr;
+  for (auto& target : LoadTargets) {
+    VirtualSubWindow* page = pageOf(target.second);
     if (!page) continue;
-    took[i] = page->EndFileLoad();
-    if (i != 1) formatChanged = formatChanged || page->SettingsFormatChanged;
+    if (page->EndFileLoad() && !winner) winner = target.second;
+    formatChanged = formatChanged || page->SettingsFormatChanged;
     page->SettingsFormatChanged = false;
   }
   int changeCode = 0;
-  int winner = -1;
-  for (int i = 0; i < 3 && winner < 0; ++i)
-    if (took[i]) winner = i;
-  if (winner >= 0) {
-    QMdiSubWindow* sub = *targets[winner];
-    for (int i = 0; i < 3; ++i)
-      if (i != winner) DeleteLoadTarget(*targets[i]);
-    *targets[winner] = nullptr;
-    if (winner == 0) LoadTargetLa = sub;  // kept for the layout restore of the open command
-    ForceActivatePage(sub);
-    ShowPage(sub);
-    VirtualSubWindow* page = pageOf(sub);
+  if (winner) {
+    for (auto& target : LoadTargets)
+      if (target.second != winner) DeleteLoadTarget(target.second);
+    LoadTargets.clear();
+    LastLoadedPage = winner;
+    ForceActivatePage(winner);
+    ShowPage(winner);
+    VirtualSubWindow* page = pageOf(winner);
     page->SetModified(false);
-    if (winner == 0) page->EndFileLoad();
+    page->EndFileLoad();
     changeCode = page->SettingsChangeCode;
     page->RequestRestoreLayout();
     if (loaded) *loaded = true;
@@ -257,9 +241,11 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
     ui_->mdiArea->show();
   } else {
     log("Failed to open file", __LINE__);
-    VirtualSubWindow* pa = pageOf(LoadTargetPa);
-    const bool cancelled = pa && pa->CancelLoad;
-    for (QPointer<QMdiSubWindow>* target : targets) DeleteLoadTarget(*target);
+    bool cancelled = false;
+    for (const auto& target : LoadTargets)
+      if (VirtualSubWindow* page = pageOf(target.second)) cancelled = cancelled || page->CancelLoad;
+    for (auto& target : LoadTargets) DeleteLoadTarget(target.second);
+    LoadTargets.clear();
     if (previous) previous->SetPageActive(true, true, false);
     if (loaded) *loaded = false;
     if ((LoadError != 0 && !cancelled) || LoadError == 6) {
@@ -367,9 +353,7 @@ QMdiSubWindow* KVLMainWindow::ReadPageFileHeader(zQDataStream& stream, const QSt
     WriteSystemLog(3, PageFileHeader::StatusText(status).toUtf8(), __LINE__);
     return nullptr;
   }
-  QMdiSubWindow* candidate = header.pageKind == 1   ? LoadTargetLa.data()
-                             : header.pageKind == 2 ? LoadTargetPa.data()
-                                                    : LoadTargetPx.data();
+  QMdiSubWindow* candidate = LoadTargetOf(header.pageKind);
   auto* page = candidate ? qobject_cast<VirtualSubWindow*>(candidate->widget()) : nullptr;
   if (!page) return nullptr;
   page->SetFilePath(path, PageCount());

@@ -13,12 +13,12 @@
 #include "device/DeviceLibrary.h"
 #include "core/DeviceModelCodes.h"
 #include "app/KVLMainWindow.h"
-#include "pa/PAWaitStopDlg.h"
+#include "pages/VirtualSubWindow.h"
+#include "pages/PAWaitStopDlg.h"
 #include "core/PathUtil.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
-#include "la/page/LaSubWindow.h"
-#include "pa/page/PASubWindow.h"
+#include "pages/PageKindRegistry.h"
 #include "ui_KVLMainWindow.h"
 
 bool LiveLaPageRequested = false;
@@ -160,9 +160,11 @@ void KVLMainWindow::AddPage(int kind, bool live) {
     bool& flag;
     ~Done() { flag = false; }
   } done{creatingPage_};
-  const bool la = kind == VirtualSubWindow::KindLa;
+  const PageKindInfo* info = PageKindRegistry::Instance().Find(kind);
+  if (!info) return;
+  const bool la = info->family == PageKindInfo::Family::LogicAnalyzer;
   PAWaitStopDlg wait(this);
-  wait.ShowPreparing(this, la ? 0 : 1);
+  wait.ShowPreparing(this, info->preparingCaption);
   wait.show();
   wait.SetProgress(1);
 
@@ -189,9 +191,7 @@ void KVLMainWindow::AddPage(int kind, bool live) {
   if (!la) wait.SetProgress(3);
   StartupBuilding = true;
 
-  VirtualSubWindow* page =
-      la ? static_cast<VirtualSubWindow*>(new LaSubWindow(this))
-         : static_cast<VirtualSubWindow*>(new PASubWindow(this, VirtualSubWindow::KindPa));
+  VirtualSubWindow* page = info->create(this);
   QMdiSubWindow* sub = AddSubWindow(page);
   connect(page, &VirtualSubWindow::sig_CaptureEnable, this, &KVLMainWindow::onSubWndSetCapture);
   connect(page, &VirtualSubWindow::sig_AteModeChanged, this, &KVLMainWindow::onSubWndAteModeChanged);
@@ -200,29 +200,15 @@ void KVLMainWindow::AddPage(int kind, bool live) {
   wait.SetProgress(3);
   if (ConnectPageDevices(sub, -1, kind, false)) {
     wait.SetProgress(5);
-    if (!la) {
-      auto* pa = static_cast<PASubWindow*>(page);
-      if (!pa->IsPaSupported()) {
-        const int model = QueryModelId(page, 0);
-        QString title, text;
-        if (model >= 500 && model <= 554) {
-          title = tr("LA-pod not detected");
-          text = tr("Please connect the LA-pod in order to run the Protocol Analyzer feature") + "!";
-        } else if (model == 600 || model == 601) {
-          title = tr("Probe not detected");
-          text = tr("Please connect PX or LA Pod in order to run the Protocol Analyzer feature") + "!";
-        } else {
-          title = tr("Feature Not Supported!");
-          text = tr("Protocol Analyzer mode is currently NOT supported in this product model!");
-        }
-        wait.hide();
-        ShowOkBox(this, title, text);
-        ui_->mdiArea->removeSubWindow(sub);
-        ReleasePageSlots(sub);
-        delete sub;
-        StartupBuilding = false;
-        return;
-      }
+    QString title, text;
+    if (!page->CheckPageSupported(&title, &text)) {
+      wait.hide();
+      ShowOkBox(this, title, text);
+      ui_->mdiArea->removeSubWindow(sub);
+      ReleasePageSlots(sub);
+      delete sub;
+      StartupBuilding = false;
+      return;
     }
     wait.SetProgress(7);
     ShowPage(sub);
@@ -265,8 +251,10 @@ void KVLMainWindow::ActivatePage(QMdiSubWindow* sub) {
     if (sub && waiting != ui_->mdiArea->activeSubWindow()) ui_->mdiArea->setActiveSubWindow(waiting);
     return;
   }
-  if (sub)
-    ApplyPageStyle(sub->widget() && QString(sub->widget()->metaObject()->className()) == "LaSubWindow");
+  if (sub) {
+    auto* page = qobject_cast<VirtualSubWindow*>(sub->widget());
+    ApplyPageStyle(page && PageKindRegistry::Instance().IsLogicAnalyzer(page->PageKind));
+  }
   SwitchActivePage(sub);
 }
 
@@ -337,8 +325,8 @@ void KVLMainWindow::RefreshTabStates() {
   const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
   QMdiSubWindow* current = ui_->mdiArea->currentSubWindow();
   for (int i = 0; i < subs.size(); ++i) {
-    if (auto* la = qobject_cast<LaSubWindow*>(subs.at(i)->widget()))
-      la->RefreshModelId(PageCount() != MaxPages);
+    if (auto* page = qobject_cast<VirtualSubWindow*>(subs.at(i)->widget()))
+      page->RefreshModelId(PageCount() != MaxPages);
     if (bar && i < bar->count()) bar->setTabTextColor(i, QColor(0, 0, 0, subs.at(i) == current ? 255 : 127));
   }
 }
@@ -366,10 +354,30 @@ void KVLMainWindow::SetDeviceFamilyFromFile(int family) {
 }
 
 void KVLMainWindow::CancelPageLoad() {
-  for (QMdiSubWindow* target : {LoadTargetLa.data(), LoadTargetPa.data(), LoadTargetPx.data()}) {
-    if (auto* page = target ? qobject_cast<VirtualSubWindow*>(target->widget()) : nullptr)
+  for (const auto& target : LoadTargets) {
+    if (auto* page = target.second ? qobject_cast<VirtualSubWindow*>(target.second->widget()) : nullptr)
       page->CancelLoad = true;
   }
+}
+
+void KVLMainWindow::MakeLoadTargets() {
+  LoadTargets.clear();
+  LastLoadedPage = nullptr;
+  for (int kind : PageKindRegistry::Instance().Kinds()) {
+    VirtualSubWindow* page = PageKindRegistry::Instance().Create(kind, this);
+    if (!page) continue;
+    QMdiSubWindow* sub = AddSubWindow(page);
+    connect(page, &VirtualSubWindow::sig_CaptureEnable, this, &KVLMainWindow::onSubWndSetCapture);
+    connect(page, &VirtualSubWindow::sig_AteModeChanged, this, &KVLMainWindow::onSubWndAteModeChanged);
+    sub->hide();
+    LoadTargets.emplace_back(kind, sub);
+  }
+}
+
+QMdiSubWindow* KVLMainWindow::LoadTargetOf(int kind) const {
+  for (const auto& target : LoadTargets)
+    if (target.first == kind) return target.second.data();
+  return nullptr;
 }
 
 void KVLMainWindow::DeleteLoadTarget(QPointer<QMdiSubWindow>& target) {

@@ -11,18 +11,19 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "core/FilePrompts.h"
+#include "widgets/FilePrompts.h"
 #include "core/FileSaveErrorText.h"
 #include "widgets/HintMsgWidget.h"
 #include "app/KVLMainWindow.h"
 #include "core/LastEnvironmentFile.h"
-#include "pa/PAWaitStopDlg.h"
+#include "pages/VirtualSubWindow.h"
+#include "pages/PAWaitStopDlg.h"
 #include "app/PageFileJobs.h"
 #include "core/PathUtil.h"
 #include "core/ProgramConfig.h"
 #include "core/WorkDirectories.h"
 #include "app/cMemManager.h"
-#include "pa/page/PASubWindow.h"
+#include "pages/PageKindRegistry.h"
 #include "ui_KVLMainWindow.h"
 #include "widgets/zQMessageBox.h"
 
@@ -112,7 +113,7 @@ bool KVLMainWindow::RunSaveJob(VirtualSubWindow* page, const QString& path, QMdi
                                const QString& suffix) {
   if (StartupBuilding || !page) return false;
   StartupBuilding = true;
-  if (auto* pa = qobject_cast<PASubWindow*>(page)) pa->BreakBackgroundThread();
+  page->BreakBackgroundThread();
   page->CancelLoad = false;
   FileJobOk = false;
   {
@@ -150,9 +151,7 @@ void KVLMainWindow::onSaveAs_triggered() {
   option.path = QFileDialog::getSaveFileName(this, tr("Save As"), suggestion, tr("Sylvanter files (*.KWF)"));
   if (option.path.isEmpty()) return;
   option.type = SAVE_AS_OPTION::PageFile;
-  int count = 0;
-  if (auto* pa = qobject_cast<PASubWindow*>(page))
-    count = qMax(pa->MainRecordCount(), pa->SecondRecordCount());
+  const int count = page->SaveRangeRecordCount();
   option.rangeStart = count > 0 ? 1 : -1;
   option.rangeEnd = count > 0 ? count : -1;
   SaveAsWithOption(page, option, count);
@@ -169,7 +168,7 @@ void KVLMainWindow::SaveAsWithOption(VirtualSubWindow* page, const SAVE_AS_OPTIO
   if (option.type == SAVE_AS_OPTION::PageFile && FileJobOk) {
     const QString path = NormalizePath(option.path);
     AddRecentFile(path);
-    const bool whole = page->PageKind == VirtualSubWindow::KindLa ||
+    const bool whole = PageKindRegistry::Instance().IsLogicAnalyzer(page->PageKind) ||
                        (option.rangeStart == 1 && option.rangeEnd == recordCount) ||
                        (option.flags & SAVE_AS_OPTION::kSettingsOnly);
     if (whole) page->SetFilePath(path, page->PageNumber);
@@ -186,8 +185,7 @@ void KVLMainWindow::SavePage(VirtualSubWindow* page, QMdiSubWindow* sub, const S
   FileJobOk = false;
   if (StartupBuilding || !page) return;
   StartupBuilding = true;
-  auto* pa = qobject_cast<PASubWindow*>(page);
-  if (pa) pa->BreakBackgroundThread();
+  page->BreakBackgroundThread();
   page->CancelLoad = false;
   FileSaveError = 0;
   {
@@ -241,7 +239,7 @@ void KVLMainWindow::SavePage(VirtualSubWindow* page, QMdiSubWindow* sub, const S
     yes->setFont(QFont("Arial", 9));
     box.exec();
   }
-  if (pa) pa->ReapplyFilterSettings();
+  page->ReapplyFilterSettings();
   UpdateAvailableMemory();
   StartupBuilding = false;
 }

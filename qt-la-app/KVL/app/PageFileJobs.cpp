@@ -1,7 +1,7 @@
 #include "app/PageFileJobs.h"
 
 #include "core/ProgramVersion.h"
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 #include "core/pagefile/PageFileHeader.h"
 #include "core/pagefile/PageFileWriter.h"
 #include "core/pagefile/zQDataStream.h"

@@ -1,6 +1,7 @@
 #include "app/ZqApplication.h"
 
 #include "app/ZqApplicationPrivate.h"
+#include "widgets/UserNoticeBoxes.h"
 
 namespace {
 const char kInstanceName[] = "Telvo_QRX";
@@ -16,7 +17,9 @@ ZqApplicationPrivate::ZqApplicationPrivate(ZqApplication* owner_) : owner(owner_
 }
 
 ZqApplication::ZqApplication(int& argc, char** argv)
-    : QApplication(argc, argv), d_(new ZqApplicationPrivate(this)) {}
+    : QApplication(argc, argv), d_(new ZqApplicationPrivate(this)) {
+  InstallUserNoticeBoxes();
+}
 
 ZqApplication::~ZqApplication() { delete d_; }
 

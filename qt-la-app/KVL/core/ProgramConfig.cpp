@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <atomic>
 
 #include "core/PathUtil.h"
+#include "core/UserNotice.h"
 #include "core/cEnvFile.h"
 
 namespace {
@@ -23,9 +23,7 @@ QString configFile() { return ProgramConfigFolder() + "/EnvConfig.zqr"; }
 // The "not reachable" warning about a configured folder shows once per run.
 std::atomic<bool> DocumentFolderWarningPending{true};
 
-void warn(const QString& title, const QString& text) {
-  QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
-}
+void warn(const QString& title, const QString& text) { ShowUserNotice(UserNoticeKind::Warning, title, text); }
 
 QString userDocumentsFolder() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -2,10 +2,10 @@
 
 #include <zqplatform/Process.h>
 #include <QLibrary>
-#include <QMessageBox>
 #include <memory>
 
 #include "device/DeviceApi.h"
+#include "core/UserNotice.h"
 #include "core/logging/cSystemLog.h"
 
 uint64_t MainWindowNativeHandle = 0;
@@ -40,10 +40,10 @@ bool InitDeviceLibrary() {
   if (!primary) {
     candidate = std::make_unique<QLibrary>(folder + kFallbackLibrary);
     if (!candidate->load()) {
-      QMessageBox::critical(nullptr, "QRX",
-                            QString("The Program can't start because %1 is missing from your computer. Try "
-                                    "reinstalling the program to fix this problem.")
-                                .arg(kFallbackLibrary));
+      ShowUserNotice(UserNoticeKind::Critical, "QRX",
+                     QString("The Program can't start because %1 is missing from your computer. Try "
+                             "reinstalling the program to fix this problem.")
+                         .arg(kFallbackLibrary));
       return false;
     }
   }

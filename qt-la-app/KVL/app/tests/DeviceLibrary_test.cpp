@@ -7,7 +7,9 @@
 #include "device/DeviceApi.h"
 #include "device/DeviceLibrary.h"
 #include "ModalDriver.h"
+#include "widgets/UserNoticeBoxes.h"
 #include "TempDir.h"
+#include "core/UserNotice.h"
 #include "core/ViewerMode.h"
 #include "core/logging/cSystemLog.h"
 
@@ -20,8 +22,11 @@ class DeviceLibraryTest : public ::testing::Test {
   void SetUp() override {
     qputenv("QRX_STANDIN_JOURNAL", dir.file("journal.txt").toUtf8());
     SetDeviceLibraryFolder(dir.path());
+    // As the program does when it starts.
+    InstallUserNoticeBoxes();
   }
   void TearDown() override {
+    SetUserNoticeHandler({});
     CloseDeviceLibrary();
     SetDeviceLibraryFolder(QString());
     qunsetenv("QRX_STANDIN_JOURNAL");

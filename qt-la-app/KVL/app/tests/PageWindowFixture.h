@@ -17,7 +17,7 @@
 #include "app/KVLMainWindow.h"
 #include "TempDir.h"
 #include "app/cDeviceManager.h"
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 
 // A shown main window with the stand-in device library bound (no analyzer
 // attached, so pages run on demonstration models) and private settings

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "core/tests/ConfiguredFolder.h"
-#include "ModalDriver.h"
+#include "core/UserNotice.h"
 #include "core/ProgramConfig.h"
 
 namespace {
@@ -67,15 +67,13 @@ TEST(ProgramConfigTest, UnreachableConfiguredFolderWarnsOnce) {
   folder.writeConfig(ProgramFolder::entry("DocumentFolder", (folder.file("blocker") + "/docs").toUtf8()));
   ResetDocumentFolderWarning();
   QStringList warnings;
-  auto noteAndClose = [&warnings](QWidget* modal) {
-    warnings << modal->windowTitle();
-    modal->close();
-  };
-  WhenModalShown(noteAndClose);
+  SetUserNoticeHandler([&warnings](UserNoticeKind kind, const QString& title, const QString&) {
+    EXPECT_EQ(kind, UserNoticeKind::Warning);
+    warnings << title;
+  });
   const QString first = GetDocumentFolder();
-  WhenModalShown(noteAndClose, 20);
   const QString second = GetDocumentFolder();
-  QTest::qWait(400);  // let the unused watcher run out while warnings still lives
+  SetUserNoticeHandler({});
   qputenv("HOME", home);
   EXPECT_EQ(warnings, QStringList{"Config File Read Failed!"});
   EXPECT_EQ(first, folder.file("home/Documents"));

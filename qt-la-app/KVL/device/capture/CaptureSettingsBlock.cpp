@@ -1,5 +1,6 @@
 #include "device/capture/CaptureSettingsBlock.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/pagefile/zQDataStream.h"
@@ -281,4 +282,61 @@ bool CaptureSettingsBlock::Read(zQDataStream& in, int* progress, quint64 current
   if (storageMode < 0 || storageMode > 4) storageMode = 1;
   AddProgress(progress, 2000);
   return true;
+}
+
+void CaptureSettingsBlock::TakeSettings(const LaCaptureSettings& s) {
+  firmwareModeId = s.firmwareModeId;
+  channelMode = s.channelMode;
+  configA = s.configA;
+  configB = s.configB;
+  std::copy(s.thresholds.begin(), s.thresholds.end(), thresholds.begin());
+  memoryDepth = s.memoryDepth;
+  clockMode = s.clockMode;
+  record = s.trigger;
+  clauseData = s.clauseData;
+  podBRequest = s.podBRequested ? 1 : 0;
+  std::memcpy(stateClock.data(), s.stateClock.data(), stateClock.size());
+  stateAdvanced = s.stateAdvanced;
+  schmitt = s.schmitt;
+  thresholdByTip = s.thresholdByTip;
+  glitchFilter = s.glitchFilter;
+  deskew = s.deskew;
+  deskewEnabled = s.deskewEnabled;
+  swFilter = s.swFilter;
+  extClockSpeed = s.extClockSpeed;
+  extClockUnit = s.extClockUnit;
+  timeLimitEnabled = s.timeLimitEnabled;
+  timeLimitMs = s.timeLimitMs;
+  loggerFolder = s.loggerFolder;
+  storageMode = s.storageMode;
+  swFilterHigh = s.swFilterHigh;
+}
+
+void CaptureSettingsBlock::GiveSettings(LaCaptureSettings* s) const {
+  s->firmwareModeId = firmwareModeId;
+  s->channelMode = channelMode;
+  s->configA = configA;
+  s->configB = configB;
+  std::copy(thresholds.begin(), thresholds.end(), s->thresholds.begin());
+  s->memoryDepth = memoryDepth;
+  s->clockMode = clockMode;
+  s->trigger = record;
+  s->selectedRate = selectedRate;
+  s->clauseData = clauseData;
+  s->podBRequested = podBRequest != 0;
+  std::memcpy(s->stateClock.data(), stateClock.data(), stateClock.size());
+  s->stateAdvanced = stateAdvanced;
+  s->schmitt = schmitt;
+  s->thresholdByTip = thresholdByTip;
+  s->glitchFilter = glitchFilter;
+  s->deskew = deskew;
+  s->deskewEnabled = deskewEnabled;
+  s->swFilter = swFilter;
+  s->extClockSpeed = extClockSpeed;
+  s->extClockUnit = extClockUnit;
+  s->timeLimitEnabled = timeLimitEnabled;
+  s->timeLimitMs = timeLimitMs;
+  s->loggerFolder = loggerFolder;
+  s->storageMode = storageMode;
+  s->swFilterHigh = swFilterHigh;
 }

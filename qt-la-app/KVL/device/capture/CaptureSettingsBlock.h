@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/capture/DsoSegmentRecord.h"
+#include "device/capture/LaCaptureSettings.h"
 #include "trigger/record/LaTrigRecord.h"
 #include "trigger/record/LaTrigRecordTable.h"
 
@@ -44,6 +45,13 @@ class CaptureSettingsBlock {
   // block is damaged; the fields are then unspecified.
   bool Read(zQDataStream& in, int* progress, quint64 currentRate, const QString& workingDirectory);
   const QString& error() const { return error_; }
+
+  // The acquisition settings the block carries, from and to their value.
+  // Taking them leaves the selected rate to the trigger record's rate (the
+  // file keeps it there); giving them writes only the capture's 36 bytes
+  // of the state-clock block.
+  void TakeSettings(const LaCaptureSettings& settings);
+  void GiveSettings(LaCaptureSettings* settings) const;
 
   // The segment part alone (a second place in the page body).
   static void WriteSegments(zQDataStream& out, const std::vector<DsoSegmentRecord>& segments, int pairs,

@@ -3,14 +3,18 @@
 #include <QList>
 #include <QtGlobal>
 
+#include "trigger/record/LevelTriggerEdit.h"
+
 class XRN_LaCapture;
 class zQDataStream;
 
 // What the capture controller asks of its logic-analyzer page: the facts of
-// the page's analyzer (PODs, memory, model, record lengths) and the page's
-// stop and break-capture commands. The page implements it; the defaults
-// describe a 64-channel analyzer of no particular model, which is what a
-// page without a device answers.
+// the page's analyzer (PODs, memory, model, record lengths), the page's
+// stop and break-capture commands and what needs a person (questions, the
+// level-trigger dialog, the device-failed message). The page implements
+// it; the defaults describe a 64-channel analyzer of no particular model
+// and give the answers of a capture with no one to ask (remote control,
+// tests), so the controller itself opens no window.
 class LaCapturePage {
  public:
   virtual ~LaCapturePage() = default;
@@ -60,6 +64,21 @@ class LaCapturePage {
   // The page's own settings, written at the head of a logger file's user
   // parameters so that the file reopens as this page.
   virtual void SaveSettingsToStream(zQDataStream& out) { Q_UNUSED(out); }
+
+  // A manual trigger with less than 99 % pre-trigger: "Manual Trigger",
+  // move the trigger position to 99 %? (Yes is the default button.)
+  virtual bool AskMaximizePreTrigger() { return false; }
+  // An imported trigger JSON is active: "Trigger JSON", apply the trigger
+  // settings and discard it? (Cancel is the default button.)
+  virtual bool AskDiscardImportedTrigger() { return true; }
+  // Runs the level-trigger dialog of edit.kind on edit.
+  virtual LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return LevelTriggerEdit::Result::NoEditor;
+  }
+  // A device of the capture could not report its memory status ("Device
+  // failed"); the controller tells once per device and capture.
+  virtual void ShowDeviceFailed() {}
 
   // The page's stop command (ends a live capture) and break-capture command
   // (the user's stop, which reaches XRN_LaCapture::StopCapture).

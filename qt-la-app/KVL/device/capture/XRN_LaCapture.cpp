@@ -1,7 +1,6 @@
 #include "device/capture/XRN_LaCapture.h"
 
 #include <QDateTime>
-#include <QMessageBox>
 #include <QThread>
 
 #include <cstring>
@@ -17,19 +16,17 @@ qint32 XRN_LaCapture::lastSentThresholds[XRN_LaCapture::kPodCount] = {};
 XRN_LaCapture::XRN_LaCapture(LaCapturePage* page, WfmDataStore* store)
     : page_(page), store_(store), trigTable_(std::make_unique<LaTrigRecordTable>()) {
   slots_.fill(kNoSlot);
-  dataEndOf_.fill(-1);
-  thresholds_.fill(1600);
   const bool live = newPageIsLive;
   if (live) {
-    memoryDepth_ = 0xFA00000;
-    selectedRate_ = 50000000;
-    storageMode_ = 3;
+    settings_.memoryDepth = 0xFA00000;
+    settings_.selectedRate = 50000000;
+    settings_.storageMode = 3;
   }
-  effectiveSize_ = memoryDepth_;
-  trig_.Clear();
-  trig_.setSampleRate(selectedRate_);
-  trig_.setTriggerPosition(50);
-  loggerFolder_ = GetWorkingDirectory();
+  effectiveSize_ = settings_.memoryDepth;
+  settings_.trigger.Clear();
+  settings_.trigger.setSampleRate(settings_.selectedRate);
+  settings_.trigger.setTriggerPosition(50);
+  settings_.loggerFolder = GetWorkingDirectory();
   qRegisterMetaType<LPTRIG>("LPTRIG");
   connect(&dsoTimer_, &QTimer::timeout, this, &XRN_LaCapture::CheckDsoReady);
   connect(&dataTimer_, &QTimer::timeout, this, &XRN_LaCapture::checkDataReady);
@@ -43,40 +40,39 @@ XRN_LaCapture::~XRN_LaCapture() {
     conversion_->onExitStop();
     conversion_->wait();
   }
-  delete deviceFailedBox_.data();
 }
 
 void XRN_LaCapture::GetCaptureTimes(qint64* stop, qint64* start) const {
-  if (stop) *stop = captureStopTime_;
-  if (start) *start = captureStartTime_;
+  if (stop) *stop = run_.captureStopTime;
+  if (start) *start = run_.captureStartTime;
 }
 
 quint32 XRN_LaCapture::GetDeviceTriggerOffset(int index) const {
-  return index >= 0 && index < kMaxDevices ? quint32(trigOffset_[size_t(index)]) : 0;
+  return index >= 0 && index < kMaxDevices ? quint32(run_.trigOffset[size_t(index)]) : 0;
 }
 
 qint64 XRN_LaCapture::GetDataEnd(int device) const {
-  if (device == 0) return dataEnd_;
-  return device > 0 && device < kMaxDevices ? dataEndOf_[size_t(device)] : -1;
+  if (device == 0) return run_.dataEnd;
+  return device > 0 && device < kMaxDevices ? run_.dataEndOf[size_t(device)] : -1;
 }
 
 qint64 XRN_LaCapture::GetBytesRead(int device) const {
-  return device >= 0 && device < kMaxDevices ? bytesRead_[size_t(device)] : 0;
+  return device >= 0 && device < kMaxDevices ? run_.bytesRead[size_t(device)] : 0;
 }
 
 void XRN_LaCapture::SetGlitchFilter(const quint8* enables16, quint64 width) {
-  std::memcpy(glitchFilter_.data(), enables16, 16);
-  for (int k = 0; k < 8; ++k) glitchFilter_[size_t(16 + k)] = quint8(width >> (8 * k));
+  std::memcpy(settings_.glitchFilter.data(), enables16, 16);
+  for (int k = 0; k < 8; ++k) settings_.glitchFilter[size_t(16 + k)] = quint8(width >> (8 * k));
 }
 
 void XRN_LaCapture::SetDeskewSettings(const quint8* bytes136, bool enabled) {
-  std::memcpy(deskew_.data(), bytes136, kDeskewSize);
-  deskewEnabled_ = enabled;
+  std::memcpy(settings_.deskew.data(), bytes136, kDeskewSize);
+  settings_.deskewEnabled = enabled;
 }
 
 void XRN_LaCapture::SetSwFilterBlocks(const quint8* low160, const quint8* high128) {
-  std::memcpy(swFilter_.data(), low160, kSwFilterSize);
-  std::memcpy(swFilterHigh_.data(), high128, kSwFilterHighSize);
+  std::memcpy(settings_.swFilter.data(), low160, kSwFilterSize);
+  std::memcpy(settings_.swFilterHigh.data(), high128, kSwFilterHighSize);
 }
 
 std::vector<DsoSegmentRecord>& XRN_LaCapture::GetSegmentRecords(int* count) {
@@ -96,24 +92,14 @@ void XRN_LaCapture::WaitForDevice() const {
 }
 
 bool XRN_LaCapture::IsFullMaskAllowed() const {
-  const int k = trig_.triggerType();
+  const int k = settings_.trigger.triggerType();
   return !IsHighRatePodB() && k != 17 && k != 18 && k != 19 && k != 22;
 }
 
 void XRN_LaCapture::ShowDeviceFailed(int device) {
-  // Once per device and capture, and never a second box while one is open:
-  // the poll runs every 100 ms and a box per tick would bury the page.
-  if (device < 0 || device >= kMaxDevices || deviceFailedShown_[size_t(device)]) return;
-  deviceFailedShown_[size_t(device)] = true;
-  if (deviceFailedBox_) return;
-  auto* box =
-      new QMessageBox(QMessageBox::NoIcon, tr("Device failed"),
-                      tr("Detecting device memory status failed, please contact your sales for detail "
-                         "information!"),
-                      QMessageBox::Ok);
-  box->setFont(QFont("Arial", 9));
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setModal(true);
-  deviceFailedBox_ = box;
-  box->open();
+  // Once per device and capture: the poll runs every 100 ms and a message
+  // per tick would bury the page.
+  if (device < 0 || device >= kMaxDevices || run_.deviceFailedShown[size_t(device)]) return;
+  run_.deviceFailedShown[size_t(device)] = true;
+  if (page_) page_->ShowDeviceFailed();
 }

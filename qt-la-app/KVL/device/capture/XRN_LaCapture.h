@@ -19,12 +19,12 @@
 
 #include "device/capture/ChannelActivityBuffer.h"
 #include "device/capture/DsoSegmentRecord.h"
+#include "device/capture/LaCaptureRun.h"
+#include "device/capture/LaCaptureSettings.h"
 
 class LaCapturePage;
 class LaTrigRecordTable;
-class VirtualMultiTrig_UI;
-class QMessageBox;
-class QWidget;
+struct LevelTriggerEdit;
 class WfmDataStore;
 class XRNConvertWfmThread;
 class zQDataStream;
@@ -43,14 +43,17 @@ struct CaptureSettingsSnapshot {
 };
 
 // The capture controller of one logic-analyzer page. It holds the page's
-// acquisition settings (devices, channel mode, rate, memory depth,
-// thresholds, clock and storage mode, glitch filter, deskew, trigger record
-// and trigger command image), pushes them to the analyzers through
-// DeviceApi when a capture starts, polls the capture to its end on a 100 ms
-// timer, hands the captured bytes to the waveform conversion
-// (XRNConvertWfmThread pulls them through ReadCaptureData) and reports to
-// the page through its signals. Its settings travel in the page file as the
-// capture settings block.
+// devices, acquisition settings (LaCaptureSettings) and trigger command
+// image, pushes them to the analyzers through DeviceApi when a capture
+// starts, polls the capture to its end on a 100 ms timer, hands the
+// captured bytes to the waveform conversion (XRNConvertWfmThread pulls
+// them through ReadCaptureData) and reports to the page through its
+// signals; what needs a person it asks the page (LaCapturePage). Its parts
+// by role: the settings value and its page-file form
+// (CaptureSettingsBlock, XRN_LaCapturePageFile.cpp), the settings push
+// of each storage family (XRN_LaCaptureSend.cpp), the start, poll and read
+// of a run (XRN_LaCaptureStart/Poll/Read.cpp, the run's state in
+// LaCaptureRun), the trigger dispatch (XRN_LaCaptureTrigger.cpp).
 //
 // Lives in the GUI thread. The conversion thread calls the read-back
 // operations; they write only the read counters and skip flags, which the
@@ -61,14 +64,14 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
  public:
   static constexpr uint32_t kNoSlot = 32;
   static constexpr int kMaxDevices = 8;
-  static constexpr int kPodCount = 16;
+  static constexpr int kPodCount = LaCaptureSettings::kPodCount;
   static constexpr qint64 kWorkBufferSize = 0x1400000;
   static constexpr int kCurrentSettingsVersion = 124;
-  static constexpr int kStateClockSize = 72;
-  static constexpr int kGlitchFilterSize = 24;
-  static constexpr int kDeskewSize = 136;
-  static constexpr int kSwFilterSize = 160;
-  static constexpr int kSwFilterHighSize = 128;
+  static constexpr int kStateClockSize = LaCaptureSettings::kStateClockSize;
+  static constexpr int kGlitchFilterSize = LaCaptureSettings::kGlitchFilterSize;
+  static constexpr int kDeskewSize = LaCaptureSettings::kDeskewSize;
+  static constexpr int kSwFilterSize = LaCaptureSettings::kSwFilterSize;
+  static constexpr int kSwFilterHighSize = LaCaptureSettings::kSwFilterHighSize;
   static constexpr int kLevelImageSize = 1180;
   static constexpr int kTimeoutImageSize = 304;
   // Bounds on sizes read from a page file.
@@ -86,83 +89,90 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   XRN_LaCapture(LaCapturePage* page, WfmDataStore* store);
   ~XRN_LaCapture() override;
 
+  // The acquisition settings as a value (its page-file form is
+  // CaptureSettingsBlock), and where the current capture run stands.
+  const LaCaptureSettings& Settings() const { return settings_; }
+  const LaCaptureRun& Run() const { return run_; }
+
   // Accessors.
-  quint64 GetDataSampleRate() const { return dataRate_ ? dataRate_ : selectedRate_; }
-  quint64 GetSampleRate(bool ofData) const { return ofData ? dataRate_ : selectedRate_; }
-  quint64 GetSelectedSampleRate() const { return selectedRate_; }
-  int GetChannelCount() const { return channelMode_; }
-  qint64 GetMemorySize() const { return memoryDepth_; }
+  quint64 GetDataSampleRate() const { return dataRate_ ? dataRate_ : settings_.selectedRate; }
+  quint64 GetSampleRate(bool ofData) const { return ofData ? dataRate_ : settings_.selectedRate; }
+  quint64 GetSelectedSampleRate() const { return settings_.selectedRate; }
+  int GetChannelCount() const { return settings_.channelMode; }
+  qint64 GetMemorySize() const { return settings_.memoryDepth; }
   qint64 GetEffectiveCaptureSize() const { return effectiveSize_; }
   void GetCaptureTimes(qint64* stop, qint64* start) const;
-  bool IsStateMode() const { return clockMode_ != 0; }
-  bool IsReadThreadEnded() const { return readThreadEnded_; }
+  bool IsStateMode() const { return settings_.clockMode != 0; }
+  bool IsReadThreadEnded() const { return run_.readThreadEnded; }
   quint32 GetDeviceTriggerOffset(int index) const;
-  int GetStorageMode() const { return storageMode_; }
-  int GetClockMode() const { return clockMode_; }
+  int GetStorageMode() const { return settings_.storageMode; }
+  int GetClockMode() const { return settings_.clockMode; }
   int GetDeviceCount() const { return deviceCount_; }
   uint32_t GetSlot(int device) const {
     return device >= 0 && device < kMaxDevices ? slots_[device] : kNoSlot;
   }
-  int GetFirmwareModeId() const { return uniqueId_; }
-  qint32 GetThreshold(int pod) const { return pod >= 0 && pod < kPodCount ? thresholds_[pod] : 0; }
-  quint64 GetChannelMaskLow() const { return chMaskL_; }
-  quint64 GetChannelMaskHigh() const { return chMaskH_; }
+  int GetFirmwareModeId() const { return settings_.firmwareModeId; }
+  qint32 GetThreshold(int pod) const { return pod >= 0 && pod < kPodCount ? settings_.thresholds[pod] : 0; }
+  quint64 GetChannelMaskLow() const { return settings_.channelMaskLow; }
+  quint64 GetChannelMaskHigh() const { return settings_.channelMaskHigh; }
   int GetDeviceChannelWidth() const { return deviceChannelWidth_; }
   bool IsRunning() const { return running_; }
-  bool IsDataComplete() const { return dataComplete_; }
+  bool IsDataComplete() const { return run_.dataComplete; }
   bool IsFwLoadFailed() const { return fwLoadFailed_; }
   bool IsStopRequested() const { return stopRequested_; }
   qint64 GetDataEnd(int device = 0) const;
   qint64 GetBytesRead(int device = 0) const;
   // How the conversion reads the current capture's bytes.
   XRNConvertWfmThread::Settings ConversionSettings() const;
-  LaTrigRecord& TriggerRecord() { return trig_; }
-  const LaTrigRecord& TriggerRecord() const { return trig_; }
+  LaTrigRecord& TriggerRecord() { return settings_.trigger; }
+  const LaTrigRecord& TriggerRecord() const { return settings_.trigger; }
   LaTrigRecordTable& TriggerRecordTable() { return *trigTable_; }
   const QByteArray& TriggerCommandImage() const { return cmdImage_; }
   quint32 TriggerCommandLength() const { return cmdImageLength_; }
   const QList<int>& UsedChannels() const { return usedChannels_; }
-  const QByteArray& ClauseSettingData() const { return clauseData_; }
-  void SetClauseSettingData(const QByteArray& data) { clauseData_ = data; }
+  const QByteArray& ClauseSettingData() const { return settings_.clauseData; }
+  void SetClauseSettingData(const QByteArray& data) { settings_.clauseData = data; }
   void SetImportedTriggerJson(const QByteArray& text) {
     importedJson_ = text;
     importedApplied_ = false;
   }
   const QByteArray& ImportedTriggerJson() const { return importedJson_; }
-  const quint8* GlitchFilter() const { return glitchFilter_.data(); }
+  const quint8* GlitchFilter() const { return settings_.glitchFilter.data(); }
   void SetGlitchFilter(const quint8* enables16, quint64 width);
-  const quint8* StateClockSettings() const { return stateClock_.data(); }
-  const quint8* DeskewSettings() const { return deskew_.data(); }
+  const quint8* StateClockSettings() const { return settings_.stateClock.data(); }
+  const quint8* DeskewSettings() const { return settings_.deskew.data(); }
   void SetDeskewSettings(const quint8* bytes136, bool enabled);
-  bool IsSchmitt() const { return schmitt_; }
-  bool IsPodBRequested() const { return podBRequested_; }
-  void SetPodBRequested(bool on) { podBRequested_ = on; }
-  double GetExtClockSpeed() const { return extClkSpeed_; }
-  int GetExtClockUnit() const { return extClkUnit_; }
-  bool IsTimeLimitEnabled() const { return timeLimitEnabled_; }
-  int GetTimeLimitMs() const { return timeLimitMs_; }
+  bool IsSchmitt() const { return settings_.schmitt; }
+  bool IsPodBRequested() const { return settings_.podBRequested; }
+  void SetPodBRequested(bool on) { settings_.podBRequested = on; }
+  double GetExtClockSpeed() const { return settings_.extClockSpeed; }
+  int GetExtClockUnit() const { return settings_.extClockUnit; }
+  bool IsTimeLimitEnabled() const { return settings_.timeLimitEnabled; }
+  int GetTimeLimitMs() const { return settings_.timeLimitMs; }
   void SetTimeLimit(bool enabled, int ms) {
-    timeLimitEnabled_ = enabled;
-    timeLimitMs_ = ms;
+    settings_.timeLimitEnabled = enabled;
+    settings_.timeLimitMs = ms;
   }
-  const QString& GetLoggerTarget() const { return loggerFolder_; }
+  const QString& GetLoggerTarget() const { return settings_.loggerFolder; }
   qint64 GetCaptureTime() const { return captureTime_; }
-  int GetConfigValueA() const { return configA_; }
-  int GetConfigValueB() const { return configB_; }
+  int GetConfigValueA() const { return settings_.configA; }
+  int GetConfigValueB() const { return settings_.configB; }
   void SetConfigValues(int a, int b) {
-    configA_ = a;
-    configB_ = b;
+    settings_.configA = a;
+    settings_.configB = b;
   }
   const QString& GetDsoInfoText() const { return dsoInfoText_; }
   void SetDsoInfoText(const QString& text) { dsoInfoText_ = text; }
-  const quint8* SwFilterBlock() const { return swFilter_.data(); }
-  const quint8* SwFilterHighBlock() const { return swFilterHigh_.data(); }
+  const quint8* SwFilterBlock() const { return settings_.swFilter.data(); }
+  const quint8* SwFilterHighBlock() const { return settings_.swFilterHigh.data(); }
   void SetSwFilterBlocks(const quint8* low160, const quint8* high128);
   ChannelActivityBuffer& ActivityBuffer() { return activity_; }
-  bool IsLiveMode() const { return storageMode_ == 3; }
-  bool IsLoggingMode() const { return storageMode_ == 2 || storageMode_ == 4; }
-  bool IsStreamingMode() const { return storageMode_ == 0 || storageMode_ == 2 || storageMode_ == 4; }
-  bool IsTimeStampMode() const { return (trig_.flags() & 2u) != 0; }
+  bool IsLiveMode() const { return settings_.storageMode == 3; }
+  bool IsLoggingMode() const { return settings_.storageMode == 2 || settings_.storageMode == 4; }
+  bool IsStreamingMode() const {
+    return settings_.storageMode == 0 || settings_.storageMode == 2 || settings_.storageMode == 4;
+  }
+  bool IsTimeStampMode() const { return (settings_.trigger.flags() & 2u) != 0; }
   // The oscilloscope segment table; count = the oscilloscope channel count.
   std::vector<DsoSegmentRecord>& GetSegmentRecords(int* count);
   void AllocSegmentRecords(int count);
@@ -172,7 +182,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // Page closing: no conversion starts.
   void SetPageClosing(bool closing) { pageClosing_ = closing; }
 
-  // Capture start (see XRN_LaCaptureStart.cpp).
+  // Capture start (XRN_LaCaptureStart.cpp; the settings pushed, XRN_LaCaptureSend.cpp).
   void StartCaptureByStorageMode();
   void StartCapturePcRam();
   void StartCaptureDeviceMemory();
@@ -192,7 +202,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool IsRecord72Mode() const;
   void AdjustChannelModeToSampleRate();
   int EstimateWaveformMemory();
-  bool IsHighRatePodB() const { return podBInForce_ && selectedRate_ >= 2000000000ull; }
+  bool IsHighRatePodB() const { return podBInForce_ && settings_.selectedRate >= 2000000000ull; }
   bool IsFullMaskAllowed() const;
 
   // Read-back (XRN_LaCaptureRead.cpp).
@@ -229,7 +239,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // device memory with more than one device).
   void ApplyStorageMode(int mode);
   void SetPodBMappingAndConfigure(bool on);
-  void SetLoggerTarget(const QString& folder) { loggerFolder_ = folder; }
+  void SetLoggerTarget(const QString& folder) { settings_.loggerFolder = folder; }
   // The memory depth chosen in the page's configuration dialog, in bytes
   // (whole MiB; 0 = the 250 MiB default), applied as onMemoryChanged does.
   void ApplyMemoryDepth(qint64 bytes);
@@ -239,9 +249,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
 
   // Trigger dispatch and support (XRN_LaCaptureTrigger.cpp).
   void ApplyTriggerSetting(bool fNoThreshold);
-  // on_TriggerSetting with the widget that asked (the dialog's parent);
-  // null applies the kind silently.
-  void TriggerSettingFrom(int kind, QWidget* parent);
+  // on_TriggerSetting; with ask the page asks its person (questions and
+  // the level-trigger dialog), without it the kind is applied silently.
+  void TriggerSettingFrom(int kind, bool ask);
   void RebuildTriggerBlock();
   void ResendTriggerBlock();
   void ResetLevelTrigImage();
@@ -250,7 +260,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   static LaTrigRecord* BuildProtocolTriggerRecord(LaTrigRecord* record, quint32 protocolId,
                                                   quint64 sampleRate);
   void UpdateTriggerImageForRate();
-  bool ConfirmDiscardImportedTrigger(QWidget* parent);
+  // True when no imported trigger JSON is in the way; with ask the page's
+  // person may discard it (true) or keep it (false).
+  bool ConfirmDiscardImportedTrigger(bool ask);
   bool AdjustTriggerTimer(bool flag);
 
   // Settings block of the page file and defaults (XRN_LaCapturePageFile.cpp).
@@ -299,7 +311,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void checkDataReady_SSD() {}
   void checkDataReady_LiveMode();
   void setVMIndex(int* pVMIdx, int iDevCnt);
-  void onMemoryChanged(QWidget* pWidget);
+  void onMemoryChanged();
   void onUpdateSchmitt(bool fEnable, bool fThresByTip);
   void setThreshold(int iThreshold_mv);
   void setThreshold(int iThreshold_mv, int iPOD);
@@ -333,6 +345,11 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // narrow layouts (capture start steps 3 to 5).
   void DeviceMasks(quint64* low, quint64* high) const;
   void ChannelModeMasks(quint64* low, quint64* high) const;
+  // The settings push of one device (XRN_LaCaptureSend.cpp): the same
+  // sequence for a device-memory capture (each device of a stack) and a
+  // live one, apart from a few steps; false when the firmware load failed.
+  enum class SendFamily { DeviceMemory, Live };
+  bool SendCaptureSettings(int device, SendFamily family);
   // The settings push of PC-RAM and logger captures, up to the trigger
   // image and the wait after it.
   void PushStreamingSettings(int32_t slot, quint64 low, quint64 high);
@@ -341,12 +358,11 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void SetTriggerImage(const uint8_t* bytes, int length);
   void DeleteTriggerImage() { cmdImage_.clear(); }
   void SendImageToPrimary();
-  // Hands the record's level image, rate and clock to a level page without
-  // showing it and takes its image, pass count and channels back.
-  void RunLevelPage(VirtualMultiTrig_UI& page);
-  void PrepareLevelPage(VirtualMultiTrig_UI& page);
-  void TakeLevelPageImage(VirtualMultiTrig_UI& page);
-  std::unique_ptr<VirtualMultiTrig_UI> MakeLevelPage(int kind, QWidget* parent);
+  // The level image of a kind before it is sent, without a dialog.
+  void RefreshLevelImage(int kind);
+  // What the page's level-trigger dialog edits, and taking its result.
+  LevelTriggerEdit MakeLevelEdit(int kind);
+  void TakeLevelEdit(const LevelTriggerEdit& edit);
   void ApplyPodBForRate(bool oldInForce);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
   bool HasPrimary() const { return slots_[0] != kNoSlot; }
@@ -355,11 +371,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
 
   LaCapturePage* page_;
   WfmDataStore* store_;
+  LaCaptureSettings settings_;
+  LaCaptureRun run_;
   ChannelActivityBuffer activity_;
 
-  int channelMode_ = 16;
-  int configA_ = 0;
-  int configB_ = 0;
   std::array<uint32_t, kMaxDevices> slots_;
   int modelCode_ = 0;
   int deviceCount_ = 1;
@@ -367,77 +382,43 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   std::unique_ptr<uchar[]> rawBuffer_;
   qint64 rawBufferSize_ = 0;
   std::vector<uchar> conversionBuffer_;
-  qint64 memoryDepth_ = 32768000;
   qint64 effectiveSize_ = 32768000;
   quint64 readThreadLength_ = 0;
-  std::array<qint64, kMaxDevices> bytesRead_{};
   quint64 bytesTransferred_ = 0;
-  qint64 dataEnd_ = -1;
-  std::array<qint64, kMaxDevices> dataEndOf_;
   QTimer dataTimer_;
   QTimer dsoTimer_;
 
   bool running_ = false;
-  bool dsoStepDone_ = false;
-  bool dataComplete_ = false;
-  bool firstBlockSeen_ = false;
   bool stopRequested_ = false;
   bool loggerNotResponding_ = false;
   bool stopAfterCompletion_ = false;
   bool skipDsoData_ = false;
-  bool readThreadEnded_ = false;
   bool fwLoadFailed_ = false;
   bool pageClosing_ = false;
   bool conversionRunning_ = false;
 
-  int uniqueId_ = 300;
-  std::array<qint32, kPodCount> thresholds_;
-  quint64 selectedRate_ = 200000000;
   quint64 dataRate_ = 0;
-  quint64 chMaskL_ = ~0ull;
-  quint64 chMaskH_ = 0;
   int deviceChannelWidth_ = 0;
   int requestedChannelMode_ = -1;
   bool configFlag_ = false;
-  bool podBRequested_ = false;
   bool podBInForce_ = false;
   int levelPageValue_ = 0;
   int liveThrottle_ = 1;
-  double extClkSpeed_ = 200000000.0;
-  int extClkUnit_ = 0;
-  bool timeLimitEnabled_ = false;
-  int timeLimitMs_ = 0;
-  QString loggerFolder_;
   QString loggerFilePath_;
   QByteArray logUserParameters_;
   qint32 logUserFlag_ = 0;
 
-  LaTrigRecord trig_;
   QByteArray importedJson_;
   bool importedApplied_ = false;
-  QByteArray clauseData_;
   QByteArray cmdImage_;
   quint32 cmdImageLength_ = 0;
   QList<int> usedChannels_;
-  std::array<int, kMaxDevices> failedReads_{};
-  int storageMode_ = 1;
   std::unique_ptr<LaTrigRecordTable> trigTable_;
-  int clockMode_ = 0;
-  std::array<quint8, kStateClockSize> stateClock_{};
-  bool stateAdvanced_ = false;
-  std::array<quint8, kGlitchFilterSize> glitchFilter_{};
-  bool schmitt_ = false;
-  bool thresByTip_ = false;
-  std::array<quint8, kDeskewSize> deskew_{};
-  bool deskewEnabled_ = false;
   std::array<quint64, 3> readThreadStatus_{};
   bool repeatCapture_ = false;
   QElapsedTimer stopwatch_;
-  bool stopwatchStarted_ = false;
   bool skipLeadingZero_ = false;
   std::array<bool, kMaxDevices> skipLeadingZeroOf_{};
-  std::array<bool, kMaxDevices> deviceFailedShown_{};
-  QPointer<QMessageBox> deviceFailedBox_;
 
   bool dsoStacked_ = false;
   qint32 dsoPairCount_ = 0;
@@ -446,14 +427,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   std::vector<DsoSegmentRecord> segments_;
   int dsoChannelCount_ = 0;
   QString dsoInfoText_;
-  std::array<quint8, kSwFilterSize> swFilter_{};
-  std::array<quint8, kSwFilterHighSize> swFilterHigh_{};
 
-  std::array<qint32, kMaxDevices> trigOffset_{};
-  std::array<qint32, kMaxDevices> trigByte_{};
   qint64 captureTime_ = 0;
-  qint64 captureStartTime_ = 0;
-  qint64 captureStopTime_ = 0;
   int commandSettleMs_ = 300;
   qint64 liveBlockBytes_ = 0;
   bool conversionFailed_ = false;

@@ -13,78 +13,37 @@
 
 void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settingsOnly) {
   CaptureSettingsBlock b;
-  b.firmwareModeId = uniqueId_;
-  b.channelMode = channelMode_;
-  b.configA = configA_;
-  b.configB = configB_;
-  std::copy(thresholds_.begin(), thresholds_.end(), b.thresholds.begin());
-  b.memoryDepth = memoryDepth_;
-  b.clockMode = clockMode_;
-  b.record = trig_;
+  b.TakeSettings(settings_);
   b.dataRate = dataRate_;
-  b.clauseData = clauseData_;
-  b.podBRequest = podBRequested_ ? 1 : 0;
-  std::memcpy(b.stateClock.data(), stateClock_.data(), 36);
-  b.stateAdvanced = stateAdvanced_;
-  b.schmitt = schmitt_;
-  b.thresholdByTip = thresByTip_;
-  b.glitchFilter = glitchFilter_;
   std::memcpy(b.table->records(), trigTable_->records(),
               sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
   b.captureTime = captureTime_;
-  b.captureStartTime = captureStartTime_;
-  b.captureStopTime = captureStopTime_;
-  b.deskew = deskew_;
-  b.deskewEnabled = deskewEnabled_;
+  b.captureStartTime = run_.captureStartTime;
+  b.captureStopTime = run_.captureStopTime;
   b.dsoValue = dsoValue_;
   b.segmentPairs = dsoPairCount_;
   b.segments = segments_;
   b.infoText = dsoInfoText_.toLocal8Bit();
-  b.swFilter = swFilter_;
-  b.extClockSpeed = extClkSpeed_;
-  b.extClockUnit = extClkUnit_;
-  b.timeLimitEnabled = timeLimitEnabled_;
-  b.timeLimitMs = timeLimitMs_;
-  b.loggerFolder = loggerFolder_;
-  b.storageMode = storageMode_;
-  b.swFilterHigh = swFilterHigh_;
   b.Write(out, progress, settingsOnly);
 }
 
 bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
   CaptureSettingsBlock b;
-  if (!b.Read(in, progress, selectedRate_, GetWorkingDirectory())) {
+  if (!b.Read(in, progress, settings_.selectedRate, GetWorkingDirectory())) {
     WriteSystemLog(3,
                    QStringLiteral("XRN_LaCapture: capture settings not loaded: %1").arg(b.error()).toUtf8(),
                    __LINE__);
     return false;
   }
-  uniqueId_ = b.firmwareModeId;
-  channelMode_ = b.channelMode;
-  configA_ = b.configA;
-  configB_ = b.configB;
-  std::copy(b.thresholds.begin(), b.thresholds.end(), thresholds_.begin());
-  memoryDepth_ = b.memoryDepth;
-  clockMode_ = b.clockMode;
-  trig_ = b.record;
-  selectedRate_ = b.selectedRate;
+  b.GiveSettings(&settings_);
   dataRate_ = b.dataRate;
   if (b.rateUpgraded && page_) page_->OnRetiredRateReplaced();
-  clauseData_ = b.clauseData;
-  podBRequested_ = b.podBRequest != 0;
-  configFlag_ = podBRequested_;
-  std::memcpy(stateClock_.data(), b.stateClock.data(), 36);
-  stateAdvanced_ = b.stateAdvanced;
-  schmitt_ = b.schmitt;
-  thresByTip_ = b.thresholdByTip;
-  glitchFilter_ = b.glitchFilter;
+  configFlag_ = settings_.podBRequested;
   std::memcpy(trigTable_->records(), b.table->records(),
               sizeof(LaTrigRecord) * LaTrigRecordTable::kTypeCount);
   captureTime_ = b.captureTime;
-  captureStartTime_ = b.captureStartTime;
-  captureStopTime_ = b.captureStopTime;
-  deskew_ = b.deskew;
-  deskewEnabled_ = b.deskewEnabled;
+  run_.captureStartTime = b.captureStartTime;
+  run_.captureStopTime = b.captureStopTime;
   dsoValue_ = b.dsoValue;
   storageProbeFlag_ = b.storageProbeFlag;
   dsoPairCount_ = b.segmentPairs;
@@ -95,31 +54,23 @@ bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
     segments_.clear();
     dsoChannelCount_ = 0;
   }
-  swFilter_ = b.swFilter;
-  extClkSpeed_ = b.extClockSpeed;
-  extClkUnit_ = b.extClockUnit;
-  timeLimitEnabled_ = b.timeLimitEnabled;
-  timeLimitMs_ = b.timeLimitMs;
-  loggerFolder_ = b.loggerFolder;
-  storageMode_ = b.storageMode;
-  swFilterHigh_ = b.swFilterHigh;
   if (b.version > 105) {
     dsoInfoText_ = QString::fromLocal8Bit(b.infoText);
     emit sig_UpdateDsoInfo(dsoInfoText_, 0);
   }
-  effectiveSize_ = memoryDepth_;
+  effectiveSize_ = settings_.memoryDepth;
 
   EmitCaptureInfo();
-  emit sig_UpdateExtClkSpd(extClkSpeed_, extClkUnit_);
-  const bool active =
-      std::any_of(glitchFilter_.begin(), glitchFilter_.begin() + 16, [](quint8 v) { return v != 0; });
+  emit sig_UpdateExtClkSpd(settings_.extClockSpeed, settings_.extClockUnit);
+  const bool active = std::any_of(settings_.glitchFilter.begin(), settings_.glitchFilter.begin() + 16,
+                                  [](quint8 v) { return v != 0; });
   emit sig_UpdateGlitchFilter(QString(), !active);
-  emit sig_UpdateGlitchFilterData(glitchFilter_.data(), 16, glitchFilter_[16]);
+  emit sig_UpdateGlitchFilterData(settings_.glitchFilter.data(), 16, settings_.glitchFilter[16]);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));
   EmitDataWidth();
-  if (selectedRate_ >= 2000000000ull) {
-    emit sig_UpdatePodBMapping(podBRequested_, true);
-    podBInForce_ = podBRequested_;
+  if (settings_.selectedRate >= 2000000000ull) {
+    emit sig_UpdatePodBMapping(settings_.podBRequested, true);
+    podBInForce_ = settings_.podBRequested;
   } else {
     emit sig_UpdatePodBMapping(false, true);
     podBInForce_ = false;
@@ -215,9 +166,9 @@ void XRN_LaCapture::WriteLegacySettings(zQDataStream& out, quint64 sampleRate,
 
 void XRN_LaCapture::GetCaptureSettingsSnapshot(CaptureSettingsSnapshot* snapshot) const {
   *snapshot = CaptureSettingsSnapshot();
-  snapshot->sampleRate = selectedRate_;
-  for (int i = 0; i < kPodCount; ++i) snapshot->thresholds[i] = thresholds_[size_t(i)];
-  snapshot->triggerKind = trig_.triggerType();
+  snapshot->sampleRate = settings_.selectedRate;
+  for (int i = 0; i < kPodCount; ++i) snapshot->thresholds[i] = settings_.thresholds[size_t(i)];
+  snapshot->triggerKind = settings_.trigger.triggerType();
   snapshot->podBMapping = podBInForce_ ? 1 : 0;
   snapshot->timeStamp = IsTimeStampMode() ? 1 : 0;
 }

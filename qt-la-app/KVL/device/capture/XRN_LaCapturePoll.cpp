@@ -27,10 +27,10 @@ void XRN_LaCapture::BeginCapture() {
   fwLoadFailed_ = false;
   // Logging starts at once; a stacked oscilloscope would be armed for the
   // other modes before the gate starts the device.
-  if (storageMode_ == 2) StartCaptureLogging();
-  if (storageMode_ == 3) StartCaptureLive();
+  if (settings_.storageMode == 2) StartCaptureLogging();
+  if (settings_.storageMode == 3) StartCaptureLive();
   if (!fwLoadFailed_) dsoTimer_.start(100);
-  dataRate_ = selectedRate_;
+  dataRate_ = settings_.selectedRate;
 }
 
 void XRN_LaCapture::CheckDsoReady() {
@@ -40,12 +40,12 @@ void XRN_LaCapture::CheckDsoReady() {
 }
 
 bool XRN_LaCapture::TimeLimitDue() const {
-  return timeLimitEnabled_ && stopwatchStarted_ && stopwatch_.isValid() &&
-         stopwatch_.elapsed() >= timeLimitMs_;
+  return settings_.timeLimitEnabled && run_.stopwatchStarted && stopwatch_.isValid() &&
+         stopwatch_.elapsed() >= settings_.timeLimitMs;
 }
 
 void XRN_LaCapture::checkDataReady() {
-  switch (storageMode_) {
+  switch (settings_.storageMode) {
     case 0:
       checkDataReady_RAM();
       break;
@@ -64,8 +64,8 @@ void XRN_LaCapture::checkDataReady() {
 }
 
 void XRN_LaCapture::CompletionStep(int code, double progress) {
-  if (dsoStepDone_) {
-    if (dataComplete_) {
+  if (run_.dsoStepDone) {
+    if (run_.dataComplete) {
       dataTimer_.stop();
       running_ = false;
       emit UpdateCaptureProgress(progress, 1);
@@ -75,13 +75,13 @@ void XRN_LaCapture::CompletionStep(int code, double progress) {
     }
     return;
   }
-  if (dataComplete_) {
+  if (run_.dataComplete) {
     if (!dsoStacked_) {
-      dsoStepDone_ = true;
+      run_.dsoStepDone = true;
       emit UpdateCaptureProgress(1.0, 1);
       return;
     }
-    if (IsDsoCaptureDone() && !stopAfterCompletion_ && !skipDsoData_) dsoStepDone_ = true;
+    if (IsDsoCaptureDone() && !stopAfterCompletion_ && !skipDsoData_) run_.dsoStepDone = true;
     emit UpdateCaptureProgress(1.0, 3);
     return;
   }
@@ -91,8 +91,8 @@ void XRN_LaCapture::CompletionStep(int code, double progress) {
 bool XRN_LaCapture::IsDsoCaptureDone() {
   // Without an oscilloscope driver there is nothing to wait for once a stop
   // was requested and two seconds have passed.
-  if ((stopRequested_ || stopAfterCompletion_) && NowMs() - captureStopTime_ > 2000) {
-    dsoStepDone_ = true;
+  if ((stopRequested_ || stopAfterCompletion_) && NowMs() - run_.captureStopTime > 2000) {
+    run_.dsoStepDone = true;
     return true;
   }
   return false;
@@ -101,11 +101,11 @@ bool XRN_LaCapture::IsDsoCaptureDone() {
 void XRN_LaCapture::checkDataReady_RAM() {
   if (!HasPrimary() || (page_ && !page_->HasConnectedDevice())) {
     bytesTransferred_ = quint64(effectiveSize_);
-    dataComplete_ = true;
+    run_.dataComplete = true;
     CompletionStep(1, 1.0);
     return;
   }
-  if (dataComplete_) {
+  if (run_.dataComplete) {
     CompletionStep(0, 0);
     return;
   }
@@ -115,34 +115,34 @@ void XRN_LaCapture::checkDataReady_RAM() {
   bytesTransferred_ = transferred;
   int c = 0;
   if (s == 4 || s == 5) {
-    readThreadEnded_ = s == 5;
-    if (captureStartTime_ == 0) captureStartTime_ = NowMs();
-    if (s == 5) captureStopTime_ = NowMs();
+    run_.readThreadEnded = s == 5;
+    if (run_.captureStartTime == 0) run_.captureStartTime = NowMs();
+    if (s == 5) run_.captureStopTime = NowMs();
     uint64_t a = 0;
     uint64_t b = 0;
     uint64_t t = 0;
     DeviceApi::paReadThreadInfo(slot, &a, &b, &t);
     readThreadStatus_ = {a, b, t};
     DeviceApi::paStop(slot);
-    dataComplete_ = true;
+    run_.dataComplete = true;
   } else if (s == 1) {
     c = 7;
   } else if (s == 2) {
     c = 8;
   } else if (s == 3) {
     c = 9;
-    if (captureStartTime_ == 0) captureStartTime_ = NowMs();
+    if (run_.captureStartTime == 0) run_.captureStartTime = NowMs();
     // The time limit counts from the first post-trigger report.
-    if (!stopwatchStarted_) {
+    if (!run_.stopwatchStarted) {
       stopwatch_.start();
-      stopwatchStarted_ = true;
+      run_.stopwatchStarted = true;
     }
     if (TimeLimitDue() && !stopRequested_ && page_) page_->onBreakCapture(*this);
   }
   const double expected =
       readThreadLength_ ? double(readThreadLength_) : double(qMax<qint64>(1, rawBufferSize_));
   const double progress = qMin(1.0, double(bytesTransferred_) / expected);
-  if (!dataComplete_) {
+  if (!run_.dataComplete) {
     emit UpdateCaptureProgress(progress, c | (1 << 24) | (stopRequested_ ? (1 << 25) : 0));
     return;
   }
@@ -150,21 +150,21 @@ void XRN_LaCapture::checkDataReady_RAM() {
 }
 
 void XRN_LaCapture::ComputeDataEnd(int device, const uchar* block) {
-  const int t = int(trig_.triggerPosition());
+  const int t = int(settings_.trigger.triggerPosition());
   const qint64 u = UnitBytes();
   const qint64 m = effectiveSize_;
   if (t < 1 || t > 99) {
-    trigOffset_[size_t(device)] = -1;
-    trigByte_[size_t(device)] = -1;
+    run_.trigOffset[size_t(device)] = -1;
+    run_.trigByte[size_t(device)] = -1;
   } else {
-    const quint64 clock = TriggerClockRate(selectedRate_);
-    const quint64 ratio = clock && selectedRate_ / clock ? selectedRate_ / clock : 1;
+    const quint64 clock = TriggerClockRate(settings_.selectedRate);
+    const quint64 ratio = clock && settings_.selectedRate / clock ? settings_.selectedRate / clock : 1;
     const qint64 width = qMax(1, deviceChannelWidth_);
     qint64 offset = ((m / 1024 / 1024) * t * (1ll << 20) / 100) / u;
     offset *= (u * 8 / width);
     offset += qint64(block[57]) * qint64(ratio);
-    trigOffset_[size_t(device)] = qint32(offset);
-    trigByte_[size_t(device)] = qint32(Word(block, 14) & 0xFF);
+    run_.trigOffset[size_t(device)] = qint32(offset);
+    run_.trigByte[size_t(device)] = qint32(Word(block, 14) & 0xFF);
   }
   (void)m;
 }
@@ -172,11 +172,11 @@ void XRN_LaCapture::ComputeDataEnd(int device, const uchar* block) {
 void XRN_LaCapture::checkDataReady_DDR() {
   if (!HasPrimary() || (page_ && !page_->HasConnectedDevice())) {
     bytesTransferred_ = quint64(effectiveSize_);
-    dataComplete_ = true;
+    run_.dataComplete = true;
     CompletionStep(1, 1.0);
     return;
   }
-  if (dataComplete_) {
+  if (run_.dataComplete) {
     CompletionStep(1, 0);
     return;
   }
@@ -195,7 +195,7 @@ void XRN_LaCapture::checkDataReady_DDR() {
       const bool invalid = (Word(block, 22) & 0x20u) == 0;
       const quint32 word14 = Word(block, 14);
       const bool triggered = (word14 & 0x40000u) != 0;
-      if (captureStartTime_ == 0 && triggered) captureStartTime_ = NowMs();
+      if (run_.captureStartTime == 0 && triggered) run_.captureStartTime = NowMs();
       if (invalid) {
         if (i == 0) {
           readThreadStatus_[0] = readThreadStatus_[1] = 0;
@@ -205,7 +205,7 @@ void XRN_LaCapture::checkDataReady_DDR() {
         ShowDeviceFailed(i);
       } else {
         const bool finished = (Word(block, 12) & 1u) != 0;
-        const bool accepted = finished && (i > 0 || (pulseOver && stopwatchStarted_) || stopRequested_);
+        const bool accepted = finished && (i > 0 || (pulseOver && run_.stopwatchStarted) || stopRequested_);
         if (accepted) {
           if (i == 0) {
             readThreadStatus_ = {0, 0, 50};
@@ -216,13 +216,13 @@ void XRN_LaCapture::checkDataReady_DDR() {
           allDone = false;
           if (i == 0) {
             c = triggered ? 9 : ((word14 & 0x10000u) ? 8 : 7);
-            const int kind = trig_.triggerType();
+            const int kind = settings_.trigger.triggerType();
             const int state = int(Word(block, 19) & 15u);
             if (!triggered && (kind == 3 || kind == 4)) c += (state + 1) << 16;
             if (kind > 7) c += state << 16;
-            if (triggered && !stopwatchStarted_) {
+            if (triggered && !run_.stopwatchStarted) {
               stopwatch_.start();
-              stopwatchStarted_ = true;
+              run_.stopwatchStarted = true;
             }
             if (TimeLimitDue() && !stopRequested_ && page_) page_->onBreakCapture(*this);
             p = effectiveSize_ > 0 ? double(Word(block, 10)) * unit / double(effectiveSize_) : 0;
@@ -230,26 +230,26 @@ void XRN_LaCapture::checkDataReady_DDR() {
         }
       }
     }
-    if (failedReads_[size_t(i)] >= 5) {
+    if (run_.failedReads[size_t(i)] >= 5) {
       slots_[size_t(i)] = kNoSlot;
       emit sig_ResetDevice();
     }
   }
-  if (allDone) dataComplete_ = true;
+  if (allDone) run_.dataComplete = true;
   if (IsTimeStampMode()) c |= 1 << 24;
   CompletionStep(c, qMin(1.0, p));
 }
 
 void XRN_LaCapture::checkDataReady_HDD() {
-  if (HasPrimary() && !dataComplete_) {
+  if (HasPrimary() && !run_.dataComplete) {
     QByteArray info(1024, '\0');
     const int32_t s = DeviceApi::laLogGetInfo(int32_t(slots_[0]), info.data());
     if (s == 4) {
       if (DeviceApi::laLogGetError(int32_t(slots_[0])) == 1) loggerNotResponding_ = true;
-      dataComplete_ = true;
+      run_.dataComplete = true;
     }
   }
-  if (!dataComplete_) {
+  if (!run_.dataComplete) {
     emit UpdateCaptureProgress(0, 0);
     return;
   }
@@ -267,7 +267,7 @@ void XRN_LaCapture::checkDataReady_LiveMode() {
 
 void XRN_LaCapture::StopCapture() {
   if (!running_) {
-    if (dataComplete_) stopAfterCompletion_ = true;
+    if (run_.dataComplete) stopAfterCompletion_ = true;
     return;
   }
   if (!HasPrimary()) {
@@ -276,33 +276,33 @@ void XRN_LaCapture::StopCapture() {
     StartConversion();
     return;
   }
-  switch (storageMode_) {
+  switch (settings_.storageMode) {
     case 0: {
       uint64_t kept = 0;
       if (DeviceApi::paReadThreadStatus(int32_t(slots_[0]), &kept) != 0) stopRequested_ = true;
       break;
     }
     case 1: {
-      captureStopTime_ = NowMs();
+      run_.captureStopTime = NowMs();
       stopRequested_ = true;
       const qint64 u = UnitBytes();
       for (int i = 0; i < kMaxDevices; ++i) {
         if (slots_[size_t(i)] == kNoSlot) continue;
         uchar block[1024];
-        if (dataEndOf_[size_t(i)] == -1 && ReadFwTrigInfo(block, i)) {
+        if (run_.dataEndOf[size_t(i)] == -1 && ReadFwTrigInfo(block, i)) {
           const qint64 n = Word(block, 10);
           qint64 g = 0;
-          if (clockMode_ >= 3)
+          if (settings_.clockMode >= 3)
             g = 4096;
           else if (IsTimeStampMode())
             g = (effectiveSize_ / 10 + u - 1) / u * u;
-          else if (clockMode_ == 0)
+          else if (settings_.clockMode == 0)
             g = -5 * u;
           qint64 end = u * n + g;
           if (end < 0) end = 0;
           end = qMin(end, effectiveSize_);
-          dataEndOf_[size_t(i)] = end;
-          if (i == 0) dataEnd_ = end;
+          run_.dataEndOf[size_t(i)] = end;
+          if (i == 0) run_.dataEnd = end;
         }
       }
       for (int i = 0; i < kMaxDevices; ++i)
@@ -327,15 +327,15 @@ void XRN_LaCapture::AbortCapture(bool closing) {
     dsoTimer_.stop();
     dataTimer_.stop();
   }
-  if (storageMode_ == 2) {
+  if (settings_.storageMode == 2) {
     if (HasPrimary() && DeviceApi::laLogCancel(int32_t(slots_[0]))) {
       dsoTimer_.stop();
       dataTimer_.stop();
     }
     return;
   }
-  if (storageMode_ == 4) return;
-  if (storageMode_ == 1 && deviceCount_ > 1) {
+  if (settings_.storageMode == 4) return;
+  if (settings_.storageMode == 1 && deviceCount_ > 1) {
     for (int i = 0; i < kMaxDevices; ++i)
       if (slots_[size_t(i)] != kNoSlot) DeviceApi::laStop(int32_t(slots_[size_t(i)]));
     dsoTimer_.stop();
@@ -367,28 +367,28 @@ XRNConvertWfmThread::Settings XRN_LaCapture::ConversionSettings() const {
   XRNConvertWfmThread::Settings s;
   s.timeStampStorage = IsTimeStampMode();
   if (s.timeStampStorage && page_) {
-    const QList<int> list = page_->RecordLengthList(selectedRate_, trig_.triggerType());
-    int width = list.isEmpty() ? channelMode_ : list.last();
+    const QList<int> list = page_->RecordLengthList(settings_.selectedRate, settings_.trigger.triggerType());
+    int width = list.isEmpty() ? settings_.channelMode : list.last();
     for (int v : list) {
-      if (v >= channelMode_) {
+      if (v >= settings_.channelMode) {
         width = v;
         break;
       }
     }
     s.sampleBits = width;
   } else {
-    s.sampleBits = channelMode_;
+    s.sampleBits = settings_.channelMode;
   }
-  s.stateClock = clockMode_ != 0;
-  s.sampleRate = selectedRate_;
-  if (clockMode_ != 0 && !s.timeStampStorage && extClkSpeed_ != 0) {
-    double rate = extClkSpeed_;
-    for (int k = 0; k < extClkUnit_; ++k) rate *= 1000;
+  s.stateClock = settings_.clockMode != 0;
+  s.sampleRate = settings_.selectedRate;
+  if (settings_.clockMode != 0 && !s.timeStampStorage && settings_.extClockSpeed != 0) {
+    double rate = settings_.extClockSpeed;
+    for (int k = 0; k < settings_.extClockUnit; ++k) rate *= 1000;
     s.sampleRate = quint64(rate);
   }
   s.highRateShift = IsHighRatePodB();
   s.noGap = IsFullMaskAllowed();
-  s.triggerIndex = trigOffset_[0];
+  s.triggerIndex = run_.trigOffset[0];
   s.deviceCount = qMax(1, deviceCount_);
   return s;
 }
@@ -421,7 +421,7 @@ void XRN_LaCapture::StartConversion() {
 
 void XRN_LaCapture::on_ThreadFinish() {
   conversionRunning_ = false;
-  if (HasPrimary() && storageMode_ == 2) DeviceApi::laLogClose(-1);
+  if (HasPrimary() && settings_.storageMode == 2) DeviceApi::laLogClose(-1);
   for (int i = 0; i < kMaxDevices; ++i) {
     if (slots_[size_t(i)] == kNoSlot) continue;
     DeviceApi::paStop(int32_t(slots_[size_t(i)]));
@@ -440,7 +440,7 @@ void XRN_LaCapture::on_UpdateTrigPos(qulonglong i64TrigPos, bool fTrigValid) {
 }
 
 void XRN_LaCapture::onLaLogStop() {
-  captureStopTime_ = NowMs();
+  run_.captureStopTime = NowMs();
   stopRequested_ = true;
   if (!HasPrimary()) return;
   QByteArray info(1024, '\0');
@@ -449,7 +449,7 @@ void XRN_LaCapture::onLaLogStop() {
 }
 
 bool XRN_LaCapture::CancelLogging() {
-  if (!running_ || !HasPrimary() || storageMode_ != 2) return false;
+  if (!running_ || !HasPrimary() || settings_.storageMode != 2) return false;
   onLaLogCancel();
   for (int i = 0; i < kMaxDevices; ++i)
     if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetWatchDog(int32_t(slots_[size_t(i)]), 1);
@@ -461,6 +461,6 @@ void XRN_LaCapture::onLaLogCancel() {
 }
 
 void XRN_LaCapture::onLaSSDLogStop() {
-  captureStopTime_ = NowMs();
+  run_.captureStopTime = NowMs();
   stopRequested_ = true;
 }

@@ -33,16 +33,16 @@ quint64 LeadingZeroRecords(const uchar* data, quint64 count, int unit, int maxRe
 
 bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
   if (importingLog_) return ReadLogData(dest, length);
-  switch (storageMode_) {
+  switch (settings_.storageMode) {
     case 1: {
       if (!HasPrimary()) {
         *length = 0;
         return false;
       }
-      const bool endKnown = dataEnd_ >= 0;
-      const qint64 target = (endKnown && stopRequested_) ? dataEnd_ : effectiveSize_;
-      qint64& read = bytesRead_[0];
-      if ((endKnown && stopRequested_ && read >= dataEnd_) || dataEnd_ == 0) {
+      const bool endKnown = run_.dataEnd >= 0;
+      const qint64 target = (endKnown && stopRequested_) ? run_.dataEnd : effectiveSize_;
+      qint64& read = run_.bytesRead[0];
+      if ((endKnown && stopRequested_ && read >= run_.dataEnd) || run_.dataEnd == 0) {
         *length = 0;
         return false;
       }
@@ -60,14 +60,14 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
       quint64 n = count > 0 ? quint64(count) : 0;
       bool more = n != 0 && !stopAfterCompletion_;
       const int unit = UnitBytes();
-      if (clockMode_ >= 3 && n != 0) {
+      if (settings_.clockMode >= 3 && n != 0) {
         quint64 start = 0;
-        const bool first = !firstBlockSeen_;
+        const bool first = !run_.firstBlockSeen;
         if (first) {
           const quint64 window = qMin<quint64>(n, quint64(unit) * 5);
           for (quint64 o = 0; o + 4 <= window; o += 4)
             if (Word(dest + o) == kStateStart) start = o + 4;
-          firstBlockSeen_ = true;
+          run_.firstBlockSeen = true;
         }
         quint64 end = n;
         bool shorter = false;
@@ -132,7 +132,7 @@ bool XRN_LaCapture::ReadCaptureData(uchar* dest, quint64* length) {
       const quint64 s = readThreadStatus_[0];
       const quint64 e = readThreadStatus_[1];
       const quint64 l = readThreadLength_;
-      qint64& read = bytesRead_[0];
+      qint64& read = run_.bytesRead[0];
       quint64 r = quint64(read);
       // The ring is the raw buffer: never read past it, whatever the
       // library reported.
@@ -193,7 +193,7 @@ bool XRN_LaCapture::ReadLogData(uchar* dest, quint64* length) {
   const int32_t request = int32_t(qMin<quint64>(*length, 0x7FFFFC00ull));
   const int32_t got = DeviceApi::laLogReadData(dest, request);
   quint64 count = got > 0 ? quint64(got) : 0;
-  qint64& read = bytesRead_[0];
+  qint64& read = run_.bytesRead[0];
   read += qint64(count);
   emit UpdateCaptureProgress(effectiveSize_ > 0 ? double(read) / double(effectiveSize_) : 1.0, 2);
   const bool more = got == request && read < 0xFA000000ll;
@@ -210,7 +210,8 @@ bool XRN_LaCapture::ReadLogData(uchar* dest, quint64* length) {
 }
 
 quint32 XRN_LaCapture::GetLiveBlockSize() const {
-  if (IsTimeStampMode() || quint64(channelMode_) * selectedRate_ < 0xA000008ull) return 0x200000;
+  if (IsTimeStampMode() || quint64(settings_.channelMode) * settings_.selectedRate < 0xA000008ull)
+    return 0x200000;
   return 0x1400000;
 }
 
@@ -225,12 +226,12 @@ bool XRN_LaCapture::ReadLiveBlock(uchar* buffer) {
 }
 
 bool XRN_LaCapture::ReadCaptureDataOfDevice(quint32 device, uchar* dest, quint64* length) {
-  if (storageMode_ != 1 || device >= quint32(kMaxDevices) || slots_[device] == kNoSlot) {
+  if (settings_.storageMode != 1 || device >= quint32(kMaxDevices) || slots_[device] == kNoSlot) {
     *length = 0;
     return false;
   }
-  qint64& read = bytesRead_[device];
-  const qint64 end = dataEndOf_[device];
+  qint64& read = run_.bytesRead[device];
+  const qint64 end = run_.dataEndOf[device];
   const bool endKnown = end >= 0;
   const qint64 target = (endKnown && stopRequested_) ? end : effectiveSize_;
   if ((endKnown && stopRequested_ && read >= end) || end == 0) {
@@ -275,7 +276,7 @@ bool XRN_LaCapture::ReadDeviceCaptureData(int device, uchar* dest, quint64* coun
 
 quint32 XRN_LaCapture::DeviceTriggerIndex(int device) {
   if (device < 0 || device >= kMaxDevices) return 0xFFFFFFFFu;
-  return quint32(trigOffset_[size_t(device)]);
+  return quint32(run_.trigOffset[size_t(device)]);
 }
 
 void XRN_LaCapture::ReportCaptureDone() { emit UpdateCaptureProgress(1.0, 2); }
@@ -283,7 +284,7 @@ void XRN_LaCapture::ReportCaptureDone() { emit UpdateCaptureProgress(1.0, 2); }
 bool XRN_LaCapture::ReadFwTrigInfo(uchar* block, int device) {
   if (device < 0 || device >= kMaxDevices) return false;
   const bool valid = ReadDeviceFwInfo(int(slots_[size_t(device)]), block);
-  int& failed = failedReads_[size_t(device)];
+  int& failed = run_.failedReads[size_t(device)];
   if (failed < 5) {
     if (!valid) {
       ++failed;
@@ -294,7 +295,7 @@ bool XRN_LaCapture::ReadFwTrigInfo(uchar* block, int device) {
   }
   // Too many bad reads: take the device as finished so the capture can end.
   block[48] |= 1;
-  dataEnd_ = 0;
+  run_.dataEnd = 0;
   return true;
 }
 
@@ -303,36 +304,37 @@ bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, b
   Q_UNUSED(flag);
   if (pageClosing_ || !store) return false;
   skipLeadingZero_ = true;
-  bytesRead_.fill(0);
+  run_.bytesRead.fill(0);
   if (!DeviceApi::laLogReadFile(path.toUtf8().constData())) return false;
   uchar header[146] = {};
   if (DeviceApi::laLogReadHeader(header, int32_t(sizeof header)) <= 0) return false;
   qint64 depth = 0;
   for (int k = 7; k >= 0; --k) depth = depth << 8 | header[68 + k];
   if (depth <= 0) return false;
-  memoryDepth_ = depth;
+  settings_.memoryDepth = depth;
   effectiveSize_ = IsRecord72Mode() ? depth * 72 / 64 : depth;
 
   XRNConvertWfmThread::Settings s;
   s.timeStampStorage = true;
-  const QList<int> list = page_ ? page_->RecordLengthList(selectedRate_, trig_.triggerType()) : QList<int>();
-  s.sampleBits = list.isEmpty() ? channelMode_ : list.last();
+  const QList<int> list =
+      page_ ? page_->RecordLengthList(settings_.selectedRate, settings_.trigger.triggerType()) : QList<int>();
+  s.sampleBits = list.isEmpty() ? settings_.channelMode : list.last();
   for (int v : list) {
-    if (v >= channelMode_) {
+    if (v >= settings_.channelMode) {
       s.sampleBits = v;
       break;
     }
   }
-  s.stateClock = clockMode_ != 0;
-  s.sampleRate = selectedRate_;
-  if (clockMode_ != 0 && !IsTimeStampMode() && extClkSpeed_ != 0) {
-    double rate = extClkSpeed_;
-    for (int k = 0; k < extClkUnit_; ++k) rate *= 1000;
+  s.stateClock = settings_.clockMode != 0;
+  s.sampleRate = settings_.selectedRate;
+  if (settings_.clockMode != 0 && !IsTimeStampMode() && settings_.extClockSpeed != 0) {
+    double rate = settings_.extClockSpeed;
+    for (int k = 0; k < settings_.extClockUnit; ++k) rate *= 1000;
     s.sampleRate = quint64(rate);
   }
   s.highRateShift = IsHighRatePodB();
   s.noGap = IsFullMaskAllowed();
-  s.triggerIndex = trigOffset_[0];
+  s.triggerIndex = run_.trigOffset[0];
   s.deviceCount = qMax(1, deviceCount_);
   std::vector<uchar> work(size_t(kWorkBufferSize), 0);
   conversionFailed_ = false;

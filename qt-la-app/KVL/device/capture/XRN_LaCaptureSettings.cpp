@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "ZqLARunCodes.h"
-#include "core/TriggerClockRate.h"
-#include "core/ValueFormat.h"
-#include "core/logging/cSystemLog.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
+#include "core/TriggerClockRate.h"
+#include "core/ValueFormat.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 
@@ -27,25 +27,25 @@ void XRN_LaCapture::setVMIndex(int* pVMIdx, int iDevCnt) {
   for (int i = 0; i < kMaxDevices; ++i)
     slots_[size_t(i)] = (pVMIdx && i < deviceCount_) ? uint32_t(pVMIdx[i]) : kNoSlot;
   modelCode_ = page_ ? page_->QueryModelId() : 0;
-  if (deviceCount_ > 1) channelMode_ = requestedChannelMode_ = 64 * deviceCount_;
+  if (deviceCount_ > 1) settings_.channelMode = requestedChannelMode_ = 64 * deviceCount_;
   EmitCaptureInfo();
-  emit sig_UpdatePodBMapping(podBRequested_, false);
+  emit sig_UpdatePodBMapping(settings_.podBRequested, false);
 }
 
 void XRN_LaCapture::setChannelMode(int iChannel) {
-  channelMode_ = deviceCount_ > 1 ? 64 * deviceCount_ : iChannel;
+  settings_.channelMode = deviceCount_ > 1 ? 64 * deviceCount_ : iChannel;
   if (!HasPrimary()) {
     deviceChannelWidth_ = 64;
     return;
   }
   if (IsTimeStampMode() && page_) {
-    const quint64 clock = TriggerClockRate(selectedRate_);
-    quint64 q = clock ? selectedRate_ / clock : 1;
+    const quint64 clock = TriggerClockRate(settings_.selectedRate);
+    quint64 q = clock ? settings_.selectedRate / clock : 1;
     if (q == 0) q = 1;
-    const QList<int> list = page_->RecordLengthList(selectedRate_, trig_.triggerType());
+    const QList<int> list = page_->RecordLengthList(settings_.selectedRate, settings_.trigger.triggerType());
     const int32_t slot = int32_t(slots_[0]);
-    if (IsRecord72Mode() && clockMode_ != 0) {
-      if (channelMode_ == 128) {
+    if (IsRecord72Mode() && settings_.clockMode != 0) {
+      if (settings_.channelMode == 128) {
         DeviceApi::paSetDDRParam(slot, 2, 6);
         deviceChannelWidth_ = 36;
       } else {
@@ -54,16 +54,16 @@ void XRN_LaCapture::setChannelMode(int iChannel) {
       }
       return;
     }
-    int m = list.isEmpty() ? channelMode_ : list.first();
+    int m = list.isEmpty() ? settings_.channelMode : list.first();
     for (int v : list) {
-      if (v >= channelMode_) {
+      if (v >= settings_.channelMode) {
         m = v;
         break;
       }
     }
     const int t = 32;
     quint64 v = quint64(m) * q + t;
-    const int kind = trig_.triggerType();
+    const int kind = settings_.trigger.triggerType();
     if (kind >= 8 && kind != 21) v += 32;
     quint64 unit = IsRecord72Mode() ? 64 : 1;
     quint64 width = IsRecord72Mode() ? 72 : 1;
@@ -77,27 +77,28 @@ void XRN_LaCapture::setChannelMode(int iChannel) {
   }
   int maxCh = 64;
   int minCh = 8;
-  if (page_) page_->SampleRateChannelLimits(trig_.triggerType(), selectedRate_, &maxCh, &minCh);
-  if (channelMode_ > maxCh) channelMode_ = maxCh;
-  if (channelMode_ < minCh) channelMode_ = minCh;
-  deviceChannelWidth_ = channelMode_;
-  SetChWidthAllDev(channelMode_);
+  if (page_)
+    page_->SampleRateChannelLimits(settings_.trigger.triggerType(), settings_.selectedRate, &maxCh, &minCh);
+  if (settings_.channelMode > maxCh) settings_.channelMode = maxCh;
+  if (settings_.channelMode < minCh) settings_.channelMode = minCh;
+  deviceChannelWidth_ = settings_.channelMode;
+  SetChWidthAllDev(settings_.channelMode);
 }
 
 void XRN_LaCapture::setChannelMask(qulonglong i64ChMask) {
-  chMaskL_ = i64ChMask;
-  chMaskH_ = 0;
+  settings_.channelMaskLow = i64ChMask;
+  settings_.channelMaskHigh = 0;
 }
 
 void XRN_LaCapture::setChannelMask_128(qulonglong i64ChMaskL, qulonglong i64ChMaskH) {
-  chMaskL_ = i64ChMaskL;
-  chMaskH_ = i64ChMaskH;
+  settings_.channelMaskLow = i64ChMaskL;
+  settings_.channelMaskHigh = i64ChMaskH;
 }
 
 void XRN_LaCapture::ApplyPodBForRate(bool oldInForce) {
-  if (selectedRate_ >= 2000000000ull) {
-    emit sig_UpdatePodBMapping(podBRequested_, false);
-    podBInForce_ = podBRequested_;
+  if (settings_.selectedRate >= 2000000000ull) {
+    emit sig_UpdatePodBMapping(settings_.podBRequested, false);
+    podBInForce_ = settings_.podBRequested;
   } else {
     emit sig_UpdatePodBMapping(false, false);
     podBInForce_ = false;
@@ -110,24 +111,25 @@ void XRN_LaCapture::setSampleRate(qlonglong i64SampleRate) {
   if (deviceCount_ > 1) r = qMin<quint64>(r, 250000000ull);
   for (int i = 0; i < kMaxDevices; ++i)
     if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetSampleRate(int32_t(slots_[size_t(i)]), r);
-  const quint64 previous = trig_.sampleRate();
-  selectedRate_ = r;
-  trig_.setSampleRate(r);
-  if (trig_.triggerType() <= 7 && !cmdImage_.isEmpty()) SetTriggerImage(trig_.block(), kLevelImageSize);
+  const quint64 previous = settings_.trigger.sampleRate();
+  settings_.selectedRate = r;
+  settings_.trigger.setSampleRate(r);
+  if (settings_.trigger.triggerType() <= 7 && !cmdImage_.isEmpty())
+    SetTriggerImage(settings_.trigger.block(), kLevelImageSize);
   AdjustChannelModeToSampleRate();
   ApplyPodBForRate(podBInForce_);
-  if (r > 300000000ull && clockMode_ != 0 && r != 333000000ull && r != 400000000ull) setClockMode(0);
-  if (r != previous) trig_.setFlags(trig_.flags() & ~0x80u);
+  if (r > 300000000ull && settings_.clockMode != 0 && r != 333000000ull && r != 400000000ull) setClockMode(0);
+  if (r != previous) settings_.trigger.setFlags(settings_.trigger.flags() & ~0x80u);
   UpdateTriggerImageForRate();
-  const bool active =
-      std::any_of(glitchFilter_.begin(), glitchFilter_.begin() + 16, [](quint8 b) { return b != 0; });
+  const bool active = std::any_of(settings_.glitchFilter.begin(), settings_.glitchFilter.begin() + 16,
+                                  [](quint8 b) { return b != 0; });
   const QString text = active ? QString::number(TriggerClockRate(r)) : QString();
   if (r < 2000000000ull) {
     emit sig_UpdateGlitchFilter(text, !active);
-    emit sig_UpdateGlitchFilterData(glitchFilter_.data(), 16, glitchFilter_[16]);
+    emit sig_UpdateGlitchFilterData(settings_.glitchFilter.data(), 16, settings_.glitchFilter[16]);
   } else {
     emit sig_UpdateGlitchFilter(text, true);
-    emit sig_UpdateGlitchFilterData(glitchFilter_.data(), 16, 0);
+    emit sig_UpdateGlitchFilterData(settings_.glitchFilter.data(), 16, 0);
   }
   EmitCaptureInfo();
 }
@@ -135,8 +137,8 @@ void XRN_LaCapture::setSampleRate(qlonglong i64SampleRate) {
 void XRN_LaCapture::setClockMode(int i32ClockMode) {
   int m = i32ClockMode;
   if (deviceCount_ > 1 && m >= 3) m = 0;
-  clockMode_ = m;
-  quint8* s = stateClock_.data();
+  settings_.clockMode = m;
+  quint8* s = settings_.stateClock.data();
   if (m != 6) std::memset(s, 0, 36);
   switch (m) {
     case 1:
@@ -164,23 +166,24 @@ void XRN_LaCapture::setClockMode(int i32ClockMode) {
       // Mode 6 keeps the settings of the state advanced dialog.
       break;
   }
-  if (m != 0 && selectedRate_ != 333000000ull && selectedRate_ != 400000000ull) {
+  if (m != 0 && settings_.selectedRate != 333000000ull && settings_.selectedRate != 400000000ull) {
     const bool fast = page_ && page_->IsRecord72Model(page_->QueryModelId());
     setSampleRate(fast ? 400000000 : 333000000);
   }
-  if (m != 0 && !stateAdvanced_ && memoryDepth_ > 0x3E800000ll) memoryDepth_ = 0x3E800000ll;
+  if (m != 0 && !settings_.stateAdvanced && settings_.memoryDepth > 0x3E800000ll)
+    settings_.memoryDepth = 0x3E800000ll;
   EmitCaptureInfo();
   UpdateTriggerImageForRate();
 }
 
 void XRN_LaCapture::onExtClkSpeedChanged(double dbExtClkSpeed, int iUnit) {
-  extClkSpeed_ = dbExtClkSpeed;
-  extClkUnit_ = iUnit;
+  settings_.extClockSpeed = dbExtClkSpeed;
+  settings_.extClockUnit = iUnit;
 }
 
 void XRN_LaCapture::onUpdateSchmitt(bool fEnable, bool fThresByTip) {
-  schmitt_ = fEnable;
-  thresByTip_ = fThresByTip;
+  settings_.schmitt = fEnable;
+  settings_.thresholdByTip = fThresByTip;
 }
 
 void XRN_LaCapture::setLaMode(int iUniqueID, bool fNoThreshold) {
@@ -190,29 +193,29 @@ void XRN_LaCapture::setLaMode(int iUniqueID, bool fNoThreshold) {
     maxRate = 200000000ull;
     ocCapable = false;
   }
-  if (selectedRate_ > maxRate) selectedRate_ = maxRate;
+  if (settings_.selectedRate > maxRate) settings_.selectedRate = maxRate;
   if (HasPrimary()) {
-    if (!SelectDeviceProtocolOC(int(slots_[0]), uint32_t(iUniqueID), selectedRate_, IsHighRatePodB(),
+    if (!SelectDeviceProtocolOC(int(slots_[0]), uint32_t(iUniqueID), settings_.selectedRate, IsHighRatePodB(),
                                 (IsOcMode() && ocCapable) ? 1 : 0)) {
       WriteSystemLog(3,
                      QStringLiteral("XRN_LaCapture::setLaMode: F/W load failed (VM %1, ID 0x%2, %3 Hz)")
                          .arg(slots_[0])
                          .arg(uint(iUniqueID), 0, 16)
-                         .arg(selectedRate_)
+                         .arg(settings_.selectedRate)
                          .toUtf8(),
                      __LINE__);
     }
   }
-  const bool changed = iUniqueID != uniqueId_;
-  uniqueId_ = iUniqueID;
+  const bool changed = iUniqueID != settings_.firmwareModeId;
+  settings_.firmwareModeId = iUniqueID;
   if (!fNoThreshold) SetXRN_AllLAThres();
-  setSampleRate(qlonglong(selectedRate_));
+  setSampleRate(qlonglong(settings_.selectedRate));
   if (changed) DeleteTriggerImage();
 }
 
 void XRN_LaCapture::setThreshold(int iThreshold_mv) {
   if (HasPrimary()) DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), iThreshold_mv, 0);
-  thresholds_[0] = iThreshold_mv;
+  settings_.thresholds[0] = iThreshold_mv;
   if (HasPrimary()) DeviceApi::paSendCmd(int32_t(slots_[0]), zqlarun::kCmdThresholds, nullptr, 0);
 }
 
@@ -223,56 +226,56 @@ void XRN_LaCapture::setThreshold(int iThreshold_mv, int iPOD) {
   }
   if (iPOD < 0 || iPOD >= kPodCount) return;
   if (HasPrimary()) DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), iThreshold_mv, uint32_t(iPOD));
-  thresholds_[size_t(iPOD)] = iThreshold_mv;
+  settings_.thresholds[size_t(iPOD)] = iThreshold_mv;
 }
 
 void XRN_LaCapture::SendThresholdsIfChanged() {
-  if (std::memcmp(lastSentThresholds, thresholds_.data(), sizeof lastSentThresholds) == 0) return;
-  std::memcpy(lastSentThresholds, thresholds_.data(), sizeof lastSentThresholds);
+  if (std::memcmp(lastSentThresholds, settings_.thresholds.data(), sizeof lastSentThresholds) == 0) return;
+  std::memcpy(lastSentThresholds, settings_.thresholds.data(), sizeof lastSentThresholds);
   if (!HasPrimary()) return;
   for (int i = 0; i < kPodCount; ++i)
-    DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), thresholds_[size_t(i)], uint32_t(i));
+    DeviceApi::paSetLAThresholdEx(int32_t(slots_[0]), settings_.thresholds[size_t(i)], uint32_t(i));
   DeviceApi::paSendCmd(int32_t(slots_[0]), zqlarun::kCmdThresholds, nullptr, 0);
 }
 
-void XRN_LaCapture::onMemoryChanged(QWidget* pWidget) {
+void XRN_LaCapture::onMemoryChanged() {
   // The configuration dialog belongs to the page; it applies its result
-  // through the setters and calls this without a widget.
-  Q_UNUSED(pWidget);
-  qint64 h = memoryDepth_ / (1ll << 20);
+  // through the setters, which end here.
+  qint64 h = settings_.memoryDepth / (1ll << 20);
   if (h == 0) h = 250;
   rawBuffer_.reset();
   rawBufferSize_ = 0;
-  memoryDepth_ = h * (1ll << 20);
+  settings_.memoryDepth = h * (1ll << 20);
   EmitCaptureInfo();
   ApplyPodBForRate(podBInForce_);
 }
 
 void XRN_LaCapture::ApplyMemoryDepth(qint64 bytes) {
-  memoryDepth_ = qMax<qint64>(0, bytes) / (1ll << 20) * (1ll << 20);
-  if (memoryDepth_ == 0) memoryDepth_ = 0xFA00000;
-  if (clockMode_ != 0 && !stateAdvanced_ && memoryDepth_ > 0x3E800000ll) memoryDepth_ = 0x3E800000ll;
-  onMemoryChanged(nullptr);
+  settings_.memoryDepth = qMax<qint64>(0, bytes) / (1ll << 20) * (1ll << 20);
+  if (settings_.memoryDepth == 0) settings_.memoryDepth = 0xFA00000;
+  if (settings_.clockMode != 0 && !settings_.stateAdvanced && settings_.memoryDepth > 0x3E800000ll)
+    settings_.memoryDepth = 0x3E800000ll;
+  onMemoryChanged();
 }
 
 void XRN_LaCapture::SetTimeStampMode(bool on) {
-  trig_.setFlags(on ? (trig_.flags() | 2u) : (trig_.flags() & ~2u));
-  onMemoryChanged(nullptr);
+  settings_.trigger.setFlags(on ? (settings_.trigger.flags() | 2u) : (settings_.trigger.flags() & ~2u));
+  onMemoryChanged();
 }
 
 void XRN_LaCapture::SetPodBMappingAndConfigure(bool on) {
-  podBRequested_ = on;
-  onMemoryChanged(nullptr);
+  settings_.podBRequested = on;
+  onMemoryChanged();
 }
 
 bool XRN_LaCapture::SetStorageMode(int mode) {
   if (mode == 1 || ((mode == 2 || mode == 3) && deviceCount_ <= 1)) {
-    storageMode_ = mode;
+    settings_.storageMode = mode;
     if (mode == 2) {
-      trig_.setFlags(trig_.flags() | 2u);
-      trig_.setTriggerType(0);
+      settings_.trigger.setFlags(settings_.trigger.flags() | 2u);
+      settings_.trigger.setTriggerType(0);
     }
-    onMemoryChanged(nullptr);
+    onMemoryChanged();
     return true;
   }
   return false;
@@ -280,29 +283,30 @@ bool XRN_LaCapture::SetStorageMode(int mode) {
 
 void XRN_LaCapture::ApplyStorageMode(int mode) {
   if (mode < 0 || mode > 4) return;
-  storageMode_ = deviceCount_ > 1 ? 1 : mode;
-  if (storageMode_ == 2 || storageMode_ == 4) trig_.setTriggerType(0);
-  onMemoryChanged(nullptr);
+  settings_.storageMode = deviceCount_ > 1 ? 1 : mode;
+  if (settings_.storageMode == 2 || settings_.storageMode == 4) settings_.trigger.setTriggerType(0);
+  onMemoryChanged();
 }
 
 void XRN_LaCapture::EmitCaptureInfo() {
-  int c = channelMode_;
+  int c = settings_.channelMode;
   if (deviceCount_ <= 1 && page_ && page_->DeviceChannels() < c) c = page_->DeviceChannels();
-  emit sig_UpdateCaptureInfo(&trig_, uint(uniqueId_), thresholds_.data(), clockMode_, storageMode_, c,
-                             schmitt_, thresByTip_);
+  emit sig_UpdateCaptureInfo(&settings_.trigger, uint(settings_.firmwareModeId), settings_.thresholds.data(),
+                             settings_.clockMode, settings_.storageMode, c, settings_.schmitt,
+                             settings_.thresholdByTip);
   const QString channels = deviceCount_ <= 1
                                ? QString::number(c)
                                : QStringLiteral("%1x%2").arg(64 * deviceCount_).arg(deviceCount_);
   QString memory;
   QString icon;
-  switch (storageMode_) {
+  switch (settings_.storageMode) {
     case 0:
     case 3:
-      memory = FormatSizeMByte(memoryDepth_);
+      memory = FormatSizeMByte(settings_.memoryDepth);
       icon = QStringLiteral(":/icon/res/PCRam.png");
       break;
     case 1:
-      memory = FormatSizeMbit(memoryDepth_ * 8);
+      memory = FormatSizeMbit(settings_.memoryDepth * 8);
       icon = QStringLiteral(":/icon/res/DeviceRam.png");
       break;
     case 4:
@@ -316,7 +320,7 @@ void XRN_LaCapture::EmitCaptureInfo() {
 }
 
 void XRN_LaCapture::EmitDataWidth() {
-  const int n = channelMode_;
+  const int n = settings_.channelMode;
   quint64 low = 0;
   quint64 high = 0;
   if (n < 64) {
@@ -329,7 +333,7 @@ void XRN_LaCapture::EmitDataWidth() {
   } else {
     low = high = ~0ull;
   }
-  if (trig_.sampleRate() >= 2000000000ull && podBRequested_) {
+  if (settings_.trigger.sampleRate() >= 2000000000ull && settings_.podBRequested) {
     emit sig_UpdateDataWidth(low << 4, high);
   } else if (IsFullMaskAllowed()) {
     emit sig_UpdateDataWidth(low, high);

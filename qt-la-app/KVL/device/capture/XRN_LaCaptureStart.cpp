@@ -1,89 +1,23 @@
-// Capture start: the settings push per device, firmware load and the start
-// routine of each storage mode.
+// Capture start: firmware load and the start routine of each storage mode.
+// The settings they push are written once, in XRN_LaCaptureSend.cpp.
 #include <QDir>
-#include <QFile>
 #include <QThread>
 
 #include <cstring>
 
 #include "ZqLARunCodes.h"
-#include "core/EnvSettings.h"
-#include "core/ProgramConfig.h"
-#include "core/TriggerClockRate.h"
-#include "core/WorkDirectories.h"
-#include "core/logging/cSystemLog.h"
-#include "core/pagefile/zQDataStream.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
+#include "core/TriggerClockRate.h"
+#include "core/WorkDirectories.h"
 #include "device/capture/XRN_LaCapture.h"
-
-namespace {
-
-quint64 LowBits(int n) { return n >= 64 ? ~0ull : (n <= 0 ? 0 : (1ull << n) - 1); }
-
-}  // namespace
-
-void XRN_LaCapture::ChannelModeMasks(quint64* low, quint64* high) const {
-  const int m = channelMode_;
-  if (m < 64) {
-    *low = LowBits(m);
-    *high = 0;
-  } else if (m == 64) {
-    *low = ~0ull;
-    *high = 0;
-  } else {
-    *low = ~0ull;
-    *high = m >= 128 ? ~0ull : LowBits(m - 64);
-  }
-  if (schmitt_) *low &= 0xFFFFull;
-}
-
-void XRN_LaCapture::DeviceMasks(quint64* low, quint64* high) const {
-  quint64 l = chMaskL_;
-  quint64 h = chMaskH_;
-  if (deviceCount_ >= 2 && page_) {
-    const int n = page_->DeviceChannels();
-    l &= LowBits(n);
-    h = n > 64 ? (h & LowBits(n - 64)) : 0;
-  }
-  if (IsHighRatePodB()) {
-    l >>= 4;
-    h = 0;
-  } else if (!IsFullMaskAllowed()) {
-    l = (l & 0xFFFFFFFFull) | ((l >> 4) & 0x0FFFFFFF00000000ull);
-    h = 0;
-  }
-  *low = l;
-  *high = h;
-}
-
-quint64 XRN_LaCapture::TriggerDelaySamples() const {
-  const int kind = trig_.triggerType();
-  if (kind < 0 || kind > 7 || selectedRate_ == 0) return 0xFFFFFFFFull;
-  const quint64 psPerSample = 1000000000000ull / selectedRate_;
-  return psPerSample ? trig_.delay() / psPerSample : 0xFFFFFFFFull;
-}
-
-void XRN_LaCapture::SendTrigOutBehavior(uint32_t slot) {
-  QFile file(QDir(GetWorkingDirectory()).filePath("TrigOutSetting.txt"));
-  if (file.exists() && file.open(QIODevice::ReadOnly)) {
-    const double width = QString::fromUtf8(file.readAll()).trimmed().toDouble();
-    DeviceApi::paSetTrigOutBehavior(int32_t(slot), true, uint32_t(width > 0 ? width : 0));
-    return;
-  }
-  const qint64 option = GetEnvSetting(8).toLongLong();
-  const quint64 clock = TriggerClockRate(selectedRate_);
-  if (option > 0 && clock != 0) {
-    const double width = double(option) * 1e6 / (1e12 / double(clock)) * 0.0625;
-    DeviceApi::paSetTrigOutBehavior(int32_t(slot), true, uint32_t(width));
-  } else {
-    DeviceApi::paSetTrigOutBehavior(int32_t(slot), false, 0);
-  }
-}
+#include "core/logging/cSystemLog.h"
+#include "core/pagefile/zQDataStream.h"
 
 bool XRN_LaCapture::LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc) {
-  const bool ok = SelectDeviceProtocolOC(int(slot), uint32_t(uniqueId_), selectedRate_, highRate, oc ? 1 : 0);
+  const bool ok = SelectDeviceProtocolOC(int(slot), uint32_t(settings_.firmwareModeId),
+                                         settings_.selectedRate, highRate, oc ? 1 : 0);
   if (!ok) {
     fwLoadFailed_ = true;
     WriteSystemLog(
@@ -91,8 +25,8 @@ bool XRN_LaCapture::LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc) {
         QStringLiteral("XRN_LaCapture: F/W load failed, capture not run (VM %1, ID 0x%2, %3 Hz, slot "
                        "%4, OC %5)")
             .arg(slot)
-            .arg(uint(uniqueId_), 0, 16)
-            .arg(selectedRate_)
+            .arg(uint(settings_.firmwareModeId), 0, 16)
+            .arg(settings_.selectedRate)
             .arg(highRate ? 1 : 0)
             .arg(oc ? 1 : 0)
             .toUtf8(),
@@ -104,60 +38,14 @@ bool XRN_LaCapture::LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc) {
 bool XRN_LaCapture::ApplyDeviceCaptureSettings(int device) {
   const uint32_t slotU = slots_[size_t(device)];
   if (slotU == kNoSlot) return true;
+  if (!SendCaptureSettings(device, SendFamily::DeviceMemory)) return false;
   const int32_t slot = int32_t(slotU);
-  DeviceApi::paSetAutoRef(slot, (device > 0 && deviceCount_ >= 2) ? 1 : 0);
-  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
-  quint64 low = 0;
-  quint64 high = 0;
-  DeviceMasks(&low, &high);
-  if (cmdImage_.isEmpty()) {
-    trig_.setTriggerType(0);
-    ApplyTriggerSetting(true);
-  }
-  const quint8* state = stateClock_.data();
-  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-  // The library takes the 36-byte block by its address in the 64-bit argument.
-  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-  DeviceApi::laStop(slot);
-  if (!LoadCaptureFirmware(slotU, IsHighRatePodB(), IsOcMode())) return false;
-  DeviceApi::paSetWatchDog(slot, 0);
-  DeviceApi::paSetSampleRate(slot, selectedRate_);
-  setChannelMode(channelMode_);
-  DeviceApi::paEnablePureLAMode(slot, true);
-  DeviceApi::paEnableLAMode(slot, !IsTimeStampMode());
-  DeviceApi::paEnableNoPAMode(slot, true);
-  DeviceApi::paSetSchmittEnable(slot, schmitt_);
-  for (int p = 0; p < 4; ++p) DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(p)], uint32_t(p));
-  DeviceApi::paSendCmd(slot, zqlarun::kCmdThresholds, nullptr, 0);
-  DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
-  if (deviceCount_ < 2) DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-  DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
-  quint64 modeLow = 0;
-  quint64 modeHigh = 0;
-  ChannelModeMasks(&modeLow, &modeHigh);
-  low &= modeLow;
-  if (IsHighRatePodB()) {
-    DeviceApi::paSetChMaskLo(slot, low << 32);
-    DeviceApi::paSetChMaskHi(slot, ((high & modeHigh) << 32) | (low >> 32));
-  } else {
-    DeviceApi::paSetChMaskLo(slot, low);
-    DeviceApi::paSetChMaskHi(slot, high & modeHigh);
-  }
-  DeviceApi::paSetDDRParam(slot, 0, 0);
-  DeviceApi::paSetDDRParam(slot, 3, 0);
-  int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, zqlarun::kSetInfoFanControl, &fan);
-  DeviceApi::paEnableExtPin(slot, false);
-  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
-  SendTrigOutBehavior(slotU);
-  trig_.setSampleRate(selectedRate_);
-  DeviceApi::laSetTrigState(slot, 0);
-  const bool skip = trig_.triggerType() == 0 || IsTimeStampMode();
+  const bool skip = settings_.trigger.triggerType() == 0 || IsTimeStampMode();
   skipLeadingZeroOf_[size_t(device)] = skip;
   if (device == 0) skipLeadingZero_ = skip;
-  const quint64 position = qMin<quint64>(trig_.triggerPosition(), 99);
-  const qint64 memory = (page_ && page_->DeviceMemorySize() != 0) ? memoryDepth_ / 1048576 : rawBufferSize_;
+  const quint64 position = qMin<quint64>(settings_.trigger.triggerPosition(), 99);
+  const qint64 memory =
+      (page_ && page_->DeviceMemorySize() != 0) ? settings_.memoryDepth / 1048576 : rawBufferSize_;
   DeviceApi::laSetTrigPos(slot, int32_t(memory), uint32_t(position));
   return true;
 }
@@ -166,48 +54,33 @@ bool XRN_LaCapture::IsOcMode() const {
   if (!HasPrimary()) return false;
   int32_t value = 0;
   if (!DeviceApi::paGetInfo(int32_t(slots_[0]), zqlarun::kInfoDoubleRate, &value) || value == 0) return false;
-  const quint64 clock = TriggerClockRate(selectedRate_);
-  const quint64 ratio = clock ? qMax<quint64>(1, selectedRate_ / clock) : 1;
-  const quint64 width = quint64(channelMode_) * ratio + (IsTimeStampMode() ? 32 : 0);
+  const quint64 clock = TriggerClockRate(settings_.selectedRate);
+  const quint64 ratio = clock ? qMax<quint64>(1, settings_.selectedRate / clock) : 1;
+  const quint64 width = quint64(settings_.channelMode) * ratio + (IsTimeStampMode() ? 32 : 0);
   return page_ && width > quint64(page_->MaxRecordLength());
 }
 
 bool XRN_LaCapture::IsRecord72Mode() const {
-  const int kind = trig_.triggerType();
+  const int kind = settings_.trigger.triggerType();
   if (kind > 3 && kind != 7) return false;
-  if (clockMode_ == 0 && trig_.sampleRate() < 500000000ull) return false;
+  if (settings_.clockMode == 0 && settings_.trigger.sampleRate() < 500000000ull) return false;
   if (!IsTimeStampMode()) return false;
   return page_ && page_->IsRecord72Model(modelCode_ ? modelCode_ : page_->QueryModelId());
 }
 
 void XRN_LaCapture::CommonStartReset(bool clearReadCounters) {
-  captureStartTime_ = captureStopTime_ = 0;
-  dsoStepDone_ = false;
-  dataComplete_ = false;
-  firstBlockSeen_ = false;
-  dataEnd_ = -1;
-  const int devices = storageMode_ == 3 ? 1 : kMaxDevices;
-  for (int i = 0; i < devices; ++i) {
-    dataEndOf_[size_t(i)] = -1;
-    if (clearReadCounters) bytesRead_[size_t(i)] = 0;
-    trigOffset_[size_t(i)] = 0;
-    trigByte_[size_t(i)] = 0;
-  }
-  failedReads_.fill(0);
-  deviceFailedShown_.fill(false);
-  stopwatchStarted_ = false;
-  readThreadEnded_ = false;
+  run_.Reset(settings_.storageMode == 3, clearReadCounters);
 }
 
 void XRN_LaCapture::StartCaptureByStorageMode() {
   if (!cmdImage_.isEmpty() && cmdImageLength_ != 0) {
     RebuildTriggerBlock();
   } else {
-    trig_.setTriggerType(0);
+    settings_.trigger.setTriggerType(0);
     ApplyTriggerSetting(false);
   }
-  effectiveSize_ = IsRecord72Mode() ? memoryDepth_ * 72 / 64 : memoryDepth_;
-  switch (storageMode_) {
+  effectiveSize_ = IsRecord72Mode() ? settings_.memoryDepth * 72 / 64 : settings_.memoryDepth;
+  switch (settings_.storageMode) {
     case 0:
       StartCapturePcRam();
       break;
@@ -231,7 +104,7 @@ void XRN_LaCapture::StartCaptureDeviceMemory() {
   if (dataTimer_.isActive()) return;
   emit sig_DataChange();
   if (!rawBuffer_) {
-    onMemoryChanged(nullptr);
+    onMemoryChanged();
     rawBuffer_.reset(new uchar[kWorkBufferSize]());
     rawBufferSize_ = kWorkBufferSize;
   }
@@ -294,14 +167,14 @@ void XRN_LaCapture::StartCapturePcRam() {
   if (!HasPrimary()) return;
   const int32_t slot = int32_t(slots_[0]);
   if (cmdImage_.isEmpty()) {
-    trig_.setTriggerType(0);
+    settings_.trigger.setTriggerType(0);
     ApplyTriggerSetting(true);
   }
-  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+  if (settings_.trigger.flags() & 0x80u) settings_.selectedRate = 200000000;
   quint64 low = 0;
   quint64 high = 0;
   DeviceMasks(&low, &high);
-  trig_.setFlags(trig_.flags() | 2u);
+  settings_.trigger.setFlags(settings_.trigger.flags() | 2u);
   DeviceApi::laStop(slot);
   if (!LoadCaptureFirmware(slots_[0], IsHighRatePodB(), IsOcMode())) {
     AbortCaptureStart();
@@ -311,14 +184,14 @@ void XRN_LaCapture::StartCapturePcRam() {
 
   qint64 v = page_ ? page_->MaxRecordLength() : 64;
   if (IsOcMode()) v *= 2;
-  const qint64 w = v * memoryDepth_ / (channelMode_ + v + 64);
+  const qint64 w = v * settings_.memoryDepth / (settings_.channelMode + v + 64);
   const qint64 size = qMax<qint64>(1024, w & ~qint64(1023));
   rawBuffer_.reset(new uchar[size_t(size)]());
   rawBufferSize_ = size;
   captureTime_ = NowMs();
-  const int kind = trig_.triggerType();
+  const int kind = settings_.trigger.triggerType();
   readThreadLength_ = DeviceApi::paReadThread(slot, rawBuffer_.get(), quint64(size), kind == 0,
-                                              kind == 0 ? 0 : int32_t(trig_.triggerPosition()));
+                                              kind == 0 ? 0 : int32_t(settings_.trigger.triggerPosition()));
   if (readThreadLength_ == 0) {
     // The library took no ring: nothing would ever arrive, so the capture
     // fails here instead of finishing empty.
@@ -352,7 +225,7 @@ void XRN_LaCapture::SetXRN_AllLAThres() {
   if (!HasPrimary()) return;
   const int32_t slot = int32_t(slots_[0]);
   for (int i = 0; i < kPodCount; ++i)
-    DeviceApi::paSetLAThresholdEx(slot, thresholds_[size_t(i)], uint32_t(i));
+    DeviceApi::paSetLAThresholdEx(slot, settings_.thresholds[size_t(i)], uint32_t(i));
   DeviceApi::paSendCmd(slot, zqlarun::kCmdThresholds, nullptr, 0);
 }
 
@@ -364,39 +237,40 @@ void XRN_LaCapture::SetChWidthAllDev(int iChNum) {
 
 void XRN_LaCapture::AdjustChannelModeToSampleRate() {
   if (deviceCount_ > 1 || !page_) return;
-  const int before = channelMode_;
-  if (requestedChannelMode_ != -1) channelMode_ = requestedChannelMode_;
+  const int before = settings_.channelMode;
+  if (requestedChannelMode_ != -1) settings_.channelMode = requestedChannelMode_;
   modelCode_ = page_->QueryModelId();
-  QList<int> candidates = page_->RecordLengthList(selectedRate_, trig_.triggerType());
+  QList<int> candidates = page_->RecordLengthList(settings_.selectedRate, settings_.trigger.triggerType());
   if (!IsTimeStampMode()) {
     int maxCh = 0;
     int minCh = 0;
-    page_->SampleRateChannelLimits(trig_.triggerType(), selectedRate_, &maxCh, &minCh);
+    page_->SampleRateChannelLimits(settings_.trigger.triggerType(), settings_.selectedRate, &maxCh, &minCh);
     candidates.clear();
     for (int c = qMax(1, minCh); c <= maxCh; c *= 2) candidates.append(c);
   }
   if (candidates.isEmpty()) return;
   int chosen = candidates.last();
   for (int c : candidates) {
-    if (c >= channelMode_) {
+    if (c >= settings_.channelMode) {
       chosen = c;
       break;
     }
   }
-  channelMode_ = chosen;
+  settings_.channelMode = chosen;
   if (chosen != before) {
-    emit sig_UpdateCaptureInfo(&trig_, uint(uniqueId_), thresholds_.data(), clockMode_, storageMode_, chosen,
-                               schmitt_, thresByTip_);
+    emit sig_UpdateCaptureInfo(&settings_.trigger, uint(settings_.firmwareModeId),
+                               settings_.thresholds.data(), settings_.clockMode, settings_.storageMode,
+                               chosen, settings_.schmitt, settings_.thresholdByTip);
     EmitCaptureInfo();
   }
 }
 
 int XRN_LaCapture::EstimateWaveformMemory() {
-  setChannelMode(channelMode_);
+  setChannelMode(settings_.channelMode);
   const int bits = qMax(1, deviceChannelWidth_);
-  qint64 records = memoryDepth_ / bits;
+  qint64 records = settings_.memoryDepth / bits;
   if (!IsTimeStampMode()) records /= 10;
-  return int((records * (channelMode_ / 8 + 8)) >> 17);
+  return int((records * (settings_.channelMode / 8 + 8)) >> 17);
 }
 
 bool XRN_LaCapture::PrepareLogging() {
@@ -407,12 +281,12 @@ bool XRN_LaCapture::PrepareLogging() {
   rawBufferSize_ = 0;
   if (!HasPrimary()) return false;
   const int32_t slot = int32_t(slots_[0]);
-  if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
+  if (settings_.trigger.flags() & 0x80u) settings_.selectedRate = 200000000;
   quint64 low = 0;
   quint64 high = 0;
   DeviceMasks(&low, &high);
-  trig_.setTriggerType(0);
-  trig_.setFlags(trig_.flags() | 2u);
+  settings_.trigger.setTriggerType(0);
+  settings_.trigger.setFlags(settings_.trigger.flags() | 2u);
   ApplyTriggerSetting(true);
   DeviceApi::laStop(slot);
   const bool oc = IsOcMode();
@@ -436,7 +310,7 @@ bool XRN_LaCapture::PrepareLogging() {
 
 void XRN_LaCapture::StartCaptureLogging() {
   if (!PrepareLogging()) return;
-  QString folder = loggerFolder_;
+  QString folder = settings_.loggerFolder;
   if (!QDir(folder).exists()) QDir().mkpath(folder);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = GetWorkingDirectory();
   loggerNotResponding_ = false;
@@ -449,8 +323,8 @@ void XRN_LaCapture::StartCaptureLogging() {
   QByteArray info(1024, '\0');
   DeviceApi::laLogGetInfo(slot, info.data());
   // The page shows the logger status window; the time limit presses its stop.
-  if (timeLimitEnabled_ && timeLimitMs_ > 0)
-    QTimer::singleShot(timeLimitMs_, this, &XRN_LaCapture::onLaLogStop);
+  if (settings_.timeLimitEnabled && settings_.timeLimitMs > 0)
+    QTimer::singleShot(settings_.timeLimitMs, this, &XRN_LaCapture::onLaLogStop);
   running_ = true;
   dataTimer_.start(100);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));
@@ -469,59 +343,14 @@ bool XRN_LaCapture::StartCaptureLive() {
   // to the primary device.
   for (int i = 0; i < kMaxDevices; ++i) {
     if (slots_[size_t(i)] == kNoSlot) continue;
-    const int32_t slot = int32_t(slots_[size_t(i)]);
-    DeviceApi::paSetDDRParam(slot, 6, 1);
-    if (trig_.flags() & 0x80u) selectedRate_ = 200000000;
-    quint64 low = 0;
-    quint64 high = 0;
-    DeviceMasks(&low, &high);
-    if (cmdImage_.isEmpty()) {
-      trig_.setTriggerType(0);
-      ApplyTriggerSetting(true);
-    }
-    const quint8* state = stateClock_.data();
-    if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-    DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-    DeviceApi::laStop(slot);
-    if (!LoadCaptureFirmware(slots_[size_t(i)], IsHighRatePodB(), IsOcMode())) {
+    if (!SendCaptureSettings(i, SendFamily::Live)) {
       AbortCaptureStart();
       return false;
     }
-    DeviceApi::paSetWatchDog(slot, 0);
-    DeviceApi::paSetSampleRate(slot, selectedRate_);
-    setChannelMode(channelMode_);
-    DeviceApi::paEnablePureLAMode(slot, true);
-    DeviceApi::paEnableLAMode(slot, !IsTimeStampMode());
-    DeviceApi::paEnableNoPAMode(slot, true);
-    DeviceApi::paSetSchmittEnable(slot, schmitt_);
-    SetXRN_AllLAThres();
-    DeviceApi::paSetTrigDelay(slot, uint32_t(TriggerDelaySamples()));
-    DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-    DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
-    quint64 modeLow = 0;
-    quint64 modeHigh = 0;
-    ChannelModeMasks(&modeLow, &modeHigh);
-    low &= modeLow;
-    if (IsHighRatePodB()) {
-      DeviceApi::paSetChMaskLo(slot, low << 32);
-      DeviceApi::paSetChMaskHi(slot, ((high & modeHigh) << 32) | (low >> 32));
-    } else {
-      DeviceApi::paSetChMaskLo(slot, low);
-      DeviceApi::paSetChMaskHi(slot, high & modeHigh);
-    }
-    DeviceApi::paSetDDRParam(slot, 0, 1);
-    DeviceApi::paSetDDRParam(slot, 6, 1);
-    DeviceApi::paSetDDRParam(slot, 3, 0);
-    DeviceApi::paEnableExtPin(slot, false);
-    DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                                 selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
-    DeviceApi::paSetTrigOutBehavior(slot, false, 0);
-    trig_.setSampleRate(selectedRate_);
-    DeviceApi::laSetTrigState(slot, 0);
   }
   if (!HasPrimary()) return false;
   const int32_t primary = int32_t(slots_[0]);
-  skipLeadingZero_ = trig_.triggerType() == 0 || IsTimeStampMode();
+  skipLeadingZero_ = settings_.trigger.triggerType() == 0 || IsTimeStampMode();
   const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
   DeviceApi::laSetTrigPos(primary, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
   if (!cmdImage_.isEmpty()) {
@@ -543,42 +372,4 @@ void XRN_LaCapture::StopLiveDevice() {
   }
   dataTimer_.stop();
   running_ = false;
-}
-
-void XRN_LaCapture::PushStreamingSettings(int32_t slot, quint64 low, quint64 high) {
-  DeviceApi::paSetWatchDog(slot, 0);
-  DeviceApi::paSetSampleRate(slot, selectedRate_);
-  setChannelMode(channelMode_);
-  DeviceApi::paEnablePureLAMode(slot, true);
-  DeviceApi::paEnableLAMode(slot, false);
-  DeviceApi::paEnableNoPAMode(slot, true);
-  const quint8* state = stateClock_.data();
-  if (clockMode_ == 0 && levelPageValue_ != 0) state += 36;
-  DeviceApi::paSetStateModeEx(slot, clockMode_ != 0, quint64(quintptr(state)));
-  DeviceApi::paSetSchmittEnable(slot, schmitt_);
-  SetXRN_AllLAThres();
-  DeviceApi::paSetTrigDelay(slot, 0);
-  DeviceApi::paSetChannelDeskew(slot, quint64(quintptr(deskew_.data())), kDeskewSize);
-  DeviceApi::paSetPassCnt(slot, 0);
-  quint64 modeLow = 0;
-  quint64 modeHigh = 0;
-  ChannelModeMasks(&modeLow, &modeHigh);
-  DeviceApi::paSetChMaskLo(slot, low & modeLow);
-  DeviceApi::paSetChMaskHi(slot, high & modeHigh);
-  DeviceApi::paSetDDRParam(slot, 0, 1);
-  DeviceApi::paSetDDRParam(slot, 3, 0);
-  int32_t fan = GetFanControlMode();
-  DeviceApi::paSetInfo(slot, zqlarun::kSetInfoFanControl, &fan);
-  DeviceApi::paEnableExtPin(slot, false);
-  DeviceApi::paSetGlitchFilter(slot, quint64(quintptr(glitchFilter_.data())), 16,
-                               selectedRate_ < 2000000000ull ? glitchFilter_[16] : 0);
-  DeviceApi::paSetTrigOutBehavior(slot, false, 0);
-  trig_.setSampleRate(selectedRate_);
-  DeviceApi::laSetTrigState(slot, 0);
-  skipLeadingZero_ = true;
-  const qint64 deviceMemory = page_ ? page_->DeviceMemorySize() : 0;
-  DeviceApi::laSetTrigPos(slot, int32_t(qMin<qint64>(deviceMemory, 0x7FFFFFFF)), 1);
-  if (!cmdImage_.isEmpty())
-    DeviceApi::paSendCmd(slot, zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
-  WaitForDevice();
 }

@@ -1,25 +1,19 @@
 // Trigger dispatch: the trigger kind's firmware mode, the trigger command
 // image sent with paSendCmd (slot, 1, image, length), its rebuild before a
 // capture and the channel moves of the POD-B mapping.
-#include <QMessageBox>
-
 #include <cstring>
 
 #include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "trigger/level/LaTrigSingle.h"
-#include "trigger/level/VirtualMultiTrig_UI.h"
 #include "trigger/record/LaTrigRecordTable.h"
+#include "trigger/record/LevelTriggerEdit.h"
+#include "trigger/record/LevelTriggerImage.h"
 #include "trigger/record/StateClockSetting.h"
 
 namespace {
 
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
 uint64_t Get64(const uint8_t* p) {
   uint64_t v = 0;
   for (int k = 7; k >= 0; --k) v = v << 8 | p[k];
@@ -133,19 +127,11 @@ bool IsLevelKind(int kind) {
 }  // namespace
 
 void XRN_LaCapture::ResetLevelTrigImageBytes(uint8_t* image, bool manual) {
-  std::memset(image, 0, kLevelImageSize);
-  uint64_t w = Get64(image + 32);
-  w &= ~((1ull << 61) | (1ull << 62));
-  w |= 1ull << 63;
-  Put64(image + 32, w);
-  for (int i = 0; i < 8; ++i) Put64(image + 80 + 8 * i, ~0ull);
-  Put16(image + 146, 1);
-  Put16(image + 150, manual ? 0 : 0xFFFF);
-  for (int i = 0; i < 16; ++i) Put16(image + 48 + 2 * i, uint16_t(1u << i));
+  LevelTriggerImage::Reset(image, manual);
 }
 
-void XRN_LaCapture::ResetLevelTrigImage() { ResetLevelTrigImageBytes(trig_.block(), false); }
-void XRN_LaCapture::ResetLevelTrigImageManual() { ResetLevelTrigImageBytes(trig_.block(), true); }
+void XRN_LaCapture::ResetLevelTrigImage() { ResetLevelTrigImageBytes(settings_.trigger.block(), false); }
+void XRN_LaCapture::ResetLevelTrigImageManual() { ResetLevelTrigImageBytes(settings_.trigger.block(), true); }
 
 void XRN_LaCapture::SetTriggerImage(const uint8_t* bytes, int length) {
   cmdImage_ = QByteArray(reinterpret_cast<const char*>(bytes), length);
@@ -157,43 +143,41 @@ void XRN_LaCapture::SendImageToPrimary() {
   DeviceApi::paSendCmd(int32_t(slots_[0]), zqlarun::kCmdSettings, cmdImage_.data(), int32_t(cmdImageLength_));
 }
 
-std::unique_ptr<VirtualMultiTrig_UI> XRN_LaCapture::MakeLevelPage(int kind, QWidget* parent) {
-  // The single-level page; the other level kinds' pages keep the record's
-  // image as it is.
-  if (kind != 2) return nullptr;
-  const int channels = page_ ? page_->DeviceChannels() : 64;
-  return std::make_unique<LaTrigSingle>(&trig_, channels, IsHighRatePodB(), parent);
+void XRN_LaCapture::RefreshLevelImage(int kind) {
+  // The record's block is the image: a level kind's dialog changes it only
+  // when a person accepts it. The single-level kind forgets the channels and
+  // the clock of its last dialog, as its page does when it is not shown.
+  if (kind != 2) return;
+  usedChannels_.clear();
+  levelPageValue_ = 0;
 }
 
-void XRN_LaCapture::PrepareLevelPage(VirtualMultiTrig_UI& page) {
-  page.SetLabelSource(nullptr);
-  page.SetSampleRate(selectedRate_);
-  page.SetHighRateMode(IsHighRatePodB());
-  page.setPassCount(trig_.passCount());
-  page.LoadTrigBlock(reinterpret_cast<const LaTrigBlock*>(trig_.block()));
-  page.LoadPageSettings(reinterpret_cast<TrigPageSettings*>(trig_.pageSettings()));
-  StateClockSetting clock;
-  std::memcpy(clock.bytes, stateClock_.data() + 36, StateClockSetting::kSize);
-  page.SetClockRecord(&clock, clockMode_);
+LevelTriggerEdit XRN_LaCapture::MakeLevelEdit(int kind) {
+  LevelTriggerEdit edit;
+  edit.kind = kind;
+  edit.record = &settings_.trigger;
+  edit.channelCount = page_ ? page_->DeviceChannels() : 64;
+  edit.highRate = IsHighRatePodB();
+  edit.sampleRate = settings_.selectedRate;
+  edit.clockMode = settings_.clockMode;
+  std::memcpy(edit.block.bytes, settings_.trigger.block(), LaTrigBlock::kSize);
+  edit.passCount = settings_.trigger.passCount();
+  std::memcpy(edit.clock.bytes, settings_.stateClock.data() + 36, StateClockSetting::kSize);
+  return edit;
 }
 
-void XRN_LaCapture::TakeLevelPageImage(VirtualMultiTrig_UI& page) {
-  LaTrigBlock out;
-  if (page.GetTrigBlock(&out)) std::memcpy(trig_.block(), out.bytes, LaTrigBlock::kSize);
-  usedChannels_ = page.triggerChannels();
-  StateClockSetting back;
-  levelPageValue_ = page.GetClockRecord(&back) ? 1 : 0;
-  if (levelPageValue_) std::memcpy(stateClock_.data() + 36, back.bytes, StateClockSetting::kSize);
-}
-
-void XRN_LaCapture::RunLevelPage(VirtualMultiTrig_UI& page) {
-  PrepareLevelPage(page);
-  page.RefreshTrigBlock();
-  TakeLevelPageImage(page);
+void XRN_LaCapture::TakeLevelEdit(const LevelTriggerEdit& edit) {
+  std::memcpy(settings_.trigger.block(), edit.block.bytes, LaTrigBlock::kSize);
+  usedChannels_ = edit.triggerChannels;
+  levelPageValue_ = edit.clockChanged ? 1 : 0;
+  if (edit.clockChanged)
+    std::memcpy(settings_.stateClock.data() + 36, edit.clock.bytes, StateClockSetting::kSize);
+  settings_.trigger.setPassCount(edit.passCount);
+  settings_.trigger.setDelay(edit.triggerDelay);
 }
 
 void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
-  const int kind = trig_.triggerType();
+  const int kind = settings_.trigger.triggerType();
   const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
   const int mode = ModeIdOfKind(kind);
   if (kind == 4) {
@@ -211,7 +195,7 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
   if (slot >= 0) DeviceApi::paSetTrigIn(slot, kind == 7);
   levelPageValue_ = 0;
   if (IsLevelKind(kind) || mode == 0) {
-    if (auto levelPage = MakeLevelPage(kind, nullptr)) RunLevelPage(*levelPage);
+    RefreshLevelImage(kind);
     if (slot >= 0) {
       DeviceApi::paEnablePureLAMode(slot, false);
       DeviceApi::paEnableLAMode(slot, false);
@@ -219,9 +203,9 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
       DeviceApi::paEnableExtPin(slot, false);
     }
     if (kind != 5 && kind != 6) setLaMode(300, fNoThreshold);
-    SetTriggerImage(trig_.block(), kind == 6 ? kTimeoutImageSize : kLevelImageSize);
+    SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
     if (slot >= 0) {
-      DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+      DeviceApi::paSetPassCnt(slot, uint32_t(settings_.trigger.passCount()));
       SendImageToPrimary();
     }
     return;
@@ -243,18 +227,18 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
 }
 
 void XRN_LaCapture::RebuildTriggerBlock() {
-  trig_.setSampleRate(selectedRate_);
-  const int kind = trig_.triggerType();
+  settings_.trigger.setSampleRate(settings_.selectedRate);
+  const int kind = settings_.trigger.triggerType();
   if (kind == 2 || kind == 5 || kind == 6) {
-    if (auto levelPage = MakeLevelPage(kind, nullptr)) RunLevelPage(*levelPage);
-    SetTriggerImage(trig_.block(), kind == 6 ? kTimeoutImageSize : kLevelImageSize);
+    RefreshLevelImage(kind);
+    SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
   }
 }
 
 void XRN_LaCapture::ResendTriggerBlock() {
   if (!HasPrimary()) return;
   if (cmdImage_.isEmpty() || cmdImageLength_ == 0) {
-    trig_.setTriggerType(0);
+    settings_.trigger.setTriggerType(0);
     ApplyTriggerSetting(true);
     return;
   }
@@ -266,32 +250,35 @@ void XRN_LaCapture::ResendTriggerBlock() {
 }
 
 void XRN_LaCapture::on_TriggerSetting(int iTrigTypeSel) {
-  TriggerSettingFrom(iTrigTypeSel, qobject_cast<QWidget*>(sender()));
+  // A kind chosen on a widget asks the page's person; one set by code is
+  // applied silently.
+  const QObject* from = sender();
+  TriggerSettingFrom(iTrigTypeSel, from && from->isWidgetType());
 }
 
-void XRN_LaCapture::TriggerSettingFrom(int k, QWidget* parent) {
+void XRN_LaCapture::TriggerSettingFrom(int k, bool ask) {
   if (k < 0 || k >= LaTrigRecordTable::kTypeCount) return;
-  const int oldKind = trig_.triggerType();
-  const quint64 position = trig_.triggerPosition();
+  const int oldKind = settings_.trigger.triggerType();
+  const quint64 position = settings_.trigger.triggerPosition();
   const bool changed = k != oldKind;
   if (changed) {
-    if (!ConfirmDiscardImportedTrigger(parent)) return;
-    trigTable_->GetRecord(k, &trig_);
-    trig_.setTriggerType(k);
+    if (!ConfirmDiscardImportedTrigger(ask)) return;
+    trigTable_->GetRecord(k, &settings_.trigger);
+    settings_.trigger.setTriggerType(k);
     DeleteTriggerImage();
   }
-  trig_.setSampleRate(selectedRate_);
-  trig_.setTriggerPosition(position);
+  settings_.trigger.setSampleRate(settings_.selectedRate);
+  settings_.trigger.setTriggerPosition(position);
   auto restore = [&]() {
-    trigTable_->GetRecord(oldKind, &trig_);
-    trig_.setTriggerType(oldKind);
-    trig_.setTriggerPosition(position);
+    trigTable_->GetRecord(oldKind, &settings_.trigger);
+    settings_.trigger.setTriggerType(oldKind);
+    settings_.trigger.setTriggerPosition(position);
     ApplyTriggerSetting(true);
   };
   const int mode = ModeIdOfKind(k);
   const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
-  if (!parent || !IsLevelKind(k)) {
-    // Without a dialog (or for a kind whose page is not here) the kind is
+  if (!ask || !page_ || !IsLevelKind(k)) {
+    // Without a person to ask (or for a kind whose page is not here) the kind is
     // applied as it stands.
     if (mode == 0 && k != 0) {
       if (slot >= 0) DeviceApi::paSetTrigIn(slot, false);
@@ -305,30 +292,27 @@ void XRN_LaCapture::TriggerSettingFrom(int k, QWidget* parent) {
     if (k == 1) ResetLevelTrigImageManual();
     if (slot >= 0) DeviceApi::paSetTrigIn(slot, k == 7);
     levelPageValue_ = 0;
-    if (k == 1 && trig_.triggerPosition() < 99 &&
-        QMessageBox::question(parent, tr("Manual Trigger"),
-                              tr("Do you wish to change the Trigger Position setting to 99% to maximize the "
-                                 "Pre-Trigger memory size?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
-      trig_.setTriggerPosition(99);
-    if (auto levelPage = MakeLevelPage(k, parent)) {
-      PrepareLevelPage(*levelPage);
-      levelPage->setWindowTitle(tr("Single Level Trigger Settings"));
-      if (levelPage->exec() != QDialog::Accepted) {
+    if (k == 1 && settings_.trigger.triggerPosition() < 99 && page_->AskMaximizePreTrigger())
+      settings_.trigger.setTriggerPosition(99);
+    LevelTriggerEdit edit = MakeLevelEdit(k);
+    switch (page_->EditLevelTrigger(edit)) {
+      case LevelTriggerEdit::Result::NoEditor:
+        break;
+      case LevelTriggerEdit::Result::Cancelled:
         if (changed) {
           restore();
           EmitCaptureInfo();
           return;
         }
-      } else if (!ConfirmDiscardImportedTrigger(parent)) {
-        restore();
-        EmitCaptureInfo();
-        return;
-      } else {
-        TakeLevelPageImage(*levelPage);
-        trig_.setPassCount(levelPage->passCount());
-        trig_.setDelay(levelPage->triggerDelay());
-      }
+        break;
+      case LevelTriggerEdit::Result::Accepted:
+        if (!ConfirmDiscardImportedTrigger(true)) {
+          restore();
+          EmitCaptureInfo();
+          return;
+        }
+        TakeLevelEdit(edit);
+        break;
     }
     if (k != 5 && k != 6) setLaMode(300, false);
     if (slot >= 0) {
@@ -337,21 +321,21 @@ void XRN_LaCapture::TriggerSettingFrom(int k, QWidget* parent) {
       DeviceApi::paEnableNoPAMode(slot, true);
       DeviceApi::paEnableExtPin(slot, false);
     }
-    SetTriggerImage(trig_.block(), k == 6 ? kTimeoutImageSize : kLevelImageSize);
+    SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(k));
     if (slot >= 0) {
-      DeviceApi::paSetPassCnt(slot, uint32_t(trig_.passCount()));
+      DeviceApi::paSetPassCnt(slot, uint32_t(settings_.trigger.passCount()));
       SendImageToPrimary();
     }
   }
-  trigTable_->SetRecord(k, trig_);
+  trigTable_->SetRecord(k, settings_.trigger);
   EmitCaptureInfo();
 }
 
 void XRN_LaCapture::on_AdjTriggerChannel(bool fPodBSet, bool fOldPodBSet) {
   if (fPodBSet == fOldPodBSet) return;
   const int d = fPodBSet ? -32 : 32;
-  const int kind = trig_.triggerType();
-  uint8_t* r = trig_.bytes;
+  const int kind = settings_.trigger.triggerType();
+  uint8_t* r = settings_.trigger.bytes;
   auto shiftBytes = [d](uint8_t* p, int count) {
     for (int i = 0; i < count; ++i) p[i] = uint8_t(p[i] + d);
   };
@@ -370,7 +354,7 @@ void XRN_LaCapture::on_AdjTriggerChannel(bool fPodBSet, bool fOldPodBSet) {
     case 6:
       for (int table : {156, 412, 668, 924}) {
         for (int e = 0; e < 16; ++e) {
-          uint8_t* p = trig_.block() + table + 16 * e;
+          uint8_t* p = settings_.trigger.block() + table + 16 * e;
           const uint64_t m = Get64(p);
           const uint32_t lo = uint32_t(m);
           const uint32_t hi = uint32_t(m >> 32);
@@ -447,23 +431,19 @@ LaTrigRecord* XRN_LaCapture::BuildProtocolTriggerRecord(LaTrigRecord* record, qu
 
 void XRN_LaCapture::UpdateTriggerImageForRate() {
   if (cmdImage_.isEmpty()) return;
-  if (trig_.triggerType() == 3 && cmdImage_.size() > 28) {
+  if (settings_.trigger.triggerType() == 3 && cmdImage_.size() > 28) {
     uchar b = uchar(cmdImage_.at(28));
-    if (clockMode_ != 0 || selectedRate_ > 2000000000ull)
+    if (settings_.clockMode != 0 || settings_.selectedRate > 2000000000ull)
       b &= 0x7F;
-    else if (trig_.block()[28] & 0x80)
+    else if (settings_.trigger.block()[28] & 0x80)
       b |= 0x80;
     cmdImage_[28] = char(b);
   }
 }
 
-bool XRN_LaCapture::ConfirmDiscardImportedTrigger(QWidget* parent) {
-  if (importedJson_.isEmpty() || importedApplied_ || !parent) return true;
-  const auto answer = QMessageBox::question(
-      parent, tr("Trigger JSON"),
-      tr("Imported trigger JSON is active. Apply trigger UI settings and discard the imported JSON?"),
-      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-  if (answer != QMessageBox::Ok) return false;
+bool XRN_LaCapture::ConfirmDiscardImportedTrigger(bool ask) {
+  if (importedJson_.isEmpty() || importedApplied_ || !ask || !page_) return true;
+  if (!page_->AskDiscardImportedTrigger()) return false;
   importedJson_.clear();
   return true;
 }

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLibrary>
-#include <QMessageBox>
 #include <QTextStream>
 #include <cstring>
 
-#include "ModalDriver.h"
 #include "TempDir.h"
 #include "ZqLARunEntryList.h"
+#include "core/UserNotice.h"
 #include "core/logging/cSystemLog.h"
 #include "device/DeviceApi.h"
 
@@ -122,25 +122,25 @@ TEST_F(DeviceLibraryTest, FallbackAloneGetsNoInitOrClose) {
   EXPECT_TRUE(calls.contains("paClose"));
 }
 
-// Neither library: one critical message naming the fallback, and false.
-TEST_F(DeviceLibraryTest, NeitherLibraryShowsOneMessageNamingTheFallback) {
+// Neither library: one critical notice naming the fallback, and false;
+// without a handler the notice lands in the start-up log.
+TEST_F(DeviceLibraryTest, NeitherLibraryGivesOneCriticalNoticeNamingTheFallback) {
   SetDeviceLibraryFolder(dir.path());
-  QString shown;
-  int messages = 0;
-  WhenModalShown([&](QWidget* modal) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      shown = box->text();
-      ++messages;
-      EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    }
-    modal->close();
+  const QString expected =
+      "The Program can't start because libZqLARunW64.so is missing from your computer. Try reinstalling "
+      "the program to fix this problem.";
+  QStringList notices;
+  SetUserNoticeHandler([&](UserNoticeKind kind, const QString& title, const QString& text) {
+    EXPECT_EQ(kind, UserNoticeKind::Critical);
+    EXPECT_EQ(title, "QRX");
+    notices << text;
   });
   EXPECT_FALSE(InitDeviceLibrary());
-  EXPECT_EQ(messages, 1);
-  EXPECT_EQ(
-      shown,
-      "The Program can't start because libZqLARunW64.so is missing from your computer. Try reinstalling "
-      "the program to fix this problem.");
+  SetUserNoticeHandler({});
+  EXPECT_EQ(notices, QStringList{expected});
+
+  EXPECT_FALSE(InitDeviceLibrary());
+  EXPECT_TRUE(logText().contains("QRX: " + expected)) << logText().toStdString();
 }
 
 // The run library exports what its entry list declares: every bound name

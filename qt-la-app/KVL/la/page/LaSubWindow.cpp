@@ -1,15 +1,16 @@
 #include "la/page/LaSubWindow.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QMutexLocker>
 #include <QThread>
 #include <QVBoxLayout>
 
 #include "la/page/CaptureProgressDisplay.h"
-#include "la/page/DeviceCapabilities.h"
+#include "device/capture/DeviceCapabilities.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/DeviceApi.h"
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 #include "la/decoding/LaDecoderCatalogue.h"
 #include "core/pagefile/zQDataStream.h"
 #include "trigger/record/TriggerTypeNames.h"
@@ -95,6 +96,7 @@ LaSubWindow::~LaSubWindow() {
     if (capture_->IsRunning()) capture_->AbortCapture(true);
     capture_.reset();
   }
+  delete deviceFailedBox_.data();
   if (swapFile_) {
     const QString name = swapFile_->fileName();
     swapFile_.reset();

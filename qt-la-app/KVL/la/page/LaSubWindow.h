@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -9,13 +10,14 @@
 
 #include <functional>
 
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
 
 class LaToolBar;
 class QAbstractTableModel;
 class QLabel;
+class QMessageBox;
 class QProgressBar;
 class QSplitter;
 class QTableView;
@@ -53,7 +55,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool EndFileLoad() override;
   bool SetPageActive(bool active, bool swap, bool keep) override;
 
-  void RefreshModelId(bool flag);
+  void RefreshModelId(bool flag) override;
   // Replaces the capture with a generated one: channel c toggles every
   // 2^c samples, with a seeded noise channel 7. GUI thread only.
   void GenerateDemoCapture(qint64 sampleCount, quint32 seed);
@@ -96,6 +98,12 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   int QueryModelId() const override { return VirtualSubWindow::ModelCode; }
   bool HasConnectedDevice() const override { return SlotNumber[0] < kNoSlot && !IsDemoMode(); }
   void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const override;
+  // What the capture controller asks the page's person.
+  bool AskMaximizePreTrigger() override;
+  bool AskDiscardImportedTrigger() override;
+  LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) override;
+  // Never a second box while one is open.
+  void ShowDeviceFailed() override;
 
  public slots:
   void onStartCapture();
@@ -159,6 +167,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   WaveformArea* area_;
   QTableView* reportView_;
   QString reportName_;
+  QPointer<QMessageBox> deviceFailedBox_;
   QLabel* info_;
   QProgressBar* progress_;
   bool capturing_ = false;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QReadLocker>
 #include <QWriteLocker>
 
@@ -14,6 +15,7 @@
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
+#include "trigger/level/LevelTriggerDialog.h"
 
 namespace {
 
@@ -181,4 +183,36 @@ qint64 LaSubWindow::SampleCount() const {
   WfmDataStore* store = area_->DataStore();
   QReadLocker lock(&store->lock);
   return store->Count();
+}
+
+bool LaSubWindow::AskMaximizePreTrigger() {
+  return QMessageBox::question(this, tr("Manual Trigger"),
+                               tr("Do you wish to change the Trigger Position setting to 99% to maximize the "
+                                  "Pre-Trigger memory size?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool LaSubWindow::AskDiscardImportedTrigger() {
+  return QMessageBox::question(
+             this, tr("Trigger JSON"),
+             tr("Imported trigger JSON is active. Apply trigger UI settings and discard the imported JSON?"),
+             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
+  return RunLevelTriggerDialog(edit, this);
+}
+
+void LaSubWindow::ShowDeviceFailed() {
+  if (deviceFailedBox_) return;
+  auto* box =
+      new QMessageBox(QMessageBox::NoIcon, tr("Device failed"),
+                      tr("Detecting device memory status failed, please contact your sales for detail "
+                         "information!"),
+                      QMessageBox::Ok);
+  box->setFont(QFont("Arial", 9));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(true);
+  deviceFailedBox_ = box;
+  box->open();
 }

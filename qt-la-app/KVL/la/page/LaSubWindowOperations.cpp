@@ -3,7 +3,7 @@
 // the capture controller.
 #include "la/page/LaSubWindow.h"
 
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "core/pagefile/zQDataStream.h"
 #include "la/waveform/WaveformArea.h"

@@ -15,7 +15,7 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 #include "core/WorkDirectories.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "core/pagefile/zQDataStream.h"

@@ -22,7 +22,7 @@
 #include "core/PathUtil.h"
 #include "core/ValueFormat.h"
 #include "widgets/WidgetResources.h"
-#include "core/WindowUtil.h"
+#include "widgets/WindowUtil.h"
 #include "core/WorkDirectories.h"
 
 namespace {

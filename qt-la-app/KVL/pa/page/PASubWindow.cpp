@@ -11,7 +11,7 @@
 #include "ZqLARunCodes.h"
 #include "core/pagefile/zQDataStream.h"
 #include "device/DeviceApi.h"
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 
 namespace {
 
@@ -83,6 +83,30 @@ bool PASubWindow::SelectProtocol(QByteArray* context, quint32 protocolId) {
 void PASubWindow::SetModel() { table_->setModel(model_); }
 
 void PASubWindow::BreakBackgroundThread() {}
+
+bool PASubWindow::CheckPageSupported(QString* title, QString* text) {
+  if (IsPaSupported()) return true;
+  const int model = QueryModelId(this, 0);
+  if (model >= 500 && model <= 554) {
+    *title = tr("LA-pod not detected");
+    *text = tr("Please connect the LA-pod in order to run the Protocol Analyzer feature") + "!";
+  } else if (model == 600 || model == 601) {
+    *title = tr("Probe not detected");
+    *text = tr("Please connect PX or LA Pod in order to run the Protocol Analyzer feature") + "!";
+  } else {
+    *title = tr("Feature Not Supported!");
+    *text = tr("Protocol Analyzer mode is currently NOT supported in this product model!");
+  }
+  return false;
+}
+
+bool PASubWindow::InitProtocolBus(bool fromFile) {
+  if (!SelectProtocol(&ProtocolContext, ProtocolId)) return false;
+  if (!fromFile) SetModel();
+  return true;
+}
+
+int PASubWindow::SaveRangeRecordCount() const { return qMax(MainRecordCount(), SecondRecordCount()); }
 
 void PASubWindow::ReapplyFilterSettings() {}
 

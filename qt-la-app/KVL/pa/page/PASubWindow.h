@@ -5,7 +5,7 @@
 #include <QMutex>
 #include <QStringList>
 
-#include "la/page/VirtualSubWindow.h"
+#include "pages/VirtualSubWindow.h"
 
 class QLabel;
 class QStandardItemModel;
@@ -27,12 +27,18 @@ class PASubWindow : public VirtualSubWindow {
   QString IconPath() const override;
   bool InitPage() override;
   bool EndFileLoad() override;
+  // Refused with the model's reason when IsPaSupported is false.
+  bool CheckPageSupported(QString* title, QString* text) override;
+  // SelectProtocol of the page's protocol, then SetModel for a new page.
+  bool InitProtocolBus(bool fromFile) override;
+  void BreakBackgroundThread() override;
+  // The longer of the two record lists.
+  int SaveRangeRecordCount() const override;
 
   // paGetInfo item 1 of the page's first slot is positive.
   bool IsPaSupported();
   bool SelectProtocol(QByteArray* context, quint32 protocolId);
-  void BreakBackgroundThread();
-  void ReapplyFilterSettings();
+  void ReapplyFilterSettings() override;
 
   // Row counts of the two record lists (the range of a Save As).
   int MainRecordCount() const;

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "trigger/level/LaTrigBlock.h"
+#include "trigger/record/LaTrigBlock.h"
 
 class QAction;
 class QMenu;

@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
-#include "trigger/level/LaTrigBlock.h"
+#include "trigger/record/LaTrigBlock.h"
 #include "trigger/level/TrigLabelSource.h"
 
 class LaLabelModel : public QAbstractTableModel {

@@ -20,6 +20,7 @@
 #include "trigger/level/LaLabelModel.h"
 #include "trigger/level/LaLabelModelItemDelegate.h"
 #include "trigger/level/ZqHorTabWidget.h"
+#include "trigger/record/LevelTriggerImage.h"
 
 LaTrigSingle::LaTrigSingle(LaTrigRecord* record, int channelCount, bool highRate, QWidget* parent)
     : VirtualMultiTrig_UI(record, parent), m_highRateAtConstruction(highRate) {
@@ -228,17 +229,7 @@ void LaTrigSingle::on_bnOK_clicked() {
   else
     m_triggerDelay = uint64_t(delay);
 
-  m_triggerChannels.clear();
-  for (int c = 0; c < LaTrigBlock::kChannels; ++c) {
-    for (int level = 0; level < LaTrigBlock::kLevels; ++level) {
-      if (m_block.maskBit(LaTrigBlock::LevelEnableMask, level, c) ||
-          m_block.maskBit(LaTrigBlock::RisingEdgeMask, level, c) ||
-          m_block.maskBit(LaTrigBlock::FallingEdgeMask, level, c)) {
-        m_triggerChannels.append(c);
-        break;
-      }
-    }
-  }
+  m_triggerChannels = LevelTriggerImage::TriggerChannels(m_block);
   accept();
 }
 

@@ -8,7 +8,7 @@
 #include <QList>
 #include <cstdint>
 
-#include "trigger/level/LaTrigBlock.h"
+#include "trigger/record/LaTrigBlock.h"
 #include "trigger/record/LaTrigRecord.h"
 #include "trigger/record/StateClockSetting.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "device/capture/tests/FakeDevice.h"
@@ -30,6 +32,20 @@ class CaptureTestPage : public LaCapturePage {
     LaCapturePage::onBreakCapture(capture);
   }
   void onStopCapture() override { ++stops; }
+  // The person's answers, scripted; each question asked is noted by its title.
+  bool AskMaximizePreTrigger() override {
+    questions << "Manual Trigger";
+    return maximizeAnswer;
+  }
+  bool AskDiscardImportedTrigger() override {
+    questions << "Trigger JSON";
+    return discardAnswer;
+  }
+  LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) override {
+    questions << "Level dialog";
+    return editor ? editor(edit) : LaCapturePage::EditLevelTrigger(edit);
+  }
+  void ShowDeviceFailed() override { ++deviceFailedMessages; }
 
   int pods = 4;
   int channelLimit = 0;  // 0: the device's channels
@@ -37,6 +53,11 @@ class CaptureTestPage : public LaCapturePage {
   bool connected = true;
   int breaks = 0;
   int stops = 0;
+  bool maximizeAnswer = false;
+  bool discardAnswer = true;
+  std::function<LevelTriggerEdit::Result(LevelTriggerEdit&)> editor;
+  QStringList questions;
+  int deviceFailedMessages = 0;
 };
 
 // A capture controller on slot 3 of the fake device.

@@ -1,7 +1,5 @@
 // Captures polled from their start to "Capture Finished!!" and their data
 // handed to the waveform conversion; stops and aborts.
-#include <QApplication>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -244,8 +242,8 @@ TEST_F(PollTest, ControllerDestroyedDuringConversionWaitsForIt) {
   SUCCEED();
 }
 
-// A stacked device that cannot report its memory status gets the message
-// once, not on every tick while its partner still runs.
+// A stacked device that cannot report its memory status has the page show
+// the message once, not on every tick while its partner still runs.
 TEST_F(PollTest, DeviceFailedMessageOpensOnce) {
   int deviceSlots[2] = {3, 4};
   capture->setVMIndex(deviceSlots, 2);
@@ -254,16 +252,7 @@ TEST_F(PollTest, DeviceFailedMessageOpensOnce) {
   capture->StartCaptureByStorageMode();
   ASSERT_TRUE(capture->IsRunning());
   for (int tick = 0; tick < 5; ++tick) capture->checkDataReady();
-  int boxes = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (box && box->windowTitle() == "Device failed") {
-      ++boxes;
-      EXPECT_EQ(box->text(),
-                "Detecting device memory status failed, please contact your sales for detail information!");
-    }
-  }
-  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(page.deviceFailedMessages, 1);
   EXPECT_FALSE(capture->IsDataComplete());
 }
 

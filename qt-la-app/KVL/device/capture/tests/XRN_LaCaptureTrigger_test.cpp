@@ -1,16 +1,13 @@
 // Trigger dispatch: images per kind, POD-B channel moves and protocol
 // trigger records.
-#include <QAbstractButton>
-#include <QDialog>
-#include <QMessageBox>
 #include <QSignalSpy>
 
 #include <cstring>
 #include <random>
 
-#include "ModalDriver.h"
 #include "device/capture/tests/CaptureFixture.h"
 #include "trigger/record/LaTrigRecordTable.h"
+#include "trigger/record/LevelTriggerImage.h"
 
 namespace {
 
@@ -127,10 +124,21 @@ INSTANTIATE_TEST_SUITE_P(Ids, ProtocolRecordTest,
                                            ProtocolCase{0x021004E2, 1000000, 15, 1000000},
                                            ProtocolCase{12345, 1000000, 0, 1000000}));
 
-TEST_F(CaptureFixture, ImportedJsonIsKeptWithoutAParentToAsk) {
+TEST_F(CaptureFixture, ImportedJsonIsKeptWhenNoOneIsAsked) {
   capture->SetImportedTriggerJson("{}");
-  EXPECT_TRUE(capture->ConfirmDiscardImportedTrigger(nullptr));
+  EXPECT_TRUE(capture->ConfirmDiscardImportedTrigger(false));
   EXPECT_EQ(capture->ImportedTriggerJson(), QByteArray("{}"));
+  EXPECT_TRUE(page.questions.isEmpty());
+}
+
+// A kind set by code (no widget behind the call) asks the page nothing.
+TEST_F(CaptureFixture, KindSetByCodeAsksNoOne) {
+  page.maximizeAnswer = true;
+  page.editor = [](LevelTriggerEdit&) { return LevelTriggerEdit::Result::Cancelled; };
+  for (int kind : {1, 2}) capture->on_TriggerSetting(kind);
+  EXPECT_TRUE(page.questions.isEmpty());
+  EXPECT_EQ(capture->TriggerRecord().triggerType(), 2);
+  EXPECT_EQ(capture->TriggerRecord().triggerPosition(), 50u);
 }
 
 }  // namespace
@@ -138,42 +146,95 @@ TEST_F(CaptureFixture, ImportedJsonIsKeptWithoutAParentToAsk) {
 namespace {
 
 TEST_F(CaptureFixture, ManualTriggerOffersTheLargestPreTrigger) {
-  QWidget parent;
-  WhenModalShown([](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->windowTitle(), "Manual Trigger");
-    box->button(QMessageBox::Yes)->click();
-  });
-  capture->TriggerSettingFrom(1, &parent);
-  EXPECT_EQ(capture->TriggerRecord().triggerType(), 1);
-  EXPECT_EQ(capture->TriggerRecord().triggerPosition(), 99u);
-  ASSERT_FALSE(device.images.empty());
-  EXPECT_EQ(uchar(device.images.back()[150]), 0);
+  for (bool yes : {true, false}) {
+    MakeCapture();
+    page.questions.clear();
+    page.maximizeAnswer = yes;
+    capture->TriggerSettingFrom(1, true);
+    EXPECT_EQ(page.questions, (QStringList{"Manual Trigger", "Level dialog"}));
+    EXPECT_EQ(capture->TriggerRecord().triggerType(), 1);
+    EXPECT_EQ(capture->TriggerRecord().triggerPosition(), yes ? 99u : 50u);
+    ASSERT_FALSE(device.images.empty());
+    EXPECT_EQ(uchar(device.images.back()[150]), 0);
+  }
 }
 
-TEST_F(CaptureFixture, SingleLevelDialogAcceptedSendsItsImage) {
-  QWidget parent;
-  WhenModalShown([](QWidget* modal) {
-    auto* ok = modal->findChild<QAbstractButton*>("bnOK");
-    if (ok)
-      ok->click();
-    else
-      qobject_cast<QDialog*>(modal)->accept();
-  });
-  capture->TriggerSettingFrom(2, &parent);
-  EXPECT_EQ(capture->TriggerRecord().triggerType(), 2);
+// The accepted dialog's block, pass count, delay and channels become the
+// record's and its block is the image sent.
+TEST_F(CaptureFixture, AcceptedLevelDialogSendsItsImage) {
+  int channelsOffered = 0;
+  page.editor = [&](LevelTriggerEdit& edit) {
+    channelsOffered = edit.channelCount;
+    EXPECT_EQ(edit.kind, 2);
+    EXPECT_EQ(edit.record, &capture->TriggerRecord());
+    edit.block.setMaskBit(LaTrigBlock::RisingEdgeMask, 0, 5, true);
+    edit.passCount = 7;
+    edit.triggerDelay = 1234;
+    edit.triggerChannels = LevelTriggerImage::TriggerChannels(edit.block);
+    return LevelTriggerEdit::Result::Accepted;
+  };
+  capture->TriggerSettingFrom(2, true);
+  EXPECT_EQ(page.questions, QStringList{"Level dialog"});
+  EXPECT_EQ(channelsOffered, page.DeviceChannels());
+  const LaTrigRecord& record = capture->TriggerRecord();
+  EXPECT_EQ(record.triggerType(), 2);
+  EXPECT_EQ(record.passCount(), 7);
+  EXPECT_EQ(record.delay(), 1234u);
+  EXPECT_EQ(capture->UsedChannels(), QList<int>{5});
   EXPECT_EQ(device.CallsOf("paSendCmd(3,1,1180)").size(), 1u);
+  EXPECT_TRUE(device.Has("paSetPassCnt(3,7)"));
+  ASSERT_FALSE(device.images.empty());
+  EXPECT_EQ(device.images.back(), QByteArray(reinterpret_cast<const char*>(record.block()), 1180));
   EXPECT_EQ(capture->TriggerRecordTable().at(2).triggerType(), 2);
 }
 
 TEST_F(CaptureFixture, CancelledDialogOfANewKindRestoresTheOldKind) {
-  QWidget parent;
-  WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  capture->TriggerSettingFrom(2, &parent);
+  page.editor = [](LevelTriggerEdit&) { return LevelTriggerEdit::Result::Cancelled; };
+  capture->TriggerSettingFrom(2, true);
   EXPECT_EQ(capture->TriggerRecord().triggerType(), 0);
   ASSERT_FALSE(device.images.empty());
   EXPECT_EQ(uchar(device.images.back()[150]), 0xFF);  // the free-run image again
+}
+
+// With an imported trigger JSON active the person is asked before a new
+// kind replaces it and again before the dialog's result does.
+TEST_F(CaptureFixture, ImportedJsonIsDiscardedOnlyWhenThePersonAgrees) {
+  struct Case {
+    bool discard;
+    QStringList questions;
+    int kindAfter;
+    QByteArray jsonAfter;
+  };
+  const Case cases[] = {
+      {true, {"Trigger JSON", "Level dialog"}, 2, QByteArray()},
+      {false, {"Trigger JSON"}, 0, "{}"},
+  };
+  for (const Case& c : cases) {
+    MakeCapture();
+    page.questions.clear();
+    page.discardAnswer = c.discard;
+    page.editor = [](LevelTriggerEdit&) { return LevelTriggerEdit::Result::Accepted; };
+    capture->SetImportedTriggerJson("{}");
+    capture->TriggerSettingFrom(2, true);
+    EXPECT_EQ(page.questions, c.questions) << c.discard;
+    EXPECT_EQ(capture->TriggerRecord().triggerType(), c.kindAfter) << c.discard;
+    EXPECT_EQ(capture->ImportedTriggerJson(), c.jsonAfter) << c.discard;
+  }
+}
+
+// Asked again after the dialog: refusing then keeps the record as it was.
+TEST_F(CaptureFixture, RefusingToDiscardAfterTheDialogKeepsTheRecord) {
+  capture->SetImportedTriggerJson("{}");
+  page.discardAnswer = false;
+  page.editor = [](LevelTriggerEdit& edit) {
+    edit.passCount = 9;
+    return LevelTriggerEdit::Result::Accepted;
+  };
+  capture->TriggerSettingFrom(0, true);  // the kind in force: no question before the dialog
+  EXPECT_EQ(page.questions, (QStringList{"Level dialog", "Trigger JSON"}));
+  EXPECT_EQ(capture->TriggerRecord().triggerType(), 0);
+  EXPECT_NE(capture->TriggerRecord().passCount(), 9);
+  EXPECT_EQ(capture->ImportedTriggerJson(), QByteArray("{}"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "la/page/PageHost.h"
+#include "pages/PageHost.h"
 
 #include <gtest/gtest.h>
 

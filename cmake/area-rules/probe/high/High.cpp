@@ -1,0 +1,1 @@
+int ProbeHigh() { return 2; }

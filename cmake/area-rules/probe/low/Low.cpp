@@ -1,0 +1,1 @@
+int ProbeLow() { return 1; }

@@ -1,0 +1,9 @@
+#include "app/PageKinds.h"
+
+#include "la/page/LaPageKind.h"
+#include "pa/page/PaPageKinds.h"
+
+void RegisterProgramPageKinds() {
+  RegisterLaPageKind();
+  RegisterPaPageKinds();
+}

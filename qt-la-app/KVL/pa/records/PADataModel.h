@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/lists/zQListFileExt.h"
+#include "pa/PAReportRecord.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QMutex>
+#include <QPixmap>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class PAColumnRegistry;
+class PAProtocolContext;
+
+// The table model over one report list of a protocol-analyzer page. It
+// turns each row into the texts, colours, icons and alignments of the
+// table: the time column in one of four time forms, every other column
+// from its cell by the column's match kind and value format. The decoding
+// thread appends rows to the list; the page's display timer emits UpdateUI
+// and the model announces the new rows in one batch.
+//
+// Custom roles: 257 the raw time number or raw data text, 258 the row's
+// detail text, 259 the full text without byte truncation.
+class PADataModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRawRole = Qt::UserRole + 1;
+  static constexpr int kDetailRole = Qt::UserRole + 2;
+  static constexpr int kFullTextRole = Qt::UserRole + 3;
+
+  // list: a list the page owns and shares; null makes the model its own.
+  PADataModel(PAProtocolContext* context, QObject* parent, zQListFileExt<PAReportRecord>* list, int listId);
+  ~PADataModel() override;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  void SetReportList(zQListFileExt<PAReportRecord>* list);
+  zQListFileExt<PAReportRecord>* ReportList() const { return reportList_; }
+  bool OwnsList() const { return !listIsShared_; }
+  void Reset();
+  void ClearShownRows() { shownRows_ = 0; }
+  int LockedRowCount() const;
+  void SetColumns(const QStringList& titles, const QList<int>& valueFormats);
+  // The column lists; registers the context's table of this model's list
+  // id with the page's registry (when one is set).
+  int ColumnLists(QStringList** titlesOut, QList<int>** formatsOut);
+  void SetColumnRegistry(PAColumnRegistry* registry) { registry_ = registry; }
+  void SetSearchMarks(QList<char>* hitFlags, QMutex* hitMutex);
+  void SetStartTime(const QDateTime& t);
+  void SetReferenceTime(const QDateTime& t) { referenceTime_ = t; }
+  void SetTotalTime(quint64 totalPs);
+  QDateTime StartTime() const { return startTime_; }
+  void RefreshTimestampMode();
+  // The last row at or before t (-1 before the first); the list is not empty.
+  int FindRowByTime(quint64 t) const;
+  quint64 RowTime(int row) const;
+  void LoadRowIcons(bool load);
+
+  int maxBytesShown = 8;  // data bytes per byte cell in the display text; 0 all
+  bool breakAt32Bytes = true;
+  bool liveUpdates = true;
+  quint64 waveformCount = 0;
+  quint64 decodeCount = 0;
+
+ signals:
+  void UpdateUI();
+  void UpdateDisplayUI(int iCurrIdx, int iUpdateCnt);
+
+ public slots:
+  void BeginDataChange();
+  void doUpdateUI();
+  void doUpdateDisplayUI(int iCurrIdx, int iUpdateCnt);
+  void GetWfmDecodeCnt(quint64* i64WfmCnt, quint64* i64DecodeCnt);
+
+ private:
+  void ReadTimeMode();
+  QVariant TimeText(int row, int role) const;
+  QVariant CellText(const PAReportRecord& row, int column, int role) const;
+  QString ByteText(const QByteArray& bytes, const PAReportRecord& row, int rowIndex, int role) const;
+  QVariant Decoration(int row, const PAReportRecord& record) const;
+  void MakeOwnList();
+
+  PAProtocolContext* context_;
+  zQListFileExt<PAReportRecord>* reportList_ = nullptr;
+  bool listIsShared_ = false;
+  int listId_;
+  mutable QMutex mutex_;
+  int shownRows_ = 0;
+  quint64 lastTime_ = 0;
+  int numColumns_ = 0;
+  QStringList titles_;
+  QList<int> valueFormats_;
+  QList<char>* hitFlags_ = nullptr;
+  QMutex* hitMutex_ = nullptr;
+  PAColumnRegistry* registry_ = nullptr;
+  QDateTime startTime_;
+  QDateTime referenceTime_;
+  bool dateMode_ = false;
+  bool rawMode_ = false;
+  bool relativeMode_ = false;
+  std::array<std::unique_ptr<QPixmap>, 4> rowIcons_;
+  bool iconsLoaded_ = false;
+};
