@@ -14,22 +14,21 @@ SomeIpAnalyzer::SomeIpAnalyzer(EthRptResults* results)
     : segment_hash([](const QByteArray& bytes) { return int32_t(qHash(bytes, 0)); }), results_(results) {}
 
 void SomeIpAnalyzer::AnalyzeMessages(const EthPacketContext& context,
-                                     const QVector<const SomeIpMessage*>& messages) {
+                                     const QVector<SomeIpMessage>& messages) {
   const EthernetReportPacket& packet = *context.packet;
-  for (const SomeIpMessage* message : messages) {
+  for (const SomeIpMessage& message : messages) {
     ++results_->someip_message_count;
-    const QString group = message->is_sd ? QStringLiteral("SOME/IP-SD") : QStringLiteral("SOME/IP");
+    const QString group = message.is_sd ? QStringLiteral("SOME/IP-SD") : QStringLiteral("SOME/IP");
     const QString subject = context.src_endpoint + QStringLiteral(" -> ") + context.dst_endpoint;
-    for (const QString& note : message->notes)
-      results_->AddExpertItem(
-          group, QStringLiteral("Warning"), subject,
-          QStringLiteral("%1 / %2: %3")
-              .arg(FormatHex16(message->service_id), FormatHex16(message->method_id), note),
-          packet.row, packet.time_ps);
-    if (message->is_sd)
-      AnalyzeSd(context, *message);
-    else if (!message->has_tp || ReassembleTp(context, *message))
-      TrackRequestResponse(context, *message);
+    for (const QString& note : message.notes)
+      results_->AddExpertItem(group, QStringLiteral("Warning"), subject,
+                              QStringLiteral("%1 / %2: %3")
+                                  .arg(FormatHex16(message.service_id), FormatHex16(message.method_id), note),
+                              packet.row, packet.time_ps);
+    if (message.is_sd)
+      AnalyzeSd(context, message);
+    else if (!message.has_tp || ReassembleTp(context, message))
+      TrackRequestResponse(context, message);
   }
 }
 

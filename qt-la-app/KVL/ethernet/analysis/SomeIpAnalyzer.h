@@ -27,7 +27,7 @@ class SomeIpAnalyzer {
   explicit SomeIpAnalyzer(EthRptResults* results);
 
   // One call per frame that carries SOME/IP messages, in frame order.
-  void AnalyzeMessages(const EthPacketContext& context, const QVector<const SomeIpMessage*>& messages);
+  void AnalyzeMessages(const EthPacketContext& context, const QVector<SomeIpMessage>& messages);
   // Once after the last frame; `end_time_ps` is the capture's latest time.
   void Finish(uint64_t end_time_ps);
 

@@ -96,9 +96,7 @@ class SomeIpAnalysisTest : public ::testing::Test {
     context.dst_port = hop.dport;
     context.src_endpoint = EndpointText(context.src_ip, hop.sport);
     context.dst_endpoint = EndpointText(context.dst_ip, hop.dport);
-    QVector<const SomeIpMessage*> list;
-    for (const SomeIpMessage& m : messages) list << &m;
-    analyzer.AnalyzeMessages(context, list);
+    analyzer.AnalyzeMessages(context, messages);
   }
   void Send(const Hop& hop, const SomeIpMessage& message, int64_t time_ps = 0) {
     Send(hop, QVector<SomeIpMessage>{message}, time_ps);
