@@ -49,10 +49,6 @@ EthTransaction Unasked(const QString& protocol, const QString& client, const QSt
   return t;
 }
 
-// A repeated key replaces the index; the older request stays open and is
-// reported unanswered at the end.
-void Remember(std::map<QString, int>& pending, const QString& key, int index) { pending[key] = index; }
-
 }  // namespace
 
 void EthTransactionTracker::OnPacket(const EthPacketContext& context) {
@@ -125,7 +121,9 @@ void EthTransactionTracker::OnArp(const EthPacketContext& context, const QByteAr
         QStringLiteral("ARP"), sender, target_ip,
         QStringLiteral("Who has %1? Tell %2").arg(target_ip, sender_ip), packet, QStringLiteral("Waiting")));
     created_.push_back(index);
-    Remember(arp_pending_, sender_ip + QLatin1Char('|') + target_ip, index);
+    // A repeated key takes the new index; the older request stays open and
+    // is reported unanswered at the end.
+    arp_pending_[sender_ip + QLatin1Char('|') + target_ip] = index;
   } else if (opcode == 2) {
     auto found = arp_pending_.find(target_ip + QLatin1Char('|') + sender_ip);
     if (found != arp_pending_.end()) {
@@ -209,8 +207,7 @@ void EthTransactionTracker::OnDns(const EthPacketContext& context, const QByteAr
         results_->AddTransaction(Opened(QStringLiteral("DNS"), context.src_endpoint, context.dst_endpoint,
                                         question, packet, QStringLiteral("Waiting")));
     created_.push_back(index);
-    Remember(dns_pending_,
-             QStringLiteral("%1|%2|%3").arg(context.src_endpoint, context.dst_endpoint, id_text), index);
+    dns_pending_[QStringLiteral("%1|%2|%3").arg(context.src_endpoint, context.dst_endpoint, id_text)] = index;
     return;
   }
   const uint32_t rcode = flags & 0x000F;
@@ -255,8 +252,7 @@ void EthTransactionTracker::OnIcmpEcho(const EthPacketContext& context, const QB
     const int index = results_->AddTransaction(
         Opened(protocol, context.src_ip, context.dst_ip, detail, packet, QStringLiteral("Waiting")));
     created_.push_back(index);
-    Remember(icmp_pending_, context.src_ip + QLatin1Char('|') + context.dst_ip + QLatin1Char('|') + ids,
-             index);
+    icmp_pending_[context.src_ip + QLatin1Char('|') + context.dst_ip + QLatin1Char('|') + ids] = index;
     return;
   }
   auto found =
