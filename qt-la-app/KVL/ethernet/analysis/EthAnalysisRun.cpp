@@ -4,11 +4,13 @@
 
 #include "ethernet/analysis/AvtpStreamChecker.h"
 #include "ethernet/analysis/ConversationTracker.h"
+#include "ethernet/analysis/EthBackgroundJobs.h"
 #include "ethernet/analysis/EthExpertInfo.h"
 #include "ethernet/analysis/EthPacketContext.h"
 #include "ethernet/analysis/EthProtocolClassification.h"
 #include "ethernet/analysis/EthRcpEndpointPass.h"
 #include "ethernet/analysis/EthRptAnalysisJob.h"
+#include "ethernet/analysis/EthRptReleaseBundle.h"
 #include "ethernet/analysis/EthTransactionTracker.h"
 #include "ethernet/analysis/IpFragmentInfo.h"
 #include "ethernet/analysis/IpReassembler.h"
@@ -94,6 +96,23 @@ struct RunState {
   SomeIpAnalyzer someip;
 };
 
+// The maps of a long run hold millions of entries; freeing them takes
+// seconds, which a stop should not wait for.
+void ReleaseInBackground(std::unique_ptr<RunState> state) {
+  std::shared_ptr<RunState> owned(std::move(state));
+  RunBackgroundJob([held = std::move(owned)]() mutable { held.reset(); });
+}
+
+// Cancelled: the results become empty at once, the partial ones are freed
+// in the background.
+void DropResults(EthRptResults& results, std::unique_ptr<RunState> state) {
+  auto bundle = std::make_unique<EthRptReleaseBundle>();
+  bundle->results = std::move(results);
+  results = EthRptResults();
+  DeleteInBackground(std::move(bundle));
+  ReleaseInBackground(std::move(state));
+}
+
 }  // namespace
 
 void EthRptAnalysisJob::Run(const ProgressCallback& progress) {
@@ -113,7 +132,7 @@ void EthRptAnalysisJob::Run(const ProgressCallback& progress) {
   for (int32_t i = 0; i < count; ++i) {
     if (i % kCheckEvery == 0) {
       if (StopRequested()) {
-        results.Clear();
+        DropResults(results, std::move(state));
         return;
       }
       if (progress) progress(i, count);
@@ -173,7 +192,7 @@ void EthRptAnalysisJob::Run(const ProgressCallback& progress) {
   }
   if (progress) progress(count, count);
   if (StopRequested()) {
-    results.Clear();
+    DropResults(results, std::move(state));
     return;
   }
 
@@ -190,4 +209,5 @@ void EthRptAnalysisJob::Run(const ProgressCallback& progress) {
   });
   SortExpertItems(results);
   MarkExpertRows(results);
+  ReleaseInBackground(std::move(state));
 }
