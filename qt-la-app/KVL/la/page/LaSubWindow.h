@@ -20,7 +20,8 @@ class QLabel;
 class QMessageBox;
 class QProgressBar;
 class QSplitter;
-class QTableView;
+class ZqDrawItemDelegate;
+class ZqTableView;
 class QTemporaryFile;
 class WaveformArea;
 class XRN_LaCapture;
@@ -76,7 +77,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   WaveformArea* Waveform() const { return area_; }
   // The report view under the waveform and the name of the report it shows
   // (empty while it shows none).
-  QTableView* ReportView() const { return reportView_; }
+  ZqTableView* ReportView() const { return reportView_; }
   QString ShownReportName() const { return reportName_; }
 
   // What the waveform area asks of the page.
@@ -165,7 +166,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QSplitter* splitter_;
   QWidget* areaHolder_;
   WaveformArea* area_;
-  QTableView* reportView_;
+  ZqTableView* reportView_;
+  ZqDrawItemDelegate* reportDelegate_;
   QString reportName_;
   QPointer<QMessageBox> deviceFailedBox_;
   QLabel* info_;

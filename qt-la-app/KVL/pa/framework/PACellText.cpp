@@ -1,5 +1,8 @@
 #include "pa/framework/PACellText.h"
 
+#include "ethernet/dissect/EthProtocolTexts.h"
+#include "pa/PAReportRecord.h"
+
 #include "core/EnvSettings.h"
 
 #include <QXmlStreamReader>
@@ -189,4 +192,22 @@ QString HtmlToPlainText(const QString& html) {
     if (reader.isCharacters()) text += reader.text();
   }
   return text.isEmpty() ? html : text;
+}
+
+bool ReadFrameFromRow(const PAReportRecord* row, int dstCell, int srcCell, int typeCell, int payloadCell,
+                      bool withPayload, EthFilterFrame* out) {
+  if (!row || !out) return false;
+  const auto cell = [&](int index) {
+    return index >= 0 && index < PAReportRecord::kCellCount ? row->CellText(index) : QString();
+  };
+  const QString dst = cell(dstCell);
+  const QString src = cell(srcCell);
+  if (dst.isEmpty() || src.isEmpty()) return false;
+  out->dst = ParseHexAddressText(dst);
+  out->src = ParseHexAddressText(src);
+  bool ok = false;
+  out->type_or_length = uint16_t(CutAtSpaceOrParen(cell(typeCell)).toUInt(&ok, 16));
+  if (withPayload && payloadCell >= 0 && payloadCell < PAReportRecord::kCellCount)
+    out->payload = UnpackTaggedBytes(row->cells[payloadCell].toByteArray());
+  return true;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ethernet/filter/EthFilterFrame.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QtGlobal>
+
+class PAReportRecord;
 
 // What protocol modules put into byte cells of report rows and into the
 // detail texts of rows: the tagged byte arrays (byte 0 says how the rest
@@ -47,5 +51,10 @@ QString HtmlColorBackColorText(const QString& text, const QColor& textColour, co
 // A MAC-style address text ("12:34:56:78:9A:BC", dashes or blanks too) as
 // a number; 0 when it is not hexadecimal.
 quint64 ParseHexAddressText(const QString& text);
+// The Ethernet frame of a report row, for the display filters of the
+// 10BASE-T1S and MII modules; false, leaving `out` as it was, when the
+// destination or source cell is empty.
+bool ReadFrameFromRow(const PAReportRecord* row, int dstCell, int srcCell, int typeCell, int payloadCell,
+                      bool withPayload, EthFilterFrame* out);
 // The character data of an HTML fragment; the input when there is none.
 QString HtmlToPlainText(const QString& html);

@@ -1,6 +1,8 @@
 #include "pa/framework/PAProtocolContext.h"
 
 #include "device/capture/DeviceCapabilities.h"
+#include "ethernet/dissect/SomeIpCatalogue.h"
+#include "pa/framework/PAProtocolLookups.h"
 #include "pa/framework/cPAFWData.h"
 #include "pa/framework/cProtocolFilter.h"
 #include "pa/framework/cProtocolParam.h"
@@ -54,6 +56,9 @@ int PAProtocolContext::SelectProtocol(int protocolId) {
   ready_ = false;
   integerCodes = 0;
   descriptorIndex = index;
+  // The Ethernet modules name SOME/IP services from the catalogue in the
+  // page's work folder (which also tells the RCP endpoint registry).
+  SomeIpCatalogue::Instance().SetFolder(GetPAWorkFolder());
   const PAProtocolDescriptor& d = table_[index];
   const int views = d.Create(this, protocolId);
   if (views <= 0) {

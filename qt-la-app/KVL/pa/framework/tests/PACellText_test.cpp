@@ -1,5 +1,8 @@
 #include "pa/framework/PACellText.h"
 
+#include "ethernet/filter/EthDisplayFilterExpr.h"
+#include "pa/PAReportRecord.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +79,39 @@ TEST(PACellText, HtmlAndAddresses) {
   EXPECT_EQ(ParseHexAddressText("zz"), 0u);
   EXPECT_EQ(HtmlToPlainText("<p>a<b>b</b></p>"), "ab");
   EXPECT_EQ(HtmlToPlainText("plain"), "plain");
+}
+
+// A 10BASE-T1S report row as the modules fill it, read back as the display
+// filter's frame input.
+TEST(PACellText, ReadFrameFromRowFeedsTheDisplayFilter) {
+  PAReportRecord row;
+  row.cells[1] = QStringLiteral("02:00:1B:5E:00:01");
+  row.cells[2] = QStringLiteral("02-00-00-00-00-02");
+  row.cells[3] = QStringLiteral("0800 (IPv4)");
+  const QByteArray ip = Hex("4500001c000000004011000a0a0000010a000002") + Hex("9c40771a00080000");
+  row.cells[4] = MakeTaggedBytes(ip.constData(), unsigned(ip.size()));
+
+  EthFilterFrame frame;
+  ASSERT_TRUE(ReadFrameFromRow(&row, 1, 2, 3, 4, true, &frame));
+  EXPECT_EQ(frame.dst, 0x02001B5E0001ull);
+  EXPECT_EQ(frame.src, 0x020000000002ull);
+  EXPECT_EQ(frame.type_or_length, 0x0800);
+  EXPECT_EQ(frame.payload, ip);
+  EthDisplayFilterExpr filter;
+  QString error;
+  ASSERT_TRUE(filter.Parse(QStringLiteral("udp.dstport == 30490 && eth.src == 02:00:00:00:00:02"), error));
+  EXPECT_TRUE(filter.Matches(frame));
+
+  EthFilterFrame header_only;
+  ASSERT_TRUE(ReadFrameFromRow(&row, 1, 2, 3, 4, false, &header_only));
+  EXPECT_TRUE(header_only.payload.isEmpty());
+
+  row.cells[2] = QString();
+  EthFilterFrame untouched;
+  untouched.dst = 7;
+  EXPECT_FALSE(ReadFrameFromRow(&row, 1, 2, 3, 4, true, &untouched));
+  EXPECT_EQ(untouched.dst, 7u);
+  EXPECT_FALSE(ReadFrameFromRow(&row, 1, 99, 3, 4, true, &untouched)) << "a cell outside the row is empty";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "pa/framework/tests/PADeviceRecordWriter.h"
 #include "pa/framework/tests/PATestModule.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -62,6 +64,8 @@ TEST(PAProtocolContext, SelectsRebuildsAndKeepsItsModule) {
 
   EXPECT_EQ(context.SelectProtocol(0x2100578), 2);
   EXPECT_EQ(PATestModule::LastCreatedId(), 0x2100578);
+  EXPECT_TRUE(QFileInfo::exists(GetPAWorkFolder() + QStringLiteral("SomeIpServices.json")))
+      << "a selection puts the SOME/IP catalogue in the work folder";
   EXPECT_EQ(context.ProtocolId(), 0x2100578);
   EXPECT_EQ(context.SelectProtocol(0x21005AA), 2);
   EXPECT_EQ(PATestModule::LastCreatedId(), 0x21005AA);
