@@ -132,16 +132,21 @@ TEST_F(AnalysisRunTest, ProgressEveryFiveHundredPackets) {
 
 TEST_F(AnalysisRunTest, CancelInThePacketPassClearsEverything) {
   const QVector<EthernetReportPacket> rcp = RcpDiscovery();
+  // An ARP request left unanswered: its warning comes from a finish step.
+  const QByteArray arp = Be16(1) + Be16(0x0800) + Bytes({6, 4}) + Be16(1) + Bytes({2, 0, 0, 0, 0, 1}) +
+                         Ipv4Address("10.0.0.1") + QByteArray(6, 0) + Ipv4Address("10.0.0.2");
   auto fill = [&] {
     job.packets.clear();
     for (const EthernetReportPacket& p : rcp) job.packets.push_back(p);
-    for (int i = 7; i <= 1200; ++i) job.packets.push_back(Filler(i, i * 1000));
+    job.packets.push_back(Packet(0x0806, arp, 7, 7000));
+    for (int i = 8; i <= 1200; ++i) job.packets.push_back(Filler(i, i * 1000));
   };
-  // Uncancelled, the RCP pass finds the endpoint.
+  // Uncancelled, the RCP pass finds the endpoint and the request ends open.
   fill();
   Run();
-  ASSERT_EQ(job.results.expert_items.size(), 1);
+  ASSERT_EQ(job.results.expert_items.size(), 2);
   EXPECT_EQ(job.results.expert_items[0].group, "RCP");
+  EXPECT_EQ(job.results.expert_items[1].group, "ARP");
 
   fill();
   progress.clear();
