@@ -71,7 +71,9 @@ double DgRunRules::Room(quint64 counter) const {
 
 bool DgRunRules::MustStop(quint64 counter) const {
   if (abort_ && abort_->load(std::memory_order_relaxed)) return true;
-  return HasLimit() && double(counter) > 0.95 * double(option_.resourceLimit);
+  // Plain runs are cut to the limit, so a counter that reached it exactly
+  // has no room left either.
+  return HasLimit() && double(counter) >= 0.95 * double(option_.resourceLimit);
 }
 
 quint64 DgRunRules::CutToLimit(quint64 n, quint64 counter) const {
