@@ -63,6 +63,23 @@ inline bool ReadPcap(const QString& path, std::vector<PcapFrame>& frames, QStrin
   return true;
 }
 
+// Writes frames (addresses first) as a microsecond PCAP of link type 1.
+inline bool WritePcap(const QString& path, const QList<QByteArray>& frames) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  auto u32 = [](quint32 v) {
+    QByteArray b(4, 0);
+    qToLittleEndian(v, reinterpret_cast<uchar*>(b.data()));
+    return b;
+  };
+  QByteArray out =
+      u32(0xA1B2C3D4) + QByteArray("\x02\x00\x04\x00", 4) + u32(0) + u32(0) + u32(65535) + u32(1);
+  quint32 second = 0;
+  for (const QByteArray& frame : frames)
+    out += u32(++second) + u32(0) + u32(quint32(frame.size())) + u32(quint32(frame.size())) + frame;
+  return file.write(out) == out.size();
+}
+
 inline QString ScriptPath(const char* name) {
   return QStringLiteral(QRX_ETH_TEST_SCRIPTS "/") + QLatin1String(name);
 }

@@ -386,7 +386,10 @@ void ZqGraphicView::mousePressEvent(QMouseEvent* event) {
   glideTimer_.stop();
   pressPos_ = event->pos();
   clock_.restart();
+  pressTime_ = now_ ? now_() : 0;
 }
+
+qint64 ZqGraphicView::Elapsed() const { return now_ ? now_() - pressTime_ : clock_.elapsed(); }
 
 void ZqGraphicView::mouseMoveEvent(QMouseEvent* event) {
   currentPos_ = event->pos();
@@ -404,7 +407,7 @@ void ZqGraphicView::mouseMoveEvent(QMouseEvent* event) {
         centre = qint64(centre) + shift < qint64(lo + half) ? lo + half : quint64(qint64(centre) + shift);
       xStart_ = centre - half;
       xEnd_ = centre + half;
-      lastPanTime_ = qint32(clock_.elapsed());
+      lastPanTime_ = qint32(Elapsed());
       setCursor(Qt::ClosedHandCursor);
       viewMode_ = ViewSelectedRange;
       update();
@@ -424,7 +427,7 @@ void ZqGraphicView::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   setCursor(Qt::OpenHandCursor);
   releasePos_ = currentPos_ = event->pos();
-  releaseTime_ = qint32(clock_.elapsed());
+  releaseTime_ = qint32(Elapsed());
   const int distance = releasePos_.x() - pressPos_.x();
   if (releaseTime_ < 100 || std::abs(distance) < 100 || releaseTime_ - lastPanTime_ > 200) return;
   speed_ = double(distance) / releaseTime_;

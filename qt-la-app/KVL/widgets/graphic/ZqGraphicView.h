@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+
 #include <QList>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "widgets/graphic/GraphicRecords.h"
 
@@ -59,6 +61,8 @@ class ZqGraphicView : public QWidget {
   QPushButton* SeriesButton(int index) const { return buttons_.value(index); }
   QTimer* RefreshTimer() { return &refreshTimer_; }
   QTimer* GlideTimer() { return &glideTimer_; }
+  // Milliseconds of a monotonic clock for the drag timing; tests step it.
+  void SetClock(std::function<qint64()> now) { now_ = std::move(now); }
   QRect PlotRect() const;
   // The y range and the zero line's row of the last paint.
   double ShownYMin() const { return shownYMin_; }
@@ -128,6 +132,9 @@ class ZqGraphicView : public QWidget {
   qint32 releaseTime_ = 0;
   qint32 lastPanTime_ = 0;
   QElapsedTimer clock_;
+  std::function<qint64()> now_;
+  qint64 pressTime_ = 0;
+  qint64 Elapsed() const;
   double speed_ = 0;
   double direction_ = 0;
   double glide_ = 0;

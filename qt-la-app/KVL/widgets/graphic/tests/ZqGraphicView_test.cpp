@@ -205,10 +205,14 @@ TEST_F(ViewFixture, OnlyAQuickLongDragGlides) {
     SCOPED_TRACE(c.name);
     SelectRange(300000, 700000);
     view_->GlideTimer()->stop();
+    // The drag's timing comes from a clock the test steps, so a busy
+    // machine cannot stretch it.
+    qint64 now = 1000;
+    view_->SetClock([&] { return now; });
     send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    if (c.holdBeforeMove) QTest::qWait(c.holdBeforeMove);
+    now += c.holdBeforeMove;
     send(QEvent::MouseMove, start - QPoint(c.distance, 0), Qt::LeftButton);
-    if (c.pauseBeforeRelease) QTest::qWait(c.pauseBeforeRelease);
+    now += c.pauseBeforeRelease;
     send(QEvent::MouseButtonRelease, start - QPoint(c.distance, 0), Qt::NoButton);
     EXPECT_EQ(view_->GlideTimer()->isActive(), c.glides);
     // Dragging left moves the range towards larger x.
