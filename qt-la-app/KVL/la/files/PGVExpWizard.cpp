@@ -30,6 +30,19 @@ namespace {
 const int kRangeCursor[] = {'T' - 'A', 0, 1, 2, 3, 4};
 
 QString ClockText(quint64 hz) { return FormatFrequency(double(hz), hz == 2400000000ull ? 1 : 0); }
+
+// A time with exactly three decimals in the largest unit that keeps it at
+// 1 or more ("5.000ns"); the common formatter drops the decimals of whole
+// values.
+QString FixedTime(double ps) {
+  static const char* const kUnits[] = {"ps", "ns", "us", "ms", "s"};
+  int unit = 0;
+  while (unit < 4 && ps >= 1000) {
+    ps /= 1000;
+    ++unit;
+  }
+  return QString::number(ps, 'f', 3) + kUnits[unit];
+}
 }  // namespace
 
 PGVExpWizard::PGVExpWizard(qint64 sampleRate, const CURSOR_INFO* cursors, QWidget* parent)
@@ -246,7 +259,7 @@ void PGVExpWizard::on_ConvertMethodChanged() {
                            tr(" speed to origin signals"));
     lbConvertInfo->setStyleSheet(QString());
   } else {
-    lbConvertInfo->setText(tr("Signals smaller than ") + FormatTimeValue(1e12 / double(f), 3, false) +
+    lbConvertInfo->setText(tr("Signals smaller than ") + FixedTime(1e12 / double(f)) +
                            tr(" might be lost during the convertion!"));
     lbConvertInfo->setStyleSheet("color: rgb(255, 0, 0);");
   }
