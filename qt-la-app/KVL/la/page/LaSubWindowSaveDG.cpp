@@ -45,7 +45,8 @@ bool LaSubWindow::IsPodBHighRate() const { return capture_ && capture_->IsPodBHi
 
 void LaSubWindow::on_SaveDGclicked() {
   if (exporting_ || IsBusy()) return;
-  const qint64 rate = GetSampleRate();
+  // The rate of the capture in hand (a generated capture has the page's own).
+  const qint64 rate = SampleRate();
   WfmDataStore* store = area_->DataStore();
   if (rate == 0) {
     WaveformArea::ShowMainWindowMessage(this, tr("Sample Rate can't be Zero!"));
