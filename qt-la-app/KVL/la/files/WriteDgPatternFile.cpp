@@ -42,8 +42,13 @@ class PatternLines {
  public:
   explicit PatternLines(DgFileOut& out) : out_(out) {}
   void Plain(const QByteArray& d, quint64 count = 1) {
-    const QByteArray line = "\tNP\t0\t" + d + "\r\n";
-    for (quint64 i = 0; i < count; ++i) out_.Write(line);
+    // Runs of one vector are the common case: the line of the last data
+    // text is kept rather than built again.
+    if (d != plainData_) {
+      plainData_ = d;
+      plainLine_ = "\tNP\t0\t" + d + "\r\n";
+    }
+    for (quint64 i = 0; i < count; ++i) out_.Write(plainLine_);
   }
   void Command(const char* op, const QByteArray& operand, const QByteArray& d) {
     out_.Write("\t" + QByteArray(op) + "\t" + operand + "\t" + d + "\r\n");
@@ -51,6 +56,7 @@ class PatternLines {
 
  private:
   DgFileOut& out_;
+  QByteArray plainData_, plainLine_;
 };
 }  // namespace
 
