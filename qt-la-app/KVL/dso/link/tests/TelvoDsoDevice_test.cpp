@@ -7,6 +7,7 @@
 #include <map>
 
 #include "dso/link/CreateDsoDevice.h"
+#include "dso/link/DsoStackSession.h"
 #include "dso/link/tests/DsoTestBench.h"
 
 namespace {
@@ -272,6 +273,39 @@ TEST_F(TelvoDsoDeviceTest, AFreeRunningInstrumentInAnotherModeEndsAWaitOrTimesOu
   EXPECT_FALSE(device.WaitForStop(port, -1, 100, false));
   EXPECT_EQ(device.CycleText(), "Telvo DSO status query *STB? failed (reply \"junk\")");
   EXPECT_TRUE(device.WaitForStop(port, 0x84, 100, true));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TelvoDsoDeviceTest, TheGenericRouteArmsPollsAndReadsTheMakersOwnOscilloscope) {
+  SimScopeOptions options;
+  options.recordLength = 1000;
+  options.channelsOn = 0xF;
+  options.pollsBeforeTrigger = 2;
+  SimScope& scope = instrument(options);
+  DsoStackSession session;
+  ASSERT_TRUE(session.Open(open())) << qPrintable(session.ErrorText());
+  EXPECT_EQ(session.ModelName(), "DK-3100A");
+  EXPECT_EQ(session.ChannelCount(), 4);
+  // With oscilloscope settings the device's own cycle arms the instrument.
+  DsoCaptureSetup setup;
+  setup.triggerPosition = 50;
+  setup.recordLength = 1000;
+  ASSERT_TRUE(session.Arm(setup)) << qPrintable(session.ErrorText());
+  int state = 0;
+  for (int i = 0; i < 10 && state != DsoStateTriggered; ++i) state = session.PollTrigger(false);
+  ASSERT_EQ(state, DsoStateTriggered);
+  std::vector<DsoChannelWaveform> table(4);
+  ASSERT_TRUE(session.ReadWaveform(table.data(), 4)) << qPrintable(session.ErrorText());
+  EXPECT_EQ(table[0].brand, 1);
+  EXPECT_EQ(table[3].samples.size(), 2000);
+  EXPECT_EQ(table[0].triggerIndex, 500);
+  const auto* samples = reinterpret_cast<const int16_t*>(table[3].samples.constData());
+  EXPECT_EQ(*std::max_element(samples, samples + 1000), 4000);
+  EXPECT_TRUE(logged(scope, "WAVEFORM?"));
+  session.Close();
 }
 
 }  // namespace
