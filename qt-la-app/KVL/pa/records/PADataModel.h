@@ -13,7 +13,9 @@
 #include <memory>
 
 class PAColumnRegistry;
+class PAFilterModel;
 class PAProtocolContext;
+struct PABookmark;
 
 // The table model over one report list of a protocol-analyzer page. It
 // turns each row into the texts, colours, icons and alignments of the
@@ -55,7 +57,13 @@ class PADataModel : public QAbstractTableModel {
   // id with the page's registry (when one is set).
   int ColumnLists(QStringList** titlesOut, QList<int>** formatsOut);
   void SetColumnRegistry(PAColumnRegistry* registry) { registry_ = registry; }
-  void SetSearchMarks(QList<char>* hitFlags, QMutex* hitMutex);
+  // The search's hit flags (by table row), the table's filter model and the
+  // flags' mutex; all null to detach.
+  void SetSearchMarks(QList<char>* hitFlags, PAFilterModel* filterModel, QMutex* hitMutex);
+  // The bookmark list in use of the table; a row it names gets the mark.
+  void SetBookmarkList(const QList<PABookmark*>* list) { bookmarkList_ = list; }
+  PAProtocolContext* Context() const { return context_; }
+  int ListId() const { return listId_; }
   void SetStartTime(const QDateTime& t);
   void SetReferenceTime(const QDateTime& t) { referenceTime_ = t; }
   void SetTotalTime(quint64 totalPs);
@@ -84,10 +92,14 @@ class PADataModel : public QAbstractTableModel {
 
  private:
   void ReadTimeMode();
-  QVariant TimeText(int row, int role) const;
+  QVariant TimeText(int row, quint64 stamp, int role) const;
   QVariant CellText(const PAReportRecord& row, int column, int role) const;
   QString ByteText(const QByteArray& bytes, const PAReportRecord& row, int rowIndex, int role) const;
   QVariant Decoration(int row, const PAReportRecord& record) const;
+  // The record of a report row, through the filter while one is applied;
+  // false for a row the filter does not show.
+  bool LookUpRow(int row, PAReportRecord* out) const;
+  quint64 PreviousTime(int row) const;
   void MakeOwnList();
 
   PAProtocolContext* context_;
@@ -102,6 +114,8 @@ class PADataModel : public QAbstractTableModel {
   QList<int> valueFormats_;
   QList<char>* hitFlags_ = nullptr;
   QMutex* hitMutex_ = nullptr;
+  PAFilterModel* filterModel_ = nullptr;
+  const QList<PABookmark*>* bookmarkList_ = nullptr;
   PAColumnRegistry* registry_ = nullptr;
   QDateTime startTime_;
   QDateTime referenceTime_;
