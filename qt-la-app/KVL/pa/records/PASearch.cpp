@@ -247,10 +247,12 @@ bool PASearch::FindNext(int fromRow) {
   int found = -1;
   {
     QMutexLocker hits(&hitMutex_);
-    const int end = std::min(filtered_ ? (filterModel_ ? filterModel_->HideNextRow() : 0) : scannedCount_.load(),
-                             int(hitFlags_.size()));
+    const int rows = filtered_ ? (filterModel_ ? filterModel_->HideNextRow() : 0) : scannedCount_.load();
+    const int end = std::min(rows, int(hitFlags_.size()));
+    // Only a start past the rows searched goes back to the first row; a
+    // start after the last hit finds nothing.
     int start = std::max(fromRow, 0) + 1;
-    if (start >= end) start = 0;
+    if (start >= rows) start = 0;
     for (int i = start; i < end && !abort_.load(); ++i) {
       const int h = HitAt(i);
       if (h < 0) break;
