@@ -12,7 +12,6 @@
 #include "pa/records/PAValueText.h"
 
 #include <QColor>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <algorithm>
@@ -114,7 +113,7 @@ void PADataModel::Reset() {
 }
 
 int PADataModel::LockedRowCount() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return int(reportList_->count());
 }
 
@@ -139,7 +138,7 @@ int PADataModel::ColumnLists(QStringList** titlesOut, QList<int>** formatsOut) {
   return int(titles_.size());
 }
 
-void PADataModel::SetSearchMarks(QList<char>* hitFlags, PAFilterModel* filterModel, QMutex* hitMutex) {
+void PADataModel::SetSearchMarks(QList<char>* hitFlags, PAFilterModel* filterModel, std::mutex* hitMutex) {
   hitFlags_ = hitFlags;
   filterModel_ = filterModel;
   hitMutex_ = hitMutex;
@@ -199,7 +198,7 @@ void PADataModel::doUpdateUI() {
   if (!liveUpdates) return;
   int old = 0, n = 0;
   {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     n = int(reportList_->count());
     if (n > 0) lastTime_ = reportList_->at(n - 1)->timeStamp;
   }
@@ -409,7 +408,7 @@ QVariant PADataModel::Decoration(int row, const PAReportRecord& record) const {
     // The hit flags count table rows, which are the shown rows while a
     // filter is applied.
     const int g = filterModel_ ? filterModel_->SourceToShownRow(row) : row;
-    QMutexLocker lock(hitMutex_);
+    std::lock_guard<std::mutex> lock(*hitMutex_);
     if (g >= 0 && g < hitFlags_->size() && hitFlags_->at(g)) m |= 0x40;
   }
   if (bookmarkList_) {

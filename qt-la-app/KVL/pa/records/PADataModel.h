@@ -5,12 +5,12 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
-#include <QMutex>
 #include <QPixmap>
 #include <QStringList>
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 class PAColumnRegistry;
 class PAFilterModel;
@@ -59,7 +59,7 @@ class PADataModel : public QAbstractTableModel {
   void SetColumnRegistry(PAColumnRegistry* registry) { registry_ = registry; }
   // The search's hit flags (by table row), the table's filter model and the
   // flags' mutex; all null to detach.
-  void SetSearchMarks(QList<char>* hitFlags, PAFilterModel* filterModel, QMutex* hitMutex);
+  void SetSearchMarks(QList<char>* hitFlags, PAFilterModel* filterModel, std::mutex* hitMutex);
   // The bookmark list in use of the table; a row it names gets the mark.
   void SetBookmarkList(const QList<PABookmark*>* list) { bookmarkList_ = list; }
   PAProtocolContext* Context() const { return context_; }
@@ -106,14 +106,14 @@ class PADataModel : public QAbstractTableModel {
   zQListFileExt<PAReportRecord>* reportList_ = nullptr;
   bool listIsShared_ = false;
   int listId_;
-  mutable QMutex mutex_;
+  mutable std::mutex mutex_;
   int shownRows_ = 0;
   quint64 lastTime_ = 0;
   int numColumns_ = 0;
   QStringList titles_;
   QList<int> valueFormats_;
   QList<char>* hitFlags_ = nullptr;
-  QMutex* hitMutex_ = nullptr;
+  std::mutex* hitMutex_ = nullptr;
   PAFilterModel* filterModel_ = nullptr;
   const QList<PABookmark*>* bookmarkList_ = nullptr;
   PAColumnRegistry* registry_ = nullptr;

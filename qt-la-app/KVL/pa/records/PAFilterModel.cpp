@@ -4,7 +4,6 @@
 #include "pa/records/PADataModel.h"
 #include "pa/records/cHideItems.h"
 
-#include <QThread>
 
 #include <algorithm>
 
@@ -13,7 +12,6 @@ PAFilterModel::PAFilterModel(QObject* parent)
 
 PAFilterModel::~PAFilterModel() {
   StopHideWorker();
-  delete mapMutex_;
   delete shownList_;
 }
 
@@ -21,7 +19,7 @@ bool PAFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
   if (!sourceModel()) return false;
   if (passThrough_) return true;
   if (!mapMutex_) return false;
-  QMutexLocker lock(mapMutex_);
+  std::lock_guard<std::mutex> lock(*mapMutex_);
   return sourceRow >= 0 && sourceRow < shownFlags_.size() && shownFlags_[sourceRow];
 }
 
@@ -30,55 +28,43 @@ bool PAFilterModel::filterAcceptsColumn(int, const QModelIndex&) const { return 
 QVariant PAFilterModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return QVariant();
   if (orientation == Qt::Vertical) return section + 1;
-  QMutexLocker lock(&titleMutex_);
+  std::lock_guard<std::mutex> lock(titleMutex_);
   return section >= 0 && section < titles_.size() ? QVariant(titles_[section]) : QVariant();
 }
 
 void PAFilterModel::SetTitles(const QStringList& titles) {
-  QMutexLocker lock(&titleMutex_);
+  std::lock_guard<std::mutex> lock(titleMutex_);
   titles_ = titles;
   numColumns_ = titles_.size();
 }
 
 void PAFilterModel::SetSourceList(zQListFileExt<PAReportRecord>* list) {
   sourceList_ = list;
-  if (!mapMutex_) mapMutex_ = new QMutex;
-  QMutexLocker lock(mapMutex_);
+  if (!mapMutex_) mapMutex_ = std::make_unique<std::mutex>();
+  std::lock_guard<std::mutex> lock(*mapMutex_);
   delete shownList_;
   shownList_ = new zQListFileExt<PAReportRecord>(MakeWorkTempFileName());
 }
 
 void PAFilterModel::StopWorker() {
   if (!hideWorker_) return;
-  if (hideWorker_->busy.load()) {
-    hideWorker_->running = false;
-    while (hideWorker_->busy.load()) {
-      hideWorker_->Wake();
-      QThread::yieldCurrentThread();
-    }
-  }
+  hideWorker_->running = false;
+  hideWorker_->Wake();
+  if (hideThread_.joinable()) hideThread_.join();
+  hideWorker_.reset();
 }
 
 void PAFilterModel::StartHideItems() {
   StopHideItems();
-  if (!sourceList_ || !qobject_cast<PADataModel*>(sourceModel())) return;
+  if (!sourceList_ || !mapMutex_ || !qobject_cast<PADataModel*>(sourceModel())) return;
   passThrough_ = false;
-  auto* thread = new QThread;
-  auto* worker = new cHideItems(this);
-  hideWorker_ = worker;
+  hideWorker_ = std::make_unique<cHideItems>(this);
   stopUnreported_ = false;
-  worker->moveToThread(thread);
-  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  connect(worker, &cHideItems::finished, thread, &QThread::quit);
-  connect(worker, &cHideItems::finished, worker, &QObject::deleteLater);
-  connect(thread, &QThread::started, worker, &cHideItems::process);
-  // The worker counts as busy from the start, so a stop that comes before
-  // the thread ran waits for it instead of leaving it running.
-  worker->busy = true;
-  worker->running = true;
-  thread->start(QThread::InheritPriority);
-  QThread::yieldCurrentThread();
-  thread->setPriority(QThread::LowPriority);
+  // Counted as running and busy from the start, so a stop that comes
+  // before the thread ran still ends it.
+  hideWorker_->busy = true;
+  hideWorker_->running = true;
+  hideThread_ = std::thread(&cHideItems::process, hideWorker_.get());
   invalidate();
   setDynamicSortFilter(true);
 }
@@ -87,11 +73,10 @@ void PAFilterModel::StopHideItems() {
   passThrough_ = true;
   if (hideWorker_) {
     StopWorker();
-    hideWorker_ = nullptr;
     stopUnreported_ = true;
   }
   if (mapMutex_) {
-    QMutexLocker lock(mapMutex_);
+    std::lock_guard<std::mutex> lock(*mapMutex_);
     shownFlags_.clear();
     shownRowList_.clear();
     shownList_->Clear();
@@ -100,11 +85,7 @@ void PAFilterModel::StopHideItems() {
   invalidate();
 }
 
-void PAFilterModel::StopHideWorker() {
-  if (!hideWorker_) return;
-  StopWorker();
-  hideWorker_ = nullptr;
-}
+void PAFilterModel::StopHideWorker() { StopWorker(); }
 
 void PAFilterModel::PauseHideWorker() {
   if (hideWorker_ && !hideWorker_->pauseRequest.load()) hideWorker_->pauseRequest = true;
@@ -133,7 +114,7 @@ int PAFilterModel::HideShownCount() const { return hideWorker_ ? hideWorker_->sh
 bool PAFilterModel::UpdateRecordSize() {
   if (!hideWorker_ || !hideWorker_->running.load()) return false;
   if (mapMutex_) {
-    QMutexLocker lock(mapMutex_);
+    std::lock_guard<std::mutex> lock(*mapMutex_);
     if (shownList_->isEmpty() && !shownFlags_.isEmpty()) {
       shownFlags_.clear();
       shownRowList_.clear();
@@ -149,7 +130,7 @@ bool PAFilterModel::UpdateRecordSize() {
 int PAFilterModel::SourceToShownRow(int sourceRow) const {
   if (passThrough_) return sourceRow;
   if (!mapMutex_) return -1;
-  QMutexLocker lock(mapMutex_);
+  std::lock_guard<std::mutex> lock(*mapMutex_);
   const auto it = std::lower_bound(shownRowList_.cbegin(), shownRowList_.cend(), sourceRow);
   return it != shownRowList_.cend() && *it == sourceRow ? int(it - shownRowList_.cbegin()) : -1;
 }
@@ -157,7 +138,7 @@ int PAFilterModel::SourceToShownRow(int sourceRow) const {
 int PAFilterModel::ShownToSourceRow(int shownRow) const {
   if (passThrough_) return shownRow;
   if (!mapMutex_) return -1;
-  QMutexLocker lock(mapMutex_);
+  std::lock_guard<std::mutex> lock(*mapMutex_);
   return shownRow >= 0 && shownRow < shownRowList_.size() ? shownRowList_[shownRow] : -1;
 }
 
@@ -170,7 +151,7 @@ int PAFilterModel::ViewRowToSourceRow(int row) const { return ShownIndexToSource
 
 bool PAFilterModel::IsSourceRowShown(int sourceRow) const {
   if (!mapMutex_) return false;
-  QMutexLocker lock(mapMutex_);
+  std::lock_guard<std::mutex> lock(*mapMutex_);
   return sourceRow >= 0 && sourceRow < shownFlags_.size() && shownFlags_[sourceRow];
 }
 

@@ -4,9 +4,12 @@
 #include "pa/PAReportRecord.h"
 
 #include <QList>
-#include <QMutex>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+
+#include <memory>
+#include <mutex>
+#include <thread>
 
 class cHideItems;
 
@@ -15,7 +18,8 @@ class cHideItems;
 // worker decides the report rows one by one on a thread of its own and
 // builds, under one mutex, a flag per report row, the ascending list of
 // shown report rows (position k is table row k) and copies of the shown
-// rows, over which the search runs in filtered mode.
+// rows, over which the search runs in filtered mode. The proxy owns the
+// worker and its thread and joins the thread when it stops the worker.
 class PAFilterModel : public QSortFilterProxyModel {
   Q_OBJECT
 
@@ -29,7 +33,7 @@ class PAFilterModel : public QSortFilterProxyModel {
   void SetSourceList(zQListFileExt<PAReportRecord>* list);
   zQListFileExt<PAReportRecord>* SourceList() const { return sourceList_; }
   zQListFileExt<PAReportRecord>* ShownList() const { return shownList_; }
-  QMutex* MapMutex() const { return mapMutex_; }
+  std::mutex* MapMutex() const { return mapMutex_.get(); }
 
   void StartHideItems();
   void StopHideItems();
@@ -69,12 +73,13 @@ class PAFilterModel : public QSortFilterProxyModel {
 
   zQListFileExt<PAReportRecord>* sourceList_ = nullptr;
   zQListFileExt<PAReportRecord>* shownList_ = nullptr;
-  QMutex* mapMutex_ = nullptr;
-  mutable QMutex titleMutex_;
+  std::unique_ptr<std::mutex> mapMutex_;
+  mutable std::mutex titleMutex_;
   bool passThrough_ = true;
   QList<char> shownFlags_;
   QList<int> shownRowList_;
-  cHideItems* hideWorker_ = nullptr;
+  std::unique_ptr<cHideItems> hideWorker_;
+  std::thread hideThread_;
   // A worker stopped by StopHideItems whose end GetHideProgress has not
   // yet reported.
   bool stopUnreported_ = false;

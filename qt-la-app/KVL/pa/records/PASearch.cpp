@@ -6,7 +6,6 @@
 #include "pa/records/PAFilterModel.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <algorithm>
@@ -21,7 +20,7 @@ zQListBase<PAReportRecord>* PASearch::SearchedList() const {
 bool PASearch::HasRows() const { return list_ && !list_->isEmpty(); }
 
 QList<char> PASearch::HitFlags() const {
-  QMutexLocker lock(&hitMutex_);
+  std::lock_guard<std::mutex> lock(hitMutex_);
   return hitFlags_;
 }
 
@@ -30,14 +29,14 @@ bool PASearch::Start(PADataModel* model, PAFilterModel* filterModel, zQListFileE
   // A running scan stops at its next row and gives up the state mutex.
   abort_ = true;
   pending_ = false;
-  QMutexLocker lock(&stateMutex_);
+  std::unique_lock<std::mutex> lock(stateMutex_);
   if (!model) {
     if (model_) model_->SetSearchMarks(nullptr, nullptr, nullptr);
     model_ = nullptr;
     filterModel_ = nullptr;
     list_ = nullptr;
     {
-      QMutexLocker hits(&hitMutex_);
+      std::lock_guard<std::mutex> hits(hitMutex_);
       hitFlags_.clear();
       hitRows_.clear();
     }
@@ -68,7 +67,7 @@ bool PASearch::Start(PADataModel* model, PAFilterModel* filterModel, zQListFileE
   column_ = column;
   position_ = -2;
   {
-    QMutexLocker hits(&hitMutex_);
+    std::lock_guard<std::mutex> hits(hitMutex_);
     hitFlags_.clear();
     hitRows_.clear();
   }
@@ -91,7 +90,7 @@ bool PASearch::Start(PADataModel* model, PAFilterModel* filterModel, zQListFileE
 }
 
 bool PASearch::Refresh() {
-  QMutexLocker lock(&stateMutex_);
+  std::unique_lock<std::mutex> lock(stateMutex_);
   return RefreshLocked();
 }
 
@@ -141,7 +140,7 @@ void PASearch::Step() {
   if (hit < 0) return;
   if (foundCount_.load() == 0) emit sig_FoundRec(-hit);
   foundCount_ += 1;
-  QMutexLocker hits(&hitMutex_);
+  std::lock_guard<std::mutex> hits(hitMutex_);
   while (hitFlags_.size() < hit) hitFlags_.append(0);
   hitRows_.append(hit);
   hitFlags_.append(1);
@@ -150,12 +149,12 @@ void PASearch::Step() {
 void PASearch::process() {
   running_ = true;
   {
-    QMutexLocker lock(&stateMutex_);
+    std::unique_lock<std::mutex> lock(stateMutex_);
     if (!pending_.load()) position_ = -1;
   }
   while (running_.load()) {
     if (pending_.load()) {
-      QMutexLocker lock(&stateMutex_);
+      std::unique_lock<std::mutex> lock(stateMutex_);
       if (!running_.load() || !pending_.load()) continue;
       Step();
       if (position_.load() == -1) {
@@ -170,7 +169,7 @@ void PASearch::process() {
     }
   }
   {
-    QMutexLocker lock(&stateMutex_);
+    std::unique_lock<std::mutex> lock(stateMutex_);
     if (list_) list_->ReleasePage();
     if (filterModel_) filterModel_->ShownList()->ReleasePage();
   }
@@ -180,21 +179,21 @@ void PASearch::process() {
 }
 
 void PASearch::Sleep() {
-  QMutexLocker lock(&waitMutex_);
-  while (!wakePending_ && running_.load()) wakeCondition_.wait(&waitMutex_);
+  std::unique_lock<std::mutex> lock(waitMutex_);
+  wakeCondition_.wait(lock, [this] { return wakePending_ || !running_.load(); });
   wakePending_ = false;
 }
 
 void PASearch::Wake() {
-  QMutexLocker lock(&waitMutex_);
+  std::lock_guard<std::mutex> lock(waitMutex_);
   wakePending_ = true;
-  wakeCondition_.wakeAll();
+  wakeCondition_.notify_all();
 }
 
 void PASearch::Stop() {
   abort_ = true;
   {
-    QMutexLocker lock(&stateMutex_);
+    std::unique_lock<std::mutex> lock(stateMutex_);
     running_ = false;
     foundCount_ = 0;
     if (model_) model_->SetSearchMarks(nullptr, nullptr, nullptr);
@@ -208,7 +207,7 @@ bool PASearch::Abort() {
 }
 
 bool PASearch::FoundRowAt(int row, int* out) {
-  QMutexLocker hits(&hitMutex_);
+  std::lock_guard<std::mutex> hits(hitMutex_);
   if (row < 0 || row >= hitRows_.size()) return false;
   *out = hitRows_[row];
   return true;
@@ -246,7 +245,7 @@ bool PASearch::FindNext(int fromRow) {
   if (foundCount_.load() == 0) return false;
   int found = -1;
   {
-    QMutexLocker hits(&hitMutex_);
+    std::lock_guard<std::mutex> hits(hitMutex_);
     const int rows = filtered_ ? (filterModel_ ? filterModel_->HideNextRow() : 0) : scannedCount_.load();
     const int end = std::min(rows, int(hitFlags_.size()));
     // Only a start past the rows searched goes back to the first row; a
@@ -273,7 +272,7 @@ bool PASearch::FindPrev(int fromRow) {
   if (foundCount_.load() == 0) return false;
   int found = -1;
   {
-    QMutexLocker hits(&hitMutex_);
+    std::lock_guard<std::mutex> hits(hitMutex_);
     const int end = std::min(filtered_ ? (filterModel_ ? filterModel_->HideShownCount() : 0) : scannedCount_.load(),
                              int(hitFlags_.size()));
     int s = fromRow < 0 ? end - 1 : fromRow;

@@ -5,12 +5,12 @@
 #include "pa/records/PARowMatch.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class PADataModel;
 class PAFilterModel;
@@ -76,7 +76,7 @@ class PASearch : public QObject {
   void Sleep();
 
   QList<int> hitRows_;
-  mutable QMutex stateMutex_;
+  mutable std::mutex stateMutex_;
   PADataModel* model_ = nullptr;
   PAFilterModel* filterModel_ = nullptr;
   zQListFileExt<PAReportRecord>* list_ = nullptr;
@@ -93,9 +93,9 @@ class PASearch : public QObject {
   bool rerunEmpty_ = false;
   std::atomic<bool> running_{false};
   bool filtered_ = false;
-  QWaitCondition wakeCondition_;
-  QMutex waitMutex_;
+  std::condition_variable wakeCondition_;
+  std::mutex waitMutex_;
   bool wakePending_ = false;
   QList<char> hitFlags_;
-  mutable QMutex hitMutex_;
+  mutable std::mutex hitMutex_;
 };

@@ -3,17 +3,16 @@
 #include "pa/records/PASearch.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QThread>
 
 PASearchUI::PASearchUI(PASearch* search) : search_(search) {}
 
 void PASearchUI::Wake(bool detach) {
-  QMutexLocker lock(&waitMutex_);
+  std::lock_guard<std::mutex> lock(waitMutex_);
   if (!search_.load() || !running_.load()) return;
   if (detach) search_ = nullptr;
   wakePending_ = true;
-  wakeCondition_.wakeAll();
+  wakeCondition_.notify_all();
 }
 
 void PASearchUI::UpdateUI() {
@@ -21,16 +20,16 @@ void PASearchUI::UpdateUI() {
   for (;;) {
     PASearch* search = search_.load();
     if (!search || !search->IsRunning()) break;
-    QMutexLocker lock(&waitMutex_);
+    std::unique_lock<std::mutex> lock(waitMutex_);
     if (search->IsPending()) {
       if (search->HasRows()) {
         emit search->sig_ShowFindingUI();
         emit search->sig_ShowFindItemsUI();
       }
       // Half a second between refreshes; a wake ends the pause early.
-      if (!wakePending_) wakeCondition_.wait(&waitMutex_, 500);
+      wakeCondition_.wait_for(lock, std::chrono::milliseconds(500), [this] { return wakePending_; });
     } else {
-      while (!wakePending_ && search_.load()) wakeCondition_.wait(&waitMutex_);
+      wakeCondition_.wait(lock, [this] { return wakePending_ || !search_.load(); });
     }
     wakePending_ = false;
   }

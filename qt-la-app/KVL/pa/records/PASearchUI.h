@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class PASearch;
 
@@ -29,8 +29,8 @@ class PASearchUI : public QObject {
 
  private:
   std::atomic<PASearch*> search_;
-  QWaitCondition wakeCondition_;
-  QMutex waitMutex_;
+  std::condition_variable wakeCondition_;
+  std::mutex waitMutex_;
   bool wakePending_ = false;
   std::atomic<bool> running_{false};
 };

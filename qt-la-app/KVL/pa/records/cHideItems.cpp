@@ -4,22 +4,19 @@
 #include "pa/records/PADataModel.h"
 #include "pa/records/PAFilterModel.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutexLocker>
-#include <QThread>
 
 cHideItems::cHideItems(PAFilterModel* filterModel) : filterModel_(filterModel) {}
 
 void cHideItems::Wake() {
-  QMutexLocker lock(&waitMutex_);
+  std::lock_guard<std::mutex> lock(waitMutex_);
   wakePending_ = true;
-  wakeCondition_.wakeAll();
+  wakeCondition_.notify_all();
 }
 
 void cHideItems::Sleep() {
-  QMutexLocker lock(&waitMutex_);
-  while (!wakePending_ && running.load()) wakeCondition_.wait(&waitMutex_);
+  std::unique_lock<std::mutex> lock(waitMutex_);
+  wakeCondition_.wait(lock, [this] { return wakePending_ || !running.load(); });
   wakePending_ = false;
 }
 
@@ -28,9 +25,8 @@ void cHideItems::process() {
   reportedRows = 0;
   nextRow = 0;
   shownCount = 0;
-  QElapsedTimer progressClock, eventClock;
+  QElapsedTimer progressClock;
   progressClock.start();
-  eventClock.start();
   auto* model = qobject_cast<PADataModel*>(filterModel_->sourceModel());
   zQListFileExt<PAReportRecord>* source = filterModel_->sourceList_;
   // A stop may have come before the thread started.
@@ -49,7 +45,7 @@ void cHideItems::process() {
     PAReportRecord copy;
     if (shown) copy.CopyUnshared(*source->at(r));
     {
-      QMutexLocker lock(filterModel_->mapMutex_);
+      std::lock_guard<std::mutex> lock(*filterModel_->mapMutex_);
       // UpdateRecordSize may have restarted the maps meanwhile.
       if (nextRow.load() == r) {
         if (shown) {
@@ -61,10 +57,6 @@ void cHideItems::process() {
         nextRow = r + 1;
       }
     }
-    if (eventClock.elapsed() >= 300) {
-      eventClock.restart();
-      QCoreApplication::processEvents();
-    }
     if (progressClock.elapsed() >= 1000) {
       progressClock.restart();
       progressFlag = true;
@@ -75,7 +67,6 @@ void cHideItems::process() {
   reportedRows = 0;
   if (source) source->ReleasePage();
   filterModel_->shownList_->ReleasePage();
-  QThread::msleep(5);
   emit filterModel_->sig_Finished();
   busy = false;
   emit finished();

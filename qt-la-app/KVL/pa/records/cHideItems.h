@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class PAFilterModel;
 
 // The worker that decides which report rows the protocol filter shows. It
 // walks the rows in order, keeps pace with a live capture by sleeping when
-// it has caught up, and is woken when rows arrive.
+// it has caught up, and is woken when rows arrive. It runs on a thread
+// its proxy starts and joins.
 class cHideItems : public QObject {
   Q_OBJECT
 
@@ -38,7 +39,7 @@ class cHideItems : public QObject {
   void Sleep();
 
   PAFilterModel* filterModel_;
-  QWaitCondition wakeCondition_;
-  QMutex waitMutex_;
+  std::condition_variable wakeCondition_;
+  std::mutex waitMutex_;
   bool wakePending_ = false;
 };

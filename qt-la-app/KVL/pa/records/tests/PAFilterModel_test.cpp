@@ -146,7 +146,7 @@ TEST(PAFilterModel, PauseMakesTheWorkerReportAndSleep) {
   t.filter->StartHideItems();
   ASSERT_TRUE(t.WaitForWorker());
   int finished = 0;
-  QObject::connect(t.filter.get(), &PAFilterModel::sig_Finished, [&] { ++finished; });
+  QObject::connect(t.filter.get(), &PAFilterModel::sig_Finished, t.filter.get(), [&] { ++finished; });
   t.filter->PauseHideWorker();
   t.Append(3);
   t.filter->UpdateRecordSize();

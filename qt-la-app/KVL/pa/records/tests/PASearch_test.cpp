@@ -55,18 +55,16 @@ struct Recorder {
   }
 };
 
-// A search worker on its own thread, as the page runs it.
+// A search worker on a thread of its own.
 struct SearchRun {
   SearchRun() {
     recorder.Attach(&search);
-    search.moveToThread(&thread);
-    QObject::connect(&thread, &QThread::started, &search, &PASearch::process);
-    thread.start();
+    thread = std::thread([this] { search.process(); });
     EXPECT_TRUE(WaitUntil([this] { return search.IsRunning(); }));
   }
   ~SearchRun() {
     search.Stop();
-    thread.wait();
+    thread.join();
   }
   // Starts a search and waits until its scan has ended.
   void Run(Table& t, const QString& text, int column, bool filtered = false) {
@@ -76,8 +74,8 @@ struct SearchRun {
   }
 
   PASearch search;
-  QThread thread;
   Recorder recorder;
+  std::thread thread;
 };
 
 // Twenty rows: 41 in the Value column at row 5, inside the Text column at
@@ -242,10 +240,7 @@ TEST(PASearch, KeepsPaceWithACapture) {
   t.filter->StartHideItems();
   SearchRun run;
   PASearchUI ui(&run.search);
-  QThread uiThread;
-  ui.moveToThread(&uiThread);
-  QObject::connect(&uiThread, &QThread::started, &ui, &PASearchUI::UpdateUI);
-  uiThread.start();
+  std::thread uiThread([&ui] { ui.UpdateUI(); });
   run.search.Start(t.model.get(), t.filter.get(), &t.list, "41", 2, false);
   constexpr int kRows = 6000;
   std::atomic<bool> done{false};
@@ -272,8 +267,9 @@ TEST(PASearch, KeepsPaceWithACapture) {
   for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(rows[k], int(k) * 10 + 3);
   EXPECT_TRUE(t.WaitForWorker());
   EXPECT_EQ(t.filter->HideShownCount(), kRows / 2);
+  ASSERT_TRUE(WaitUntil([&] { return ui.IsRunning(); }));
   ui.Wake(true);
-  uiThread.wait();
+  uiThread.join();
   EXPECT_FALSE(ui.IsRunning());
 }
 
