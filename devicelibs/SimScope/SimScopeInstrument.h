@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ class SimScopeInstrument {
   // read.
   mutable std::vector<uint8_t> cachedWave_;
   mutable int cachedChannel_ = -1;
+  // Settings no handler knows, kept as sent, so that a query of the same
+  // header reads them back (the trigger source a driver verifies).
+  std::map<std::string, std::string> settings_;
+  // The encoding the driver asked for: signed bytes (Tektronix RIBINARY,
+  // LeCroy, Keysight without ":WAVeform:UNSigned ON").
+  bool signedSamples_ = false;
   int source_ = 1;
   bool armed_ = false;
   int polls_ = 0;

@@ -266,7 +266,7 @@ QString RefineProtocolName(const QString& protocol, const EthFrameInfo& f, const
     if (inner == 0x88F7 && after_tag >= 2) return QStringLiteral("PTPv%1").arg(At(d, tag + 1) & 0x0F);
     if (inner == 0x8892 && after_tag >= 2) {
       const uint16_t id = ReadBigEndian16(d, tag);
-      if (id >= 0xFEFC) return QStringLiteral("PN-DCP");
+      if (id >= 0xFEFC && id <= 0xFEFF) return QStringLiteral("PN-DCP");
       if (id == 0xFC01 || id == 0xFE01) return QStringLiteral("PNIO-AL");
       if ((id >= 0x0100 && id <= 0xFEFF) || id >= 0xFF90) return QStringLiteral("PNIO");
       return QStringLiteral("PN-PTCP");
