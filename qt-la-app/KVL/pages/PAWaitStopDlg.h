@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class PAWaitCapture;

@@ -2,10 +2,12 @@
 
 #include "pages/PAWaitCapture.h"
 
-PAWaitStopThread::PAWaitStopThread(PAWaitCapture* page, std::shared_ptr<PAWaitShared> shared, bool waitForDevice)
+PAWaitStopThread::PAWaitStopThread(PAWaitCapture* page, std::shared_ptr<PAWaitShared> shared,
+                                   bool waitForDevice)
     : page_(page), shared_(std::move(shared)), waitForDevice_(waitForDevice) {}
 
-int PAWaitStopThread::CaptureProgress(const PAWaitCapture& page, bool waitForDevice, bool decoding, bool* first) {
+int PAWaitStopThread::CaptureProgress(const PAWaitCapture& page, bool waitForDevice, bool decoding,
+                                      bool* first) {
   const int k = decoding ? 4 : 2;
   if (waitForDevice) {
     const int pending = page.GetDevicePendingPercent();
@@ -28,7 +30,8 @@ void PAWaitStopThread::process() {
     page_->RequestStatusBarUpdate();
     if (page_->HasCaptureWorker()) {
       p = CaptureProgress(*page_, waitForDevice_, decoding, &first);
-      if (!waitForDevice_ && page_->IsTransferPhase()) emit sig_UpdatePADataProgressMsg(page_->GetStateText());
+      if (!waitForDevice_ && page_->IsTransferPhase())
+        emit sig_UpdatePADataProgressMsg(page_->GetStateText());
     }
     emit sig_UpdatePADataProgress(p);
     shared_->Pause(300);

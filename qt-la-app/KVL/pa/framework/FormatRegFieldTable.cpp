@@ -8,7 +8,9 @@ QString Text(const RegFieldTableEntry& e, int i) {
   return i >= 0 && i < 65 && e.texts[i] ? QString::fromLatin1(e.texts[i]) : QString();
 }
 
-QString Hex(quint64 v, int digits) { return QString::number(v, 16).toUpper().rightJustified(digits, QLatin1Char('0')); }
+QString Hex(quint64 v, int digits) {
+  return QString::number(v, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
 
 QString Bin(quint64 v, int digits) { return QString::number(v, 2).rightJustified(digits, QLatin1Char('0')); }
 
@@ -38,7 +40,8 @@ quint64 ReadBytes(const quint8* image, int index, int n) {
 // hexadecimal, upper-cased as a whole, then the "h".
 QString NotePiece(const QString& note, quint64 number, int digits) {
   if (note.isEmpty()) return QString();
-  return (QLatin1Char(' ') + note + QStringLiteral(" (") + Hex(number, digits)).toUpper() + QStringLiteral("h)");
+  return (QLatin1Char(' ') + note + QStringLiteral(" (") + Hex(number, digits)).toUpper() +
+         QStringLiteral("h)");
 }
 
 QString Characters(quint64 v, int hi, int lo, const QString& name, const QString& note) {
@@ -70,7 +73,8 @@ QString BitLines(const RegFieldTableEntry& e, quint64 v, int hi, int lo, int lis
 
 }  // namespace
 
-QString FormatRegFieldTable(RegFieldState* state, const quint8* image, int length, const RegFieldTableEntry* table) {
+QString FormatRegFieldTable(RegFieldState* state, const quint8* image, int length,
+                            const RegFieldTableEntry* table) {
   QString out;
   if (!table || !state || (!image && length > 0)) return out;
   for (const RegFieldTableEntry* e = table; e->firstBit != -1; ++e) {
@@ -85,32 +89,51 @@ QString FormatRegFieldTable(RegFieldState* state, const quint8* image, int lengt
 
     // How many bytes a byte type reads (0: none), and its value.
     int n = 0;
-    if (type >= 13 && type <= 20) n = type - 12;
-    else if (type == 21) n = 1;
-    else if (type >= 22 && type <= 29) n = type - 21;
-    else if (type >= 30 && type <= 37) n = type - 29;
-    else if (type >= 38 && type <= 45) n = type - 37;
-    else if (type >= 46 && type <= 53) n = type - 45;
-    else if (type >= 54 && type <= 61) n = type - 53;
-    else if (type >= 64 && type <= 95) n = (type - 64) % 8 + 1;
+    if (type >= 13 && type <= 20)
+      n = type - 12;
+    else if (type == 21)
+      n = 1;
+    else if (type >= 22 && type <= 29)
+      n = type - 21;
+    else if (type >= 30 && type <= 37)
+      n = type - 29;
+    else if (type >= 38 && type <= 45)
+      n = type - 37;
+    else if (type >= 46 && type <= 53)
+      n = type - 45;
+    else if (type >= 54 && type <= 61)
+      n = type - 53;
+    else if (type >= 64 && type <= 95)
+      n = (type - 64) % 8 + 1;
     // A record reaching outside the image is passed over.
     if (n > 0 && (e->byteIndex < 0 || e->byteIndex - n + 1 < 0)) continue;
     const bool bitType = type >= 1 && type <= 6;
     if (bitType && (w > 64 || lo < 0 || hi >= 8 * length)) continue;
 
     quint64 v = 0;
-    if (bitType) v = ReadBits(image, length, hi, lo);
-    else if (n > 0) v = ReadBytes(image, e->byteIndex, n);
-    else if (type == 62) v = state->accumulator;
+    if (bitType)
+      v = ReadBits(image, length, hi, lo);
+    else if (n > 0)
+      v = ReadBytes(image, e->byteIndex, n);
+    else if (type == 62)
+      v = state->accumulator;
 
     if (type >= 63 && type <= 99) {
       quint64& acc = state->accumulator;
       const quint64 operand = type >= 96 ? offset : v;
       switch (type >= 96 ? type - 96 : type == 63 ? -1 : (type - 64) / 8) {
-        case -1: acc = 0; break;
-        case 0: acc += operand; break;
-        case 1: acc -= operand; break;
-        case 2: acc *= operand; break;
+        case -1:
+          acc = 0;
+          break;
+        case 0:
+          acc += operand;
+          break;
+        case 1:
+          acc -= operand;
+          break;
+        case 2:
+          acc *= operand;
+          break;
         case 3:
           // A zero divisor leaves the accumulator as it was.
           if (operand != 0) acc /= operand;
@@ -137,7 +160,8 @@ QString FormatRegFieldTable(RegFieldState* state, const quint8* image, int lengt
         const QString meaning = v < 64 ? Text(*e, 1 + int(v)) : QString();
         if (!meaning.isEmpty()) {
           out += Bits(hi, lo) + QLatin1Char(' ') + name + QStringLiteral("= ") + meaning;
-          out += w < 4 ? QStringLiteral(" (%1)\n").arg(v) : QStringLiteral(" (") + Hex(v, (w + 3) / 4) + "h)\n";
+          out +=
+              w < 4 ? QStringLiteral(" (%1)\n").arg(v) : QStringLiteral(" (") + Hex(v, (w + 3) / 4) + "h)\n";
         }
         break;
       }
@@ -150,8 +174,8 @@ QString FormatRegFieldTable(RegFieldState* state, const quint8* image, int lengt
                (note.isEmpty() ? QString() : QLatin1Char(' ') + note) + QLatin1Char('\n');
         break;
       case 5:
-        out += Bits(hi, lo) + QLatin1Char(' ') + name + QStringLiteral("= ") + Bin(v + offset, w) + QLatin1Char('b') +
-               (note.isEmpty() ? QString() : QLatin1Char(' ') + note) + QLatin1Char('\n');
+        out += Bits(hi, lo) + QLatin1Char(' ') + name + QStringLiteral("= ") + Bin(v + offset, w) +
+               QLatin1Char('b') + (note.isEmpty() ? QString() : QLatin1Char(' ') + note) + QLatin1Char('\n');
         break;
       case 6:
         out += Characters(v, hi, lo, name, note);
@@ -163,8 +187,8 @@ QString FormatRegFieldTable(RegFieldState* state, const quint8* image, int lengt
           const QString text = Text(*e, 1 + 2 * k + bit);
           if (!text.isEmpty()) piece += text + QLatin1Char(' ');
         }
-        out += QStringLiteral(" [%1] ").arg(e->byteIndex) + name + QStringLiteral("= ") + piece + QStringLiteral(" (") +
-               Hex(v, 2) + QStringLiteral("h)\n");
+        out += QStringLiteral(" [%1] ").arg(e->byteIndex) + name + QStringLiteral("= ") + piece +
+               QStringLiteral(" (") + Hex(v, 2) + QStringLiteral("h)\n");
         break;
       }
       case 62: {
@@ -188,12 +212,13 @@ QString FormatRegFieldTable(RegFieldState* state, const quint8* image, int lengt
           if (v >= quint64(quint32(e->count))) continue;
           const QString meaning = v < 64 ? Text(*e, 1 + int(v)) : QString();
           if (!meaning.isEmpty())
-            out += byteLabel + QLatin1Char(' ') + name + QStringLiteral("= ") + meaning + QStringLiteral(" (") +
-                   Hex(v, 2 * n) + QStringLiteral("h)\n");
+            out += byteLabel + QLatin1Char(' ') + name + QStringLiteral("= ") + meaning +
+                   QStringLiteral(" (") + Hex(v, 2 * n) + QStringLiteral("h)\n");
         } else if (type >= 30 && type <= 37) {
           const QString hex = Hex(v + offset, 2 * n);
           out += byteLabel + QLatin1Char(' ') + name + QStringLiteral("= ") + hex + QLatin1Char('h');
-          if (!note.isEmpty()) out += QLatin1Char(' ') + note + QStringLiteral(" (") + hex + QStringLiteral("h)");
+          if (!note.isEmpty())
+            out += QLatin1Char(' ') + note + QStringLiteral(" (") + hex + QStringLiteral("h)");
           out += QLatin1Char('\n');
         } else if (type >= 38 && type <= 45) {
           out += byteLabel + QLatin1Char(' ') + name + QStringLiteral("= ") + QString::number(v + offset) +

@@ -39,10 +39,11 @@ const char* const kEtherTypes[20][2] = {
 
 void SetSliderStyle(QWidget* slider, bool enabled) {
   if (!slider) return;
-  slider->setStyleSheet(enabled ? QString()
-                                : QStringLiteral("QSlider::groove:horizontal {                 border: 1px solid "
-                                                 "#999999;height: 8px; background: qlineargradient(x1:0, y1:0, "
-                                                 "x2:0, y2:1, stop:0 #B1B1B1, stop:1 #c4c4c4); margin: 2px 0;     }"));
+  slider->setStyleSheet(
+      enabled ? QString()
+              : QStringLiteral("QSlider::groove:horizontal {                 border: 1px solid "
+                               "#999999;height: 8px; background: qlineargradient(x1:0, y1:0, "
+                               "x2:0, y2:1, stop:0 #B1B1B1, stop:1 #c4c4c4); margin: 2px 0;     }"));
 }
 
 void FillValueComboBox(QComboBox* box, QLineEdit* edit) {
@@ -54,7 +55,8 @@ void FillValueComboBox(QComboBox* box, QLineEdit* edit) {
   QObject::connect(box, QOverload<int>::of(&QComboBox::activated), edit, [box, edit](int index) {
     if (index > 0) edit->setText(box->itemData(index).toString());
   });
-  QObject::connect(edit, &QLineEdit::textChanged, box, [box](const QString& text) { SelectComboItemByText(box, text); });
+  QObject::connect(edit, &QLineEdit::textChanged, box,
+                   [box](const QString& text) { SelectComboItemByText(box, text); });
 }
 
 void SelectComboItemByText(QComboBox* box, const QString& text) {
@@ -83,13 +85,15 @@ void SetupFilterExpressionEdit(QLineEdit* edit) {
   if (!edit) return;
   edit->setPlaceholderText(QStringLiteral("e.g. eth.type == 0x22F0 && !(avtp.subtype == 2)"));
   edit->setToolTip(
-      QStringLiteral("Show only the rows for which the expression is true (ANDed with the boxes above).\n"
-                     "Operators: == != < <= > >=  in {a b}  contains   Logic: && || ! ( )   (and / or / not also "
-                     "work)\nValues: 42, 0x22F0, 02:00:ac:5e:00:01, 01:02:ab, \"text\"\n\nFields:\n") +
+      QStringLiteral(
+          "Show only the rows for which the expression is true (ANDed with the boxes above).\n"
+          "Operators: == != < <= > >=  in {a b}  contains   Logic: && || ! ( )   (and / or / not also "
+          "work)\nValues: 42, 0x22F0, 02:00:ac:5e:00:01, 01:02:ab, \"text\"\n\nFields:\n") +
       EthDisplayFilterFieldHelp().join(QLatin1Char('\n')));
 }
 
-void ShowFilterExpressionError(QLabel* label, const QString& expressionText, bool ok, const QString& errorText) {
+void ShowFilterExpressionError(QLabel* label, const QString& expressionText, bool ok,
+                               const QString& errorText) {
   if (!label) return;
   if (ok && expressionText.isEmpty()) {
     label->clear();

@@ -19,5 +19,6 @@ void FillValueComboBox(QComboBox* box, QLineEdit* edit);
 // value ("0x86dd", "8,100", "88 F7"); item 0 when none does.
 void SelectComboItemByText(QComboBox* box, const QString& text);
 void SetupFilterExpressionEdit(QLineEdit* edit);
-void ShowFilterExpressionError(QLabel* label, const QString& expressionText, bool ok, const QString& errorText);
+void ShowFilterExpressionError(QLabel* label, const QString& expressionText, bool ok,
+                               const QString& errorText);
 void OrderRange(int* low, int* high);

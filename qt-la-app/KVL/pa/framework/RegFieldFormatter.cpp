@@ -13,7 +13,9 @@ QString Text(const RegFieldDef& f, int i) {
   return i >= 0 && i < 48 && f.texts[i] ? QString::fromLatin1(f.texts[i]) : QString();
 }
 
-QString Hex(quint64 v, int digits) { return QString::number(v, 16).toUpper().rightJustified(digits, QLatin1Char('0')); }
+QString Hex(quint64 v, int digits) {
+  return QString::number(v, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
 
 int Width(const RegFieldDef& f) { return f.highBit >= f.lowBit ? int(f.highBit - f.lowBit) + 1 : 1; }
 
@@ -46,7 +48,8 @@ QString RegFieldFormatter::FieldsWithMeaning(int index) {
     const int b = bit < 64 ? int((value >> bit) & 1u) : 0;
     const QString text = Text(f, 1 + 2 * k + b);
     if (!text.isEmpty())
-      out += QStringLiteral("    [") + BitNumber(bit) + QStringLiteral("]=") + text + QStringLiteral(" (%1)\n").arg(b);
+      out += QStringLiteral("    [") + BitNumber(bit) + QStringLiteral("]=") + text +
+             QStringLiteral(" (%1)\n").arg(b);
   }
   return out;
 }
@@ -56,10 +59,9 @@ QString RegFieldFormatter::FieldsMeaning(int index) {
   const quint32 v = FieldValue(index);
   if (v >= f.count) return QString();
   selector = qint32(v);
-  const QString label = f.highBit == f.lowBit
-                            ? QStringLiteral(" [") + BitNumber(f.lowBit) + QLatin1Char(']')
-                            : QStringLiteral(" [") + BitNumber(f.highBit) + QLatin1Char(':') + BitNumber(f.lowBit) +
-                                  QLatin1Char(']');
+  const QString label = f.highBit == f.lowBit ? QStringLiteral(" [") + BitNumber(f.lowBit) + QLatin1Char(']')
+                                              : QStringLiteral(" [") + BitNumber(f.highBit) +
+                                                    QLatin1Char(':') + BitNumber(f.lowBit) + QLatin1Char(']');
   return label + QLatin1Char(' ') + Text(f, 0) + QLatin1Char('=') + Text(f, 1 + int(v)) +
          QStringLiteral(" (") + FormatFieldValueText(v, f.lowBit, f.highBit, 0) + QStringLiteral(")\n");
 }
@@ -79,13 +81,17 @@ QString RegFieldFormatter::FieldsValue(int index) {
   const QString fixed = Text(f, 1);
   const QString bits =
       QStringLiteral(" [") + BitNumber(f.highBit) + QLatin1Char(':') + BitNumber(f.lowBit) + QLatin1Char(']');
-  if (name.isEmpty()) return bits + QLatin1Char('=') + fixed + QStringLiteral(" (") + valueText + QStringLiteral(")\n");
-  if (fixed.isEmpty()) return bits + QLatin1Char(' ') + name + QLatin1Char('=') + valueText + QLatin1Char('\n');
+  if (name.isEmpty())
+    return bits + QLatin1Char('=') + fixed + QStringLiteral(" (") + valueText + QStringLiteral(")\n");
+  if (fixed.isEmpty())
+    return bits + QLatin1Char(' ') + name + QLatin1Char('=') + valueText + QLatin1Char('\n');
   return bits + QLatin1Char(' ') + name + QLatin1Char('=') + fixed + QStringLiteral(" (") + valueText +
          QStringLiteral(")\n");
 }
 
-QString RegFieldFormatter::FieldCaption(int index) { return QLatin1Char(' ') + Text(fields[index], 0) + QLatin1Char('\n'); }
+QString RegFieldFormatter::FieldCaption(int index) {
+  return QLatin1Char(' ') + Text(fields[index], 0) + QLatin1Char('\n');
+}
 
 QString RegFieldFormatter::FieldsHex(int index) {
   const RegFieldDef& f = fields[index];
@@ -120,16 +126,35 @@ QString RegFieldFormatter::FormatFields() {
     const bool conditionMet = qint32(f.condition) == selector;
     QString text;
     switch (kind) {
-      case 0: text = FieldsWithMeaning(i); break;
-      case 1: text = FieldsMeaning(i); break;
-      case 2: text = FieldsValue(i); break;
-      case 3: if (conditionMet) text = FieldsMeaning(i); break;
-      case 4: if (conditionMet) text = FieldsWithMeaning(i); break;
-      case 5: if (conditionMet) text = FieldsValue(i); break;
-      case 6: text = FieldCaption(i); break;
-      case 7: text = FormatRegFieldsMeaning(this, i); break;
-      case 8: text = FieldsHex(i); break;
-      default: break;  // no table uses the other kinds
+      case 0:
+        text = FieldsWithMeaning(i);
+        break;
+      case 1:
+        text = FieldsMeaning(i);
+        break;
+      case 2:
+        text = FieldsValue(i);
+        break;
+      case 3:
+        if (conditionMet) text = FieldsMeaning(i);
+        break;
+      case 4:
+        if (conditionMet) text = FieldsWithMeaning(i);
+        break;
+      case 5:
+        if (conditionMet) text = FieldsValue(i);
+        break;
+      case 6:
+        text = FieldCaption(i);
+        break;
+      case 7:
+        text = FormatRegFieldsMeaning(this, i);
+        break;
+      case 8:
+        text = FieldsHex(i);
+        break;
+      default:
+        break;  // no table uses the other kinds
     }
     if (text.isEmpty()) continue;
     if (!first) out += separator;
@@ -188,7 +213,9 @@ QString FormatRegFieldsMeaning(RegFieldFormatter* context, int index) {
   return out + QLatin1Char('\n');
 }
 
-QString FormatReg16(quint64 value) { return QStringLiteral("[15:0]=") + Hex(value & 0xFFFF, 4) + QStringLiteral("h\n\n"); }
+QString FormatReg16(quint64 value) {
+  return QStringLiteral("[15:0]=") + Hex(value & 0xFFFF, 4) + QStringLiteral("h\n\n");
+}
 
 QString FormatReg24(quint64 value) {
   return QStringLiteral("[23:0]=") + Hex(value & 0xFFFFFF, 6) + QStringLiteral("h\n\n");
@@ -201,14 +228,15 @@ QString FormatReg32(quint64 value) {
 QString FormatReg64(quint64 value, int wordIndex) {
   const QString low = Hex(value & 0xFFFFFFFFu, 8);
   const QString high = Hex(value >> 32, 8);
-  if (wordIndex == 0) return QStringLiteral("[31:0]=") + low + QStringLiteral("h [63:32]=") + high + QStringLiteral("h\n\n");
+  if (wordIndex == 0)
+    return QStringLiteral("[31:0]=") + low + QStringLiteral("h [63:32]=") + high + QStringLiteral("h\n\n");
   const qint64 base = 64 * qint64(wordIndex);
   return QStringLiteral("[%1:%2]=").arg(base + 63).arg(base + 32) + high +
          QStringLiteral("h [%1:%2]=").arg(base + 31).arg(base) + low + QStringLiteral("h\n\n");
 }
 
-QString FormatRegFieldColored(RegFieldFormatter* context, quint64 value, const RegFieldDef* fields, int registerKind,
-                              const char* prefix, int wordIndex, const QColor& colour) {
+QString FormatRegFieldColored(RegFieldFormatter* context, quint64 value, const RegFieldDef* fields,
+                              int registerKind, const char* prefix, int wordIndex, const QColor& colour) {
   if (!fields || !context) return QString();
   context->fields = fields;
   context->bitOffset = quint32(64 * wordIndex);
@@ -221,10 +249,18 @@ QString FormatRegFieldColored(RegFieldFormatter* context, quint64 value, const R
     if (bytes < 8) value &= (quint64(1) << (8 * bytes)) - 1;
     if (prefix) text += QString::fromLatin1(prefix);
     switch (registerKind) {
-      case 0: text += FormatReg16(value); break;
-      case 1: text += FormatReg24(value); break;
-      case 2: text += FormatReg32(value); break;
-      default: text += FormatReg64(value, wordIndex); break;
+      case 0:
+        text += FormatReg16(value);
+        break;
+      case 1:
+        text += FormatReg24(value);
+        break;
+      case 2:
+        text += FormatReg32(value);
+        break;
+      default:
+        text += FormatReg64(value, wordIndex);
+        break;
     }
     if (colour.isValid()) text = HtmlBackColorText(text, colour);
   }
@@ -257,8 +293,9 @@ QString FormatRegValue(quint32 value, int width) { return Hex(value, width); }
 
 QString FormatBitRangeLabel(const quint8* bytes, int length) {
   if (!bytes) return QString();
-  QString out = QLatin1Char('[') + FormatRegValue(bytes[0], 2) + FormatRegValue(bytes[1], 2) + QStringLiteral("] [") +
-                FormatRegValue(bytes[2], 2) + FormatRegValue(bytes[3], 2) + QLatin1Char(']');
+  QString out = QLatin1Char('[') + FormatRegValue(bytes[0], 2) + FormatRegValue(bytes[1], 2) +
+                QStringLiteral("] [") + FormatRegValue(bytes[2], 2) + FormatRegValue(bytes[3], 2) +
+                QLatin1Char(']');
   if (length > 4) {
     out += QLatin1Char(' ');
     for (int i = 0; i <= length - 5; ++i)

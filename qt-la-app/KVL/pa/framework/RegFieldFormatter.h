@@ -42,8 +42,8 @@ class RegFieldFormatter {
 // A register given as a number: "\n", the prefix, the register line
 // (registerKind 0: 16 bits, 1: 24, 2: 32, 3 and 4: 64; -1: none), on the
 // colour's background when it is valid, then the field lines.
-QString FormatRegFieldColored(RegFieldFormatter* context, quint64 value, const RegFieldDef* fields, int registerKind,
-                              const char* prefix, int wordIndex, const QColor& colour);
+QString FormatRegFieldColored(RegFieldFormatter* context, quint64 value, const RegFieldDef* fields,
+                              int registerKind, const char* prefix, int wordIndex, const QColor& colour);
 // A packet described by a list of blocks, each with its offset in a
 // two-character column.
 QString FormatRegBlockList(RegFieldFormatter* context, const QByteArray& packet, const RegBlockDef* blocks);

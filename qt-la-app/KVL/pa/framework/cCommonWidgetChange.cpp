@@ -15,16 +15,20 @@ void cCommonWidgetChange::ConnectChildWidgets(QWidget* rootWidget) {
   for (QWidget* w : root->findChildren<QWidget*>()) {
     const QByteArray kind = w->metaObject()->className();
     if (kind == "QLineEdit") {
-      connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this, &cCommonWidgetChange::On_WidgetChange);
+      connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this,
+              &cCommonWidgetChange::On_WidgetChange);
     } else if (kind == "QRadioButton") {
-      connect(static_cast<QRadioButton*>(w), &QRadioButton::clicked, this, &cCommonWidgetChange::On_WidgetChange);
+      connect(static_cast<QRadioButton*>(w), &QRadioButton::clicked, this,
+              &cCommonWidgetChange::On_WidgetChange);
       w->setFont(font());
     } else if (kind == "QComboBox") {
       auto* box = static_cast<QComboBox*>(w);
-      connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &cCommonWidgetChange::On_WidgetChange);
+      connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+              &cCommonWidgetChange::On_WidgetChange);
       connect(box, &QComboBox::editTextChanged, this, &cCommonWidgetChange::On_WidgetChange);
     } else if (kind == "QCheckBox") {
-      connect(static_cast<QCheckBox*>(w), &QCheckBox::stateChanged, this, &cCommonWidgetChange::On_WidgetChange);
+      connect(static_cast<QCheckBox*>(w), &QCheckBox::stateChanged, this,
+              &cCommonWidgetChange::On_WidgetChange);
     } else if (kind == "QSpinBox") {
       connect(static_cast<QSpinBox*>(w), QOverload<int>::of(&QSpinBox::valueChanged), this,
               &cCommonWidgetChange::On_WidgetChange);

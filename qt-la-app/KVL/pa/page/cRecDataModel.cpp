@@ -26,7 +26,9 @@ cRecDataModel::cRecDataModel(cRecordList* list)
       bookmarkIcon_(SquareIcon(":/icon/res/RptIcon_bookmark.png")),
       noIcon_(SquareIcon(":/icon/res/RptIcon_NoIcon.png")) {}
 
-int cRecDataModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_->RowCount(); }
+int cRecDataModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : list_->RowCount();
+}
 
 int cRecDataModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : list_->ColumnCount();

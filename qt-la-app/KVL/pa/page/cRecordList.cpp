@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const kObjectNames[7] = {"SearchLstWidget",  "TriggerLstWidget", "StatistLstWidget",
-                                     "BookmarkLstWidget", "PieWidget",        "HistogramWidget",
+const char* const kObjectNames[7] = {"SearchLstWidget",     "TriggerLstWidget", "StatistLstWidget",
+                                     "BookmarkLstWidget",   "PieWidget",        "HistogramWidget",
                                      "MeasurementLstWidget"};
 constexpr qint32 kStateTag = 0x66331200;
 
@@ -71,7 +71,8 @@ void cRecordList::BuildListView(QTableView* referenceView) {
   }
   connect(view_, &QTableView::clicked, this, &cRecordList::TableViewClicked);
   connect(view_, &QTableView::doubleClicked, this, &cRecordList::TableViewDoubleClicked);
-  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &cRecordList::TableViewcurrentChanged);
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &cRecordList::TableViewcurrentChanged);
   toolbar_->SetTitleIcon(windowTitle(), kind_);
   titles_[0] = QStringLiteral("List No.");
   connect(toolbar_, &cRecordListToolbar::sigClickTop, this, &cRecordList::onClickBtnTop);

@@ -115,8 +115,8 @@ void cRecordListToolbar::SetTexts() {
 }
 
 void cRecordListToolbar::EnableAll(bool enable) {
-  for (QToolButton* b : {m_btnTop, m_btnBottom, m_btnNext, m_btnPrevious, m_btnAddBMK, m_btnDelBMK, m_btnAddAllBMK,
-                         m_btnDelAllBMK, m_btnSaveRptList})
+  for (QToolButton* b : {m_btnTop, m_btnBottom, m_btnNext, m_btnPrevious, m_btnAddBMK, m_btnDelBMK,
+                         m_btnAddAllBMK, m_btnDelAllBMK, m_btnSaveRptList})
     b->setEnabled(enable);
 }
 

@@ -4,7 +4,6 @@
 #include "pa/records/PADataModel.h"
 #include "pa/records/cHideItems.h"
 
-
 #include <algorithm>
 
 PAFilterModel::PAFilterModel(QObject* parent)

@@ -273,8 +273,9 @@ bool PASearch::FindPrev(int fromRow) {
   int found = -1;
   {
     std::lock_guard<std::mutex> hits(hitMutex_);
-    const int end = std::min(filtered_ ? (filterModel_ ? filterModel_->HideShownCount() : 0) : scannedCount_.load(),
-                             int(hitFlags_.size()));
+    const int end =
+        std::min(filtered_ ? (filterModel_ ? filterModel_->HideShownCount() : 0) : scannedCount_.load(),
+                 int(hitFlags_.size()));
     int s = fromRow < 0 ? end - 1 : fromRow;
     s -= 1;
     if (s < 0) s = end - 1;

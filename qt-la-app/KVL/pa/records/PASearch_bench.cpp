@@ -58,8 +58,8 @@ void BM_GrepCountCsv(benchmark::State& state) {
     QByteArray chunk;
     for (qint64 i = 0; i < kRows; ++i) {
       const PAReportRecord row = Row(i);
-      chunk += QByteArray::number(row.timeStamp) + ',' + QByteArray::number(row.cells[0].toULongLong()) + ',' +
-               row.cells[1].toString().toUtf8() + '\n';
+      chunk += QByteArray::number(row.timeStamp) + ',' + QByteArray::number(row.cells[0].toULongLong()) +
+               ',' + row.cells[1].toString().toUtf8() + '\n';
       if (chunk.size() > (1 << 20)) {
         file.write(chunk);
         chunk.clear();

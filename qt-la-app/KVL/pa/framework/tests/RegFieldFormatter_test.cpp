@@ -90,7 +90,8 @@ TEST(RegFieldFormatter, RegisterCases) {
       {"value cut to 16 bits", 0x12345, &top, 0, nullptr, 0, "\n[15:0]=2345h\n\n [15:12] T=2\n"},
       {"24-bit register", 0xABCDEF, &none, 1, nullptr, 0, "\n[23:0]=ABCDEFh\n\n"},
       {"32-bit register", 0x1ABCDEF, &none, 2, "R", 0, "\nR[31:0]=01ABCDEFh\n\n"},
-      {"64-bit word 0", 0x1122334455667788ull, &none, 3, nullptr, 0, "\n[31:0]=55667788h [63:32]=11223344h\n\n"},
+      {"64-bit word 0", 0x1122334455667788ull, &none, 3, nullptr, 0,
+       "\n[31:0]=55667788h [63:32]=11223344h\n\n"},
       {"64-bit word 2", 0x112233445566778Cull, &low, 4, nullptr, 2,
        "\n[191:160]=11223344h [159:128]=5566778Ch\n\n [131:128] N=Ch\n"},
       {"fields without register line", 0x5, &low, -1, "ignored", 0, "\n [3:0] N=5\n"},
@@ -102,14 +103,16 @@ TEST(RegFieldFormatter, RegisterCases) {
   };
   for (const auto& c : cases) {
     RegFieldFormatter context;
-    EXPECT_EQ(FormatRegFieldColored(&context, c.value, c.fields->data(), c.registerKind, c.prefix, c.word, QColor())
-                  .toStdString(),
-              c.text)
+    EXPECT_EQ(
+        FormatRegFieldColored(&context, c.value, c.fields->data(), c.registerKind, c.prefix, c.word, QColor())
+            .toStdString(),
+        c.text)
         << c.what;
   }
   RegFieldFormatter context;
   EXPECT_EQ(FormatRegFieldColored(&context, 1, nullptr, 0, "P", 0, QColor()), "");
-  const QString coloured = FormatRegFieldColored(&context, 0x1234, none.data(), 0, "P", 0, QColor(Qt::yellow));
+  const QString coloured =
+      FormatRegFieldColored(&context, 0x1234, none.data(), 0, "P", 0, QColor(Qt::yellow));
   EXPECT_TRUE(coloured.contains("P[15:0]=1234h")) << coloured.toStdString();
   EXPECT_NE(coloured, "\nP[15:0]=1234h\n\n");
 }
@@ -119,9 +122,10 @@ TEST(RegFieldFormatter, BlockAndTextCases) {
                                            Field(7, 4, 2, 0xFFFF, {{0, "X"}}), End()};
   const std::vector<RegFieldDef> nothing = {Field(0, 0, 0, 1, {{0, "N"}, {2, "on"}}), End()};
   const std::vector<RegFieldDef> sum = {Field(7, 0, 21, 2000, {{0, "S"}}), End()};
-  const std::vector<RegFieldDef> unknown = {
-      Field(7, 0, 7, 0xFFFF, {{0, "OP"}, {1, "START"}, {2, Key(1)}}), End()};
-  const std::vector<RegFieldDef> hex = {Field(11, 0, 8, 0, {{0, "H"}}), Field(15, 0, 8, 0, {{0, "W"}}), End()};
+  const std::vector<RegFieldDef> unknown = {Field(7, 0, 7, 0xFFFF, {{0, "OP"}, {1, "START"}, {2, Key(1)}}),
+                                            End()};
+  const std::vector<RegFieldDef> hex = {Field(11, 0, 8, 0, {{0, "H"}}), Field(15, 0, 8, 0, {{0, "W"}}),
+                                        End()};
   const std::vector<RegFieldDef> chars = {Field(15, 0, 22, 0, {{0, "T"}}), End()};
   const QByteArray packet("\x20\x0E\xAB\xCD\x41\x05\x00\x00\x00\x00\x00\x0E", 12);
   struct Case {
@@ -131,13 +135,16 @@ TEST(RegFieldFormatter, BlockAndTextCases) {
   } const cases[] = {
       {"a field without text adds no separator", {{0, 1, noText.data()}, {-1, 0, nullptr}}, "0  [7:4] X=2\n"},
       {"an empty block ends the list",
-       {{0, 1, sum.data()}, {1, 1, nothing.data()}, {2, 1, sum.data()}, {-1, 0, nullptr}}, "0  [7:0] S=2032\n"},
-      {"offsets 9 and 10", {{9, 1, sum.data()}, {10, 1, sum.data()}, {-1, 0, nullptr}},
+       {{0, 1, sum.data()}, {1, 1, nothing.data()}, {2, 1, sum.data()}, {-1, 0, nullptr}},
+       "0  [7:0] S=2032\n"},
+      {"offsets 9 and 10",
+       {{9, 1, sum.data()}, {10, 1, sum.data()}, {-1, 0, nullptr}},
        "9  [7:0] S=2000\n10 [7:0] S=2000\n"},
       {"kind 7 without a matching key", {{1, 1, unknown.data()}, {-1, 0, nullptr}}, "1  [7:0] OP\n"},
       {"kind 8 bytes", {{2, 2, hex.data()}, {-1, 0, nullptr}}, "2  [11:0] H=BCDh\n   [15:0] W=ABCDh\n"},
       {"characters", {{4, 2, chars.data()}, {-1, 0, nullptr}}, "4  [15:0] T=A \n"},
-      {"a block past the packet", {{11, 1, sum.data()}, {40, 1, unknown.data()}, {-1, 0, nullptr}},
+      {"a block past the packet",
+       {{11, 1, sum.data()}, {40, 1, unknown.data()}, {-1, 0, nullptr}},
        "11 [7:0] S=2014\n"},
   };
   for (const auto& c : cases) {
@@ -165,7 +172,8 @@ TEST(RegFieldFormatter, CharacterFieldsFromTwoThreads) {
   auto run = [&](quint64 value, const char* expected, bool* ok) {
     RegFieldFormatter context;
     for (int i = 0; i < 2000; ++i)
-      if (FormatRegFieldColored(&context, value, chars.data(), -1, nullptr, 0, QColor()) != expected) *ok = false;
+      if (FormatRegFieldColored(&context, value, chars.data(), -1, nullptr, 0, QColor()) != expected)
+        *ok = false;
   };
   bool okA = true, okB = true;
   std::thread a(run, 0x41424344u, "\n [31:0] T=ABCD\n", &okA);

@@ -1,6 +1,6 @@
 #include "pa/framework/cCommonFilterDlg.h"
-#include "pa/framework/cCommonSetDlg.h"
 #include "pa/framework/PAFilterWidgetText.h"
+#include "pa/framework/cCommonSetDlg.h"
 #include "widgets/ZqSpinBox.h"
 
 #include <gtest/gtest.h>
@@ -123,14 +123,15 @@ TEST(PAFilterWidgetText, EtherTypeQuickSelect) {
     const char* typed;
     const char* selected;
   } const cases[] = {
-      {"0x86dd", "IPv6 (0x86DD)"},     {"8,100", "VLAN (802.1Q)"}, {"88 F7", "gPTP / PTP (IEEE 1588)"},
-      {"xyz", "Quick select..."},      {"1234", "Quick select..."}, {"", "Quick select..."},
+      {"0x86dd", "IPv6 (0x86DD)"}, {"8,100", "VLAN (802.1Q)"},  {"88 F7", "gPTP / PTP (IEEE 1588)"},
+      {"xyz", "Quick select..."},  {"1234", "Quick select..."}, {"", "Quick select..."},
       {"0X0806", "ARP (0x0806)"},
   };
   for (const auto& c : cases) {
     edit.clear();
     QTest::keyClicks(&edit, c.typed);
-    EXPECT_TRUE(box.currentText().startsWith(c.selected)) << c.typed << " -> " << box.currentText().toStdString();
+    EXPECT_TRUE(box.currentText().startsWith(c.selected))
+        << c.typed << " -> " << box.currentText().toStdString();
     EXPECT_EQ(edit.text(), c.typed);
   }
   edit.setText("abc");

@@ -23,8 +23,8 @@ QToolButton* Button(QWidget* w, const char* name) { return w->findChild<QToolBut
 QLineEdit* Edit(QWidget* w) { return w->findChild<QLineEdit*>("m_currRec"); }
 QLabel* Total(QWidget* w) { return w->findChild<QLabel*>("m_totalRec"); }
 
-const char* const kButtons[] = {"m_btnTop",     "m_btnBottom",    "m_btnNext",     "m_btnPrevious",
-                                "m_btnAddBMK",  "m_btnDelBMK",    "m_btnAddAllBMK", "m_btnDelAllBMK"};
+const char* const kButtons[] = {"m_btnTop",    "m_btnBottom", "m_btnNext",      "m_btnPrevious",
+                                "m_btnAddBMK", "m_btnDelBMK", "m_btnAddAllBMK", "m_btnDelAllBMK"};
 
 bool AnyButtonEnabled(QWidget* w) {
   for (const char* name : kButtons)
@@ -85,12 +85,14 @@ TEST(cRecordListToolbar, NewTotalsAndTypedNumbers) {
 // and hears of the user's actions.
 struct ListFixture : testing::Test {
   ListFixture() : list("Search", 0, 0, &page, &reference) {
-    QObject::connect(&list, &cRecordList::sigQueryDisplayData,
-                     [](QVariant& dat, const QModelIndex& index, int, int) { dat = index.row() * 100 + index.column(); });
+    QObject::connect(
+        &list, &cRecordList::sigQueryDisplayData,
+        [](QVariant& dat, const QModelIndex& index, int, int) { dat = index.row() * 100 + index.column(); });
     QObject::connect(&list, &cRecordList::sigIsBookmark,
                      [](bool& mark, const QModelIndex& index, int, int) { mark = index.row() == 1; });
-    QObject::connect(&list, &cRecordList::sigBMKOper,
-                     [this](int oper, int kind, int line, int id) { operations.push_back({oper, kind, line, id}); });
+    QObject::connect(&list, &cRecordList::sigBMKOper, [this](int oper, int kind, int line, int id) {
+      operations.push_back({oper, kind, line, id});
+    });
   }
   QModelIndex Index(int row, int column) { return list.TableView()->model()->index(row, column); }
 
@@ -141,10 +143,10 @@ TEST_F(ListFixture, Navigation) {
     int from;  // -1: no current row
     int to;
   } const cases[] = {
-      {&cRecordList::onClickBtnNext, 2, 2},     {&cRecordList::onClickBtnPrevious, 0, 0},
-      {&cRecordList::onClickBtnNext, -1, 0},    {&cRecordList::onClickBtnPrevious, -1, 0},
-      {&cRecordList::onClickBtnNext, 0, 1},     {&cRecordList::onClickBtnPrevious, 2, 1},
-      {&cRecordList::onClickBtnBottom, 0, 2},   {&cRecordList::onClickBtnTop, 2, 0},
+      {&cRecordList::onClickBtnNext, 2, 2},   {&cRecordList::onClickBtnPrevious, 0, 0},
+      {&cRecordList::onClickBtnNext, -1, 0},  {&cRecordList::onClickBtnPrevious, -1, 0},
+      {&cRecordList::onClickBtnNext, 0, 1},   {&cRecordList::onClickBtnPrevious, 2, 1},
+      {&cRecordList::onClickBtnBottom, 0, 2}, {&cRecordList::onClickBtnTop, 2, 0},
   };
   for (const auto& c : cases) {
     list.TableView()->setCurrentIndex(c.from < 0 ? QModelIndex() : Index(c.from, 0));
@@ -208,7 +210,8 @@ TEST(cRecordList, BookmarkListSendsNoAdd) {
   EXPECT_TRUE(Button(&list, "m_btnAddBMK")->isHidden());
   EXPECT_TRUE(Button(&list, "m_btnAddAllBMK")->isHidden());
   std::vector<int> opers;
-  QObject::connect(&list, &cRecordList::sigBMKOper, [&](int oper, int, int, int id) { opers.push_back(oper * 10 + id); });
+  QObject::connect(&list, &cRecordList::sigBMKOper,
+                   [&](int oper, int, int, int id) { opers.push_back(oper * 10 + id); });
   list.SetRowCount(2);
   list.onClickBtnAddBMK();
   list.onClickBtnDelBMK();

@@ -134,7 +134,8 @@ TEST(PAFilterModel, EmptiedCopiesRestartFromRowZero) {
   t.filter->ShownList()->Clear();
   PAReportFixture::showEvery = 5;  // the new rule shows 0 and 5
   EXPECT_TRUE(t.filter->UpdateRecordSize());
-  ASSERT_TRUE(WaitUntil([&] { return t.filter->ShownList()->count() == 2 && t.filter->HideNextRow() == 10; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return t.filter->ShownList()->count() == 2 && t.filter->HideNextRow() == 10; }));
   EXPECT_EQ(t.filter->HideShownCount(), 2);
   EXPECT_EQ(t.filter->SourceToShownRow(5), 1);
   EXPECT_EQ(t.filter->SourceToShownRow(2), -1);

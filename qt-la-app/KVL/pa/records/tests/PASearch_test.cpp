@@ -23,11 +23,16 @@ struct Recorder {
   int closed = 0;
 
   void Attach(PASearch* s) {
-    QObject::connect(s, &PASearch::sig_FoundRec, s, [this](int r) { Add(found, r); }, Qt::DirectConnection);
-    QObject::connect(s, &PASearch::sig_ShowFindMsg, s, [this](int m) { Add(messages, m); }, Qt::DirectConnection);
-    QObject::connect(s, &PASearch::sig_ShowFindItemsUI, s, [this] { Bump(itemsUI); }, Qt::DirectConnection);
-    QObject::connect(s, &PASearch::sig_ShowFindingUI, s, [this] { Bump(findingUI); }, Qt::DirectConnection);
-    QObject::connect(s, &PASearch::sig_Close, s, [this] { Bump(closed); }, Qt::DirectConnection);
+    QObject::connect(
+        s, &PASearch::sig_FoundRec, s, [this](int r) { Add(found, r); }, Qt::DirectConnection);
+    QObject::connect(
+        s, &PASearch::sig_ShowFindMsg, s, [this](int m) { Add(messages, m); }, Qt::DirectConnection);
+    QObject::connect(
+        s, &PASearch::sig_ShowFindItemsUI, s, [this] { Bump(itemsUI); }, Qt::DirectConnection);
+    QObject::connect(
+        s, &PASearch::sig_ShowFindingUI, s, [this] { Bump(findingUI); }, Qt::DirectConnection);
+    QObject::connect(
+        s, &PASearch::sig_Close, s, [this] { Bump(closed); }, Qt::DirectConnection);
   }
   void Add(std::vector<int>& v, int x) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -120,10 +125,8 @@ TEST(PASearch, FindsTheTextInAnyColumnOrInOne) {
     const char* message;
     int count;
   } const cases[] = {
-      {"41", 2, 1, "'41' 1 Packet  found", 1},
-      {"41", 1, 1, "'41' 1 Packet  found", 1},
-      {"X41Y", 0, 1, "'X41Y' 1 Packet  found", 1},
-      {"41", 3, 1, "'41' 1 Packet  found", 1},
+      {"41", 2, 1, "'41' 1 Packet  found", 1},          {"41", 1, 1, "'41' 1 Packet  found", 1},
+      {"X41Y", 0, 1, "'X41Y' 1 Packet  found", 1},      {"41", 3, 1, "'41' 1 Packet  found", 1},
       {"zzz", 0, 2, "Search text 'zzz' not found!", 0},
   };
   for (const auto& c : cases) {
@@ -164,8 +167,8 @@ TEST(PASearch, StepsFromHitToHit) {
     bool result;
     int announced;  // -1: nothing
   } const cases[] = {
-      {true, -1, true, 5},  {true, 5, true, 8},    {true, 8, true, 12},   {true, 12, false, -1},
-      {true, 30, true, 5},  {false, -1, true, 8},  {false, 12, true, 8},  {false, 5, true, 12},
+      {true, -1, true, 5},  {true, 5, true, 8},   {true, 8, true, 12},  {true, 12, false, -1},
+      {true, 30, true, 5},  {false, -1, true, 8}, {false, 12, true, 8}, {false, 5, true, 12},
       {false, 0, true, 12}, {true, 4, true, 5},
   };
   for (const auto& c : cases) {
