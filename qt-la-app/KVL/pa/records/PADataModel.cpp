@@ -402,7 +402,7 @@ QString PADataModel::ByteText(const QByteArray& b, const PAReportRecord& record,
   return out;
 }
 
-QVariant PADataModel::Decoration(int row, const PAReportRecord& record) const {
+int PADataModel::RowMarks(int row, const PAReportRecord& record) const {
   int m = record.flags;
   if (hitMutex_ && hitFlags_) {
     // The hit flags count table rows, which are the shown rows while a
@@ -418,6 +418,11 @@ QVariant PADataModel::Decoration(int row, const PAReportRecord& record) const {
         break;
       }
   }
+  return m;
+}
+
+QVariant PADataModel::Decoration(int row, const PAReportRecord& record) const {
+  const int m = RowMarks(row, record);
   // Pictures need the GUI; a model used without one (exports, remote
   // control, benchmarks) never loads them.
   if (!iconsLoaded_) const_cast<PADataModel*>(this)->LoadRowIcons(true);

@@ -63,6 +63,9 @@ class PADataModel : public QAbstractTableModel {
   // The bookmark list in use of the table; a row it names gets the mark.
   void SetBookmarkList(const QList<PABookmark*>* list) { bookmarkList_ = list; }
   PAProtocolContext* Context() const { return context_; }
+  // The row's flags with the search-hit (0x40) and bookmark (0x20) marks
+  // the row's icons show.
+  int RowMarks(int row, const PAReportRecord& record) const;
   int ListId() const { return listId_; }
   void SetStartTime(const QDateTime& t);
   void SetReferenceTime(const QDateTime& t) { referenceTime_ = t; }

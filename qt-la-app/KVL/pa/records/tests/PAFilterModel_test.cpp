@@ -1,5 +1,6 @@
 #include "pa/records/PAFilterModel.h"
 
+#include "pa/records/PABookmark.h"
 #include "pa/records/tests/PAReportFixture.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,43 @@ TEST(PAFilterModel, PauseMakesTheWorkerReportAndSleep) {
   int reported = -1, next = -1;
   ASSERT_TRUE(WaitUntil([&] { return t.filter->GetHideProgress(&reported, &next); }));
   EXPECT_EQ(next, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The row icons: search hits count table rows (the shown rows while the
+// filter is applied), bookmarks name report rows.
+TEST(PAFilterModel, HitAndBookmarkMarksOfReportRows) {
+  Table t;
+  t.Append(8);
+  QList<char> hits = {0, 1, 0, 1};  // table rows 1 and 3
+  std::mutex hitMutex;
+  PABookmark mark;
+  mark.Set(5, 0);
+  QList<PABookmark*> bookmarks = {&mark};
+  t.model->SetSearchMarks(&hits, t.filter.get(), &hitMutex);
+  t.model->SetBookmarkList(&bookmarks);
+  const PAReportRecord plain;
+  struct Case {
+    bool filtered;
+    int row;
+    int marks;
+  } const cases[] = {
+      {false, 1, 0x40}, {false, 3, 0x40}, {false, 2, 0}, {false, 5, 0x20}, {false, 6, 0},
+      {true, 2, 0x40},  {true, 6, 0x40},  {true, 1, 0},  {true, 3, 0},     {true, 5, 0x20},
+  };
+  for (const auto& c : cases) {
+    if (c.filtered && t.filter->IsPassThrough()) {
+      t.filter->StartHideItems();
+      ASSERT_TRUE(t.WaitForWorker());
+    }
+    EXPECT_EQ(t.model->RowMarks(c.row, plain), c.marks) << c.filtered << " " << c.row;
+  }
+  t.model->SetSearchMarks(nullptr, nullptr, nullptr);
+  t.model->SetBookmarkList(nullptr);
+  EXPECT_EQ(t.model->RowMarks(5, plain), 0);
 }
 
 }  // namespace
