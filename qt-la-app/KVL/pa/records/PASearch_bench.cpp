@@ -96,5 +96,5 @@ void BM_HideItems(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SearchWithoutHit)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_GrepCountCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_HideItems)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GrepCountCsv)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_HideItems)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
