@@ -147,8 +147,10 @@ TEST(PAFilterModel, PauseMakesTheWorkerReportAndSleep) {
   t.Append(3);
   t.filter->StartHideItems();
   ASSERT_TRUE(t.WaitForWorker());
-  int finished = 0;
-  QObject::connect(t.filter.get(), &PAFilterModel::sig_Finished, t.filter.get(), [&] { ++finished; });
+  std::atomic<int> finished{0};
+  QObject::connect(
+      t.filter.get(), &PAFilterModel::sig_Finished, t.filter.get(), [&] { ++finished; },
+      Qt::DirectConnection);
   t.filter->PauseHideWorker();
   t.Append(3);
   t.filter->UpdateRecordSize();
