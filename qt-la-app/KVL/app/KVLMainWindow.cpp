@@ -69,6 +69,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
 
   threadPool_ = new QThreadPool(this);
   setAcceptDrops(true);
+  CreateStartPage();
 
   UpdateWindowTitle();
   log("Main window created", __LINE__);
@@ -178,6 +179,7 @@ void KVLMainWindow::OnStartupBuild() {
     OpenedPageCount = 0;
   }
   StartupBuilding = false;
+  on_CheckToolbarEnable();
 }
 
 QMdiSubWindow* KVLMainWindow::RestoreLastPages() {

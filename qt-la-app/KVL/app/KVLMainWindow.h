@@ -20,6 +20,8 @@ class QThreadPool;
 class PAInitDlg;
 class PAWaitStopDlg;
 class cDeviceManager;
+class kvlNewPageWidget;
+class kvlStartMenu;
 class cMemManager;
 class zQDataStream;
 class VirtualSubWindow;
@@ -107,6 +109,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   bool SaveLastEnvironment();
 
   // PageHost.
+  kvlStartMenu* startMenu() const { return startPage; }
+  kvlNewPageWidget* newPageChooser() const { return newPageWidget; }
+
   bool IsCurrentPageBusy() override;
   bool IsClosing() const override { return Closing; }
   bool SavePageBeforeClose(QMdiSubWindow* sub) override;
@@ -129,6 +134,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   int pageFileVersion = 12;
   bool autoGeometry = true;
   int startPageState = 2;
+  // True while resizeEvent runs on_CheckToolbarEnable.
+  bool InResizeHandling = false;
   // How long the start-up worker waits before it reports; tests shorten it.
   int StartupDelayMs = 3000;
 
@@ -173,6 +180,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void slot_actionOpenSelFile_triggered(const QString& file);
   void onOpenFile(const QString& fileName);
   void onResumeLast_triggered();
+  // The start page's edited "Recent Files" list.
+  void onUpdateRecentFileList(const QStringList& iaRecentFileList);
 
   void onSave_triggered();
   bool onSave_triggered(QMdiSubWindow* sub);
@@ -195,10 +204,15 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // First normal showing: the form's size, kept within the screen, centred.
   void placeOnScreen();
+  // The start page and the new-page chooser (KVLMainWindow_StartPage.cpp).
+  void CreateStartPage();
+  void ShowStartPage();
+  void PlaceNewPageChooser();
   // Reopens the pages listed in LastEnvironment.zqr with its crash guard;
   // returns the result of the last load attempt.
   QMdiSubWindow* RestoreLastPages();
@@ -227,6 +241,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   RemoteServerStart remoteStart_;
   bool hasRemoteStart_ = false;
   bool creatingPage_ = false;
+  kvlStartMenu* startPage = nullptr;
+  kvlNewPageWidget* newPageWidget = nullptr;
 };
 
 // The LA page being created is a live (streaming) page.

@@ -295,15 +295,6 @@ void KVLMainWindow::on_actionClose_All_triggered() {
             Qt::UniqueConnection);
 }
 
-void KVLMainWindow::on_CheckToolbarEnable() {
-  const bool hasPage = PageCount() > 0;
-  ui_->actionSave->setEnabled(hasPage);
-  ui_->actionSave_As->setEnabled(hasPage);
-  ui_->actionSave_All->setEnabled(hasPage);
-  ui_->actionClose->setEnabled(hasPage);
-  ui_->actionClose_All->setEnabled(hasPage);
-}
-
 void KVLMainWindow::onSubWndSetCapture(bool) {}
 
 void KVLMainWindow::onSubWndAteModeChanged(bool) {}
