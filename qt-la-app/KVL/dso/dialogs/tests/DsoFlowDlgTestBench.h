@@ -127,6 +127,7 @@ class DsoFlowDlgTestBench : public DsoDialogTestBench {
   // reads in the background: choose again until the choice holds.
   static void choose(QFileDialog* files, const QString& path, int attemptsLeft) {
     files->selectFile(path);
+    if (auto* name = files->findChild<QLineEdit*>("fileNameEdit")) name->setText(path);
     if (files->selectedFiles().value(0) == path || attemptsLeft == 0) {
       QMetaObject::invokeMethod(files, "accept");
       return;

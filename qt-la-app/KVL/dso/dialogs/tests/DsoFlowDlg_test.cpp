@@ -319,7 +319,8 @@ TEST_F(DsoFlowDlgTest, ExportWritesTheShownFlowAndRefusesAnEmptyOne) {
   PickFileInNextDialog(path);
   click(dialog, "bnExport");
   EXPECT_EQ(fileDialogTitle, "Export VISA Flow");
-  EXPECT_EQ(QFileInfo(fileDialogProposal).fileName(), FlowExportFileName(3));
+  // The proposal carries the time of day.
+  EXPECT_EQ(QFileInfo(fileDialogProposal).fileName().left(17), FlowExportFileName(3).left(17));
   EXPECT_EQ(QFileInfo(fileDialogProposal).absolutePath(), QDir(GetWorkingDirectory()).absolutePath());
   EXPECT_TRUE(logHas(dialog, "Exported: " + path)) << logLines(dialog).join("\n").toStdString();
   QFile file(path);
