@@ -203,6 +203,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void AdjustChannelModeToSampleRate();
   int EstimateWaveformMemory();
   bool IsHighRatePodB() const { return podBInForce_ && settings_.selectedRate >= 2000000000ull; }
+  // POD B mapping in force and data taken at 2 GHz or more.
+  bool IsPodBHighRate() const { return podBInForce_ && GetDataSampleRate() >= 2000000000ull; }
   bool IsFullMaskAllowed() const;
 
   // Read-back (XRN_LaCaptureRead.cpp).

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "la/page/CaptureProgressDisplay.h"
+#include "la/files/LaFileConvertThread.h"
 #include "device/capture/DeviceCapabilities.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/DeviceApi.h"
@@ -93,12 +94,18 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStartCapture_clicked, this, &LaSubWindow::onStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
+  connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
   connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   repeatGap_.setSingleShot(true);
   RefreshView();
 }
 
 LaSubWindow::~LaSubWindow() {
+  // A generator export reads the store: it stops before the store goes.
+  if (exportThread_) {
+    exportAbort_ = true;
+    exportThread_->wait();
+  }
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
   if (capture_) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
 
+class LaFileConvertThread;
 class LaToolBar;
 class QAbstractTableModel;
 class QLabel;
@@ -119,6 +121,19 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // Shows a decode report in the report view; a null table withdraws the
   // named report (an empty name withdraws whatever is shown).
   void onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int* pInfo);
+  // "Save DG File": the generator export wizard, then the conversion
+  // thread (LaSubWindowSaveDG.cpp).
+  void on_SaveDGclicked();
+  void onUpdateConvertInfo(quint64 startTime, quint64 endTime, quint64 startIndex, quint64 endIndex);
+  void onConvertFailed(QString path, QString reason);
+  void on_SaveThreadFinished();
+
+ public:
+  // POD B mapping in force at a data rate of 2 GHz or more.
+  bool IsPodBHighRate() const;
+  // Set by the stop command; read by a running generator export.
+  const std::atomic<bool>& ExportAbortFlag() const { return exportAbort_; }
+  bool IsExporting() const { return exporting_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -179,6 +194,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // loaded: its rate and width are the page's own, not the controller's.
   bool generated_ = false;
   bool reportProgress_ = true;
+  std::atomic<bool> exportAbort_{false};
+  bool exporting_ = false;
+  QTimer exportTimer_;
+  QPointer<LaFileConvertThread> exportThread_;
   double lastProgress_ = 0;
   int lastProgressFlag_ = 4;
 

@@ -41,7 +41,9 @@ QString LaSubWindow::WindowTitle() const {
 
 // A capture in progress (its controller and conversion own the store) or a
 // decode.
-bool LaSubWindow::IsBusy() const { return capturing_ || capture_->IsRunning() || area_->IsDecodeRunning(); }
+bool LaSubWindow::IsBusy() const {
+  return capturing_ || exporting_ || capture_->IsRunning() || area_->IsDecodeRunning();
+}
 
 qint64 LaSubWindow::GetSampleRate() const {
   const XRN_LaCapture* capture = CaptureController();
