@@ -79,30 +79,30 @@ void cCustChSettings::BuildForm() {
   line->setFrameShadow(QFrame::Sunken);
 
   auto* thresHost = new QWidget(this);
-  thresHost->setGeometry(QRect(20, 56, 719, 120));
+  thresHost->setGeometry(QRect(20, 52, 719, 98));
   m_ThresGridLayout = new QGridLayout(thresHost);
   m_ThresGridLayout->setObjectName(QStringLiteral("m_ThresGridLayout"));
   m_ThresGridLayout->setContentsMargins(0, 0, 0, 0);
 
   m_group = new QGroupBox(this);
   m_group->setObjectName(QStringLiteral("groupBox"));
-  m_group->setGeometry(QRect(20, 180, 719, 56));
-  m_ClearAll = MakeButton(m_group, "m_ClearAll", QRect(10, 14, 130, 31));
-  m_SetAll = MakeButton(m_group, "m_SetAll", QRect(150, 14, 130, 31));
-  m_Set16Ch = MakeButton(m_group, "m_Set16Ch", QRect(290, 14, 130, 31));
-  m_Set8Ch = MakeButton(m_group, "m_Set8Ch", QRect(430, 14, 130, 31));
+  m_group->setGeometry(QRect(20, 152, 719, 50));
+  m_ClearAll = MakeButton(m_group, "m_ClearAll", QRect(10, 12, 130, 31));
+  m_SetAll = MakeButton(m_group, "m_SetAll", QRect(150, 12, 130, 31));
+  m_Set16Ch = MakeButton(m_group, "m_Set16Ch", QRect(290, 12, 130, 31));
+  m_Set8Ch = MakeButton(m_group, "m_Set8Ch", QRect(430, 12, 130, 31));
 
   m_Sel_LA_A = new QRadioButton(this);
   m_Sel_LA_A->setObjectName(QStringLiteral("m_Sel_LA_A"));
-  m_Sel_LA_A->setGeometry(QRect(30, 242, 200, 24));
+  m_Sel_LA_A->setGeometry(QRect(30, 206, 200, 24));
   m_Sel_LA_B = new QRadioButton(this);
   m_Sel_LA_B->setObjectName(QStringLiteral("m_Sel_LA_B"));
-  m_Sel_LA_B->setGeometry(QRect(240, 242, 260, 24));
+  m_Sel_LA_B->setGeometry(QRect(240, 206, 260, 24));
 
   // The rows sit below on fixed positions: column c = line / 8, row l = line % 8.
   m_rowArea = new QWidget(this);
   m_rowArea->setObjectName(QStringLiteral("rowArea"));
-  m_rowArea->setGeometry(QRect(0, 250, 759, 339));
+  m_rowArea->setGeometry(QRect(0, 222, 759, 367));
   RetranslateUi();
 }
 

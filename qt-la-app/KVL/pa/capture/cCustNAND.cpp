@@ -192,7 +192,7 @@ void cCustNAND::BuildForm() {
   m_LB_tREA = Make<QLabel>(m_infoGroup, "m_LB_tREA", QRect(190, 84, 170, 22));
   m_LB_tDQSQ = Make<QLabel>(m_infoGroup, "m_LB_tDQSQ", QRect(370, 84, 170, 22));
 
-  auto* thresHost = Make<QWidget>(this, "thresHost", QRect(10, 586, 546, 114));
+  auto* thresHost = Make<QWidget>(this, "thresHost", QRect(0, 586, 566, 114));
   m_ThresGridLayout = new QGridLayout(thresHost);
   m_ThresGridLayout->setObjectName(QStringLiteral("m_ThresGridLayout"));
   m_ThresGridLayout->setContentsMargins(0, 0, 0, 0);
@@ -210,6 +210,7 @@ void cCustNAND::RetranslateUi() {
   m_RD_WordWidth->setText(tr("x16"));
   m_RD_QuickSetup->setText(tr("Quick Setup"));
   m_RD_UserDefined->setText(tr("User Defined"));
+  if (m_BN_UserDefined->text().isEmpty()) m_BN_UserDefined->setText(QStringLiteral("..."));
   m_LB_IO0->setText(tr("I/O 0 (LSB)"));
   for (int i = 0; i < PACustChSettings::kControls; ++i) m_controlLabels[i]->setText(tr(kLabelTexts[i]));
   m_CK_REVERSE_RE->setText(tr("Invert RE#(W/R#)"));
