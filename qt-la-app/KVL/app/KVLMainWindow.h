@@ -212,6 +212,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // The start page and the new-page chooser (KVLMainWindow_StartPage.cpp).
   void CreateStartPage();
   void ShowStartPage();
+  // Pages shown while the page area is hidden are never activated: the
+  // area comes first.
+  void ShowPageArea();
   void PlaceNewPageChooser();
   // Reopens the pages listed in LastEnvironment.zqr with its crash guard;
   // returns the result of the last load attempt.

@@ -107,6 +107,7 @@ bool KVLMainWindow::ConfirmPageLimit() {
 }
 
 QMdiSubWindow* KVLMainWindow::AddSubWindow(VirtualSubWindow* page) {
+  ShowPageArea();
   QMdiSubWindow* sub = ui_->mdiArea->addSubWindow(page);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   return sub;
@@ -221,8 +222,8 @@ void KVLMainWindow::AddPage(int kind, bool live) {
   page->SetUntitledName(PageCount());
   sub->setWindowTitle(page->WindowTitle());
   sub->setWindowIcon(QIcon(page->IconPath()));
+  ShowPageArea();
   sub->showMaximized();
-  ui_->mdiArea->show();
 
   on_CheckToolbarEnable();
   UpdateTabToolTips();
@@ -232,6 +233,7 @@ void KVLMainWindow::AddPage(int kind, bool live) {
 
 void KVLMainWindow::ShowPage(QMdiSubWindow* sub) {
   if (!sub) return;
+  ShowPageArea();
   auto* page = qobject_cast<VirtualSubWindow*>(sub->widget());
   if (page) {
     page->StartCheckTimer();

@@ -111,6 +111,11 @@ void KVLMainWindow::ShowStartPage() {
   autoGeometry = true;
 }
 
+void KVLMainWindow::ShowPageArea() {
+  if (startPage) startPage->hide();
+  ui_->mdiArea->show();
+}
+
 void KVLMainWindow::PlaceNewPageChooser() {
   QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();
   if (!bar) return;
