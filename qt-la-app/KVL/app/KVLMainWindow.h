@@ -215,6 +215,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // Pages shown while the page area is hidden are never activated: the
   // area comes first.
   void ShowPageArea();
+  // Tab close buttons go while any page runs in ATE mode.
+  void UpdateTabCloseButtons();
   void PlaceNewPageChooser();
   // Reopens the pages listed in LastEnvironment.zqr with its crash guard;
   // returns the result of the last load attempt.

@@ -297,9 +297,6 @@ void KVLMainWindow::on_actionClose_All_triggered() {
             Qt::UniqueConnection);
 }
 
-void KVLMainWindow::onSubWndSetCapture(bool) {}
-
-void KVLMainWindow::onSubWndAteModeChanged(bool) {}
 
 void KVLMainWindow::UpdateTabToolTips() {
   QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();

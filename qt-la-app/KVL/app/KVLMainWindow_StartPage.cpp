@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/KVLMainWindow.h"
+#include "core/logging/cSystemLog.h"
 #include "pages/PageKindRegistry.h"
 #include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
@@ -149,4 +150,26 @@ void KVLMainWindow::resizeEvent(QResizeEvent* event) {
   if (PageCount() > 0) ui_->mdiArea->show();
   on_CheckToolbarEnable();
   InResizeHandling = false;
+}
+
+void KVLMainWindow::onSubWndSetCapture(bool fCapture) {
+  // While one page captures, nothing may take its device or switch it away.
+  const QObject* capturing = sender();
+  for (QMdiSubWindow* sub : ui_->mdiArea->subWindowList())
+    sub->setEnabled(!fCapture || sub->widget() == capturing);
+  const QList<QTabBar*> bars = findChildren<QTabBar*>();
+  if (!bars.isEmpty()) bars.last()->setEnabled(!fCapture);
+  if (newPageWidget) newPageWidget->setEnabled(!fCapture);
+}
+
+void KVLMainWindow::onSubWndAteModeChanged(bool) { UpdateTabCloseButtons(); }
+
+void KVLMainWindow::UpdateTabCloseButtons() {
+  bool ate = false;
+  for (int i = 0; i < PageCount() && !ate; ++i) ate = PageAt(i) && PageAt(i)->IsAteMode();
+  if (ui_->mdiArea->tabsClosable() == !ate) return;
+  ui_->mdiArea->setTabsClosable(!ate);
+  WriteSystemLog(
+      3, ate ? "Tab close buttons disabled (ATE mode)" : "Tab close buttons restored (ATE mode ended)",
+      __LINE__);
 }
