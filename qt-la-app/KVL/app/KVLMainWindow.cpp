@@ -10,23 +10,24 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "app/PageKinds.h"
+#include "app/ZqApplication.h"
+#include "app/cDeviceManager.h"
+#include "app/cMemManager.h"
+#include "app/cStartupThread.h"
+#include "core/PathUtil.h"
+#include "core/Version.h"
+#include "core/WorkDirectories.h"
+#include "core/cEnvFile.h"
+#include "core/logging/cSystemLog.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceLibrary.h"
 #include "dso/dialogs/DsoStackMenu.h"
 #include "pa/dialogs/PAAboutDlg.h"
 #include "pa/dialogs/PAInitDlg.h"
-#include "core/PathUtil.h"
-#include "core/Version.h"
-#include "core/WorkDirectories.h"
-#include "app/ZqApplication.h"
-#include "app/cDeviceManager.h"
-#include "core/cEnvFile.h"
-#include "app/cMemManager.h"
-#include "app/cStartupThread.h"
-#include "app/PageKinds.h"
-#include "core/logging/cSystemLog.h"
 #include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
+#include "widgets/dialogs/ReportToTelvoDlg.h"
 
 namespace {
 const int kLogLevel = 3;
@@ -202,7 +203,7 @@ QMdiSubWindow* KVLMainWindow::RestoreLastPages() {
     last.WriteInt("Bad_File", i);
     // The page whose loading ended the previous run is not loaded again
     // unasked.
-    if (i == crashedAt) continue;
+    if (i == crashedAt && !AskCrashReportForPage(path)) continue;
     if (!QFileInfo(path).isFile()) continue;
     lastAttempt = OpenStartupPage(path, attempts++);
     if (lastAttempt) {
@@ -231,6 +232,12 @@ QMdiSubWindow* KVLMainWindow::OpenStartupPage(const QString& path, int attempt) 
   LoadTargets.clear();
   if (result) result->setWindowState(Qt::WindowMaximized);
   return result;
+}
+
+bool KVLMainWindow::AskCrashReportForPage(const QString& path) {
+  ReportToTelvoDlg dialog(path, this);
+  dialog.exec();
+  return dialog.Choice() == ReportToTelvoDlg::ChoiceRetry;
 }
 
 void KVLMainWindow::placeOnScreen() {

@@ -221,6 +221,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // Reopens the pages listed in LastEnvironment.zqr with its crash guard;
   // returns the result of the last load attempt.
   QMdiSubWindow* RestoreLastPages();
+  // The crash report question for the page file whose loading ended the
+  // previous run; true when it is to be loaded again.
+  bool AskCrashReportForPage(const QString& path);
   // The shared steps of the new-page commands.
   // True (and the command re-posted) while another page is being made.
   bool DeferWhileCreatingPage(void (KVLMainWindow::*command)());

@@ -3,26 +3,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <string>
 #include <vector>
 
+#include "app/KVLMainWindow.h"
+#include "app/cDeviceManager.h"
+#include "core/EnvSettings.h"
+#include "core/WorkDirectories.h"
+#include "core/cEnvFile.h"
 #include "core/tests/ConfiguredFolder.h"
 #include "device/DeviceLibrary.h"
-#include "core/EnvSettings.h"
-#include "app/KVLMainWindow.h"
 #include "pa/dialogs/PAAboutDlg.h"
 #include "pa/dialogs/PAInitDlg.h"
+#include "widgets/dialogs/ReportToTelvoDlg.h"
 #include "zqplatform/Sleep.h"
-#include "core/WorkDirectories.h"
-#include "app/cDeviceManager.h"
-#include "core/cEnvFile.h"
 
 namespace {
 
@@ -127,35 +130,82 @@ TEST(KVLMainWindowTest, HelpAboutRunsTheAboutBoxModally) {
   EXPECT_EQ(window.findChild<PAAboutDlg*>(), nullptr);  // gone once closed
 }
 
-TEST(KVLMainWindowTest, RestoreClearsTheCrashMarkAfterAStart) {
-  ConfiguredFolder folder;
-  LoadEnvSettingCache();
-  cEnvFile last;
-  ASSERT_EQ(last.Open(GetWorkingDirectory() + "LastEnvironment.zqr"), 0);
-  last.WriteInt("ENV_PAGE_COUNT", 3);
-  for (int i = 0; i < 3; ++i) {
-    const QString page = folder.file(QString("p%1.KWF").arg(i));
-    QFile(page).open(QIODevice::WriteOnly);
-    last.WriteString(QString("ENV_PAGE_%1").arg(i), page);
+// Catches the links the program hands to the desktop.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
+
+// The page whose loading ended the previous run is asked about; only Retry
+// loads it. The crash mark is cleared after the start in every case.
+TEST(KVLMainWindowTest, RestoreAsksAboutTheCrashedPageAndClearsTheMark) {
+  struct Case {
+    const char* button;  // null: the dialog is closed
+    const char* lastAttempt;
+    bool mail;
+  };
+  const Case cases[] = {{nullptr, "Load file #2 - ", false},
+                        {"bnNoAndSkip", "Load file #2 - ", false},
+                        {"bnNoAndRetry", "Load file #3 - ", false},
+                        {"bnOK", "Load file #2 - ", true}};
+  for (const Case& c : cases) {
+    ConfiguredFolder folder;
+    LoadEnvSettingCache();
+    cEnvFile last;
+    ASSERT_EQ(last.Open(GetWorkingDirectory() + "LastEnvironment.zqr"), 0);
+    last.WriteInt("ENV_PAGE_COUNT", 3);
+    for (int i = 0; i < 3; ++i) {
+      const QString page = folder.file(QString("p%1.KWF").arg(i));
+      QFile(page).open(QIODevice::WriteOnly);
+      last.WriteString(QString("ENV_PAGE_%1").arg(i), page);
+    }
+    last.WriteInt("Bad_File", 1);  // the previous run ended while loading page 1
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+    QStringList titles;
+    const char* button = c.button;
+    // The splash runs modally first; the crash question comes within it.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&titles, button] {
+      auto* modal = qobject_cast<ReportToTelvoDlg*>(QApplication::activeModalWidget());
+      if (!modal || !modal->isVisible()) return;
+      titles << modal->windowTitle() << modal->findChild<QLabel*>("lbFileName")->text();
+      if (button)
+        modal->findChild<QPushButton*>(button)->click();
+      else
+        modal->close();
+    });
+    answer.start(10);
+    KVLMainWindow window(nullptr);
+    window.StartupDelayMs = 0;
+    window.StartupFile = folder.file("p0.KWF");
+    window.RestorePending = true;
+    window.Start();
+    QDesktopServices::unsetUrlHandler("mailto");
+
+    EXPECT_EQ(titles, (QStringList{"Program Crash Report", folder.file("p1.KWF")}))
+        << (button ? button : "close");
+    int mark = 0;
+    EXPECT_EQ(last.ReadInt("Bad_File", mark, 5), 0);
+    EXPECT_EQ(mark, -1);
+    EXPECT_FALSE(window.RestorePending);
+    EXPECT_TRUE(window.WindowShown);
+    EXPECT_TRUE(window.splash()->StartupText().startsWith(c.lastAttempt))
+        << window.splash()->StartupText().toStdString();
+    ASSERT_EQ(catcher.urls.size(), c.mail ? 1 : 0);
+    if (c.mail) {
+      EXPECT_EQ(catcher.urls[0].scheme(), "mailto");
+      EXPECT_TRUE(catcher.urls[0]
+                      .query(QUrl::FullyDecoded)
+                      .startsWith("subject=Sylvanter software crash report&body="));
+    }
+    QFile::remove(EnvSettingsFilePath());
+    LoadEnvSettingCache();
   }
-  last.WriteInt("Bad_File", 1);  // the previous run ended while loading page 1
-
-  KVLMainWindow window(nullptr);
-  window.StartupDelayMs = 0;
-  window.StartupFile = folder.file("p0.KWF");
-  window.RestorePending = true;
-  window.Start();
-
-  int mark = 0;
-  EXPECT_EQ(last.ReadInt("Bad_File", mark, 5), 0);
-  EXPECT_EQ(mark, -1);
-  EXPECT_FALSE(window.RestorePending);
-  EXPECT_TRUE(window.WindowShown);
-  // The last page tried was the third listed one, the second attempt.
-  EXPECT_TRUE(window.splash()->StartupText().startsWith("Load file #2 - "))
-      << window.splash()->StartupText().toStdString();
-  QFile::remove(EnvSettingsFilePath());
-  LoadEnvSettingCache();
 }
 
 TEST(KVLMainWindowTest, TitleNamesTheProductFamily) {
@@ -200,3 +250,5 @@ TEST(KVLMainWindowTest, RefusedPageCloseKeepsTheWindowOpen) {
 }
 
 }  // namespace
+
+#include "KVLMainWindow_test.moc"
