@@ -6,21 +6,21 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "core/pagefile/zQDataStream.h"
+#include "device/DeviceApi.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
+#include "la/decoding/LaDecoderCatalogue.h"
 #include "la/page/CaptureProgressDisplay.h"
 #include "la/page/DeviceCapabilities.h"
-#include "device/capture/XRN_LaCapture.h"
-#include "device/DeviceApi.h"
-#include "pages/PageHost.h"
-#include "la/decoding/LaDecoderCatalogue.h"
-#include "core/pagefile/zQDataStream.h"
-#include "trigger/record/TriggerTypeNames.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
+#include "pages/PageHost.h"
+#include "trigger/record/TriggerTypeNames.h"
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTableView>
@@ -83,7 +83,8 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStartCapture_clicked, this, &LaSubWindow::onStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
-  connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  connect(
+      this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   repeatGap_.setSingleShot(true);
   RefreshView();
 }
@@ -115,7 +116,8 @@ int LaSubWindow::PodCount() const { return GetPodCount(SlotNumber[0]); }
 int LaSubWindow::PodWidth() const { return GetPodWidth(SlotNumber[0]); }
 qint64 LaSubWindow::DeviceMemorySize() const { return GetDeviceMemorySize(SlotNumber[0]); }
 
-void LaSubWindow::SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const {
+void LaSubWindow::SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
+                                          int* minChannels) const {
   GetSampleRateChannelLimits(SlotNumber[0], triggerKind, rate, maxChannels, minChannels);
 }
 
@@ -176,7 +178,8 @@ QString LaSubWindow::IconPath() const { return QStringLiteral(":/icon/res/XRN_AP
 
 bool LaSubWindow::InitPage() {
   // A new page on a demonstration model starts with the model's capture.
-  if (SampleCount() == 0 && NeverStored && DemoModelCode > 0) GenerateDemoCapture(200000, quint32(DemoModelCode));
+  if (SampleCount() == 0 && NeverStored && DemoModelCode > 0)
+    GenerateDemoCapture(200000, quint32(DemoModelCode));
   // A page on an analyzer shows its channel rows before the first capture.
   if (area_->LabelCount() == 0 && !generated_) EnsureChannelLabels(capture_->GetChannelCount());
   ScheduleRefresh();
@@ -192,6 +195,10 @@ bool LaSubWindow::EndFileLoad() {
   const bool took = loaded_;
   loaded_ = false;
   ScheduleRefresh();
+  // The decode results are not part of the file: the rows decode again once
+  // the page is shown, from the event loop so that the open itself ends
+  // first.
+  if (took) QMetaObject::invokeMethod(area_, &WaveformArea::onRefreshDecode, Qt::QueuedConnection);
   return took || VirtualSubWindow::EndFileLoad();
 }
 
