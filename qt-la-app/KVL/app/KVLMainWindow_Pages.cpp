@@ -3,22 +3,23 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QThread>
 #include <QTimer>
 
-#include "device/DeviceDiscovery.h"
-#include "device/DeviceLibrary.h"
-#include "core/DeviceModelCodes.h"
 #include "app/KVLMainWindow.h"
-#include "pages/VirtualSubWindow.h"
-#include "pages/PAWaitStopDlg.h"
-#include "core/PathUtil.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
+#include "core/DeviceModelCodes.h"
+#include "core/PathUtil.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLibrary.h"
+#include "pages/PAWaitStopDlg.h"
 #include "pages/PageKindRegistry.h"
+#include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 
 bool LiveLaPageRequested = false;
@@ -109,6 +110,15 @@ bool KVLMainWindow::ConfirmPageLimit() {
 QMdiSubWindow* KVLMainWindow::AddSubWindow(VirtualSubWindow* page) {
   QMdiSubWindow* sub = ui_->mdiArea->addSubWindow(page);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // The frame's own Close takes every key of the platform's close
+  // sequence, Ctrl+W among them, and two owners make the key do nothing:
+  // File > Close keeps it.
+  if (QMenu* frameMenu = sub->systemMenu()) {
+    for (QAction* action : frameMenu->actions()) {
+      QList<QKeySequence> keys = action->shortcuts();
+      if (keys.removeAll(ui_->actionClose->shortcut()) > 0) action->setShortcuts(keys);
+    }
+  }
   return sub;
 }
 

@@ -56,6 +56,20 @@ TEST_F(PageWindowTest, LaAndPaPagesAreCreatedBoundShownActivatedAndClosed) {
   EXPECT_EQ(DeviceSlotInUse[laSlot], 0);
 }
 
+// Ctrl+W has one owner, File > Close: pressed on a page it closes that page.
+TEST_F(PageWindowTest, CtrlWClosesTheActivePage) {
+  window->onAddLA_triggered();
+  window->onAddLA_triggered();
+  ASSERT_EQ(window->PageCount(), 2);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (int i = 0; i < 2; ++i) window->PageAt(i)->SetModified(false);
+  QWidget* target = window->mdiArea()->activeSubWindow();
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(window->PageCount(), 1);
+}
+
 TEST_F(PageWindowTest, ModifiedPageStaysOpenWhenItsSaveIsRefused) {
   window->onAddLA_triggered();
   ASSERT_EQ(window->PageCount(), 1);
