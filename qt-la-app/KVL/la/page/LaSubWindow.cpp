@@ -195,10 +195,6 @@ bool LaSubWindow::EndFileLoad() {
   const bool took = loaded_;
   loaded_ = false;
   ScheduleRefresh();
-  // The decode results are not part of the file: the rows decode again once
-  // the page is shown, from the event loop so that the open itself ends
-  // first.
-  if (took) QMetaObject::invokeMethod(area_, &WaveformArea::onRefreshDecode, Qt::QueuedConnection);
   return took || VirtualSubWindow::EndFileLoad();
 }
 

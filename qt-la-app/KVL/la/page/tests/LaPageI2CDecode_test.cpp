@@ -232,8 +232,9 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   // The area made room for it and still shows its last row.
   EXPECT_EQ(rows->value(), rows->maximum());
 
-  // Saved and opened again, the page decodes its row as before, on its
-  // own, and opening it changed nothing.
+  // Saved and opened again, the page decodes its row as before with the
+  // settings it was saved with, without asking for them again, and opening
+  // it changed nothing.
   QByteArray body;
   {
     zQDataStream out(&body, QIODevice::WriteOnly);
@@ -254,6 +255,16 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   ASSERT_EQ(again->LabelCount(), area->LabelCount());
   auto* reopenedDecoder = qobject_cast<LaWaveformDecoder*>(again->DecoderAt(row));
   ASSERT_NE(reopenedDecoder, nullptr);
+  bool askedAgain = false;
+  Disarm reopenStep;
+  WhenModalShown(
+      [&](QWidget* dialog) {
+        askedAgain = true;
+        dialog->close();
+      },
+      reopenStep.armed, 3000);
+  again->onRefreshDecode();
+  EXPECT_FALSE(askedAgain) << "the saved channel settings were kept";
   ASSERT_TRUE(WaitFor([&] { return !again->IsDecodeRunning() && reopenedDecoder->HasResults(); }));
   uint reopenedCount = 0;
   const uchar* reopenedFormat = reopenedDecoder->ResultFormatBytes(&reopenedCount);
