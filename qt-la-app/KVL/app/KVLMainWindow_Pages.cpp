@@ -21,6 +21,7 @@
 #include "pages/PageKindRegistry.h"
 #include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
+#include "widgets/FilePrompts.h"
 
 bool LiveLaPageRequested = false;
 
@@ -99,7 +100,24 @@ void KVLMainWindow::UpdateAvailableMemory() {
   if (memManager_) memManager_->UpdateAvailableMemory();
 }
 
-bool KVLMainWindow::SavePageBeforeClose(QMdiSubWindow* sub) { return onSave_triggered(sub); }
+// The question of the window's own close, for one page: Save writes it
+// (the page stays open when that fails), No closes it as it is.
+bool KVLMainWindow::SavePageBeforeClose(QMdiSubWindow* sub) {
+  VirtualSubWindow* page = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+  if (!page || !page->IsModified()) return true;
+  QMessageBox box(QMessageBox::Warning, "Sylvanter", tr("Save changes to...") + QString(33, ' '));
+  box.setInformativeText(page->FilePath());
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  switch (AskSaveChanges(&box)) {
+    case QMessageBox::Save:
+      return onSave_triggered(sub);
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool KVLMainWindow::ConfirmPageLimit() {
   if (PageCount() < MaxPages) return true;
