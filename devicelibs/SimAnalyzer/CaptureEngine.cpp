@@ -140,6 +140,93 @@ void espiTraffic(SampleTruth& t) {
   }
 }
 
+void renderRuns(const std::vector<std::pair<uint64_t, uint8_t>>& runs, SampleTruth& t) {
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const uint64_t from = std::min<uint64_t>(runs[r].first, t.samples.size());
+    const uint64_t to =
+        r + 1 < runs.size() ? std::min<uint64_t>(runs[r + 1].first, t.samples.size()) : t.samples.size();
+    for (uint64_t i = from; i < to; ++i) t.samples[i] = (t.samples[i] & ~0xFu) | runs[r].second;
+  }
+}
+
+// The Microwire script: a 93xx46A session at 1 MHz (EWEN, WRITE, a READ
+// of two words, WRAL, ERASE, EWDS), over and over; chip select active high,
+// DO driven by the part after each rising SK edge.
+void microwireTraffic(SampleTruth& t) {
+  const uint64_t half = std::max<uint64_t>(3, t.settings.sampleRateHz / 2000000);
+  ClockedSerialBus bus(half, 0);
+  bus.Wait(20 * half);
+  uint8_t counter = 0;
+  auto command = [&](uint32_t opcode, uint32_t address, std::vector<uint8_t> written,
+                     std::vector<uint8_t> read) {
+    MicrowireCommand truth;
+    truth.opcode = opcode;
+    truth.address = address;
+    truth.start = bus.Now();
+    bus.Set(ClockedSerialBus::kSelect, true);
+    bus.Wait(half);
+    bus.Period(true, -1);
+    for (int i = 1; i >= 0; --i) bus.Period((opcode >> i) & 1, -1);
+    for (int i = 6; i >= 0; --i) bus.Period((address >> i) & 1, i == 0 && !read.empty() ? 0 : -1);
+    for (uint8_t w : written) {
+      for (int i = 7; i >= 0; --i) bus.Period((w >> i) & 1, -1);
+      truth.words.push_back(w);
+    }
+    for (uint8_t w : read) {
+      for (int i = 7; i >= 0; --i) bus.Period(false, (w >> i) & 1);
+      truth.words.push_back(w);
+    }
+    bus.Wait(half);
+    bus.Set(ClockedSerialBus::kSelect, false);
+    bus.Set(ClockedSerialBus::kToDevice, false);
+    bus.Set(ClockedSerialBus::kFromDevice, false);
+    bus.Wait(10 * half);
+    t.microwire.push_back(truth);
+  };
+  while (bus.Now() + 400 * half < t.settings.sampleCount) {
+    const uint32_t address = (0x10u + counter) & 0x7F;
+    command(0, 0x60, {}, {});  // EWEN: 11 and five don't-care bits
+    command(1, address, {uint8_t(0x41 + counter % 26)}, {});
+    command(2, address, {}, {uint8_t(0x41 + counter % 26), uint8_t(0x61 + counter % 26)});
+    command(0, 0x20, {0x5A}, {});  // WRAL
+    command(3, (address + 1) & 0x7F, {}, {});
+    command(0, 0x00, {}, {});  // EWDS
+    ++counter;
+  }
+  renderRuns(bus.Runs(), t);
+}
+
+// The SafeSPI script: 32-bit out-of-frame frames at 5 MHz, requests with
+// incrementing target addresses and sensor responses, every fifth response
+// with a spoilt check word.
+void safeSpiTraffic(SampleTruth& t) {
+  const uint64_t half = std::max<uint64_t>(3, t.settings.sampleRateHz / 10000000);
+  ClockedSerialBus bus(half, ClockedSerialBus::kSelect);
+  bus.Wait(20 * half);
+  uint32_t counter = 0;
+  while (bus.Now() + 120 * half < t.settings.sampleCount) {
+    SafeSpiFrameTruth f;
+    uint32_t mosi = (counter & 0x3FFu) << 22 | 1u << 21 | (0x1000u + counter) << 3;
+    f.mosi = mosi | ClockedSerialBus::SafeSpiCrc3(mosi);
+    uint32_t miso = 1u << 31 | ((counter + 0x3FF) & 0x3FFu) << 21 | ((0xA000u + 7 * counter) & 0xFFFF) << 4;
+    f.miso = miso | ClockedSerialBus::SafeSpiCrc3(miso);
+    f.misoCheckValid = counter % 5 != 4;
+    if (!f.misoCheckValid) f.miso ^= 1;
+    f.start = bus.Now();
+    bus.Set(ClockedSerialBus::kSelect, false);
+    bus.Wait(half);
+    for (int i = 31; i >= 0; --i) bus.SpiBit((f.mosi >> i) & 1, (f.miso >> i) & 1);
+    bus.Wait(half);
+    bus.Set(ClockedSerialBus::kSelect, true);
+    bus.Set(ClockedSerialBus::kToDevice, false);
+    bus.Set(ClockedSerialBus::kFromDevice, false);
+    bus.Wait(8 * half);
+    t.safeSpi.push_back(f);
+    ++counter;
+  }
+  renderRuns(bus.Runs(), t);
+}
+
 void render(const Track& track, int channel, std::vector<uint32_t>& samples) {
   const uint32_t bit = 1u << channel;
   bool level = track.idle();
@@ -168,6 +255,10 @@ SampleTruth CaptureEngine::capture(const CaptureSettings& settings, uint32_t see
   Track scl(true), sda(true), clock(false), mosi(false), miso(false), select(true), tx(true);
   if (settings.busScript == kBusEspi) {
     espiTraffic(truth);
+  } else if (settings.busScript == kBusMicrowire) {
+    microwireTraffic(truth);
+  } else if (settings.busScript == kBusSafeSpi) {
+    safeSpiTraffic(truth);
   } else {
     i2cTraffic(truth, scl, sda, rng);
     spiTraffic(truth, clock, mosi, miso, select, rng);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ClockedSerialBus.h"
 #include "EspiBus.h"
 
 // The sample-level truth of one simulated capture: the level of every
@@ -12,8 +13,10 @@ namespace simanalyzer {
 
 // What the engine plays on the low eight channels.
 enum BusScript : int {
-  kBusStandard = 0,  // I2C, SPI, UART (the channels below)
-  kBusEspi = 1,      // eSPI on channels 0-7 (EspiBus wire order), single and quad I/O
+  kBusStandard = 0,   // I2C, SPI, UART (the channels below)
+  kBusEspi = 1,       // eSPI on channels 0-7 (EspiBus wire order), single and quad I/O
+  kBusMicrowire = 2,  // a 93xx46A serial EEPROM: CS 0, SK 1, DI 2, DO 3
+  kBusSafeSpi = 3,    // SafeSPI 32-bit out-of-frame: CS 0 (low), SCK 1, MOSI 2, MISO 3
 };
 
 struct CaptureSettings {
@@ -46,6 +49,8 @@ struct SampleTruth {
   std::vector<uint8_t> uartBytes;
   uint32_t uartBaud = 0;
   std::vector<EspiTransaction> espi;  // the eSPI script's transactions
+  std::vector<MicrowireCommand> microwire;
+  std::vector<SafeSpiFrameTruth> safeSpi;
 };
 
 }  // namespace simanalyzer

@@ -99,9 +99,12 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   if (type == kStopType) device.clearIn();
   if (type != kControlWordType) return;
   if (exchange == Exchange::Idle) {
-    // ZQ_SIM_BUS=espi plays eSPI traffic instead of I2C, SPI and UART.
+    // ZQ_SIM_BUS=espi, microwire or safespi plays that bus instead of I2C,
+    // SPI and UART.
     const char* bus = std::getenv("ZQ_SIM_BUS");
     if (bus && std::string(bus) == "espi") settings.busScript = kBusEspi;
+    if (bus && std::string(bus) == "microwire") settings.busScript = kBusMicrowire;
+    if (bus && std::string(bus) == "safespi") settings.busScript = kBusSafeSpi;
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
     std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);

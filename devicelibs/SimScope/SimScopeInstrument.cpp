@@ -53,6 +53,8 @@ std::string SimScopeBrandIdentity(int brand) {
       return "Rohde&Schwarz,RTB2004,1333.1005k04/102030,02.300";
     case 8:
       return "TEKTRONIX,MSO54,C012345,CF:91.1CT FV:1.0";
+    case 1:
+      return "TELVO-DK-3100A,TVS00001,V2.10";
     default:
       return "TELVO,SIMSCOPE,0,1.0";
   }
@@ -99,6 +101,7 @@ std::string SimScopeInstrument::Handle(const std::string& line) {
   std::lock_guard<std::mutex> guard(lock_);
   log_.push_back(line);
   std::string text = trimmed(line);
+  if (options_.brand == 1) return telvo_.Handle(text, options_, refused(text));
   if (text.empty()) return std::string();
   if (refused(text)) {
     queueError("-221,\"Settings conflict\"");
@@ -155,7 +158,7 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     errors_.erase(errors_.begin());
     return entry + end;
   }
-  if (matchesAny({"CH#:SCAle?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?"}, header, &number)) {
+  if (matchesAny({"CH#:SCAle?", "CH#:SCAL?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?"}, header, &number)) {
     if (number >= 1 && number <= options_.channels) return "1.0E-1" + end;
     queueError("-113,\"Undefined header\"");
     return options_.answerBeyondChannels ? "0" + end : std::string();
@@ -168,6 +171,9 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     return ((options_.channelsOn >> (number - 1)) & 1u ? "1" : "0") + end;
   }
   for (const char* pattern : kTriggerModeHeaders) {
+    // Agilent and Keysight choose the trigger type with :TRIGger:MODE; their
+    // mode is the sweep.
+    if ((options_.brand == 2 || options_.brand == 5) && std::string(pattern) == ":TRIGger:MODe") continue;
     const std::string query = std::string(pattern) + "?";
     if (HeaderMatches(query.c_str(), header)) return options_.triggerMode + end;
     if (HeaderMatches(pattern, header)) {
@@ -217,6 +223,13 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
   if (matchesAny({"WFMOutpre:YOFf?", "WFMOutpre:YZEro?", ":WAVeform:YORigin?", ":WAVeform:XORigin?"}, header))
     return "0.0E+0" + end;
   if (HeaderMatches(":WAVeform:YREFerence?", header)) return "128" + end;
+  // Channel settings as a front panel left them: DC coupled, full
+  // bandwidth, a 1:1 probe, centred; the trigger in the middle.
+  if (matchesAny({"CH#:POSition?", ":WAVeform:XREFerence?"}, header)) return "0" + end;
+  if (matchesAny({"CH#:COUPling?", ":CHANnel#:COUPling?"}, header)) return "DC" + end;
+  if (matchesAny({"CH#:BANdwidth?", ":CHANnel#:BWLimit?"}, header)) return "0" + end;
+  if (matchesAny({"CH#:PROBEFunc:EXTAtten?", ":CHANnel#:PROBe?"}, header)) return "1" + end;
+  if (HeaderMatches("HORizontal:POSition?", header)) return "50" + end;
   if (matchesAny({"DATa:SOURce", ":WAVeform:SOURce"}, header)) {
     const int channel = trailingNumber(argument, 0);
     if (channel >= 1 && channel <= options_.channels)
@@ -234,10 +247,24 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     return block(number);
   }
   if (matchesAny({"WFMOutpre?", ":WAVeform:PREamble?"}, header)) return preamble() + end;
-  if (!header.empty() && header.back() == '?') {
+  if (matchesAny({"DATa:ENCdg", "COMM_FORMAT"}, header))
+    signedSamples_ = argument.rfind("RIB", 0) == 0 || common == "COMM_FORMAT";
+  if (HeaderMatches(":WAVeform:FORMat", header)) signedSamples_ = true;
+  if (HeaderMatches(":WAVeform:UNSigned", header)) {
+    signedSamples_ = !(argument == "1" || ::strcasecmp(argument.c_str(), "ON") == 0);
+    settings_["WAVEFORM:UNSIGNED"] = signedSamples_ ? "0" : "1";
+    return std::string();
+  }
+  std::string key = common;
+  if (!key.empty() && key[0] == ':') key.erase(0, 1);
+  if (!key.empty() && key.back() == '?') {
+    key.pop_back();
+    const auto found = settings_.find(key);
+    if (found != settings_.end()) return found->second + end;
     queueError("-113,\"Undefined header\"");
     return std::string();
   }
+  if (!argument.empty()) settings_[key] = argument;
   return std::string();
 }
 
@@ -257,7 +284,11 @@ std::string SimScopeInstrument::block(int channel) const {
     out = "#" + std::to_string(length.size()) + length;
   }
   const size_t sent = options_.shortBlocks ? data.size() / 2 : data.size();
+  const size_t first = out.size();
   out.append(reinterpret_cast<const char*>(data.data()), sent);
+  // Two's complement of the same levels: the top bit flipped.
+  if (signedSamples_)
+    for (size_t i = first; i < out.size(); ++i) out[i] = static_cast<char>(out[i] ^ 0x80);
   if (!options_.shortBlocks) out += options_.brand == 3 ? "\r\n" : "\n";
   return out;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "SimScopeOptions.h"
+#include "SimScopeTelvo.h"
 
 // The instrument side of a simulated oscilloscope: takes one command line at
 // a time and gives the bytes of its reply (none for a set command or an
@@ -43,6 +45,13 @@ class SimScopeInstrument {
   // read.
   mutable std::vector<uint8_t> cachedWave_;
   mutable int cachedChannel_ = -1;
+  // Settings no handler knows, kept as sent, so that a query of the same
+  // header reads them back (the trigger source a driver verifies).
+  std::map<std::string, std::string> settings_;
+  // The encoding the driver asked for: signed bytes (Tektronix RIBINARY,
+  // LeCroy, Keysight without ":WAVeform:UNSigned ON").
+  bool signedSamples_ = false;
+  SimScopeTelvo telvo_;
   int source_ = 1;
   bool armed_ = false;
   int polls_ = 0;

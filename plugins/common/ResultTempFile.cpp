@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,10 @@
 
 namespace {
 
-uint32_t Counter = 0;
+// Rows of several plug-ins, and several processes (QRX and the test
+// programs ctest runs side by side), name their files at once: the process
+// id and an atomic counter keep every name apart.
+std::atomic<uint32_t> Counter{0};
 
 bool CopyFolder(const std::string& folder, char* buffer, int32_t size) {
   if (size > 0) buffer[0] = 0;
@@ -86,12 +90,12 @@ bool MakeResultTempFileName(char* buffer, int32_t size) {
   AppendTempSubfolder(folder, sizeof folder);
   int fallbacks = 0;
   for (;;) {
-    ++Counter;
+    const uint32_t count = ++Counter;
     const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
     char name[1024];
-    const int n = std::snprintf(name, sizeof name, "%sZq%lld_%ld.tmp", folder, ms, long(Counter));
+    const int n = std::snprintf(name, sizeof name, "%sZq%ld_%lld_%ld.tmp", folder, long(::getpid()), ms, long(count));
     if (n > 0 && n <= 259) {
       if (::access(name, F_OK) != 0) {
         if (n >= size) break;

@@ -134,21 +134,51 @@ bool cTrWave::NextTransition(int64_t* time, uint8_t* sample) {
   return NextTransitionGuarded(time, sample, false);
 }
 
+namespace {
+
+// A sample as two little-endian words: the walk compares whole words, not
+// sixteen bytes one by one (the byte stores also stalled the next load).
+struct SampleWords {
+  uint64_t w[2];
+};
+
+// Two 8-byte accesses rather than one of 16: a host that wrote the sample as
+// words then hands them on straight from its stores.
+inline SampleWords LoadWords(const uint8_t* p) {
+  SampleWords s;
+  std::memcpy(&s.w[0], p, 8);
+  std::memcpy(&s.w[1], p + 8, 8);
+  return s;
+}
+
+inline void StoreWords(uint8_t* p, const SampleWords& s) {
+  std::memcpy(p, &s.w[0], 8);
+  std::memcpy(p + 8, &s.w[1], 8);
+}
+
+// Bytes 0..byte of a word.
+inline uint64_t LowBytes(int byte) {
+  return byte >= 7 ? ~uint64_t(0) : (uint64_t(1) << (8 * (byte + 1))) - 1;
+}
+
+}  // namespace
+
 bool cTrWave::NextTransitionGuarded(int64_t* time, uint8_t* sample, bool stallGuard) {
   if (!sample || position_ >= rangeEnd_ || position_ == -1) {
     if (time) *time = position_;
     return false;
   }
+  const SampleWords mask = LoadWords(mask_);
+  SampleWords last = LoadWords(last_);
   currentChange_ = position_;
   position_ = Lookup(position_, sample);
   int stalls = 0;
   while (position_ != -1) {
-    int i = 0;
-    for (; i < kSampleBytes; ++i) {
-      sample[i] &= mask_[i];
-      if (sample[i] != last_[i]) break;
-    }
-    if (i == kSampleBytes) {
+    const SampleWords raw = LoadWords(sample);
+    const SampleWords masked = {{raw.w[0] & mask.w[0], raw.w[1] & mask.w[1]}};
+    const uint64_t diff0 = masked.w[0] ^ last.w[0];
+    const uint64_t diff1 = masked.w[1] ^ last.w[1];
+    if ((diff0 | diff1) == 0) {
       // No selected channel changed: read on.
       currentChange_ = position_;
       const int64_t asked = position_;
@@ -163,8 +193,22 @@ bool cTrWave::NextTransitionGuarded(int64_t* time, uint8_t* sample, bool stallGu
       }
       continue;
     }
-    if (!glitchMerge_) break;
-    for (int k = i + 1; k < kSampleBytes; ++k) sample[k] &= mask_[k];
+    if (!glitchMerge_) {
+      // The sample goes back masked up to its first changed byte and as read
+      // after it, as a byte-wise compare that stops there leaves it.
+      uint64_t out0 = masked.w[0];
+      uint64_t out1 = raw.w[1];
+      if (diff0 != 0) {
+        const uint64_t low = LowBytes(__builtin_ctzll(diff0) / 8);
+        out0 = (masked.w[0] & low) | (raw.w[0] & ~low);
+      } else {
+        const uint64_t low = LowBytes(__builtin_ctzll(diff1) / 8);
+        out1 = (masked.w[1] & low) | (raw.w[1] & ~low);
+      }
+      StoreWords(sample, {{out0, out1}});
+      break;
+    }
+    StoreWords(sample, masked);
     if (position_ - currentChange_ > 1) break;
     uint8_t after[kSampleBytes];
     Lookup(position_, after);
@@ -172,11 +216,13 @@ bool cTrWave::NextTransitionGuarded(int64_t* time, uint8_t* sample, bool stallGu
     // A one-sample pulse of the glitch channel: skip it.
     currentChange_ = position_;
     std::memcpy(last_, sample, kSampleBytes);
+    last = masked;
     const int64_t asked = position_;
     position_ = Lookup(position_, sample);
     if (stallGuard) stalls = (position_ != -1 && position_ <= asked) ? 1 : 0;
   }
-  for (int i = 0; i < kSampleBytes; ++i) last_[i] = sample[i] & mask_[i];
+  const SampleWords ended = LoadWords(sample);
+  StoreWords(last_, {{ended.w[0] & mask.w[0], ended.w[1] & mask.w[1]}});
   if (position_ == -1) position_ = rangeEnd_;
   if (time) *time = currentChange_;
   return position_ != -1;

@@ -107,14 +107,25 @@ class I2cTestBus {
   static int32_t* AbortOf() { return &current_->abort_; }
 
   static int64_t Lookup(int64_t sample, void* out) {
-    const auto& runs = current_->runs_;
-    auto it =
-        std::upper_bound(runs.begin(), runs.end(), sample, [](int64_t s, const Run& r) { return s < r.at; });
-    if (it == runs.begin()) it = runs.begin() + 1;
+    I2cTestBus& bus = *current_;
+    const auto& runs = bus.runs_;
+    // A decoder walks forward: the run after the last one asked for is
+    // tried before searching, as the host's lookup cache does.
+    size_t k = bus.cursor_;
+    if (!bus.Holds(k, sample)) {
+      if (bus.Holds(k + 1, sample)) {
+        ++k;
+      } else {
+        auto it = std::upper_bound(runs.begin(), runs.end(), sample,
+                                   [](int64_t s, const Run& r) { return s < r.at; });
+        k = it == runs.begin() ? 0 : size_t(it - runs.begin()) - 1;
+      }
+    }
+    bus.cursor_ = k;
     std::memset(out, 0, 16);
-    static_cast<uint8_t*>(out)[0] = (it - 1)->levels;
-    if (it == runs.end()) return sample < current_->end_ ? current_->end_ : -1;
-    return it->at;
+    static_cast<uint8_t*>(out)[0] = runs[k].levels;
+    if (k + 1 == runs.size()) return sample < bus.end_ ? bus.end_ : -1;
+    return runs[k + 1].at;
   }
 
   // The capture as a VCD file (1 ns per sample), the way sigrok reads it.
@@ -170,7 +181,16 @@ class I2cTestBus {
     runs_.push_back({at, levels});
   }
 
+  // Whether run k is the run in force at sample (samples before the first
+  // run belong to it).
+  bool Holds(size_t k, int64_t sample) const {
+    if (k >= runs_.size()) return false;
+    if (sample < runs_[k].at && k != 0) return false;
+    return k + 1 == runs_.size() || sample < runs_[k + 1].at;
+  }
+
   static inline I2cTestBus* current_ = nullptr;
+  size_t cursor_ = 0;
   int64_t quarter_;
   int64_t now_ = 0;
   int64_t end_ = 0;

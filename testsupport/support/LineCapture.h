@@ -66,14 +66,32 @@ class LineCapture {
   static int64_t Lookup(int64_t sample, void* out) {
     const LineCapture* self = Current();
     const auto& runs = self->runs_;
-    auto it =
-        std::upper_bound(runs.begin(), runs.end(), sample, [](int64_t s, const Run& r) { return s < r.at; });
-    if (it == runs.begin()) it = runs.begin() + 1;
-    std::memset(out, 0, 16);
-    const uint32_t levels = (it - 1)->levels;
-    std::memcpy(out, &levels, sizeof levels);
-    if (it == runs.end()) return sample < self->end_ ? self->end_ : -1;
-    return it->at;
+    // Each reader of a decoder walks forward from its own last answer: the
+    // run of one of the last few answers, or the run after it, is tried
+    // before searching, as the host's lookup cache does.
+    size_t k = runs.size();
+    for (size_t& cursor : self->cursors_) {
+      if (self->Holds(cursor, sample)) {
+        k = cursor;
+        break;
+      }
+      if (self->Holds(cursor + 1, sample)) {
+        k = ++cursor;
+        break;
+      }
+    }
+    if (k == runs.size()) {
+      auto it = std::upper_bound(runs.begin(), runs.end(), sample,
+                                 [](int64_t s, const Run& r) { return s < r.at; });
+      k = it == runs.begin() ? 0 : size_t(it - runs.begin()) - 1;
+      self->cursors_[self->nextCursor_++ % kCursors] = k;
+    }
+    // Stored as two words, the way the capture walk reads a sample.
+    const uint64_t words[2] = {runs[k].levels, 0};
+    std::memcpy(out, &words[0], 8);
+    std::memcpy(static_cast<uint8_t*>(out) + 8, &words[1], 8);
+    if (k + 1 >= runs.size()) return sample < self->end_ ? self->end_ : -1;
+    return runs[k + 1].at;
   }
 
   // One VCD signal per name (line i = names[i]); one time unit per sample.
@@ -99,6 +117,18 @@ class LineCapture {
   }
 
  private:
+  // Whether run k is the run in force at sample (samples before the first
+  // run belong to it).
+  bool Holds(size_t k, int64_t sample) const {
+    if (k >= runs_.size()) return false;
+    if (k != 0 && sample < runs_[k].at) return false;
+    return k + 1 == runs_.size() || sample < runs_[k + 1].at;
+  }
+
+  static constexpr int kCursors = 4;
+  mutable size_t cursors_[kCursors] = {};
+  mutable unsigned nextCursor_ = 0;
+
   static const LineCapture*& Current() {
     static const LineCapture* current = nullptr;
     return current;

@@ -1,7 +1,7 @@
 // SimScope: one simulated oscilloscope for trying QRX by hand.
 //   SimScope [--brand N] [--port P] [--pty] [--channels N] [--points N]
 //            [--polls N] [--silent] [--short-blocks] [--indefinite-blocks]
-//            [--oversize N] [--wrong-identity] [--refuse PREFIX]...
+//            [--oversize N] [--wrong-identity] [--no-extra-channels] [--refuse PREFIX]...
 // Prints "TCP 127.0.0.1:<port>" and, with --pty, "PTY <path>", then serves
 // until it is interrupted.
 #include <csignal>
@@ -24,7 +24,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: SimScope [--brand N] [--port P] [--pty] [--channels N] [--points N] [--polls N]\n"
                "                [--silent] [--short-blocks] [--indefinite-blocks] [--oversize N]\n"
-               "                [--wrong-identity] [--refuse PREFIX]...\n");
+               "                [--wrong-identity] [--no-extra-channels] [--refuse PREFIX]...\n");
   return 2;
 }
 
@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
       ok = number(1, 64, &options.oversizeFactor);
     else if (option == "--wrong-identity")
       options.wrongIdentity = true;
+    else if (option == "--no-extra-channels")
+      options.answerBeyondChannels = false;
     else if (option == "--refuse" && hasValue)
       options.refusedPrefixes.push_back(argv[++i]);
     else

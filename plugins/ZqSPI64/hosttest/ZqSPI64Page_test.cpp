@@ -45,6 +45,7 @@
 #include "la/toolbar/LaToolBarForm.h"
 #include "la/waveform/WaveformArea.h"
 #include "widgets/ProtocolPickerWidget.h"
+#include "widgets/ZqTableView.h"
 
 namespace {
 
@@ -312,11 +313,11 @@ TEST_F(SpiPageDecode, CaptureAddSpiFromTheMenuAndSeeTheTrafficLabelledAndReporte
 
   // The report view: SDI and SDO rows with the words, Idle rows between
   // the frames.
-  QTableView* report = page_->ReportView();
+  ZqTableView* report = page_->ReportView();
   ASSERT_NE(report, nullptr);
   EXPECT_TRUE(report->isVisible());
-  ASSERT_EQ(report->model(), decoder->ReportModel());
-  QAbstractItemModel* model = report->model();
+  ASSERT_EQ(report->Model(), decoder->ReportModel());
+  QAbstractItemModel* model = report->Model();
   ASSERT_GT(model->rowCount(), 2);
   EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Status(8 bits data)");
   std::vector<uint8_t> sdi, sdo;

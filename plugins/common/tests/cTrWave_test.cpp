@@ -287,4 +287,106 @@ TEST(cTrWave, PairIntervalAndTwoChannelWidths) {
   EXPECT_EQ(wave.EstimatePairInterval(0, 1), 0u);
 }
 
+// The walk compares and masks whole words; what it hands back must be what a
+// byte-by-byte walk gives: the same times and the same sixteen bytes (masked
+// up to the first changed byte, as read after it), glitch merging or not.
+struct ModelWalk {
+  const _PLUGINCFG* cfg;
+  int64_t end;
+  int64_t position = 0, change = 0;
+  uint8_t mask[16] = {}, last[16] = {};
+  bool merge = false;
+  int mergeChannel = 0;
+
+  int64_t look(int64_t t, uint8_t* s) const { return cfg->lookupSample(t, s); }
+  void start(int64_t t, uint8_t* s) {
+    position = change = look(t, s);
+    for (int i = 0; i < 16; ++i) last[i] = s[i] & mask[i];
+  }
+  bool next(int64_t* time, uint8_t* s) {
+    if (position >= end || position == -1) {
+      *time = position;
+      return false;
+    }
+    change = position;
+    position = look(position, s);
+    while (position != -1) {
+      int i = 0;
+      for (; i < 16; ++i) {
+        s[i] &= mask[i];
+        if (s[i] != last[i]) break;
+      }
+      if (i == 16) {
+        change = position;
+        position = look(position, s);
+        continue;
+      }
+      if (!merge) break;
+      for (int k = i + 1; k < 16; ++k) s[k] &= mask[k];
+      if (position - change > 1) break;
+      uint8_t after[16];
+      look(position, after);
+      if (cTrWave::ChannelBit(s, mergeChannel) == cTrWave::ChannelBit(after, mergeChannel)) break;
+      change = position;
+      std::memcpy(last, s, 16);
+      position = look(position, s);
+    }
+    for (int i = 0; i < 16; ++i) last[i] = s[i] & mask[i];
+    if (position == -1) position = end;
+    *time = change;
+    return position != -1;
+  }
+};
+
+TEST(cTrWave, WordWalkHandsBackWhatAByteWalkDoes) {
+  uint32_t seed = 12345;
+  auto random = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  const std::vector<std::vector<int>> channelSets = {{0}, {0, 1}, {7, 8}, {3, 70}, {127}, {12, 64, 100}};
+  for (bool merge : {false, true}) {
+    for (const std::vector<int>& channels : channelSets) {
+      Capture.clear();
+      int64_t t = 0;
+      for (int r = 0; r < 400; ++r) {
+        Record rec{t, {}};
+        // Few bits move per record, some of them on the selected channels.
+        if (r > 0) std::memcpy(rec.bytes, Capture.back().bytes, 16);
+        for (int flips = int(random() % 3); flips >= 0; --flips) {
+          const int bit = random() % 2 ? channels[random() % channels.size()] : int(random() % 128);
+          rec.bytes[bit >> 3] ^= uint8_t(1u << (bit & 7));
+        }
+        Capture.push_back(rec);
+        t += 1 + random() % 3;
+      }
+      _PLUGINCFG cfg = makeConfig(200000000);
+      cTrWave wave;
+      wave.SetTimeRange(&cfg, 0, t + 10, 0, 0);
+      wave.ClearChannels();
+      ModelWalk model{&cfg, wave.EndTime()};
+      for (int c : channels) {
+        wave.AddChannel(c);
+        model.mask[c >> 3] |= uint8_t(1u << (c & 7));
+      }
+      wave.SetGlitchMerge(merge, channels[0]);
+      model.merge = merge;
+      model.mergeChannel = channels[0];
+      uint8_t a[16], b[16];
+      wave.GetSampleAt(0, a);
+      model.start(0, b);
+      for (int step = 0; step < 1000; ++step) {
+        int64_t ta = 0, tb = 0;
+        const bool moreA = wave.NextTransition(&ta, a);
+        const bool moreB = model.next(&tb, b);
+        ASSERT_EQ(moreA, moreB) << step;
+        ASSERT_EQ(ta, tb) << step;
+        ASSERT_EQ(std::vector<uint8_t>(a, a + 16), std::vector<uint8_t>(b, b + 16))
+            << "step " << step << " merge " << merge << " channel " << channels[0];
+        if (!moreA) break;
+      }
+    }
+  }
+}
+
 }  // namespace

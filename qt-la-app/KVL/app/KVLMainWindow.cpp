@@ -12,7 +12,9 @@
 
 #include "device/DeviceApi.h"
 #include "device/DeviceLibrary.h"
-#include "pa/PAInitDlg.h"
+#include "dso/dialogs/DsoStackMenu.h"
+#include "pa/dialogs/PAAboutDlg.h"
+#include "pa/dialogs/PAInitDlg.h"
 #include "core/PathUtil.h"
 #include "core/Version.h"
 #include "core/WorkDirectories.h"
@@ -53,6 +55,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   connect(ui_->actionSave, &QAction::triggered, this, [this] { onSave_triggered(); });
   connect(ui_->actionSave_As, &QAction::triggered, this, &KVLMainWindow::onSaveAs_triggered);
   connect(ui_->actionSave_All, &QAction::triggered, this, [this] { onSaveAll_triggered(false); });
+  (new DsoStackMenu(this))->AddTo(ui_->menuBar);
 
   deviceManager_ = std::make_unique<cDeviceManager>();
   memManager_ = std::make_unique<cMemManager>();
@@ -274,4 +277,9 @@ void KVLMainWindow::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   emit exited();
+}
+
+void KVLMainWindow::on_action_About_triggered() {
+  PAAboutDlg about(this);
+  about.exec();
 }

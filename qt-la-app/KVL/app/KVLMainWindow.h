@@ -183,6 +183,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   bool onAutoSave_triggered(QMdiSubWindow* sub);
   void onAutoSave_triggered(QMdiSubWindow* sub, bool paLogger);
 
+  void on_action_About_triggered();
+
   // Remote control (KVLMainWindow_Remote.cpp).
   void receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, const QStringList& iaPara,
                        const QStringList& iaRegExpStr);

@@ -24,7 +24,7 @@
 #include "widgets/HintMsgWidget.h"
 #include "app/KVLMainWindow.h"
 #include "core/LastEnvironmentFile.h"
-#include "pa/PAInitDlg.h"
+#include "pa/dialogs/PAInitDlg.h"
 #include "pages/VirtualSubWindow.h"
 #include "pages/PAWaitStopDlg.h"
 #include "core/PathUtil.h"

@@ -35,10 +35,26 @@ int64_t HostLookupSample(int64_t sample, void* sampleOut) {
   const qint64 lo = sample * p;
   const qint64 hi = lo + p - 1;
   qint64 g = -1;
+  int slot = -1;
   const qint64 c = run->cacheIndex;
   if (c >= 0 && c < d) {
     const qint64 t = qint64(source.TimeStampAt(c));
     if (lo <= t && t <= hi) g = c;
+  }
+  if (g < 0 && lo >= 0) {
+    // A slot serves only a record that the search below would find too: one
+    // inside the window that is not the last record and is the last one in
+    // the window.
+    for (int k = 0; k < DecodeRun::kReaderSlots; ++k) {
+      const qint64 r = run->readerSlots[k];
+      if (r <= 0 || r >= d - 1) continue;
+      const qint64 t = qint64(source.TimeStampAt(r));
+      if (lo <= t && t <= hi && qint64(source.TimeStampAt(r + 1)) > hi) {
+        g = r;
+        slot = k;
+        break;
+      }
+    }
   }
   if (g < 0) {
     if (lo < 0 || lo >= qint64(source.TimeStampAt(d - 1))) {
@@ -60,10 +76,23 @@ int64_t HostLookupSample(int64_t sample, void* sampleOut) {
     }
     g = first > 0 ? first - 1 : 0;
   }
+  // The sample is assembled in registers and stored as two words: a reader
+  // that loads it as words then takes them straight from the stores.
   const int width = std::min(source.BytesPerSample(), kSampleOutBytes);
-  std::memset(out, 0, kSampleOutBytes);
-  if (width > 0) std::memcpy(out, source.SampleAt(g), size_t(width));
+  uint64_t words[2] = {0, 0};
+  if (width > 0) {
+    const uchar* bytes = source.SampleAt(g);
+    for (int i = 0; i < width; ++i) words[i >> 3] |= uint64_t(bytes[i]) << (8 * (i & 7));
+  }
+  std::memcpy(out, &words[0], 8);
+  std::memcpy(out + 8, &words[1], 8);
   if (g < d - 1) {
+    if (slot < 0) {
+      for (int k = 0; k < DecodeRun::kReaderSlots && slot < 0; ++k)
+        if (run->readerSlots[k] == g) slot = k;
+      if (slot < 0) slot = int(run->nextSlot++ % DecodeRun::kReaderSlots);
+    }
+    run->readerSlots[slot] = g + 1;
     run->cacheIndex = g + 1;
     return qint64(source.TimeStampAt(g + 1)) / p;
   }

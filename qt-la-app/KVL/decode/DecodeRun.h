@@ -23,9 +23,21 @@ struct DecodeRun {
   const DecodeCaptureSource* source = nullptr;
   quint64 psPerSample = 1;
   qint64 cacheIndex = 0;
+  // Where the other readers of the decode (a plug-in may walk the capture
+  // with several at once) continue: each slot holds the record after one
+  // recent answer. Used only where it gives what the search would.
+  static constexpr int kReaderSlots = 4;
+  qint64 readerSlots[kReaderSlots] = {};
+  unsigned nextSlot = 0;
   DecodeOutputBuffer* output = nullptr;
   int32_t abortFlag = 0;
   std::atomic<bool> stopRequested{false};
+
+  void ResetLookupCache() {
+    cacheIndex = 0;
+    for (qint64& slot : readerSlots) slot = 0;
+    nextSlot = 0;
+  }
 
   void RequestStop() {
     stopRequested = true;

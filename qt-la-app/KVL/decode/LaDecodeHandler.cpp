@@ -405,7 +405,7 @@ void LaDecodeHandler::PrepareDecodeRecord(const QString& libraryFileName) {
   cfg_.hostWord400 = 0;
   run_.stopRequested = false;
   run_.abortFlag = 0;
-  run_.cacheIndex = 0;
+  run_.ResetLookupCache();
   run_.source = source_;
   run_.psPerSample = PsPerSample();
   run_.output = &output_;

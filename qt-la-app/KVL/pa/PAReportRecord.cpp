@@ -1,8 +1,11 @@
 #include "pa/PAReportRecord.h"
 
+#include "pa/records/PARowMatch.h"
+
 #include <QDataStream>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -280,6 +283,8 @@ bool PAReportRecord::MatchesCell(int cell, const PAReportRecord& pattern) const 
   if (cell < 0 || cell >= kCellCount || !cells[cell].isValid()) return false;
   const QString text = pattern.CellText(cell);
   if (text.isEmpty()) return false;
+  if (const PARowMatchContext* context = PAMatchScope::Current())
+    return MatchCellByColumn(*this, cell, text, *context);
   return CellText(cell).contains(text, Qt::CaseInsensitive);
 }
 
@@ -288,6 +293,14 @@ bool PAReportRecord::MatchesPattern(const PAReportRecord& pattern) const {
   if (column == 0) {
     const QString text = pattern.CellText(0);
     if (text.isEmpty()) return false;
+    if (const PARowMatchContext* context = PAMatchScope::Current()) {
+      const PAColumnTable* table = listId < 2 ? context->tables[listId].get() : nullptr;
+      const int cellsWithColumns = table ? std::min(table->count() - 1, int(kCellCount)) : 0;
+      for (int i = 0; i < cellsWithColumns; ++i) {
+        if (MatchCellByColumn(*this, i, text, *context)) return true;
+      }
+      return false;
+    }
     for (int i = 0; i < kCellCount; ++i) {
       if (cells[i].isValid() && CellText(i).contains(text, Qt::CaseInsensitive)) return true;
     }

@@ -37,8 +37,9 @@ class PAReportRecord {
 
   // Search match. In a pattern the flags byte holds the column searched
   // (0: any cell, n: cell n - 1) and the cells hold the search texts (cell 0
-  // for the any-cell search). A cell matches when its text contains the
-  // pattern text, ignoring case.
+  // for the any-cell search). Inside a PAMatchScope a cell matches when the
+  // text its column shows for it contains the pattern text, ignoring case;
+  // without one, when its own text does.
   bool MatchesPattern(const PAReportRecord& pattern) const;
   bool MatchesCell(int cell, const PAReportRecord& pattern) const;
 

@@ -7,6 +7,10 @@
 
 // Colour choosers and defaults of labels, cursors and graphics.
 extern const QRgb ColorPalette16[16];
+// Cursor colours of the report views: cursor i ("A" + i) is drawn in
+// CursorPalette16[CursorColorIndex26[i]].
+extern const QRgb CursorPalette16[16];
+extern const int CursorColorIndex26[26];
 // The customized-report thread.
 extern const QRgb ReportColors18[18];
 // Row colours of the protocol-analyzer record model (entry 15, black, also

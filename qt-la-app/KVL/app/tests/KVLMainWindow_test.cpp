@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QSignalSpy>
+#include <QTimer>
+#include <string>
+#include <vector>
 
 #include "core/tests/ConfiguredFolder.h"
 #include "device/DeviceLibrary.h"
 #include "core/EnvSettings.h"
 #include "app/KVLMainWindow.h"
-#include "pa/PAInitDlg.h"
+#include "pa/dialogs/PAAboutDlg.h"
+#include "pa/dialogs/PAInitDlg.h"
+#include "zqplatform/Sleep.h"
 #include "core/WorkDirectories.h"
 #include "app/cDeviceManager.h"
 #include "core/cEnvFile.h"
@@ -42,6 +50,81 @@ TEST(KVLMainWindowTest, StartShowsTheWindowInDemoModeWithoutDevices) {
   EXPECT_EQ(window.windowTitle(), "Telvo Sylvanter     (Ver:" + QCoreApplication::applicationVersion() +
                                       (QCoreApplication::applicationVersion().isEmpty() ? "2.2.8" : "") +
                                       ", Demo mode)");
+}
+
+// Every text the splash's message line paints, in order, without repeats.
+class SplashPaints : public QObject {
+ public:
+  std::vector<std::string> texts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->objectName() == "m_StartupMsg") {
+      const std::string text = static_cast<QLabel*>(watched)->text().toStdString();
+      if (texts.empty() || texts.back() != text) texts.push_back(text);
+    }
+    return false;
+  }
+};
+
+// The worker's messages cross threads as queued signals; each must still
+// be painted on the splash, in the order start-up sends them.
+TEST(KVLMainWindowTest, StartupMessagesArePaintedOnTheSplashInOrder) {
+  const double scale = zqplatform::sleepScale();
+  zqplatform::setSleepScale(0);
+  SplashPaints paints;
+  qApp->installEventFilter(&paints);
+  KVLMainWindow window(nullptr);
+  window.StartupDelayMs = 0;
+  window.Start();
+  qApp->removeEventFilter(&paints);
+  zqplatform::setSleepScale(scale);
+
+  std::vector<std::string> shown;
+  // A busy window system may paint a message twice; the order is what counts.
+  for (const std::string& text : paints.texts)
+    if (text != "Initialize..." && (shown.empty() || shown.back() != text)) shown.push_back(text);
+  // The first message can arrive before the window system has exposed the
+  // splash (it is then shown when the splash appears, but not painted as a
+  // separate step): what is painted must follow start-up's order, and the
+  // last message must be painted.
+  const std::vector<std::string> expected = {"Demo mode", "Load System Environment..."};
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), expected.back());
+  size_t next = 0;
+  for (const std::string& text : shown) {
+    while (next < expected.size() && expected[next] != text) ++next;
+    EXPECT_LT(next, expected.size()) << "painted out of order: " << text;
+  }
+  EXPECT_EQ(window.splash()->windowTitle(), "QRX Startup");
+}
+
+TEST(KVLMainWindowTest, HelpAboutRunsTheAboutBoxModally) {
+  KVLMainWindow window(nullptr);
+  window.show();
+  QAction* about = window.findChild<QAction*>("action_About");
+  ASSERT_NE(about, nullptr);
+  bool inMenuBar = false;
+  for (QAction* menu : window.menuBar()->actions())
+    if (menu->menu() && menu->menu()->actions().contains(about)) inMenuBar = true;
+  EXPECT_TRUE(inMenuBar);
+
+  QString title;
+  bool modal = false;
+  QWidget* parent = nullptr;
+  QTimer::singleShot(0, &window, [&] {
+    auto* box = qobject_cast<PAAboutDlg*>(QApplication::activeModalWidget());
+    if (!box) return;
+    title = box->windowTitle();
+    modal = box->isModal();
+    parent = box->parentWidget();
+    box->close();
+  });
+  about->trigger();
+  EXPECT_EQ(title, "About Protocol Analyzer");
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(parent, &window);
+  EXPECT_EQ(window.findChild<PAAboutDlg*>(), nullptr);  // gone once closed
 }
 
 TEST(KVLMainWindowTest, RestoreClearsTheCrashMarkAfterAStart) {

@@ -69,6 +69,9 @@ class zQListFileExt final : public zQListBase<T> {
     count_.store(0, std::memory_order_relaxed);
     pagesWritten_ = 0;
     memoryPages_.clear();
+    // The pages before the clear are no longer referenced; a long capture
+    // run again and again would otherwise grow the file without end.
+    if (fd_ >= 0 && ::ftruncate(fd_, 0) == 0) fileEnd_ = 0;
     const std::thread::id me = std::this_thread::get_id();
     for (auto& slot : slots_) {
       if (slot->owned && slot->thread != me) {
@@ -158,6 +161,7 @@ class zQListFileExt final : public zQListBase<T> {
 
     guard.lock();
     if (slot.owned && slot.page == buffer) {
+      if (!ok) fileError_.store(true, std::memory_order_relaxed);
       slot.pageNo = ok ? p : -1;
       slot.valid = ok ? kPageRows : 0;
       slot.generation = generation;
@@ -322,7 +326,8 @@ class zQListFileExt final : public zQListBase<T> {
       }
       pos += used;
     }
-    if (!ok) fileError_.store(true, std::memory_order_relaxed);
+    // A failed read counts as a file error only when no Clear emptied the
+    // file meanwhile (the caller knows).
     return ok;
   }
 

@@ -4,16 +4,30 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
+#include <thread>
+#include <utility>
+
+namespace {
+size_t CoresForCompression() { return std::max<size_t>(1, std::thread::hardware_concurrency()); }
+}  // namespace
 
 zQDataStream::zQDataStream(QByteArray* array, QIODevice::OpenMode mode)
-    : outer_(new QDataStream(array, mode)) {
+    : outer_(new QDataStream(array, mode)), maxInFlight_(CoresForCompression()) {
   current_ = outer_;
 }
 
-zQDataStream::zQDataStream(QIODevice* device) : outer_(new QDataStream(device)) { current_ = outer_; }
+zQDataStream::zQDataStream(QIODevice* device)
+    : outer_(new QDataStream(device)), maxInFlight_(CoresForCompression()) {
+  current_ = outer_;
+}
 
 zQDataStream::~zQDataStream() {
+  // Blocks still compressing hold only their own copies: let them finish.
+  for (std::future<QByteArray>& f : compressing_)
+    if (f.valid()) f.wait();
   // Close() normally released them; a stream destroyed without it must not leak.
   delete inner_;
   delete outer_;
@@ -32,6 +46,7 @@ void zQDataStream::SetCompressed(bool on) {
     current_ = inner_;
   } else {
     // Nothing pending is dropped: a block still open is stored first.
+    StorePending(0);
     if (writePending_ && !block_.isEmpty()) {
       *outer_ << CompressBlock(block_, -1);
       NoteStatus();
@@ -57,13 +72,31 @@ QDataStream::Status zQDataStream::status() const { return status_; }
 void zQDataStream::FlushWriteBlock() {
   if (!compressed_) return;
   if (block_.size() > kBlockLimit) {
-    *outer_ << CompressBlock(block_, -1);
-    block_.clear();
+    QByteArray full;
+    full.swap(block_);
     NewInnerStream();
     current_ = inner_;
-    NoteStatus();
+    if (maxInFlight_ <= 1) {
+      *outer_ << CompressBlock(full, -1);
+      NoteStatus();
+    } else {
+      compressing_.push_back(
+          std::async(std::launch::async, [data = std::move(full)] { return CompressBlock(data, -1); }));
+      StorePending(maxInFlight_ - 1);
+    }
   }
   writePending_ = true;
+}
+
+void zQDataStream::StorePending(size_t keep) {
+  while (!compressing_.empty()) {
+    std::future<QByteArray>& front = compressing_.front();
+    const bool done = front.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!done && compressing_.size() <= keep) break;
+    *outer_ << front.get();
+    compressing_.pop_front();
+    NoteStatus();
+  }
 }
 
 void zQDataStream::FillReadBlock() {
@@ -87,6 +120,7 @@ void zQDataStream::FillReadBlock() {
 
 bool zQDataStream::Close() {
   if (!outer_) return status_ == QDataStream::Ok;
+  StorePending(0);
   if (writePending_ && compressed_ && !block_.isEmpty()) {
     *outer_ << CompressBlock(block_, -1);
     NoteStatus();

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
+#include <future>
+
 // The serialisation stream of page files and in-memory page images: Qt's
 // QDataStream encoding (big-endian), plus block compression that the caller
 // switches on after a plain header. From then on everything written goes
@@ -14,6 +17,11 @@
 // takes it past 10 MiB (and at Close); reads refill the block one stored
 // byte array at a time. A block ends only between two write calls, so a
 // reader that repeats the writer's calls never reads across a block end.
+//
+// Blocks are compressed independently, so full blocks are compressed on
+// other cores while the writer goes on (up to one block per core in
+// flight) and stored in their order: the bytes are those of compressing
+// them one after another.
 //
 // Not thread-safe: one stream is used by one thread. Close() is called
 // exactly once before destruction.
@@ -87,6 +95,9 @@ class zQDataStream {
   }
 
   void FlushWriteBlock();
+  // Stores compressed blocks in order: every finished one at the front, and
+  // waits for more until at most `keep` are in flight.
+  void StorePending(size_t keep);
   void FillReadBlock();
   void NewInnerStream();
   void NoteStatus();
@@ -98,4 +109,6 @@ class zQDataStream {
   QDataStream* current_ = nullptr;
   bool writePending_ = false;
   QDataStream::Status status_ = QDataStream::Ok;
+  std::deque<std::future<QByteArray>> compressing_;
+  size_t maxInFlight_ = 1;
 };

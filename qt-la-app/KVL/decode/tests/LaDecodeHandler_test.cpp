@@ -630,4 +630,39 @@ TEST(HostLookupSample, AnswersTheStateAndTheNextChange) {
   SetCurrentDecode(nullptr);
 }
 
+// Several readers of one decode walk the capture at once. Whatever the
+// reader slots serve must be what the lookup gives without them for the same
+// cache: the same state bytes and next change, also where records share a
+// sample window and at the last record.
+TEST(HostLookupSample, InterleavedReadersGetWhatTheSearchGives) {
+  SyntheticCapture capture(2);
+  uint64_t t = 0;
+  for (int i = 0; i < 300; ++i) {
+    t += (i % 7 == 3) ? 400 : 1000 * uint64_t(1 + i % 4);  // some records share a 1000 ps sample
+    capture.Add(t, quint32(i * 37));
+  }
+  DecodeRun run, reference;
+  run.source = reference.source = &capture;
+  run.psPerSample = reference.psPerSample = 1000;
+  const int64_t lastSample = int64_t(t / 1000);
+  int64_t position[3] = {0, 5, 40};
+  for (int step = 0; step < 2000; ++step) {
+    const int reader = (step + step / 5) % 3;
+    const int64_t asked = position[reader];
+    reference.ResetLookupCache();
+    reference.cacheIndex = run.cacheIndex;
+    uint8_t got[16], want[16];
+    std::memset(got, 0xEE, sizeof got);
+    std::memset(want, 0xDD, sizeof want);
+    SetCurrentDecode(&reference);
+    const int64_t expected = HostLookupSample(asked, want);
+    SetCurrentDecode(&run);
+    const int64_t answer = HostLookupSample(asked, got);
+    SetCurrentDecode(nullptr);
+    ASSERT_EQ(answer, expected) << "step " << step << " sample " << asked;
+    ASSERT_EQ(0, std::memcmp(got, want, sizeof got)) << "step " << step << " sample " << asked;
+    position[reader] = answer >= 0 ? answer : (asked * 13 + 7) % (lastSample + 2);
+  }
+}
+
 }  // namespace

@@ -29,45 +29,45 @@ CaptureSettingsBlock::CaptureSettingsBlock() : table(std::make_unique<LaTrigReco
   record.Clear();
 }
 
-void CaptureSettingsBlock::WriteSegmentRecord(zQDataStream& out, const DsoSegmentRecord& r) {
-  const qint64 count = r.data.isEmpty() ? 0 : r.sampleCount;
-  out << r.legacyZero << r.vertical3 << r.vertical1 << r.vertical2 << r.scaleCode << r.triggerIndex << count
-      << r.periodPs << r.channelState << r.scaleInverted << r.kind << r.extra;
+void CaptureSettingsBlock::WriteSegmentRecord(zQDataStream& out, const DsoChannelWaveform& r) {
+  const qint64 count = r.samples.isEmpty() ? 0 : r.length;
+  out << r.spareValue << r.gain << r.countOffset << r.levelOffset << r.probeFactor << r.triggerIndex << count
+      << r.sampleInterval << r.flags << r.currentProbe << r.brand << r.pageFlags;
 }
 
-void CaptureSettingsBlock::WriteSegments(zQDataStream& out, const std::vector<DsoSegmentRecord>& segments,
+void CaptureSettingsBlock::WriteSegments(zQDataStream& out, const std::vector<DsoChannelWaveform>& segments,
                                          int pairs, bool twoBytesForKind3) {
   const int records = qMin<int>(2 * pairs, int(segments.size()));
   for (int i = 0; i < records; ++i) WriteSegmentRecord(out, segments[size_t(i)]);
   for (int i = 0; i < records; ++i) {
-    const DsoSegmentRecord& r = segments[size_t(i)];
-    if (r.data.isEmpty() || r.sampleCount == 0) continue;
-    const qint64 bytes = r.sampleCount * (twoBytesForKind3 ? r.BytesPerSample() : 1);
-    out.writeRawData(r.data.constData(), int(qMin<qint64>(bytes, r.data.size())));
+    const DsoChannelWaveform& r = segments[size_t(i)];
+    if (r.samples.isEmpty() || r.length == 0) continue;
+    const qint64 bytes = r.length * (twoBytesForKind3 ? r.BytesPerSample() : 1);
+    out.writeRawData(r.samples.constData(), int(qMin<qint64>(bytes, r.samples.size())));
   }
 }
 
 bool CaptureSettingsBlock::ReadSegmentRecords(zQDataStream& in, int version, int count,
-                                              std::vector<DsoSegmentRecord>* out, QString* error) {
-  out->assign(size_t(count), DsoSegmentRecord());
-  for (DsoSegmentRecord& r : *out) {
-    in >> r.legacyZero >> r.vertical3 >> r.vertical1 >> r.vertical2 >> r.scaleCode >> r.triggerIndex;
+                                              std::vector<DsoChannelWaveform>* out, QString* error) {
+  out->assign(size_t(count), DsoChannelWaveform());
+  for (DsoChannelWaveform& r : *out) {
+    in >> r.spareValue >> r.gain >> r.countOffset >> r.levelOffset >> r.probeFactor >> r.triggerIndex;
     if (version > 122) {
-      in >> r.sampleCount;
+      in >> r.length;
     } else {
       qint32 n = 0;
       in >> n;
-      r.sampleCount = n;
+      r.length = n;
     }
-    in >> r.periodPs >> r.channelState >> r.scaleInverted;
-    if (version > 105) in >> r.kind;
-    if (version > 121) in >> r.extra;
+    in >> r.sampleInterval >> r.flags >> r.currentProbe;
+    if (version > 105) in >> r.brand;
+    if (version > 121) in >> r.pageFlags;
     if (!Ok(in)) {
       *error = QStringLiteral("the oscilloscope segment records break off");
       return false;
     }
-    if (r.sampleCount < 0 || r.sampleCount > kMaxSegmentSamples) {
-      *error = QStringLiteral("an oscilloscope segment claims %1 samples").arg(r.sampleCount);
+    if (r.length < 0 || r.length > kMaxSegmentSamples) {
+      *error = QStringLiteral("an oscilloscope segment claims %1 samples").arg(r.length);
       return false;
     }
   }
@@ -75,10 +75,10 @@ bool CaptureSettingsBlock::ReadSegmentRecords(zQDataStream& in, int version, int
 }
 
 bool CaptureSettingsBlock::ReadSegmentData(zQDataStream& in, bool twoBytesForKind3,
-                                           std::vector<DsoSegmentRecord>* segments, QString* error) {
-  for (DsoSegmentRecord& r : *segments) {
-    if (r.sampleCount == 0) continue;
-    const qint64 bytes = r.sampleCount * (twoBytesForKind3 ? r.BytesPerSample() : 1);
+                                           std::vector<DsoChannelWaveform>* segments, QString* error) {
+  for (DsoChannelWaveform& r : *segments) {
+    if (r.length == 0) continue;
+    const qint64 bytes = r.length * (twoBytesForKind3 ? r.BytesPerSample() : 1);
     // Read in pieces so that a count the file cannot back allocates no more
     // than the file holds.
     QByteArray data;
@@ -93,7 +93,7 @@ bool CaptureSettingsBlock::ReadSegmentData(zQDataStream& in, bool twoBytesForKin
       }
       left -= piece;
     }
-    r.data = data;
+    r.samples = data;
   }
   return true;
 }
@@ -123,10 +123,10 @@ void CaptureSettingsBlock::Write(zQDataStream& out, int* progress, bool settings
     for (int i = 0; i < records; ++i) WriteSegmentRecord(out, segments[size_t(i)]);
     if (!settingsOnly) {
       for (int i = 0; i < records; ++i) {
-        const DsoSegmentRecord& r = segments[size_t(i)];
-        if (r.data.isEmpty() || r.sampleCount == 0) continue;
-        out.writeRawData(r.data.constData(),
-                         int(qMin<qint64>(r.sampleCount * r.BytesPerSample(), r.data.size())));
+        const DsoChannelWaveform& r = segments[size_t(i)];
+        if (r.samples.isEmpty() || r.length == 0) continue;
+        out.writeRawData(r.samples.constData(),
+                         int(qMin<qint64>(r.length * r.BytesPerSample(), r.samples.size())));
       }
     }
   }

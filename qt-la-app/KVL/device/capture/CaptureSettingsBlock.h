@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/capture/DsoSegmentRecord.h"
 #include "device/capture/LaCaptureSettings.h"
+#include "dso/link/DsoChannelWaveform.h"
 #include "trigger/record/LaTrigRecord.h"
 #include "trigger/record/LaTrigRecordTable.h"
 
@@ -54,13 +54,13 @@ class CaptureSettingsBlock {
   void GiveSettings(LaCaptureSettings* settings) const;
 
   // The segment part alone (a second place in the page body).
-  static void WriteSegments(zQDataStream& out, const std::vector<DsoSegmentRecord>& segments, int pairs,
+  static void WriteSegments(zQDataStream& out, const std::vector<DsoChannelWaveform>& segments, int pairs,
                             bool twoBytesForKind3);
-  static bool ReadSegmentRecords(zQDataStream& in, int version, int count, std::vector<DsoSegmentRecord>* out,
-                                 QString* error);
+  static bool ReadSegmentRecords(zQDataStream& in, int version, int count,
+                                 std::vector<DsoChannelWaveform>* out, QString* error);
   static bool ReadSegmentData(zQDataStream& in, bool twoBytesForKind3,
-                              std::vector<DsoSegmentRecord>* segments, QString* error);
-  static void WriteSegmentRecord(zQDataStream& out, const DsoSegmentRecord& r);
+                              std::vector<DsoChannelWaveform>* segments, QString* error);
+  static void WriteSegmentRecord(zQDataStream& out, const DsoChannelWaveform& r);
 
   qint32 kind = kBlockKind;
   qint32 version = kCurrentVersion;
@@ -90,7 +90,7 @@ class CaptureSettingsBlock {
   qint64 dsoValue = 0;
   qint32 storageProbeFlag = 1;
   qint32 segmentPairs = 0;
-  std::vector<DsoSegmentRecord> segments;
+  std::vector<DsoChannelWaveform> segments;
   QByteArray infoText;  // local 8-bit encoding, at most 31 bytes
   std::array<quint8, 160> swFilter{};
   double extClockSpeed = 200000000.0;

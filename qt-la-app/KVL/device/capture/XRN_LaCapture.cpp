@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "device/capture/LaCapturePage.h"
 #include "core/WorkDirectories.h"
-#include "trigger/record/LaTrigRecordTable.h"
+#include "device/capture/LaCapturePage.h"
 #include "device/records/XRNConvertWfmThread.h"
+#include "trigger/record/LaTrigRecordTable.h"
 
 bool XRN_LaCapture::newPageIsLive = false;
 qint32 XRN_LaCapture::lastSentThresholds[XRN_LaCapture::kPodCount] = {};
@@ -75,13 +75,13 @@ void XRN_LaCapture::SetSwFilterBlocks(const quint8* low160, const quint8* high12
   std::memcpy(settings_.swFilterHigh.data(), high128, kSwFilterHighSize);
 }
 
-std::vector<DsoSegmentRecord>& XRN_LaCapture::GetSegmentRecords(int* count) {
+std::vector<DsoChannelWaveform>& XRN_LaCapture::GetSegmentRecords(int* count) {
   if (count) *count = dsoChannelCount_;
   return segments_;
 }
 
 void XRN_LaCapture::AllocSegmentRecords(int count) {
-  segments_.assign(size_t(qMax(0, count)), DsoSegmentRecord());
+  segments_.assign(size_t(qMax(0, count)), DsoChannelWaveform());
   dsoChannelCount_ = qMax(0, count);
 }
 

@@ -13,14 +13,14 @@
 #include <memory>
 #include <vector>
 
-#include "trigger/record/LaTrigRecord.h"
 #include "device/records/CaptureDataSource.h"
 #include "device/records/XRNConvertWfmThread.h"
+#include "trigger/record/LaTrigRecord.h"
 
 #include "device/capture/ChannelActivityBuffer.h"
-#include "device/capture/DsoSegmentRecord.h"
 #include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
+#include "dso/link/DsoChannelWaveform.h"
 
 class LaCapturePage;
 class LaTrigRecordTable;
@@ -174,7 +174,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   }
   bool IsTimeStampMode() const { return (settings_.trigger.flags() & 2u) != 0; }
   // The oscilloscope segment table; count = the oscilloscope channel count.
-  std::vector<DsoSegmentRecord>& GetSegmentRecords(int* count);
+  std::vector<DsoChannelWaveform>& GetSegmentRecords(int* count);
   void AllocSegmentRecords(int count);
   // Waits before running a device after its trigger image (the analyzer
   // takes this long to digest it); tests set it to 0.
@@ -203,6 +203,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void AdjustChannelModeToSampleRate();
   int EstimateWaveformMemory();
   bool IsHighRatePodB() const { return podBInForce_ && settings_.selectedRate >= 2000000000ull; }
+  // POD B mapping in force and data taken at 2 GHz or more.
+  bool IsPodBHighRate() const { return podBInForce_ && GetDataSampleRate() >= 2000000000ull; }
   bool IsFullMaskAllowed() const;
 
   // Read-back (XRN_LaCaptureRead.cpp).
@@ -273,7 +275,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   static void WriteConvertedSettings(zQDataStream& out, int firmwareModeId, quint16 threshold,
                                      bool podBDecoder, const LaTrigRecord& record);
   static void WriteLegacySettings(zQDataStream& out, quint64 sampleRate,
-                                  const std::vector<DsoSegmentRecord>& segments, int count);
+                                  const std::vector<DsoChannelWaveform>& segments, int count);
   void GetCaptureSettingsSnapshot(CaptureSettingsSnapshot* snapshot) const;
 
  signals:
@@ -424,7 +426,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   qint32 dsoPairCount_ = 0;
   qint32 storageProbeFlag_ = 1;
   qint64 dsoValue_ = 0;
-  std::vector<DsoSegmentRecord> segments_;
+  std::vector<DsoChannelWaveform> segments_;
   int dsoChannelCount_ = 0;
   QString dsoInfoText_;
 

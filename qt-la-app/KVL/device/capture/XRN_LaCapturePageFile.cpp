@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "device/capture/CaptureSettingsBlock.h"
-#include "device/capture/LaCapturePage.h"
 #include "core/WorkDirectories.h"
-#include "device/capture/XRN_LaCapture.h"
 #include "core/logging/cSystemLog.h"
 #include "core/pagefile/zQDataStream.h"
+#include "device/capture/CaptureSettingsBlock.h"
+#include "device/capture/LaCapturePage.h"
+#include "device/capture/XRN_LaCapture.h"
 #include "trigger/record/LaTrigRecordTable.h"
 
 void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settingsOnly) {
@@ -97,7 +97,7 @@ bool XRN_LaCapture::LoadDsoSegments(zQDataStream& in, int* progress) {
     return false;
   if (progress) *progress += 1000;
   if (pairs == 0) return true;
-  std::vector<DsoSegmentRecord> records;
+  std::vector<DsoChannelWaveform> records;
   QString error;
   if (!CaptureSettingsBlock::ReadSegmentRecords(in, CaptureSettingsBlock::kCurrentVersion, 2 * pairs,
                                                 &records, &error) ||
@@ -133,7 +133,7 @@ void XRN_LaCapture::WriteConvertedSettings(zQDataStream& out, int firmwareModeId
 }
 
 void XRN_LaCapture::WriteLegacySettings(zQDataStream& out, quint64 sampleRate,
-                                        const std::vector<DsoSegmentRecord>& segments, int count) {
+                                        const std::vector<DsoChannelWaveform>& segments, int count) {
   out << qint32(257) << qint32(106) << qint32(300) << qint32(64) << qint32(4);
   for (int i = 0; i < 4; ++i) out << qint32(1600);
   out << qint64(0xFA00000) << qint32(0);
@@ -150,16 +150,16 @@ void XRN_LaCapture::WriteLegacySettings(zQDataStream& out, quint64 sampleRate,
   // Version 106 records: the sample count is 32-bit there and there is no
   // extra value.
   for (int i = 0; i < n; ++i) {
-    const DsoSegmentRecord& r = segments[size_t(i)];
-    out << r.legacyZero << r.vertical3 << r.vertical1 << r.vertical2 << r.scaleCode << r.triggerIndex
-        << qint32(r.data.isEmpty() ? 0 : r.sampleCount) << r.periodPs << r.channelState << r.scaleInverted
-        << r.kind;
+    const DsoChannelWaveform& r = segments[size_t(i)];
+    out << r.spareValue << r.gain << r.countOffset << r.levelOffset << r.probeFactor << r.triggerIndex
+        << qint32(r.samples.isEmpty() ? 0 : r.length) << r.sampleInterval << r.flags << r.currentProbe
+        << r.brand;
   }
   for (int i = 0; i < n; ++i) {
-    const DsoSegmentRecord& r = segments[size_t(i)];
-    if (r.data.isEmpty() || r.sampleCount == 0) continue;
-    out.writeRawData(r.data.constData(),
-                     int(qMin<qint64>(r.sampleCount * r.BytesPerSample(), r.data.size())));
+    const DsoChannelWaveform& r = segments[size_t(i)];
+    if (r.samples.isEmpty() || r.length == 0) continue;
+    out.writeRawData(r.samples.constData(),
+                     int(qMin<qint64>(r.length * r.BytesPerSample(), r.samples.size())));
   }
   out << "";
 }

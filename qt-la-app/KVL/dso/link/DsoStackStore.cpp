@@ -46,15 +46,19 @@ bool routeUseV2 = false;
 bool UseDsoStackV2() {
   QMutexLocker guard(&routeLock);
   if (!routeDecided) {
-    const QString forced = QString::fromLocal8Bit(qgetenv("ZIZIDEROV_DSO_STACK_V2")).trimmed().toLower();
+    const QByteArray forced = qgetenv("ZIZIDEROV_DSO_STACK_V2");
     if (!forced.isEmpty())
-      routeUseV2 = forced == "1" || forced == "true" || forced == "yes" || forced == "on";
+      routeUseV2 = forced.at(0) != '0';
     else
       routeUseV2 = QSettings().value("DsoStack/UseV2", false).toBool();
     routeDecided = true;
   }
   return routeUseV2;
 }
+
+bool IsDsoStackRouteForced() { return !qgetenv("ZIZIDEROV_DSO_STACK_V2").isEmpty(); }
+
+QString DsoStackRouteName() { return UseDsoStackV2() ? "DSO Stack Generic" : "DSO Stack (legacy)"; }
 
 void SetUseDsoStackV2(bool useV2) {
   QSettings().setValue("DsoStack/UseV2", useV2);

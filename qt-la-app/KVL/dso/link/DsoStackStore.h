@@ -12,9 +12,13 @@
 // opens the store for that one operation; only the route is cached.
 
 // The route: the environment variable ZIZIDEROV_DSO_STACK_V2 when set and
-// not empty ("1", "true", "yes", "on" choose the generic stack), else
+// not empty (the generic stack unless it starts with "0"), else
 // "DsoStack/UseV2"; decided once per process.
 bool UseDsoStackV2();
+// The environment fixes the route (read at every call).
+bool IsDsoStackRouteForced();
+// "DSO Stack Generic" or "DSO Stack (legacy)".
+QString DsoStackRouteName();
 // Stores the route and makes it the process's choice at once.
 void SetUseDsoStackV2(bool useV2);
 // Forgets the process's choice (tests).

@@ -75,6 +75,7 @@ class ScpiDsoDevice : public IDsoDevice, public IIdnMatcher {
   void SetChannelCount(int count) { channelCount_ = count; }
   void SetSampleRate(int64_t rate) { sampleRate_ = rate; }
   void SetSampleInterval(double seconds) { sampleInterval_ = seconds; }
+  double SampleInterval() const { return sampleInterval_; }
   void SetErrorCode(int code) { errorCode_ = code; }
   void SetSetUp(bool on) { setUp_ = on; }
   bool Armed() const { return armed_; }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+struct EthernetReportPacket;
+struct IpFragmentInfo;
+
 // One row of the report's packet table, in packet order.
 struct EthPacketRow {
   int32_t row = 0;  // the packet's report row; the run finds rows by it
@@ -16,4 +19,9 @@ struct EthPacketRow {
   QString protocol_path;     // lower-case layer names joined by ":"
   uint8_t highlight = 0;     // display class; 0 = none
   uint8_t expert_level = 0;  // 0..3, highest expert item naming the row
+
+  // First step for every packet: addresses, EtherType texts, broadcast.
+  void FillBasics(const EthernetReportPacket& packet, int32_t length);
+  // For a packet IP reassembly reports as a fragment.
+  void FillFragment(const IpFragmentInfo& fragment);
 };

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 // One analysis of the Ethernet report, run on a background thread: the
 // packets (loaded from the kept-packets store when asked), the results, and
@@ -26,7 +27,13 @@ class EthRptAnalysisJob {
   std::atomic<int32_t> load_failed{0};
   std::atomic<int32_t> finished{0};
 
+  // (done, total); called on the job's thread.
+  using ProgressCallback = std::function<void(int32_t, int32_t)>;
+
   // Cancelled by the dialog, or the application is shutting down: either
   // way the job should stop at its next check.
   bool StopRequested() const;
+  // Analyses `packets` into `results` on the calling thread; may put the
+  // packets in time order first. A stop leaves the results empty.
+  void Run(const ProgressCallback& progress);
 };

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 // One SOME/IP message sent in SOME/IP-TP segments.
 struct SomeIpTpMessage {
@@ -27,4 +28,11 @@ struct SomeIpTpMessage {
   bool problem = false;
   QString status;
   QByteArray payload;  // from offset 0 up to the first gap
+
+  // Assembles the stored segments (offset -> bytes) into `payload` and sets
+  // the byte counts, `complete`, `status` and `problem`.
+  static void UpdateStatus(SomeIpTpMessage& record, const std::map<uint32_t, QByteArray>& segments,
+                           bool last_seen, uint32_t total, bool overlap, bool short_segment);
+  // Rewrites the duplicate count at the end of `status`.
+  static void UpdateDuplicateNote(SomeIpTpMessage& record);
 };

@@ -187,7 +187,9 @@ TEST(EthDisplayFilterCompile, SnapshotSurvivesACompileOnAnotherThread) {
   EthFilterFrame frame;
   frame.payload = QByteArray(10, 0);
   int evaluations = 0;
-  while (!stop) {
+  // Evaluate while the compiler runs, and a few times at least: on a busy
+  // machine the compiler thread may finish before the first snapshot.
+  while (!stop || evaluations < 100) {
     const auto snapshot = filter.Snapshot();
     if (snapshot) {
       EXPECT_TRUE(snapshot->Matches(frame));

@@ -41,9 +41,17 @@ inline bool ReadPcap(const QString& path, std::vector<PcapFrame>& frames, QStrin
   auto u32 = [&](int at) {
     return little ? qFromLittleEndian<quint32>(p + at) : qFromBigEndian<quint32>(p + at);
   };
+  // Times count from the first frame's second, in picoseconds.
+  const bool nanoseconds = (little ? magic : qFromBigEndian<quint32>(p)) == 0xA1B23C4Du;
   int at = 24;
   int row = 0;
+  qint64 first_second = -1;
   while (at + 16 <= all.size()) {
+    const qint64 second = u32(at);
+    if (first_second < 0) first_second = second;
+    const qint64 fraction = u32(at + 4);
+    const qint64 time_ps =
+        (second - first_second) * 1000000000000LL + fraction * (nanoseconds ? 1000 : 1000000);
     const quint32 caplen = u32(at + 8);
     at += 16;
     if (caplen > quint32(all.size() - at)) return false;
@@ -58,9 +66,27 @@ inline bool ReadPcap(const QString& path, std::vector<PcapFrame>& frames, QStrin
       frame.packet.data = frame.bytes.mid(14);
     }
     frame.packet.row = ++row;
+    frame.packet.time_ps = time_ps;
     frames.push_back(frame);
   }
   return true;
+}
+
+// Writes frames (addresses first) as a microsecond PCAP of link type 1.
+inline bool WritePcap(const QString& path, const QList<QByteArray>& frames) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  auto u32 = [](quint32 v) {
+    QByteArray b(4, 0);
+    qToLittleEndian(v, reinterpret_cast<uchar*>(b.data()));
+    return b;
+  };
+  QByteArray out =
+      u32(0xA1B2C3D4) + QByteArray("\x02\x00\x04\x00", 4) + u32(0) + u32(0) + u32(65535) + u32(1);
+  quint32 second = 0;
+  for (const QByteArray& frame : frames)
+    out += u32(++second) + u32(0) + u32(quint32(frame.size())) + u32(quint32(frame.size())) + frame;
+  return file.write(out) == out.size();
 }
 
 inline QString ScriptPath(const char* name) {

@@ -108,6 +108,9 @@ CaptureProgressDisplay CaptureProgressDisplay::From(double dbProgress, int iCapt
     case 28:
       set(Tr("Capture Failed!!"), 0, false, false);
       break;
+    case 29:
+      set(Tr("File Save Failed!!"), 0, false, false);
+      break;
     default:
       set(Percent("Capturing", dbProgress), p, false, true);
       break;

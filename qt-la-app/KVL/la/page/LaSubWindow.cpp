@@ -6,21 +6,24 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "core/pagefile/zQDataStream.h"
-#include "device/DeviceApi.h"
-#include "device/capture/XRN_LaCapture.h"
-#include "device/wfm/WfmDataStore.h"
-#include "la/decoding/LaDecoderCatalogue.h"
 #include "la/page/CaptureProgressDisplay.h"
-#include "la/page/DeviceCapabilities.h"
+#include "la/files/LaFileConvertThread.h"
+#include "device/capture/DeviceCapabilities.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/DeviceApi.h"
+#include "pages/PageHost.h"
+#include "la/decoding/LaDecoderCatalogue.h"
+#include "core/pagefile/zQDataStream.h"
+#include "trigger/record/TriggerTypeNames.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
-#include "pages/PageHost.h"
-#include "trigger/record/TriggerTypeNames.h"
+#include "device/wfm/WfmDataStore.h"
+#include "widgets/ZqDrawItemDelegate.h"
+#include "widgets/ZqTableView.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QProgressBar>
+#include <QHeaderView>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTableView>
@@ -50,10 +53,18 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   area_ = new WaveformArea(1, 64, 2, areaHolder_);
   area_->SetPageLink(this);
   area_->SetDecoderCatalogue(MakeDecoderCatalogue());
-  reportView_ = new QTableView(splitter_);
+  // The report view lays out only the rows on screen, however long the
+  // report grows; its delegate marks where the cursors fall between rows.
+  reportView_ = new ZqTableView(splitter_);
   reportView_->setObjectName("tvDecodeReport");
   reportView_->verticalHeader()->hide();
-  reportView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  reportDelegate_ = new ZqDrawItemDelegate(
+      reportView_, ZqCursorMarks{area_->Cursors()->enabled, area_->Cursors()->time}, reportView_);
+  reportView_->setItemDelegate(reportDelegate_);
+  // The markers follow the cursors.
+  auto repaintReport = [this] { reportView_->tableView()->viewport()->update(); };
+  connect(area_, &WaveformArea::sig_CursorMoved, reportView_, repaintReport);
+  connect(area_, &WaveformArea::sig_CursorUpdate, reportView_, repaintReport);
   reportView_->hide();  // until a decoder has a report to show
   splitter_->addWidget(areaHolder_);
   splitter_->addWidget(reportView_);
@@ -83,13 +94,18 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStartCapture_clicked, this, &LaSubWindow::onStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
-  connect(
-      this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
+  connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   repeatGap_.setSingleShot(true);
   RefreshView();
 }
 
 LaSubWindow::~LaSubWindow() {
+  // A generator export reads the store: it stops before the store goes.
+  if (exportThread_) {
+    exportAbort_ = true;
+    exportThread_->wait();
+  }
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
   if (capture_) {
@@ -116,8 +132,7 @@ int LaSubWindow::PodCount() const { return GetPodCount(SlotNumber[0]); }
 int LaSubWindow::PodWidth() const { return GetPodWidth(SlotNumber[0]); }
 qint64 LaSubWindow::DeviceMemorySize() const { return GetDeviceMemorySize(SlotNumber[0]); }
 
-void LaSubWindow::SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
-                                          int* minChannels) const {
+void LaSubWindow::SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const {
   GetSampleRateChannelLimits(SlotNumber[0], triggerKind, rate, maxChannels, minChannels);
 }
 
@@ -145,18 +160,19 @@ bool LaSubWindow::eventFilter(QObject* watched, QEvent* event) {
 void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int*) {
   if (!pTable) {
     if (strReportName.isEmpty() || strReportName == reportName_) {
-      reportView_->setModel(nullptr);
+      reportView_->SetTable(nullptr);
       reportName_.clear();
     }
     return;
   }
   reportName_ = strReportName;
-  if (reportView_->model() != pTable) {
-    reportView_->setModel(pTable);
-    // Times such as "262.500000000us" must not end in an ellipsis; the
-    // widest of the first rows is enough, a report may hold millions.
-    reportView_->horizontalHeader()->setResizeContentsPrecision(200);
-    reportView_->resizeColumnToContents(0);
+  if (reportView_->Model() != pTable) {
+    reportView_->SetTable(pTable);
+    // Times such as "262.500000000us" must not end in an ellipsis; the rows
+    // on screen are enough, a report may hold millions.
+    reportView_->tableView()->resizeColumnToContents(0);
+    // Room for the cursor markers beside the time.
+    reportView_->setColumnWidth(0, reportView_->tableView()->columnWidth(0) + ZqDrawItemDelegate::StripWidth());
   }
   if (reportView_->isHidden()) {
     reportView_->show();
@@ -178,8 +194,7 @@ QString LaSubWindow::IconPath() const { return QStringLiteral(":/icon/res/XRN_AP
 
 bool LaSubWindow::InitPage() {
   // A new page on a demonstration model starts with the model's capture.
-  if (SampleCount() == 0 && NeverStored && DemoModelCode > 0)
-    GenerateDemoCapture(200000, quint32(DemoModelCode));
+  if (SampleCount() == 0 && NeverStored && DemoModelCode > 0) GenerateDemoCapture(200000, quint32(DemoModelCode));
   // A page on an analyzer shows its channel rows before the first capture.
   if (area_->LabelCount() == 0 && !generated_) EnsureChannelLabels(capture_->GetChannelCount());
   ScheduleRefresh();

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 #include <functional>
@@ -14,13 +15,15 @@
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
 
+class LaFileConvertThread;
 class LaToolBar;
 class QAbstractTableModel;
 class QLabel;
 class QMessageBox;
 class QProgressBar;
 class QSplitter;
-class QTableView;
+class ZqDrawItemDelegate;
+class ZqTableView;
 class QTemporaryFile;
 class WaveformArea;
 class XRN_LaCapture;
@@ -76,7 +79,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   WaveformArea* Waveform() const { return area_; }
   // The report view under the waveform and the name of the report it shows
   // (empty while it shows none).
-  QTableView* ReportView() const { return reportView_; }
+  ZqTableView* ReportView() const { return reportView_; }
   QString ShownReportName() const { return reportName_; }
 
   // What the waveform area asks of the page.
@@ -118,6 +121,19 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // Shows a decode report in the report view; a null table withdraws the
   // named report (an empty name withdraws whatever is shown).
   void onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int* pInfo);
+  // "Save DG File": the generator export wizard, then the conversion
+  // thread (LaSubWindowSaveDG.cpp).
+  void on_SaveDGclicked();
+  void onUpdateConvertInfo(quint64 startTime, quint64 endTime, quint64 startIndex, quint64 endIndex);
+  void onConvertFailed(QString path, QString reason);
+  void on_SaveThreadFinished();
+
+ public:
+  // POD B mapping in force at a data rate of 2 GHz or more.
+  bool IsPodBHighRate() const;
+  // Set by the stop command; read by a running generator export.
+  const std::atomic<bool>& ExportAbortFlag() const { return exportAbort_; }
+  bool IsExporting() const { return exporting_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -165,7 +181,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QSplitter* splitter_;
   QWidget* areaHolder_;
   WaveformArea* area_;
-  QTableView* reportView_;
+  ZqTableView* reportView_;
+  ZqDrawItemDelegate* reportDelegate_;
   QString reportName_;
   QPointer<QMessageBox> deviceFailedBox_;
   QLabel* info_;
@@ -177,6 +194,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // loaded: its rate and width are the page's own, not the controller's.
   bool generated_ = false;
   bool reportProgress_ = true;
+  std::atomic<bool> exportAbort_{false};
+  bool exporting_ = false;
+  QTimer exportTimer_;
+  QPointer<LaFileConvertThread> exportThread_;
   double lastProgress_ = 0;
   int lastProgressFlag_ = 4;
 

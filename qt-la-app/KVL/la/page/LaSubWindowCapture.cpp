@@ -25,7 +25,7 @@ constexpr qint64 kMaxDemoSamples = qint64(1) << 31;
 }  // namespace
 
 void LaSubWindow::onStartCapture() {
-  if (capturing_ || finishing_) return;
+  if (capturing_ || finishing_ || exporting_) return;
   if (IsDemoMode())
     StartDemoCapture();
   else
@@ -33,7 +33,7 @@ void LaSubWindow::onStartCapture() {
 }
 
 void LaSubWindow::onRepeatStartCapture() {
-  if (capturing_) return;
+  if (capturing_ || exporting_) return;
   repeat_ = true;
   capture_->AdjustTriggerTimer(true);
   onStartCapture();
@@ -73,6 +73,7 @@ void LaSubWindow::StartDemoCapture() {
 }
 
 void LaSubWindow::onStopCapture() {
+  exportAbort_ = true;
   repeat_ = false;
   repeatGap_.stop();
   capture_->on_setRepeatCapture(false);

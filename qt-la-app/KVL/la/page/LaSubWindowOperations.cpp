@@ -8,8 +8,10 @@
 #include "core/pagefile/zQDataStream.h"
 #include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
+#include "widgets/ZqTableView.h"
 
 #include <QCoreApplication>
+#include <QTableView>
 
 #include <unistd.h>
 
@@ -18,6 +20,8 @@ namespace {
 constexpr int kOptLabelHeight = 0;
 constexpr int kOptFirstColumn = 11;
 constexpr int kOptLastColumn = 14;
+constexpr int kOptReportCursors = 17;
+constexpr int kOptReportCursorFont = 19;
 
 qint64 SystemFreeMemoryKiB() {
   const long pages = sysconf(_SC_AVPHYS_PAGES);
@@ -37,7 +41,9 @@ QString LaSubWindow::WindowTitle() const {
 
 // A capture in progress (its controller and conversion own the store) or a
 // decode.
-bool LaSubWindow::IsBusy() const { return capturing_ || capture_->IsRunning() || area_->IsDecodeRunning(); }
+bool LaSubWindow::IsBusy() const {
+  return capturing_ || exporting_ || capture_->IsRunning() || area_->IsDecodeRunning();
+}
 
 qint64 LaSubWindow::GetSampleRate() const {
   const XRN_LaCapture* capture = CaptureController();
@@ -61,6 +67,8 @@ void LaSubWindow::ApplyEnvSettings(const QList<int>& codes) {
       area_->RecalcLayout(false);
     } else if (code >= kOptFirstColumn && code <= kOptLastColumn) {
       area_->ReloadColumnOptions();
+    } else if (code == kOptReportCursors || code == kOptReportCursorFont) {
+      ReportView()->tableView()->viewport()->update();
     }
   }
 }

@@ -334,6 +334,10 @@ class WaveformArea : public QWidget {
   QPixmap m_pixPrevCapture;
   QPixmap m_pixRowsOverlay;
   QPixmap m_pixRowsBase;
+  // The two layers of the last paint, reused while the size stays: every
+  // paint overwrites them whole, and fresh 8 MB images cost page faults.
+  QImage m_imgPaintBase;
+  QImage m_imgPaintOverlay;
   mutable QMutex m_mtxRowImages;
   qint64 m_i64TableStart = -1;
   qint64 m_i64TableWidth = -1;

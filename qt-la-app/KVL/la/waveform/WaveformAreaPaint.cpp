@@ -34,8 +34,14 @@ void WaveformArea::paintEvent(QPaintEvent*) {
     widgetPainter.drawPixmap(0, 0, m_pixPrevCapture);
     return;
   }
-  QImage baseImage(size(), QImage::Format_ARGB32);
-  QImage overlayImage(size(), QImage::Format_ARGB32);
+  // The base ends opaque everywhere, so the premultiplied form holds the same
+  // pixels and spares the conversions of the plain one.
+  if (m_imgPaintBase.size() != size()) {
+    m_imgPaintBase = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_imgPaintOverlay = QImage(size(), QImage::Format_ARGB32);
+  }
+  QImage& baseImage = m_imgPaintBase;
+  QImage& overlayImage = m_imgPaintOverlay;
   {
     QPainter base(&baseImage);
     QPainter overlay(&overlayImage);

@@ -165,13 +165,17 @@ void WaveformAreaPainter::DrawRow(QPainter* base, QPainter* overlay, int row, in
 
 void WaveformAreaPainter::RenderWaveformRows() {
   ++a_.m_iRowRenders;
+  // The last render's images are taken back and drawn over anew when the
+  // size still fits (no one else holds them then, so nothing is copied).
+  QPixmap basePix;
+  QPixmap overlayPix;
   {
     QMutexLocker locker(&a_.m_mtxRowImages);
-    a_.m_pixRowsBase = QPixmap();
-    a_.m_pixRowsOverlay = QPixmap();
+    basePix.swap(a_.m_pixRowsBase);
+    overlayPix.swap(a_.m_pixRowsOverlay);
   }
-  QPixmap basePix(a_.size());
-  QPixmap overlayPix(a_.size());
+  if (basePix.size() != a_.size()) basePix = QPixmap(a_.size());
+  if (overlayPix.size() != a_.size()) overlayPix = QPixmap(a_.size());
   basePix.fill(Qt::transparent);
   overlayPix.fill(Qt::transparent);
   {

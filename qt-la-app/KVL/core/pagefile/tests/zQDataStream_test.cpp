@@ -238,4 +238,54 @@ TEST(zQDataStream, UncompressBlockRefusesImpossibleSizes) {
   EXPECT_TRUE(zQDataStream::UncompressBlock(QByteArray("\0\0", 2)).isEmpty());
 }
 
+// Full blocks are compressed on other cores; the stored bytes must be those
+// of compressing every block in turn, in the writer's order, whatever mix of
+// write sizes ended the blocks and however the stream is ended.
+TEST(zQDataStream, BlocksCompressedSideBySideAreStoredAsInTurn) {
+  struct Case {
+    const char* what;
+    int pieces;
+    int pieceBytes;
+    bool switchOff;  // ends with SetCompressed(false) and a plain value
+  } cases[] = {
+      {"many small writes, twenty blocks", 3200, 64 << 10, false},
+      {"a few writes just past the limit", 12, kLimit + 1, false},
+      {"compression switched off at the end", 700, 100 << 10, true},
+  };
+  for (const Case& c : cases) {
+    // Bytes that differ from block to block, so a block out of order shows.
+    QByteArray data(c.pieceBytes, Qt::Uninitialized);
+    QByteArray out;
+    QByteArray expected;
+    {
+      QDataStream plain(&expected, QIODevice::WriteOnly);
+      plain << qint32(7);
+      zQDataStream s(&out, QIODevice::WriteOnly);
+      s << qint32(7);
+      s.SetCompressed(true);
+      QByteArray block;
+      for (int p = 0; p < c.pieces; ++p) {
+        for (int k = 0; k < data.size(); k += 4096) data[k] = char(p * 31 + k / 4096);
+        ASSERT_EQ(s.writeRawData(data.constData(), data.size()), data.size());
+        block += data;
+        if (block.size() > kLimit) {
+          plain << qCompress(block);
+          block.clear();
+        }
+      }
+      if (c.switchOff) {
+        s.SetCompressed(false);
+        s << qint32(99);
+        if (!block.isEmpty()) plain << qCompress(block);
+        plain << qint32(99);
+      } else if (!block.isEmpty()) {
+        plain << qCompress(block);
+      }
+      ASSERT_TRUE(s.Close());
+    }
+    EXPECT_EQ(out.size(), expected.size()) << c.what;
+    EXPECT_TRUE(out == expected) << c.what;
+  }
+}
+
 }  // namespace

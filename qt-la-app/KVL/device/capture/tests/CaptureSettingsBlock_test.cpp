@@ -128,12 +128,12 @@ TEST_F(SettingsBlockTest, RoundTripsAtTheCurrentVersion) {
   a.AllocSegmentRecords(2);
   int count = 0;
   auto& segs = a.GetSegmentRecords(&count);
-  segs[0].kind = 3;
-  segs[0].sampleCount = 1000;
-  segs[0].data = QByteArray(2000, 'x');
-  segs[1].sampleCount = 10;
-  segs[1].data = QByteArray(10, 'y');
-  segs[1].vertical2 = 0.25;
+  segs[0].brand = 3;
+  segs[0].length = 1000;
+  segs[0].samples = QByteArray(2000, 'x');
+  segs[1].length = 10;
+  segs[1].samples = QByteArray(10, 'y');
+  segs[1].levelOffset = 0.25;
   // The pair count travels in the block.
   const QByteArray first = Save(a);
   XRN_LaCapture b(&page, &store);
@@ -159,11 +159,11 @@ TEST_F(SettingsBlockTest, SegmentsTravelInTheBlockAndInTheSegmentPart) {
   capture->AllocSegmentRecords(2);
   int n = 0;
   auto& segs = capture->GetSegmentRecords(&n);
-  segs[0].kind = 3;
-  segs[0].sampleCount = 1000;
-  segs[0].data = QByteArray(2000, 'x');
-  segs[1].sampleCount = 5;
-  segs[1].data = QByteArray(5, 'y');
+  segs[0].brand = 3;
+  segs[0].length = 1000;
+  segs[0].samples = QByteArray(2000, 'x');
+  segs[1].length = 5;
+  segs[1].samples = QByteArray(5, 'y');
   // Without a pair count nothing is written.
   EXPECT_EQ(Save(*capture).size(), Save(*capture, true).size());
 
@@ -184,7 +184,7 @@ TEST_F(SettingsBlockTest, SegmentsTravelInTheBlockAndInTheSegmentPart) {
   auto& loaded = capture->GetSegmentRecords(&n);
   EXPECT_EQ(n, 2);
   ASSERT_EQ(loaded.size(), 2u);
-  EXPECT_EQ(loaded[0].data.size(), 1000);
+  EXPECT_EQ(loaded[0].samples.size(), 1000);
   QByteArray part;
   zQDataStream out2(&part, QIODevice::WriteOnly);
   EXPECT_EQ(capture->SaveDsoSegments(out2, nullptr), 2);
@@ -196,7 +196,7 @@ TEST_F(SettingsBlockTest, SegmentsTravelInTheBlockAndInTheSegmentPart) {
   in.Close();
   auto& again = other.GetSegmentRecords(&n);
   EXPECT_EQ(n, 2);
-  EXPECT_EQ(again[1].data, QByteArray(1000, 'd'));
+  EXPECT_EQ(again[1].samples, QByteArray(1000, 'd'));
   // A settings-only save writes no pairs: reading it leaves no table.
   XRN_LaCapture third(&page, &store);
   ASSERT_TRUE(Load(third, Save(*capture, true)));
@@ -274,10 +274,10 @@ TEST_F(SettingsBlockTest, ConvertedAndLegacyWritersLoad) {
   EXPECT_EQ(capture->TriggerRecord().triggerType(), 9);
   EXPECT_TRUE(capture->IsPodBRequested());
 
-  std::vector<DsoSegmentRecord> segs(6);
+  std::vector<DsoChannelWaveform> segs(6);
   for (auto& s : segs) {
-    s.sampleCount = 4;
-    s.data = QByteArray(4, 's');
+    s.length = 4;
+    s.samples = QByteArray(4, 's');
   }
   QByteArray legacy;
   zQDataStream out2(&legacy, QIODevice::WriteOnly);

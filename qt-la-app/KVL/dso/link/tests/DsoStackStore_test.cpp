@@ -34,6 +34,34 @@ TEST_F(DsoStackStoreTest, RouteChangesWithoutARestartAndTheEnvironmentWins) {
   ::unsetenv("ZIZIDEROV_DSO_STACK_V2");
 }
 
+TEST_F(DsoStackStoreTest, TheEnvironmentDecidesByItsFirstCharacterElseTheKeyOnce) {
+  struct Case {
+    const char* variable;  // null: unset
+    bool key, generic, forced;
+  };
+  const Case cases[] = {
+      {"0", true, false, true},  {"0x", true, false, true},    {"1", false, true, true},
+      {"x", false, true, true},  {"no", false, true, true},    {"", true, true, false},
+      {"", false, false, false}, {nullptr, true, true, false},
+  };
+  for (const Case& c : cases) {
+    if (c.variable)
+      ::setenv("ZIZIDEROV_DSO_STACK_V2", c.variable, 1);
+    else
+      ::unsetenv("ZIZIDEROV_DSO_STACK_V2");
+    QSettings().setValue("DsoStack/UseV2", c.key);
+    ResetDsoStackRouteForTest();
+    EXPECT_EQ(UseDsoStackV2(), c.generic) << (c.variable ? c.variable : "(unset)") << c.key;
+    EXPECT_EQ(IsDsoStackRouteForced(), c.forced) << (c.variable ? c.variable : "(unset)");
+    EXPECT_EQ(DsoStackRouteName(), c.generic ? "DSO Stack Generic" : "DSO Stack (legacy)");
+    // Read once: later changes of either source do not count.
+    ::setenv("ZIZIDEROV_DSO_STACK_V2", c.generic ? "0" : "1", 1);
+    QSettings().setValue("DsoStack/UseV2", !c.generic);
+    EXPECT_EQ(UseDsoStackV2(), c.generic);
+  }
+  ::unsetenv("ZIZIDEROV_DSO_STACK_V2");
+}
+
 TEST_F(DsoStackStoreTest, StoresVisaLibrariesTrimmedAndRefusesPaths) {
   StoreVisaLibrary(5, " ktvisa64.dll ");
   EXPECT_EQ(QSettings().value("DsoStack/VisaLibrary/5").toString(), "ktvisa64.dll");

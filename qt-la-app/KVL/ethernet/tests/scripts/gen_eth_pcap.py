@@ -4,7 +4,9 @@ Ethernet frames with seeded random fields, for comparing the Ethernet
 engine with tshark. Standard library only.
 
 usage: gen_eth_pcap.py OUT.pcap COUNT SEED [--sps | --dissectors | --acf | --fragments |
-                                           --someip-tcp | --conversations | --avtp-sequences]
+                                           --someip-tcp | --conversations | --avtp-sequences |
+                                           --transactions | --someip-analysis | --acf-rcp |
+                                           --ethercat]
 
 Frames cover VLAN and Q-in-Q tags, IEEE 802.3 length frames with LLC/SNAP,
 IPv4 (options, fragments, padding), IPv6 (extension headers, fragments),
@@ -40,6 +42,22 @@ Stream IDs, AAF without to two destinations) go out with packets dropped,
 repeated, swapped and a counter restart now and then; OUT.pcap.truth gets
 one line per stream: "id <stream id>" or "dst <MAC>", then packets, lost,
 repeated and reordered as the talker's sequence numbers show them.
+
+With --transactions COUNT request/answer exchanges of ARP (with
+announcements), DHCP (Discover to ACK or NAK, some cut short), DNS (some
+refused or NXDOMAIN, some answers without their query) and ICMP and ICMPv6
+echo; a quarter of the requests stay unanswered.
+
+With --someip-analysis COUNT SOME/IP exchanges over UDP and TCP: answered,
+failed, unanswered and orphaned requests, notifications, SOME/IP-TP
+requests in shuffled, repeated and missing segments, and service discovery
+with offers, finds, subscriptions, NACKs, lost SD messages and reboots.
+
+With --acf-rcp COUNT frames of ACF CAN and LIN, RCP GPIO traffic, AAF and
+CVF streams with lost packets, and an RC server whose EP0 registers
+describe two endpoints.
+
+With --ethercat COUNT EtherCAT frames over Ethernet and UDP.
 """
 import random
 import struct
@@ -771,6 +789,8 @@ def avtp_sequence_frames(rng, count, truth_path):
             t["next"] = (t["next"] + 1) & 0xFF
         else:
             send(t, seq)
+    if truth_path is None:
+        return out
     with open(truth_path, "w") as f:
         for t in talkers:
             lost = repeated = reordered = 0
@@ -787,6 +807,264 @@ def avtp_sequence_frames(rng, count, truth_path):
     return out
 
 
+def eth(dst, src, etype, data):
+    if len(data) < 46:
+        data += bytes(46 - len(data))
+    return dst + src + struct.pack(">H", etype) + data
+
+
+def transaction_frames(rng, count):
+    """ARP, DHCP, DNS and ICMP/ICMPv6 echo exchanges: answered, unanswered,
+    refused, answers without their request, and some interleaving."""
+    hosts = [bytes([10, 3, 0, i]) for i in range(1, 9)]
+    macs = {h: bytes([2, 0, 0, 3, 0, h[3]]) for h in hosts}
+    server = bytes([10, 3, 0, 53])
+    smac = bytes([2, 0, 0, 3, 0, 53])
+    bcast = b"\xff" * 6
+    out = []
+    dns_ids = {}
+
+    def ip4(src, dst, proto, body):
+        return ip4_header(src, dst, proto, rng.getrandbits(16), 0, False, len(body)) + body
+
+    def udp4(src, dst, sport, dport, payload):
+        return ip4(src, dst, 17, struct.pack(">HHHH", sport, dport, 8 + len(payload), 0) + payload)
+
+    def arp(op, sender, target, smac_):
+        return struct.pack(">HHBBH", 1, 0x0800, 6, 4, op) + smac_ + sender + bytes(6) + target
+
+    for _ in range(count):
+        kind = rng.choice(["arp", "dhcp", "dns", "dns", "icmp", "icmp6"])
+        a, b = rng.sample(hosts, 2)
+        answered = rng.random() < 0.75
+        if kind == "arp":
+            if rng.random() < 0.15:
+                out.append(eth(bcast, macs[a], 0x0806, arp(1, a, a, macs[a])))
+                continue
+            out.append(eth(bcast, macs[a], 0x0806, arp(1, a, b, macs[a])))
+            if answered:
+                out.append(eth(macs[a], macs[b], 0x0806, arp(2, b, a, macs[b])))
+        elif kind == "dhcp":
+            xid = rng.getrandbits(32)
+            client = bytes([2, 0, 0, 4]) + rbytes(rng, 2)
+            offered = bytes([10, 3, 1, rng.randrange(1, 250)])
+            steps = [(1, b"\x00" * 4), (2, offered), (3, b"\x00" * 4), (rng.choice([5, 5, 5, 6]), offered)]
+            if not answered:
+                steps = steps[:rng.randrange(1, 4)]
+            for mtype, yiaddr in steps:
+                body = struct.pack(">BBBBIHH4s4s4s4s", 1 if mtype in (1, 3) else 2, 1, 6, 0, xid, 0, 0,
+                                   bytes(4), yiaddr, bytes(4), bytes(4)) + client + bytes(10 + 64 + 128) + \
+                    bytes([99, 130, 83, 99, 53, 1, mtype, 255])
+                if mtype in (1, 3):
+                    out.append(eth(bcast, client, 0x0800, udp4(bytes(4), b"\xff" * 4, 68, 67, body)))
+                else:
+                    out.append(eth(bcast, smac, 0x0800, udp4(server, b"\xff" * 4, 67, 68, body)))
+        elif kind == "dns":
+            sport = rng.randrange(40000, 48000)
+            ident = rng.getrandbits(16)
+            while (a, sport, ident) in dns_ids:
+                ident = rng.getrandbits(16)
+            dns_ids[(a, sport, ident)] = True
+            labels = [bytes(rng.choice(b"abcdefgh") for _ in range(rng.randrange(1, 8))) for _ in range(2)]
+            question = dns_name(labels) + struct.pack(">HH", rng.choice([1, 28, 15]), 1)
+            rcode = rng.choice([0, 0, 0, 3, 2])
+            query = struct.pack(">HHHHHH", ident, 0x0100, 1, 0, 0, 0) + question
+            answer = struct.pack(">HHHHHH", ident, 0x8180 | rcode, 1, 0 if rcode else 1, 0, 0) + question
+            if rcode == 0:
+                answer += bytes([0xC0, 12]) + struct.pack(">HHIH", 1, 1, 60, 4) + rbytes(rng, 4)
+            orphan = rng.random() < 0.1
+            if not orphan:
+                out.append(eth(smac, macs[a], 0x0800, udp4(a, server, sport, 53, query)))
+            if answered or orphan:
+                out.append(eth(macs[a], smac, 0x0800, udp4(server, a, 53, sport, answer)))
+        elif kind == "icmp":
+            ident, seq = rng.getrandbits(16), rng.getrandbits(16)
+            req = with_checksum(struct.pack(">BBHHH", 8, 0, 0, ident, seq) + rbytes(rng, 16))
+            out.append(eth(macs[b], macs[a], 0x0800, ip4(a, b, 1, req)))
+            if answered:
+                rep = with_checksum(struct.pack(">BBHHH", 0, 0, 0, ident, seq) + req[8:])
+                out.append(eth(macs[a], macs[b], 0x0800, ip4(b, a, 1, rep)))
+        else:
+            src = bytes([0x20, 0x01, 0x0d, 0xb8] + [0] * 11 + [a[3]])
+            dst = bytes([0x20, 0x01, 0x0d, 0xb8] + [0] * 11 + [b[3]])
+            ident, seq = rng.getrandbits(16), rng.getrandbits(16)
+            for t, s_, d_ in ((128, src, dst), (129, dst, src))[:2 if answered else 1]:
+                body = struct.pack(">BBHHH", t, 0, 0, ident, seq) + bytes(8)
+                body = with_checksum(body, 2, s_ + d_ + struct.pack(">II", len(body), 58))
+                out.append(eth(macs[b], macs[a], 0x86DD, struct.pack(">IHBB16s16s", 6 << 28, len(body), 58, 64, s_, d_) + body))
+    return out
+
+
+def someip_analysis_frames(rng, count):
+    """SOME/IP over UDP and TCP: requests with OK, error and missing
+    responses, reused request IDs, orphan responses, notifications and
+    fire-and-forget; SOME/IP-TP requests in shuffled, repeated and missing
+    segments; SD offers, finds, subscriptions, acknowledgements and NACKs
+    from hosts that skip session IDs and reboot."""
+    client_ips = [bytes([10, 4, 0, i]) for i in range(1, 4)]
+    server_ip = bytes([10, 4, 0, 100])
+    group = bytes([224, 224, 224, 245])
+    macs = {ip: bytes([2, 0, 0, 4, 0, ip[3]]) for ip in client_ips + [server_ip]}
+    group_mac = bytes([0x01, 0x00, 0x5E, 0x60, 0xE0, 0xF5])
+    out = []
+    tcp_seq = {}
+    sd_session = {}
+
+    def udp4(src, dst, sport, dport, payload):
+        body = struct.pack(">HHHH", sport, dport, 8 + len(payload), 0) + payload
+        return eth(macs.get(dst, group_mac), macs[src], 0x0800,
+                   ip4_header(src, dst, 17, rng.getrandbits(16), 0, False, len(body)) + body)
+
+    def tcp4(src, dst, sport, dport, payload):
+        key = (src, sport, dst, dport)
+        seq = tcp_seq.setdefault(key, rng.getrandbits(32))
+        tcp_seq[key] = (seq + len(payload)) & 0xFFFFFFFF
+        return tcp_segment(src, dst, sport, dport, seq, 0x18, payload, macs[src], macs[dst])
+
+    def msg(service, method, client, session, mtype, rc=0, body=b"", iface=1):
+        return struct.pack(">HHIHHBBBB", service, method, 8 + len(body), client, session, 1, iface, mtype, rc) + body
+
+    def sd(src, dst, entries, options=b"", reboot=None):
+        key = (src, dst)
+        session, rb = sd_session.get(key, (0, True))
+        session = 1 if session == 0xFFFF else session + 1
+        if rng.random() < 0.08:
+            session += rng.randrange(1, 4)  # lost SD messages
+        if reboot:
+            session, rb = 1, True
+        elif session >= 0xFFFF:
+            rb = False
+        sd_session[key] = (session, rb)
+        payload = bytes([0xC0 if rb else 0x40, 0, 0, 0]) + struct.pack(">I", len(entries)) + entries + \
+            struct.pack(">I", len(options)) + options
+        return udp4(src, dst, 30490, 30490, msg(0xFFFF, 0x8100, 0, session & 0xFFFF, 0x02, 0, payload))
+
+    def entry(etype, service, instance, ttl, last, nopts=0):
+        return struct.pack(">BBBBHHB", etype, 0, 0, nopts << 4, service, instance, 1) + ttl.to_bytes(3, "big") + \
+            struct.pack(">I", last)
+
+    def endpoint(ip, port):
+        return struct.pack(">HBB", 9, 0x04, 0) + ip + bytes([0, 0x11]) + struct.pack(">H", port)
+
+    # Start every SD pair at a session well below the wrap.
+    for c in client_ips:
+        sd_session[(c, server_ip)] = (rng.randrange(1, 100), False)
+    sd_session[(server_ip, group)] = (rng.randrange(1, 100), False)
+
+    session = {}
+    for n in range(count):
+        kind = rng.choice(["rr", "rr", "rr", "tcp", "notify", "ff", "tp", "sd_offer", "sd_sub", "orphan"])
+        c = rng.choice(client_ips)
+        cport = 40000 + client_ips.index(c)
+        sid = session[c] = (session.get(c, 0) % 0xFFFF) + 1
+        service = rng.choice([0x4711, 0x4712])
+        method = rng.choice([1, 2, 3])
+        if kind == "rr":
+            out.append(udp4(c, server_ip, cport, 30501, msg(service, method, 0x10, sid, 0x00, body=rbytes(rng, 8))))
+            if rng.random() < 0.05:
+                out.append(udp4(c, server_ip, cport, 30501, msg(service, method, 0x10, sid, 0x00)))
+            outcome = rng.random()
+            if outcome < 0.7:
+                out.append(udp4(server_ip, c, 30501, cport, msg(service, method, 0x10, sid, 0x80, 0, rbytes(rng, 4))))
+            elif outcome < 0.8:
+                out.append(udp4(server_ip, c, 30501, cport, msg(service, method, 0x10, sid, 0x81, rng.randrange(1, 10))))
+            elif outcome < 0.85:
+                out.append(udp4(server_ip, c, 30501, cport, msg(service, method, 0x10, sid, 0x80, 0, iface=2)))
+        elif kind == "tcp":
+            out.append(tcp4(c, server_ip, cport + 100, 30509, msg(service, method, 0x20, sid, 0x00, body=rbytes(rng, 12))))
+            if rng.random() < 0.8:
+                out.append(tcp4(server_ip, c, 30509, cport + 100, msg(service, method, 0x20, sid, 0x80, 0, rbytes(rng, 6))))
+        elif kind == "notify":
+            out.append(udp4(server_ip, group, 30501, 30501, msg(service, 0x8001, 0, 0, 0x02, body=rbytes(rng, 4))))
+        elif kind == "ff":
+            out.append(udp4(c, server_ip, cport, 30501, msg(service, 0x0010, 0x10, sid, 0x01)))
+        elif kind == "orphan":
+            out.append(udp4(server_ip, c, 30501, cport, msg(service, method, 0x30, sid, 0x80)))
+        elif kind == "tp":
+            total = rng.randrange(2000, 5000)
+            data = rbytes(rng, total)
+            pieces = [(off, data[off:off + 1392]) for off in range(0, total, 1392)]
+            order = list(range(len(pieces)))
+            if rng.random() < 0.5:
+                rng.shuffle(order)
+            if rng.random() < 0.15:
+                order.pop(rng.randrange(len(order)))
+            if rng.random() < 0.15:
+                order.append(rng.choice(order))
+            for k in order:
+                off, piece = pieces[k]
+                more = 1 if k < len(pieces) - 1 else 0
+                body = struct.pack(">I", off | more) + piece
+                out.append(udp4(c, server_ip, cport, 30501, msg(0x4713, 1, 0x10, sid, 0x20, 0, body)))
+            if rng.random() < 0.7:
+                out.append(udp4(server_ip, c, 30501, cport, msg(0x4713, 1, 0x10, sid, 0x80)))
+        elif kind == "sd_offer":
+            ttl = rng.choice([3, 3, 0xFFFFFF, 0])
+            out.append(sd(server_ip, group, entry(1, service, 1, ttl, 0, 1), endpoint(server_ip, 30501),
+                          reboot=rng.random() < 0.05))
+            if rng.random() < 0.3:
+                out.append(sd(c, group, entry(0, service, 0xFFFF, 3, 0)))
+        else:
+            eg = rng.choice([1, 2])
+            out.append(sd(c, server_ip, entry(6, service, 1, 3, eg, 1), endpoint(c, cport)))
+            answer = rng.random()
+            if answer < 0.7:
+                out.append(sd(server_ip, c, entry(7, service, 1, 3, eg)))
+            elif answer < 0.85:
+                out.append(sd(server_ip, c, entry(7, service, 1, 0, eg)))
+    return out
+
+
+RCP_NODE = bytes([0x00, 0x04, 0xA3, 0x11, 0x22, 0x33])
+RCP_CLIENT = bytes([0x00, 0x04, 0xA3, 0x99, 0x99, 0x99])
+
+
+def rcp_frame(bus, txn, op, rsp, payload, seg=14):
+    quadlets = (8 + len(payload) + 3) // 4
+    m = bytes([(14 << 1) | (quadlets >> 8), quadlets & 0xFF, bus >> 8, bus & 0xFF, 0, txn,
+               (op << 7) | (rsp << 6) | (seg >> 8), seg & 0xFF]) + payload
+    m += bytes(quadlets * 4 - len(m))
+    head = bytes([0x82, 0x80 | (len(m) >> 8), len(m) & 0xFF, txn & 0xFF]) + RCP_NODE + bytes([0, 1])
+    dst, src = (RCP_CLIENT, RCP_NODE) if rsp else (RCP_NODE, RCP_CLIENT)
+    return eth(dst, src, 0x22F0, head + m)
+
+
+def acf_rcp_frames(rng, count):
+    """ACF CAN and LIN frames, an RC server describing its endpoints in its
+    EP0 registers, RCP GPIO traffic, and AAF and CVF streams with lost and
+    repeated packets."""
+    low = bytearray(64)
+    low[8:12] = bytes([0x12, 0x34, 0, 1])
+    low[36] = 0x01
+    low[41] = 0x40
+    low[42] = 2
+    table = bytearray(48)
+    table[12] = 2
+    table[24] = 3
+    out = [rcp_frame(0, 1, 0, 0, struct.pack(">H", 0)), rcp_frame(0, 1, 0, 1, bytes(low)),
+           rcp_frame(0, 2, 0, 0, struct.pack(">H", 0x40)),
+           rcp_frame(0, 2, 0, 1, bytes([1, 1, 0, 0x20, 1, 2, 0, 0x40, 0, 0, 0, 0])),
+           rcp_frame(0, 3, 0, 0, struct.pack(">H", 0x100)), rcp_frame(0, 3, 0, 1, bytes(table))]
+    streams = avtp_sequence_frames(rng, count // 2, None)
+    for i in range(count):
+        r = rng.random()
+        if r < 0.4:
+            out.append(acf_frame(rng))
+        elif r < 0.55:
+            out.append(rcp_frame(1, rng.randrange(0, 256), 1, 0, struct.pack(">I", rng.getrandbits(8))))
+        elif streams:
+            out.append(streams.pop(0))
+    return out + streams
+
+
+def ethercat_frames(rng, count):
+    out = []
+    for _ in range(count):
+        etype, data = ethercat_frame(rng)
+        out.append(eth(bytes([0xFF] * 6), mac(rng), etype, data))
+    return out
+
+
 def main():
     out, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     flags = sys.argv[4:]
@@ -797,6 +1075,14 @@ def main():
         frames = someip_tcp_frames(rng, count)
     elif "--conversations" in flags:
         frames = conversation_frames(rng, count)
+    elif "--someip-analysis" in flags:
+        frames = someip_analysis_frames(rng, count)
+    elif "--acf-rcp" in flags:
+        frames = acf_rcp_frames(rng, count)
+    elif "--ethercat" in flags:
+        frames = ethercat_frames(rng, count)
+    elif "--transactions" in flags:
+        frames = transaction_frames(rng, count)
     elif "--avtp-sequences" in flags:
         frames = avtp_sequence_frames(rng, count, out + ".truth")
     else:

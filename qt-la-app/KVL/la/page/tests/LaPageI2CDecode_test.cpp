@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +43,8 @@
 #include "la/toolbar/LaToolBarForm.h"
 #include "la/waveform/WaveformArea.h"
 #include "widgets/ProtocolPickerWidget.h"
+#include "widgets/ZqDrawItemDelegate.h"
+#include "widgets/ZqTableView.h"
 
 namespace {
 
@@ -215,17 +218,20 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   EXPECT_TRUE(std::equal(data.begin(), data.end(), truth.i2cBytes.begin()));
 
   // The report view under the waveform shows the decoder's report.
-  QTableView* report = page_->ReportView();
+  ZqTableView* report = page_->ReportView();
   ASSERT_NE(report, nullptr);
   EXPECT_TRUE(report->isVisible());
   EXPECT_EQ(page_->ShownReportName(), "BUS_I2C(I2C)");
-  ASSERT_EQ(report->model(), decoder->ReportModel());
-  ASSERT_GT(report->model()->rowCount(), 1);
+  ASSERT_EQ(report->Model(), decoder->ReportModel());
+  ASSERT_GT(report->SourceRowCount(), 1);
   // The time column shows its times whole.
   for (int r = 0; r < 2; ++r) {
-    const QString time = report->model()->index(r, 0).data().toString();
+    const QString time = report->Model()->index(r, 0).data().toString();
     EXPECT_FALSE(time.isEmpty());
-    EXPECT_LT(report->fontMetrics().horizontalAdvance(time), report->columnWidth(0)) << time.toStdString();
+    // ... and clear of the cursor markers at the column's right edge.
+    EXPECT_LT(report->tableView()->fontMetrics().horizontalAdvance(time) + ZqDrawItemDelegate::StripWidth(),
+              report->tableView()->columnWidth(0))
+        << time.toStdString();
   }
   EXPECT_GT(report->height(), 40);
   EXPECT_GT(area->height(), report->height());
@@ -278,7 +284,7 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
 
   // Deleting the row withdraws its report from the view.
   area->DeleteLabel(row);
-  EXPECT_EQ(report->model(), nullptr);
+  EXPECT_EQ(report->Model(), nullptr);
   EXPECT_TRUE(page_->ShownReportName().isEmpty());
 }
 
