@@ -72,8 +72,7 @@ void LaSubWindow::ApplyEnvSettings(const QList<int>& codes) {
       ReportView()->tableView()->viewport()->update();
     } else if (code == DisplayFontChangeCode) {
       ReportView()->tableView()->setFont(GetDisplayFont(5));
-      area_->RecalcLayout(true);
-      area_->update();
+      area_->ApplyDisplayFonts();
     }
   }
 }
