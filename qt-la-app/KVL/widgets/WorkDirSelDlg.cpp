@@ -1,6 +1,7 @@
 #include "widgets/WorkDirSelDlg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -66,7 +67,8 @@ WorkDirSelDlg::WorkDirSelDlg(const QString& initialPath, QWidget* parent) : QDia
   bnBrowse_ = new QToolButton(this);
   bnBrowse_->setObjectName("bnBrowse");
   bnBrowse_->setText("...");
-  bnBrowse_->setIcon(QIcon(":/icon/res/FileBrowse32.png"));
+  // Without the icon the button shows its text.
+  if (QFile::exists(":/icon/res/FileBrowse32.png")) bnBrowse_->setIcon(QIcon(":/icon/res/FileBrowse32.png"));
   bnBrowse_->setFont(arial10);
   pathRow->addWidget(enWorkDir_);
   pathRow->addWidget(bnBrowse_);

@@ -34,6 +34,9 @@ bool kvlEnvSettingModel::eventFilter(QObject* watched, QEvent* event) {
   QWidget* editor = OwningEditor(watched);
   if (event->type() == QEvent::Wheel && editor != ActiveEditor) {
     emit sig_MouseWheel(static_cast<QWheelEvent*>(event));
+    // Accepted, or the application hands a turn of the real wheel on to the
+    // view behind the editor, which would scroll it a second time.
+    event->accept();
     return true;
   }
   if (event->type() == QEvent::MouseButtonPress && editor) ActiveEditor = editor;

@@ -45,11 +45,16 @@ void click(EnvSettingDlg& dlg, const char* name) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
-void wheel(QWidget* target, int delta) {
+// Returns whether the event came back accepted: the application hands an
+// ignored turn of the real wheel on to the parent, the list's viewport,
+// which would scroll a second time.
+bool wheel(QWidget* target, int delta) {
   const QPoint at = target->rect().center();
   QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
+  event.ignore();
   QApplication::sendEvent(target, &event);
+  return event.isAccepted();
 }
 
 class EnvSettingDlgTest : public ::testing::Test {
@@ -191,7 +196,7 @@ TEST_F(EnvSettingDlgTest, WheelScrollsTheListUntilTheEditorWasClicked) {
   auto* combo = editor<QComboBox>(dlg, 2);
   dlg.table()->scrollTo(dlg.model()->index(2, 1));
   const int rowBefore = bar->value();
-  wheel(combo, 120);
+  EXPECT_TRUE(wheel(combo, 120));
   EXPECT_EQ(bar->value(), rowBefore - 1);
   EXPECT_EQ(combo->currentIndex(), 0);
   wheel(combo, -240);
