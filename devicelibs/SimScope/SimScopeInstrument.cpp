@@ -151,6 +151,10 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     const std::string tek = tektronix(header, end);
     if (!tek.empty()) return tek;
   }
+  if (options_.brand == 2 || options_.brand == 5) {
+    const std::string agilent = keysight(header, common, end);
+    if (!agilent.empty()) return agilent;
+  }
   if (common == "*CLS") {
     errors_.clear();
     return std::string();
@@ -297,6 +301,28 @@ std::string SimScopeInstrument::tektronix(const std::string& header, const std::
   if (matchesAny({"CH#:PRObe?", "CH#:PRObe:GAIN?"}, header, &number)) return "1" + end;
   if (matchesAny({"CH#:LABel?", "CH#:LABel:NAMe?"}, header, &number))
     return "\"CH" + std::to_string(number) + "\"" + end;
+  return std::string();
+}
+
+std::string SimScopeInstrument::keysight(const std::string& header, const std::string& common,
+                                         const std::string& end) {
+  // What the first-generation Agilent and Keysight driver asks besides the
+  // shared SCPI; a value it set itself reads back as set.
+  std::string key = common;
+  if (!key.empty() && key[0] == ':') key.erase(0, 1);
+  if (!key.empty() && key.back() == '?') key.pop_back();
+  const auto set = settings_.find(key);
+  if (common.back() == '?' && set != settings_.end()) return set->second + end;
+  if (matchesAny({":TIMebase:DELay?", ":TIMebase:OFFSet?", ":TIMebase:WINDow:DELay?"}, header))
+    return "0.0E+0" + end;
+  if (matchesAny({":TIMebase:RANGe?"}, header)) return "1.0E-5" + end;
+  if (matchesAny({":TIMebase:SCALe?"}, header)) return "1.0E-6" + end;
+  if (matchesAny({":ACQuire:SRATe:ANALog?"}, header)) return "1.0E+9" + end;
+  if (matchesAny({":ACQuire:POINts:ANALog?"}, header)) return std::to_string(options_.recordLength) + end;
+  if (matchesAny({":OPERegister:EVENt?"}, header)) return "0" + end;
+  if (matchesAny({":ACQuire:INTerpolate?"}, header)) return "1" + end;
+  int number = 1;
+  if (matchesAny({":CHANnel#:LABel?"}, header, &number)) return "\"CH" + std::to_string(number) + "\"" + end;
   return std::string();
 }
 

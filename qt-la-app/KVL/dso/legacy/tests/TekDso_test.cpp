@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "SimScopeWaveform.h"
 #include "dso/link/tests/DsoTestBench.h"
@@ -12,6 +14,17 @@ namespace {
 
 class TekDsoTest : public DsoTestBench {
  protected:
+  // Commands without an answer reach the simulator a moment after the
+  // driver returns: wait until the line is there (or a generous deadline).
+  static bool arrives(SimScope& scope, const std::string& line) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      const auto lines = scope.Instrument().CommandLog();
+      if (std::find(lines.begin(), lines.end(), line) != lines.end()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
+  }
   // A Tektronix instrument on the LAN, connected.
   SimScope& lan(TekDso& driver, const std::string& identity, int channels, SimScopeOptions options = {}) {
     options.brand = 8;
@@ -55,6 +68,7 @@ TEST_F(TekDsoTest, Mso58ArmsOnChannelEightTwiceAndNamesItsTriggerInput) {
   EXPECT_EQ(driver.GetChannelCount(), 8);
   DsoArmSettings settings = arm();
   ASSERT_TRUE(driver.SetTrigForStack(&settings));
+  ASSERT_TRUE(arrives(scope, "TRIGGER:STATE?"));
   EXPECT_EQ(settings.keepTimeBase, 1);
   EXPECT_EQ(count(scope, "TRIGGER:A:EDGE:SOURCE CH8;SLOPE RISE;COUPLING DC"), 2);
   EXPECT_EQ(count(scope, "TRIGGER:A:LEVEL:CH8 1.4;MODE NORMAL"), 1);
@@ -198,7 +212,7 @@ TEST_F(TekDsoTest, ChannelsOutsideTheModelAreRefusedWithoutACommand) {
   EXPECT_FALSE(driver.GetChannelLabel(2, label));
   EXPECT_EQ(log(scope).size(), before);
   ASSERT_TRUE(driver.SetCoupling(1, true));
-  EXPECT_EQ(log(scope).back(), "CH2:COUP AC");
+  EXPECT_TRUE(arrives(scope, "CH2:COUP AC"));
   ASSERT_TRUE(driver.GetChannelLabel(0, label));
   EXPECT_STREQ(label, "\"CH1\"\n");
 }
