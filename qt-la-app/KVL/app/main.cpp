@@ -18,6 +18,7 @@
 #include "remote/ZqVISA.h"
 #include "core/logging/ZqLogger.h"
 #include "core/logging/cSystemLog.h"
+#include "dso/link/CurrentStackDso.h"
 #include "app/myStyle.h"
 
 namespace {
@@ -118,6 +119,9 @@ int main(int argc, char* argv[]) {
     CloseDeviceLibrary();
   }
 
+  // A connected oscilloscope driver says goodbye to its instrument while
+  // its instrument library is still there.
+  ReplaceCurrentStackDso(nullptr, 0);
   SystemLogInstance = nullptr;
   window.reset();
   parser.reset();
