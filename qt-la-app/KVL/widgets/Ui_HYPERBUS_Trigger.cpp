@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QMetaObject>
+#include "widgets/WidgetResources.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* icon) {
 }  // namespace
 
 void Ui_HYPERBUS_Trigger::setupUi(QWidget* form) {
+  InitWidgetResources();
   if (form->objectName().isEmpty()) form->setObjectName(QStringLiteral("HYPERBUS_Trigger"));
   form->resize(983, 665);
   form->setFont(FormFont());

@@ -5,8 +5,8 @@
 
 #include "core/ValueFormat.h"
 #include "core/ValueParse.h"
-#include "widgets/WidgetResources.h"
 #include "ui_ZqInputDialog.h"
+#include "widgets/WidgetResources.h"
 
 ZqInputDialog::ZqInputDialog(QWidget* parent) : QDialog(parent), m_form(nullptr) {
   InitWidgetResources();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include "widgets/WidgetResources.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ W* Place(QWidget* parent, const char* name, const QRect& geometry) {
 }  // namespace
 
 cBitCount::cBitCount(QWidget* parent) : QDialog(parent) {
+  InitWidgetResources();
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setObjectName(QStringLiteral("cBitCount"));
   resize(322, 212);

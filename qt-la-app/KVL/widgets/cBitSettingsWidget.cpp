@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "widgets/WidgetResources.h"
 #include "widgets/cBitCount.h"
 #include "widgets/cGridLabel.h"
 
@@ -38,6 +39,7 @@ QFont CellFont() { return QFont(QStringLiteral("Arial"), 10); }
 }  // namespace
 
 cBitSettingsWidget::cBitSettingsWidget(QWidget* parent) : QWidget(parent) {
+  InitWidgetResources();
   setObjectName(QStringLiteral("cBitSettingsWidget"));
   resize(532, 341);
   m_txtSrc = new QLabel(this);
