@@ -53,6 +53,8 @@ std::string SimScopeBrandIdentity(int brand) {
       return "Rohde&Schwarz,RTB2004,1333.1005k04/102030,02.300";
     case 8:
       return "TEKTRONIX,MSO54,C012345,CF:91.1CT FV:1.0";
+    case 1:
+      return "TELVO-DK-3100A,TVS00001,V2.10";
     default:
       return "TELVO,SIMSCOPE,0,1.0";
   }
@@ -99,6 +101,7 @@ std::string SimScopeInstrument::Handle(const std::string& line) {
   std::lock_guard<std::mutex> guard(lock_);
   log_.push_back(line);
   std::string text = trimmed(line);
+  if (options_.brand == 1) return telvo_.Handle(text, options_, refused(text));
   if (text.empty()) return std::string();
   if (refused(text)) {
     queueError("-221,\"Settings conflict\"");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SimScopeOptions.h"
+#include "SimScopeTelvo.h"
 
 // The instrument side of a simulated oscilloscope: takes one command line at
 // a time and gives the bytes of its reply (none for a set command or an
@@ -50,6 +51,7 @@ class SimScopeInstrument {
   // The encoding the driver asked for: signed bytes (Tektronix RIBINARY,
   // LeCroy, Keysight without ":WAVeform:UNSigned ON").
   bool signedSamples_ = false;
+  SimScopeTelvo telvo_;
   int source_ = 1;
   bool armed_ = false;
   int polls_ = 0;

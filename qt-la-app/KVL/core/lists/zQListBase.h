@@ -39,7 +39,7 @@ class zQListBase {
   virtual qint64 indexOf(const T& value, qint64 from = 0) {
     const qint64 n = size();
     if (n == 0) return -1;
-    for (qint64 i = from < 0 ? 0 : from; i < n && i < searchEnd_; ++i) {
+    for (qint64 i = from < 0 ? 0 : from; i < n && i < searchEnd_.load(std::memory_order_relaxed); ++i) {
       if (abortFlag_ && abortFlag_->load(std::memory_order_relaxed)) return -1;
       if (ListElementMatches(*at(i), value)) return i;
     }
@@ -77,12 +77,13 @@ class zQListBase {
   virtual void RemoveFirst(int n) { Q_UNUSED(n); }
 
   // Search hooks: a caller that searches sets them first. The flag is
-  // raised from another thread to stop a running forward search.
+  // raised and the end moved from another thread while a forward search
+  // runs. Unhooked, a search covers the rows there were when it began.
   void SetSearchAbortFlag(const std::atomic<bool>* flag) { abortFlag_ = flag; }
-  void SetSearchEnd(qint64 end) { searchEnd_ = end; }
+  void SetSearchEnd(qint64 end) { searchEnd_.store(end, std::memory_order_relaxed); }
 
  protected:
   const std::atomic<bool>* abortFlag_ = nullptr;
-  qint64 searchEnd_ = std::numeric_limits<qint64>::max();
+  std::atomic<qint64> searchEnd_{std::numeric_limits<qint64>::max()};
   qint64 count_ = 0;
 };

@@ -9,6 +9,8 @@
 void WfmDataStore::Create() {
   timeStamps = std::make_unique<zQListRAM<quint64>>();
   samples = std::make_unique<zQListRAM<uchar>>();
+  // New lists hold nothing older: a refill may start before the old last time.
+  lastTimeStamp = kNoTimeStamp;
 }
 
 quint64 WfmDataStore::AppendSample(quint64 timeStamp, const uchar* bytes, int n) {

@@ -6,11 +6,14 @@
 #include "dso/dialogs/DsoActivityDlg.h"
 #include "dso/dialogs/DsoDialogResources.h"
 #include "dso/dialogs/cLaSetDsoStackDlg.h"
+#include "dso/dialogs/cStackConnectReportDlg.h"
+#include "dso/link/DsoConnectReportViewer.h"
 
 DsoStackMenu::DsoStackMenu(QWidget* window) : QObject(window), window_(window) {}
 
 QMenu* DsoStackMenu::AddTo(QMenuBar* bar) {
   InitDsoDialogResources();
+  SetDsoConnectReportViewer(&cStackConnectReportDlg::Show);
   QMenu* menu = bar->addMenu("&Oscilloscope");
   menu->setObjectName("menuDso");
   QAction* settings = menu->addAction(QIcon(":/icon/res/OtherDSO.png"), "Stack External DSO Settings...");

@@ -15,6 +15,7 @@
 #include "core/WorkDirectories.h"
 #include "dso/dialogs/DsoActivityDlg.h"
 #include "dso/dialogs/DsoDialogResources.h"
+#include "dso/dialogs/DsoFlowDlg.h"
 #include "dso/link/DsoBrandTable.h"
 #include "dso/link/DsoCommandLog.h"
 #include "dso/link/DsoStackStore.h"
@@ -82,8 +83,6 @@ DsoStackRouteDlg::DsoStackRouteDlg(QWidget* parent)
   bnFlowEditor_ = new QPushButton(QIcon(":/icon/res/XWT_BN_Edit.png"), "VISA Flow Editor...", this);
   bnFlowEditor_->setObjectName("bnFlowEditor");
   bnFlowEditor_->setToolTip("Edit, run and export the VISA command sequence for a brand");
-  // The flow editor window is not part of this program yet.
-  bnFlowEditor_->setEnabled(false);
   bnActivity_ = new QPushButton(QIcon(":/icon/res/XWT_ShowStatResult.png"), "Activity Monitor...", this);
   bnActivity_->setObjectName("bnActivity");
   bnActivity_->setToolTip(
@@ -140,6 +139,7 @@ DsoStackRouteDlg::DsoStackRouteDlg(QWidget* parent)
   connect(bnLogExport_, &QPushButton::clicked, this, &DsoStackRouteDlg::onLogExport);
   connect(bnLogClear_, &QPushButton::clicked, this, &DsoStackRouteDlg::onLogClear);
   connect(bnActivity_, &QPushButton::clicked, this, &DsoStackRouteDlg::onActivityMonitor);
+  connect(bnFlowEditor_, &QPushButton::clicked, this, &DsoStackRouteDlg::onFlowEditor);
   connect(cbVisa_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &DsoStackRouteDlg::onVisaChanged);
   connect(cbVisa_->lineEdit(), &QLineEdit::editingFinished, this, &DsoStackRouteDlg::onVisaChanged);
@@ -267,6 +267,20 @@ void DsoStackRouteDlg::onLogEnabledToggled(bool on) {
 }
 
 void DsoStackRouteDlg::onActivityMonitor() { DsoActivityDlg::ShowFor(this); }
+
+void DsoStackRouteDlg::onFlowEditor() {
+  // The editor lists only the brands whose flows it edits; the maker's own
+  // oscilloscopes have none.
+  DsoOpenSettings context = context_;
+  const int brand = context.brand;
+  if (brand < 2 || brand > 8 || !FindDsoBrand(brand)) context.brand = 8;
+  context.connection.kind = ResolveConnectionKind(context.brand, context.connection.kind);
+  DsoFlowDlg editor(context, this);
+  editor.exec();
+  // The editor stores model line and VISA runtime choices at once.
+  fillModelLines();
+  fillVisaRuntimes();
+}
 
 void DsoStackRouteDlg::onVisaChanged() {
   if (fillingVisa_ || !cbVisa_->isEnabled()) return;

@@ -33,6 +33,7 @@ class DsoStackRouteDlg : public QDialog {
   void onSelectionChanged();
   void onLogEnabledToggled(bool on);
   void onActivityMonitor();
+  void onFlowEditor();
   void onVisaChanged();
   void onVariantChanged();
   void onLogExport();

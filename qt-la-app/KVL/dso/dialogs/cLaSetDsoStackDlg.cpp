@@ -18,10 +18,12 @@
 #include "core/WorkDirectories.h"
 #include "dso/dialogs/DsoDialogResources.h"
 #include "dso/dialogs/DsoStackRouteDlg.h"
+#include "dso/link/CurrentStackDso.h"
 #include "dso/link/DsoBrandTable.h"
 #include "dso/link/DsoFlowStore.h"
 #include "dso/link/DsoStackSession.h"
 #include "dso/link/DsoStackStore.h"
+#include "dso/link/StackDso.h"
 
 namespace {
 
@@ -349,12 +351,42 @@ bool cLaSetDsoStackDlg::testGeneric(int brand) {
 
 bool cLaSetDsoStackDlg::testLegacy(int brand) {
   if (brand == 0) return false;
-  // The dedicated drivers are not part of this program yet: every brand is
-  // reported as not found, as a driver that finds no instrument reports it.
-  QMessageBox::warning(nullptr, "Stack", "Can't find the DSO!!");
-  lbDSOModel_->clear();
-  showProbedChannels(0);
-  return false;
+  StackDso* driver = CurrentStackDso();
+  // The driver of the last test still answering is kept as it is.
+  const bool reused = driver && CurrentStackDsoBrand() == brand && driver->CheckConnection();
+  if (!reused) {
+    ReplaceCurrentStackDso(CreateStackDso(brand), brand);
+    driver = CurrentStackDso();
+    quint32 address = 0;
+    bool lan = false;
+    if (brand != 1 && brand != 3) {
+      for (int i = 0; i < 4; ++i) address |= (static_cast<quint32>(octet(i)) & 0xFF) << (8 * i);
+      lan = rdEthernet_->isChecked();
+    }
+    if (!driver || !driver->ConnectIp(address, lan ? 1 : 0)) {
+      const int error = driver ? driver->GetLastError() : 1;
+      if (error == 2)
+        QMessageBox::warning(nullptr, "Stack", "Can't find the VISA!!");
+      else
+        QMessageBox::warning(nullptr, "Stack", "Can't find the DSO!!");
+      if (brand == 3 && error != 1) QMessageBox::warning(nullptr, "Stack", "Can't find the DSO!!");
+      ReplaceCurrentStackDso(nullptr, 0);
+      lbDSOModel_->clear();
+      showProbedChannels(0);
+      return false;
+    }
+  }
+  QString model;
+  driver->GetModelName(&model);
+  int number = -1;
+  if (!driver->GetModelNumber(&number)) number = -1;
+  modelNumber_ = number;
+  lbDSOModel_->setText(model);
+  settings_.tested = true;
+  settings_.channelCount = driver->GetChannelCount();
+  settings_.modelText = model;
+  showProbedChannels(settings_.channelCount);
+  return true;
 }
 
 void cLaSetDsoStackDlg::on_bnDsoConnect_clicked() {
@@ -372,6 +404,7 @@ void cLaSetDsoStackDlg::on_okButton_clicked() {
     settings_.connected = false;
     settings_.tested = false;
     settings_.brand = 0;
+    ReplaceCurrentStackDso(nullptr, 0);
   }
   if (settings_.tested) {
     settings_.connected = true;

@@ -5,6 +5,7 @@
 #include "dso/link/LeCroyDsoDevice.h"
 #include "dso/link/RohdeHamegDsoDevice.h"
 #include "dso/link/TekDsoDevice.h"
+#include "dso/link/TelvoDsoDevice.h"
 
 IDsoDevice* CreateDsoDevice(int brand) {
   switch (brand) {
@@ -20,9 +21,9 @@ IDsoDevice* CreateDsoDevice(int brand) {
       return new LeCroyDsoDevice();
     case 8:
       return new TekDsoDevice();
+    case 1:
+      return new DsoStackV2::TelvoDsoDevice();
     default:
-      // Brand 1, the maker's own oscilloscopes, is driven by the legacy
-      // route only until its own device is built.
       return nullptr;
   }
 }

@@ -778,6 +778,11 @@ void WaveformArea::ReloadColumnOptions() {
   update();
 }
 
+void WaveformArea::ApplyDisplayFonts() {
+  m_fRedrawAll = true;
+  update();
+}
+
 void WaveformArea::SetColumnSwitches(const bool show[WaveformLayout::kColumns]) {
   for (int k = 0; k < WaveformLayout::kColumns; ++k) m_fShowColumn[k] = m_iPageType == 2 ? k == 0 : show[k];
   RecalcLayout(true);

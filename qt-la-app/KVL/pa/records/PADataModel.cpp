@@ -4,13 +4,14 @@
 #include "core/WorkDirectories.h"
 #include "pa/framework/PACellText.h"
 #include "pa/framework/PAProtocolContext.h"
+#include "pa/records/PABookmark.h"
 #include "pa/records/PAColumnRegistry.h"
 #include "pa/records/PAColumnTable.h"
+#include "pa/records/PAFilterModel.h"
 #include "pa/records/PAReportTimeText.h"
 #include "pa/records/PAValueText.h"
 
 #include <QColor>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <algorithm>
@@ -112,7 +113,7 @@ void PADataModel::Reset() {
 }
 
 int PADataModel::LockedRowCount() const {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   return int(reportList_->count());
 }
 
@@ -137,8 +138,9 @@ int PADataModel::ColumnLists(QStringList** titlesOut, QList<int>** formatsOut) {
   return int(titles_.size());
 }
 
-void PADataModel::SetSearchMarks(QList<char>* hitFlags, QMutex* hitMutex) {
+void PADataModel::SetSearchMarks(QList<char>* hitFlags, PAFilterModel* filterModel, std::mutex* hitMutex) {
   hitFlags_ = hitFlags;
+  filterModel_ = filterModel;
   hitMutex_ = hitMutex;
 }
 
@@ -196,7 +198,7 @@ void PADataModel::doUpdateUI() {
   if (!liveUpdates) return;
   int old = 0, n = 0;
   {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     n = int(reportList_->count());
     if (n > 0) lastTime_ = reportList_->at(n - 1)->timeStamp;
   }
@@ -227,13 +229,14 @@ QVariant PADataModel::data(const QModelIndex& index, int role) const {
   const int row = index.row();
   const int column = index.column();
   if (LockedRowCount() <= row) return QVariant();
-  const PAReportRecord record = reportList_->constAt(row);
+  PAReportRecord record;
+  if (!LookUpRow(row, &record)) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
     case kRawRole:
     case kDetailRole:
     case kFullTextRole:
-      return column == 0 ? TimeText(row, role) : CellText(record, column, role);
+      return column == 0 ? TimeText(row, record.timeStamp, role) : CellText(record, column, role);
     case Qt::DecorationRole:
       return column > 0 ? QVariant(QPixmap()) : Decoration(row, record);
     case Qt::TextAlignmentRole: {
@@ -257,17 +260,39 @@ QVariant PADataModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant PADataModel::TimeText(int row, int role) const {
+bool PADataModel::LookUpRow(int row, PAReportRecord* out) const {
+  if (filterModel_ && !filterModel_->IsPassThrough()) {
+    const int shown = filterModel_->SourceToShownRow(row);
+    zQListFileExt<PAReportRecord>* copies = filterModel_->ShownList();
+    if (shown < 0 || shown >= copies->count()) return false;
+    *out = copies->constAt(shown);
+    return true;
+  }
+  *out = reportList_->constAt(row);
+  return true;
+}
+
+quint64 PADataModel::PreviousTime(int row) const {
+  if (row <= 0) return 0;
+  if (filterModel_ && !filterModel_->IsPassThrough()) {
+    const int shown = filterModel_->SourceToShownRow(row);
+    zQListFileExt<PAReportRecord>* copies = filterModel_->ShownList();
+    if (shown <= 0 || shown > copies->count()) return 0;
+    return copies->constAt(shown - 1).timeStamp;
+  }
+  return reportList_->constAt(row - 1).timeStamp;
+}
+
+QVariant PADataModel::TimeText(int row, quint64 stamp, int role) const {
   const quint64 last = lastTime_ ? lastTime_ : reportList_->constAt(reportList_->count() - 1).timeStamp;
   quint64 base = 0, prevBase = 0;
   if (relativeMode_ && row > 0) {
     base = reportList_->constAt(std::min<qint64>(1, reportList_->count() - 1)).timeStamp;
     if (row >= 2) prevBase = base;
   }
-  const quint64 stamp = reportList_->constAt(row).timeStamp;
   if (stamp == kNoTime) return QString();
   const quint64 t = stamp - base;
-  const quint64 p = row == 0 ? 0 : reportList_->constAt(row - 1).timeStamp - prevBase;
+  const quint64 p = row == 0 ? 0 : PreviousTime(row) - prevBase;
   if (rawMode_ || role == kRawRole) return QString::number(t);
   if (dateMode_ && startTime_.isValid()) {
     const bool spansDays = startTime_.addMSecs(qint64(last / 1000000000ull)).date() != startTime_.date();
@@ -377,12 +402,27 @@ QString PADataModel::ByteText(const QByteArray& b, const PAReportRecord& record,
   return out;
 }
 
-QVariant PADataModel::Decoration(int row, const PAReportRecord& record) const {
+int PADataModel::RowMarks(int row, const PAReportRecord& record) const {
   int m = record.flags;
   if (hitMutex_ && hitFlags_) {
-    QMutexLocker lock(hitMutex_);
-    if (row < hitFlags_->size() && hitFlags_->at(row)) m |= 0x40;
+    // The hit flags count table rows, which are the shown rows while a
+    // filter is applied.
+    const int g = filterModel_ ? filterModel_->SourceToShownRow(row) : row;
+    std::lock_guard<std::mutex> lock(*hitMutex_);
+    if (g >= 0 && g < hitFlags_->size() && hitFlags_->at(g)) m |= 0x40;
   }
+  if (bookmarkList_) {
+    for (const PABookmark* mark : *bookmarkList_)
+      if (mark && mark->iLine == row) {
+        m |= 0x20;
+        break;
+      }
+  }
+  return m;
+}
+
+QVariant PADataModel::Decoration(int row, const PAReportRecord& record) const {
+  const int m = RowMarks(row, record);
   // Pictures need the GUI; a model used without one (exports, remote
   // control, benchmarks) never loads them.
   if (!iconsLoaded_) const_cast<PADataModel*>(this)->LoadRowIcons(true);

@@ -5,15 +5,17 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
-#include <QMutex>
 #include <QPixmap>
 #include <QStringList>
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 class PAColumnRegistry;
+class PAFilterModel;
 class PAProtocolContext;
+struct PABookmark;
 
 // The table model over one report list of a protocol-analyzer page. It
 // turns each row into the texts, colours, icons and alignments of the
@@ -55,7 +57,16 @@ class PADataModel : public QAbstractTableModel {
   // id with the page's registry (when one is set).
   int ColumnLists(QStringList** titlesOut, QList<int>** formatsOut);
   void SetColumnRegistry(PAColumnRegistry* registry) { registry_ = registry; }
-  void SetSearchMarks(QList<char>* hitFlags, QMutex* hitMutex);
+  // The search's hit flags (by table row), the table's filter model and the
+  // flags' mutex; all null to detach.
+  void SetSearchMarks(QList<char>* hitFlags, PAFilterModel* filterModel, std::mutex* hitMutex);
+  // The bookmark list in use of the table; a row it names gets the mark.
+  void SetBookmarkList(const QList<PABookmark*>* list) { bookmarkList_ = list; }
+  PAProtocolContext* Context() const { return context_; }
+  // The row's flags with the search-hit (0x40) and bookmark (0x20) marks
+  // the row's icons show.
+  int RowMarks(int row, const PAReportRecord& record) const;
+  int ListId() const { return listId_; }
   void SetStartTime(const QDateTime& t);
   void SetReferenceTime(const QDateTime& t) { referenceTime_ = t; }
   void SetTotalTime(quint64 totalPs);
@@ -84,24 +95,30 @@ class PADataModel : public QAbstractTableModel {
 
  private:
   void ReadTimeMode();
-  QVariant TimeText(int row, int role) const;
+  QVariant TimeText(int row, quint64 stamp, int role) const;
   QVariant CellText(const PAReportRecord& row, int column, int role) const;
   QString ByteText(const QByteArray& bytes, const PAReportRecord& row, int rowIndex, int role) const;
   QVariant Decoration(int row, const PAReportRecord& record) const;
+  // The record of a report row, through the filter while one is applied;
+  // false for a row the filter does not show.
+  bool LookUpRow(int row, PAReportRecord* out) const;
+  quint64 PreviousTime(int row) const;
   void MakeOwnList();
 
   PAProtocolContext* context_;
   zQListFileExt<PAReportRecord>* reportList_ = nullptr;
   bool listIsShared_ = false;
   int listId_;
-  mutable QMutex mutex_;
+  mutable std::mutex mutex_;
   int shownRows_ = 0;
   quint64 lastTime_ = 0;
   int numColumns_ = 0;
   QStringList titles_;
   QList<int> valueFormats_;
   QList<char>* hitFlags_ = nullptr;
-  QMutex* hitMutex_ = nullptr;
+  std::mutex* hitMutex_ = nullptr;
+  PAFilterModel* filterModel_ = nullptr;
+  const QList<PABookmark*>* bookmarkList_ = nullptr;
   PAColumnRegistry* registry_ = nullptr;
   QDateTime startTime_;
   QDateTime referenceTime_;

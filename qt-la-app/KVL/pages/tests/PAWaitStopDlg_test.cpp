@@ -62,7 +62,7 @@ TEST(PAWaitStopDlgTest, ShowsProgressAndCancelsOnlyALoad) {
     QTest::mouseClick(dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
   });
   dialog.exec();
-  EXPECT_EQ(shownProgress, 7);
+  EXPECT_EQ(shownProgress, 7000);  // file jobs count to 10000
   EXPECT_TRUE(cancelled);
   EXPECT_FALSE(dialog.Result());
 

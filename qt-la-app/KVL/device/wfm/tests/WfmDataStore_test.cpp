@@ -41,6 +41,14 @@ TEST_F(WfmDataStoreTest, TheFirstAppendIsTakenAtAnyTime) {
   EXPECT_EQ(store.Count(), 1);
 }
 
+TEST_F(WfmDataStoreTest, ARefillAfterCreateKeepsEarlierTimes) {
+  Append(500, {1, 0});
+  store.Create();
+  EXPECT_EQ(Append(100, {2, 0}), 100u);
+  ASSERT_EQ(store.Count(), 1);
+  EXPECT_EQ(store.TimeStampAt(0), 100u);
+}
+
 TEST_F(WfmDataStoreTest, ShortRecordsArePaddedAndLongOnesCut) {
   store.SetSampleBits(64);
   ASSERT_EQ(store.recordBytes, 8);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dso/dialogs/DsoActivityDlg.h"
+#include "dso/dialogs/DsoFlowDlg.h"
 #include "dso/dialogs/DsoStackRouteDlg.h"
 #include "dso/dialogs/cLaSetDsoStackDlg.h"
 #include "dso/dialogs/tests/DsoDialogTestBench.h"
@@ -19,6 +20,7 @@ TEST_F(DsoDialogPicturesTest, EveryNamedIconIsThere) {
   dialogs.emplace_back(new cLaSetDsoStackDlg(DsoStackSettings()));
   dialogs.emplace_back(new DsoStackV2::DsoStackRouteDlg());
   dialogs.emplace_back(new DsoStackV2::DsoActivityDlg());
+  dialogs.emplace_back(new DsoStackV2::DsoFlowDlg(DsoOpenSettings()));
   EXPECT_FALSE(dialogs[0]->windowIcon().availableSizes().isEmpty());
   int iconed = 0;
   for (const auto& dialog : dialogs)

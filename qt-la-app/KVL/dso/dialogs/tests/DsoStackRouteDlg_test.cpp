@@ -178,4 +178,35 @@ TEST_F(DsoStackRouteDlgTest, TheActivityMonitorOpensOnce) {
   EXPECT_TRUE(monitors.first()->testAttribute(Qt::WA_DeleteOnClose));
 }
 
+TEST_F(DsoStackRouteDlgTest, TheFlowEditorOpensOnTheContextBrandOrTektronix) {
+  struct Case {
+    int brand;
+    const char* shown;
+  };
+  const Case cases[] = {{5, "Keysight"}, {3, "GwInstek"}, {1, "Tektronix"}, {0, "Tektronix"}};
+  for (const Case& c : cases) {
+    DsoStackRouteDlg dialog;
+    dialog.SetContext(context(c.brand));
+    QString title;
+    QString brand;
+    WhenModalShown([&](QWidget* editor) {
+      title = editor->windowTitle();
+      brand = editor->findChild<QComboBox*>("cbBrand")->currentText();
+      // A model line chosen in the editor is stored at once and shown here.
+      if (auto* variant = editor->findChild<QComboBox*>("cbVariant"); variant && variant->count() > 2)
+        variant->setCurrentIndex(2);
+      QTest::mouseClick(editor->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    });
+    auto* button = child<QPushButton>(dialog, "bnFlowEditor");
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(title, "VISA Flow Editor") << c.brand;
+    EXPECT_EQ(brand, c.shown) << c.brand;
+    if (c.brand == 5) {
+      EXPECT_NE(StoredVariant(5), 0);
+      EXPECT_EQ(child<QComboBox>(dialog, "cbVariant")->currentData().toInt(), StoredVariant(5));
+    }
+  }
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "dso/dialogs/cLaSetDsoStackDlg.h"
 #include "dso/dialogs/tests/DsoDialogTestBench.h"
+#include "dso/link/CurrentStackDso.h"
+#include "dso/link/StackDso.h"
 
 namespace {
 
@@ -176,6 +178,43 @@ TEST_F(cLaSetDsoStackDlgTest, LegacyTestWithoutDriversFindsNoOscilloscope) {
   QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
   EXPECT_FALSE(dialog.Settings().connected);
   EXPECT_EQ(dialog.Settings().brand, 0);  // a brand not tested leaves the settings as they were
+}
+
+TEST_F(cLaSetDsoStackDlgTest, LegacyTestConnectsTheMakersOwnOscilloscopeAndLeavesItsDriver) {
+  UseRoute(false);
+  SimScopeOptions options;
+  options.brand = 1;
+  options.channels = 4;
+  options.identity = "TELVO-DK-3100A,TVS1,V2";
+  SimScope& scope = StartScope(options);
+  ::setenv("ZQ_VISA_ADDRESS", QString("127.0.0.1:%1").arg(scope.Port()).toLatin1().constData(), 1);
+  cLaSetDsoStackDlg dialog{DsoStackSettings()};
+  selectBrand(dialog, "Telvo");
+  {
+    NoModalExpected noBox;
+    QTest::mouseClick(child<QPushButton>(dialog, "bnDsoConnect"), Qt::LeftButton);
+    EXPECT_FALSE(noBox.Shown());
+  }
+  EXPECT_EQ(child<QLabel>(dialog, "lbDSOModel")->text(), "DK-3100A");
+  EXPECT_EQ(dialog.ModelNumber(), 9);
+  ASSERT_NE(CurrentStackDso(), nullptr);
+  EXPECT_EQ(CurrentStackDso()->GetChannelCount(), 4);
+  EXPECT_TRUE(QFile::exists(cLaSetDsoStackDlg::StackIpFilePath()));
+  QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+  EXPECT_TRUE(dialog.Settings().connected);
+  EXPECT_EQ(dialog.Settings().brand, 1);
+  EXPECT_EQ(dialog.Settings().channelCount, 4);
+
+  // Nobody there: the driver is dropped with the message of its code.
+  ::setenv("ZQ_VISA_ADDRESS", "127.0.0.1:1", 1);
+  ReplaceCurrentStackDso(nullptr, 0);
+  cLaSetDsoStackDlg again{DsoStackSettings()};
+  selectBrand(again, "Telvo");
+  CatchNextBox();
+  QTest::mouseClick(child<QPushButton>(again, "bnDsoConnect"), Qt::LeftButton);
+  EXPECT_EQ(boxText, "Can't find the VISA!!");
+  EXPECT_EQ(CurrentStackDso(), nullptr);
+  EXPECT_TRUE(child<QLabel>(again, "lbDSOModel")->text().isEmpty());
 }
 
 TEST_F(cLaSetDsoStackDlgTest, GenericTestFindsASimulatedTektronixAndKeepsItsAddress) {

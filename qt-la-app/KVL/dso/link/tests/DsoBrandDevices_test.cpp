@@ -320,7 +320,7 @@ TEST(DsoBrandParsers, FactoryMakesTheBrandsDevice) {
     int brand;
     bool made;
   };
-  const Case cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, true},
+  const Case cases[] = {{0, false}, {1, true},  {2, true}, {3, true}, {4, true},
                         {5, true},  {6, true},  {7, true}, {8, true}, {9, false}};
   for (const Case& c : cases) {
     std::unique_ptr<IDsoDevice> device(CreateDsoDevice(c.brand));

@@ -99,7 +99,7 @@ class DsoStackSessionTest : public DsoTestBench {
 };
 
 TEST(DsoStackSessionBrands, UnsupportedBrandsGiveNoDeviceAndStageZero) {
-  for (const int brand : {0, 1, 9}) {
+  for (const int brand : {0, 9}) {
     DsoStackSession session;
     DsoOpenSettings settings;
     settings.brand = brand;

@@ -20,7 +20,6 @@ struct Rec {
 
 void Fill(WfmDataStore& s, int bits, const std::vector<Rec>& recs) {
   s.Create();
-  s.lastTimeStamp = WfmDataStore::kNoTimeStamp;
   s.SetSampleBits(bits);
   for (const Rec& r : recs) s.AppendSample(r.t, r.bytes.data(), int(r.bytes.size()));
 }
