@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <algorithm>
+#include <cstdint>
 #include <climits>
 #include <cstring>
 
@@ -53,7 +54,10 @@ void cPaReadQueue::SetReadLimit(const int32_t* bytes) {
     readLimit_ = 0;
     return;
   }
-  readLimit_ = std::max<int32_t>(4096, (*bytes + 1023) / 1024 * 1024);
+  // Rounded up to whole KiB in 64 bits: near INT32_MAX the rounding would
+  // overflow; such a limit is the largest whole KiB count that fits.
+  const int64_t rounded = (int64_t(*bytes) + 1023) / 1024 * 1024;
+  readLimit_ = int32_t(std::clamp<int64_t>(rounded, 4096, int64_t(INT32_MAX) / 1024 * 1024));
 }
 
 int32_t cPaReadQueue::DropPAFWInfoTail(uint8_t* buffer, int32_t length) {

@@ -164,7 +164,13 @@ TEST(PaReadQueue, ReadLimitIsWholeKibibytesOfAtLeastFour) {
     int32_t limit;
     size_t read;
   };
-  const Case cases[] = {{1, 4096}, {4097, 5120}, {0, 64 * 1024}, {-5, 64 * 1024}};
+  const Case cases[] = {{1, 4096},
+                        {4097, 5120},
+                        {0, 64 * 1024},
+                        {-5, 64 * 1024},
+                        // Limits above the read's room do not cut it, up to the largest.
+                        {INT32_MAX, 64 * 1024},
+                        {INT32_MAX - 1000, 64 * 1024}};
   for (const Case& c : cases) {
     Queue q;
     q.queue.SetReadLimit(&c.limit);

@@ -44,6 +44,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& tip, const QString& styl
 WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget* parent)
     : QWidget(parent), m_iPageType(iType), m_iChannelCount(iChannelCount), m_iPodCount(iPodCount) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  // File jobs change the rows on a worker thread: the row signals are queued.
+  qRegisterMetaType<LPCHINFO>("LPCHINFO");
   m_PodConnect.set();
   m_FwData.set();
 
