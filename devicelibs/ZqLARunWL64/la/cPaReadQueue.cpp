@@ -176,7 +176,12 @@ bool cPaReadQueue::ReadQueueData(uint32_t** out, int32_t* length) {
   if (length) *length = 0;
   if (queue_.empty()) return false;
   if (port_.Family() == kPacketFamily) return ReadPacketQueue(out, length);
-  if (port_.Family() != 0 && readLimit_ == 0) GetFWInfo(false);
+  if (port_.Family() != 0 && readLimit_ == 0) {
+    // The request's control words must not interleave with another
+    // thread's commands to the same device.
+    QMutexLocker lock(&port_.DeviceLock());
+    GetFWInfo(false);
+  }
   size_t room = queue_.size();
   uint8_t* destination = queue_.data();
   if (normalSize_ > 0) {

@@ -9,6 +9,7 @@
 #include "app/KVLMainWindow.h"
 #include "core/ProgramConfig.h"
 #include "pa/QRX_FW_TRIG_INFO.h"
+#include "pa/dialogs/TrademarkNotices.h"
 #include "app/StaleTempFiles.h"
 #include "app/StartupFileChoice.h"
 #include "core/Version.h"
@@ -20,6 +21,7 @@
 #include "core/logging/cSystemLog.h"
 #include "dso/link/CurrentStackDso.h"
 #include "app/myStyle.h"
+#include "widgets/ProtocolPickerWidget.h"
 
 namespace {
 
@@ -86,6 +88,7 @@ int main(int argc, char* argv[]) {
   app->setQuitOnLastWindowClosed(false);
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO");
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO&");
+  ProtocolPickerWidget::SetCategorySource(MatchCategoryFlags, CategoryFlagsText);
 
   log("Preparing main window", __LINE__);
   app->setWheelScrollLines(1);
