@@ -255,7 +255,7 @@ int SimDevice::controlOut(uint8_t request, uint32_t address, const uint8_t* data
     case 0xA0:
       if (length == 0) {
         startFirmware(address);
-        return zqplatform::kUsbOk;
+        return options_.startRequestUnanswered ? zqplatform::kUsbNoDevice : zqplatform::kUsbOk;
       }
       for (uint16_t i = 0; i < length; ++i) ram_[address + i] = data[i];
       return zqplatform::kUsbOk;

@@ -15,6 +15,10 @@ struct SimDeviceOptions {
   // information in SPI flash.
   int memoryKind = 1;
   bool startsAsBootLoader = false;
+  // The boot loader jumps into the started firmware before it answers the
+  // start request, as real controllers may: the request fails on the wire
+  // although the firmware runs.
+  bool startRequestUnanswered = false;
   int speedCode = 4;  // 2 high speed, 4 super speed
   bool scrambledInfo = true;
   std::string identity;  // empty: "SIM<model>-<index>"

@@ -145,6 +145,16 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     if (options_.wrongIdentity) identity = SimScopeBrandIdentity(options_.brand == 8 ? 5 : 8);
     return identity + end;
   }
+  const auto fixed = options_.fixedReplies.find(common);
+  if (fixed != options_.fixedReplies.end()) return fixed->second + end;
+  if (options_.brand == 8) {
+    const std::string tek = tektronix(header, end);
+    if (!tek.empty()) return tek;
+  }
+  if (options_.brand == 2 || options_.brand == 5) {
+    const std::string agilent = keysight(header, common, end);
+    if (!agilent.empty()) return agilent;
+  }
   if (common == "*CLS") {
     errors_.clear();
     return std::string();
@@ -265,6 +275,54 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     return std::string();
   }
   if (!argument.empty()) settings_[key] = argument;
+  return std::string();
+}
+
+std::string SimScopeInstrument::tektronix(const std::string& header, const std::string& end) {
+  // What the first-generation Tektronix driver asks besides the shared
+  // SCPI: the older families' preamble and horizontal queries.
+  if (simscope::HeaderMatches("BUSY?", header)) return std::string(armed_ ? "1" : "0") + end;
+  if (simscope::HeaderMatches("TRIGger:STATE?", header) && armed_ && polls_ == 0) {
+    // Collecting the pre-trigger part first, then ready for the trigger.
+    ++polls_;
+    if (polls_ > options_.pollsBeforeTrigger) armed_ = false;
+    return "ARMED" + end;
+  }
+  if (simscope::HeaderMatches("WFMPre:XINcr?", header)) return "1.0E-9" + end;
+  if (simscope::HeaderMatches("WFMPre:YMUlt?", header)) return "4.0E-3" + end;
+  if (simscope::HeaderMatches("WFMPre:YOFf?", header)) return "0.0E+0" + end;
+  if (matchesAny({"HORizontal:MAIN:SAMPLERate?"}, header)) return "1.0E+9" + end;
+  if (matchesAny({"HORizontal:DELay:MODe?", "HORizontal:DELay:STATe?"}, header)) return "0" + end;
+  if (matchesAny({"HORizontal:DELay:TIMe?"}, header)) return "0.0E+0" + end;
+  if (matchesAny({"HORizontal:TRIGger:POSition?"}, header)) return "50" + end;
+  if (matchesAny({"HORizontal:SCAle?", "HORizontal:MAIN:SCAle?"}, header)) return "1.0E-6" + end;
+  int number = 1;
+  if (matchesAny({"CH#:OFFSet?"}, header, &number)) return "0.0E+0" + end;
+  if (matchesAny({"CH#:PRObe?", "CH#:PRObe:GAIN?"}, header, &number)) return "1" + end;
+  if (matchesAny({"CH#:LABel?", "CH#:LABel:NAMe?"}, header, &number))
+    return "\"CH" + std::to_string(number) + "\"" + end;
+  return std::string();
+}
+
+std::string SimScopeInstrument::keysight(const std::string& header, const std::string& common,
+                                         const std::string& end) {
+  // What the first-generation Agilent and Keysight driver asks besides the
+  // shared SCPI; a value it set itself reads back as set.
+  std::string key = common;
+  if (!key.empty() && key[0] == ':') key.erase(0, 1);
+  if (!key.empty() && key.back() == '?') key.pop_back();
+  const auto set = settings_.find(key);
+  if (common.back() == '?' && set != settings_.end()) return set->second + end;
+  if (matchesAny({":TIMebase:DELay?", ":TIMebase:OFFSet?", ":TIMebase:WINDow:DELay?"}, header))
+    return "0.0E+0" + end;
+  if (matchesAny({":TIMebase:RANGe?"}, header)) return "1.0E-5" + end;
+  if (matchesAny({":TIMebase:SCALe?"}, header)) return "1.0E-6" + end;
+  if (matchesAny({":ACQuire:SRATe:ANALog?"}, header)) return "1.0E+9" + end;
+  if (matchesAny({":ACQuire:POINts:ANALog?"}, header)) return std::to_string(options_.recordLength) + end;
+  if (matchesAny({":OPERegister:EVENt?"}, header)) return "0" + end;
+  if (matchesAny({":ACQuire:INTerpolate?"}, header)) return "1" + end;
+  int number = 1;
+  if (matchesAny({":CHANnel#:LABel?"}, header, &number)) return "\"CH" + std::to_string(number) + "\"" + end;
   return std::string();
 }
 

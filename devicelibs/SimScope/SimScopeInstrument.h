@@ -33,6 +33,8 @@ class SimScopeInstrument {
  private:
   std::string handleLocked(const std::string& header, const std::string& argument);
   std::string block(int channel) const;
+  std::string tektronix(const std::string& header, const std::string& end);
+  std::string keysight(const std::string& header, const std::string& common, const std::string& end);
   std::string preamble() const;
   void queueError(const std::string& entry);
   bool refused(const std::string& line) const;

@@ -24,9 +24,9 @@ struct SimScopeOptions {
   bool wrongIdentity = false;                // answers with another maker's identity
   std::vector<std::string> refusedPrefixes;  // commands starting so queue an error and change nothing
   // The maker's own instrument (brand 1) behind its instrument library.
-  int notReadyAnswers = 0;   // the library reports "not ready" this many times first
-  int libraryState = 0;      // then 0 ready, or 7 software and library do not match
-  bool rollMode = false;     // the status byte reports roll / log mode
+  int notReadyAnswers = 0;    // the library reports "not ready" this many times first
+  int libraryState = 0;       // then 0 ready, or 7 software and library do not match
+  bool rollMode = false;      // the status byte reports roll / log mode
   bool stuckStopped = false;  // RUNSTOP never starts an acquisition
   // Queries (upper case) answered with a fixed text instead of the state.
   std::map<std::string, std::string> fixedReplies;

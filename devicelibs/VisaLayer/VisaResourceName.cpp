@@ -90,7 +90,7 @@ VisaEndpoint ResolveResource(const std::string& resource, const zqplatform::Name
   const std::string alias = zqplatform::lookUpName(aliases, resource);
   if (!alias.empty()) {
     VisaEndpoint endpoint = ParseAliasTarget(alias);
-    endpoint.endAsLineFeed = instr && endpoint.kind == VisaEndpoint::Tcp;
+    endpoint.endAsLineFeed = instr && endpoint.kind != VisaEndpoint::None;
     return endpoint;
   }
   VisaEndpoint endpoint;

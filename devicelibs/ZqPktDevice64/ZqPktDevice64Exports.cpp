@@ -27,8 +27,7 @@ std::shared_ptr<ZqDevice> lookup(int32_t number) {
 
 // The USB index of a listed USB device, or -1 (logged) when the device is
 // listed but is not a USB device, or -2 when it is not listed.
-int32_t usbIndexOf(int32_t number) {
-  const std::shared_ptr<ZqDevice> device = lookup(number);
+int32_t usbIndexOf(int32_t number, const std::shared_ptr<ZqDevice>& device) {
   if (!device) return -2;
   const auto* usbDevice = dynamic_cast<const ZqUSBDevice*>(device.get());
   if (!usbDevice) {
@@ -37,6 +36,8 @@ int32_t usbIndexOf(int32_t number) {
   }
   return usbDevice->usbIndex();
 }
+
+int32_t usbIndexOf(int32_t number) { return usbIndexOf(number, lookup(number)); }
 
 bool initImpl() {
   if (!usb().loaded() && usb().load() != 0) return false;
@@ -186,7 +187,8 @@ int32_t GetTestCode(int32_t device, int32_t code, void* data) {
   const std::shared_ptr<ZqDevice> d = lookup(device);
   if (!d) return 0;
   if (code == 24 && !data) return d->GetModelID();
-  const int32_t index = usbIndexOf(device);
+  // One lookup, so an id that needs the USB-index fallback warns once.
+  const int32_t index = usbIndexOf(device, d);
   return index >= 0 && usb().loaded() ? usb().fn().GetTestCode(index, code, data) : 0;
 }
 

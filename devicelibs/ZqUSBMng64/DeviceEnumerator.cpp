@@ -196,8 +196,8 @@ int DeviceEnumerator::RefreshDeviceList() {
     for (EnumeratedDevice& entry : devices_) entry.present = 0;
     return static_cast<int>(devices_.size());
   }
-  std::fprintf(stderr, "Phy Dev cnt - %d\n", b);
-  std::fprintf(stderr, "Init Dev cnt - %d\n", downloads);
+  usbLogDebug(__LINE__, "Phy Dev cnt - %d", b);
+  usbLogDebug(__LINE__, "Init Dev cnt - %d", downloads);
   for (EnumeratedDevice& entry : devices_) entry.present = 0;
 
   // Identification pass.

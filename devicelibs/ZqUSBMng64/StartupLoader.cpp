@@ -38,8 +38,11 @@ int StartupLoader::download(CCyFX3Device& device, const uint8_t* image, size_t l
     position += 8;
     if (words == 0) {
       // The terminating section carries the entry point; a zero-length
-      // request there starts the firmware.
-      return VendorRequest::at(kRamRequest, address, nullptr, 0, false).send(device) ? kOk : kVerifyFailed;
+      // request there starts the firmware. The controller may reboot into it
+      // before answering, so a failed answer is no failed start: the
+      // re-enumeration shows whether the firmware came up.
+      VendorRequest::at(kRamRequest, address, nullptr, 0, false).send(device);
+      return kOk;
     }
     uint64_t remaining = static_cast<uint64_t>(words) * 4;
     while (remaining > 0) {

@@ -13,15 +13,30 @@ std::atomic<SystemLogCallback> logCallback{nullptr};
 
 void setLogCallback(SystemLogCallback callback) { logCallback = callback; }
 
-void usbLog(unsigned callSite, const char* format, ...) {
+namespace {
+
+void passOn(unsigned level, unsigned callSite, const char* format, va_list args) {
   const SystemLogCallback callback = logCallback;
   if (!callback) return;
   char text[512];
+  std::vsnprintf(text, sizeof(text), format, args);
+  callback(level, text, callSite);
+}
+
+}  // namespace
+
+void usbLog(unsigned callSite, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof(text), format, args);
+  passOn(6, callSite, format, args);
   va_end(args);
-  callback(6, text, callSite);
+}
+
+void usbLogDebug(unsigned callSite, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  passOn(7, callSite, format, args);
+  va_end(args);
 }
 
 void usbDebug(const char* format, ...) {

@@ -12,6 +12,10 @@ void setLogCallback(SystemLogCallback callback);
 // Formats into 512 bytes (truncated) and passes the text with level 6.
 void usbLog(unsigned callSite, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// As usbLog, at debug level (7): the scan's device counts, which would
+// otherwise fill the program's standard error every few seconds.
+void usbLogDebug(unsigned callSite, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // Formats into 1024 bytes and writes the text to standard error.
 void usbDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -44,7 +44,9 @@ TEST(SimScopeInstrument, TriggersAfterTheSetNumberOfPolls) {
   SimScopeInstrument scope(options);
   EXPECT_EQ(scope.Handle("TRIGger:STATE?"), "SAVE\n");
   scope.Handle("ACQUIRE:STATE RUN");
-  EXPECT_EQ(scope.Handle("TRIGGER:STATE?"), "READY\n");
+  // A Tektronix says "ARMED" while it fills the pre-trigger part, then waits
+  // "READY".
+  EXPECT_EQ(scope.Handle("TRIGGER:STATE?"), "ARMED\n");
   EXPECT_EQ(scope.Handle("TRIGGER:STATE?"), "READY\n");
   EXPECT_EQ(scope.Handle("TRIGGER:STATE?"), "SAVE\n");
 }

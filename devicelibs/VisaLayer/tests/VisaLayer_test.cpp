@@ -34,7 +34,7 @@ TEST(VisaResourceName, ResolvesResourcesAndAliases) {
       {"TCPIP::192.168.1.20::INSTR", VisaEndpoint::Tcp, "192.168.1.20", 5025, true},
       {"TCPIP0::192.168.1.20::inst0::INSTR", VisaEndpoint::Tcp, "192.168.1.20", 5025, true},
       {"usb0::0x0699::0x0522::c1::instr", VisaEndpoint::Tcp, "127.0.0.1", 6000, true},
-      {"ASRL3::INSTR", VisaEndpoint::Serial, "/dev/pts/7", 38400, false},
+      {"ASRL3::INSTR", VisaEndpoint::Serial, "/dev/pts/7", 38400, true},
       {"TCPIP::10.1.2.3::INSTR", VisaEndpoint::Tcp, "localhost", 7000, true},
       {"ASRL4::INSTR", VisaEndpoint::None, "", 0, false},
       {"ASRL5::INSTR", VisaEndpoint::None, "", 0, false},

@@ -19,7 +19,7 @@ using zqparams::cParamBase;
 
 constexpr int kStateRecordBytes = 36;
 constexpr int kTuningRecordBytes = 64;
-constexpr int kMaskBytes = 8;
+constexpr int kMaskBytes = 17;  // enable bits of the largest table, 136 channels
 
 cParamBase* encoderOf(int32_t slot) {
   cParamHolder* holder = runroot::HolderOf(slot);
@@ -139,10 +139,7 @@ bool paSetChWidth(int32_t slot, int32_t width) {
 }
 bool paSetGlitchFilter(int32_t slot, uint64_t mask, int32_t count, int32_t value) {
   return withEncoder(slot, [&](cParamBase& e) {
-    // The mask travels by value: its bytes, little-endian.
-    uint8_t bytes[kMaskBytes];
-    for (int i = 0; i < kMaskBytes; ++i) bytes[i] = static_cast<uint8_t>(mask >> (8 * i));
-    e.SetGlitchFilter(bytes, std::clamp(count, 0, kMaskBytes), value);
+    e.SetGlitchFilter(hostPointer<uint8_t>(mask), std::clamp(count, 0, kMaskBytes), value);
   });
 }
 bool paSetSchmittEnable(int32_t slot, bool enable) {

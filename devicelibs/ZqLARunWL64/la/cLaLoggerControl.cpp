@@ -43,9 +43,17 @@ void cLaLoggerControl::SetSilenceLimits(int fetchWaitMs, int fetchWaitStoppingMs
 
 bool cLaLoggerControl::ThreadRunning() const { return thread_ && thread_->isRunning(); }
 
+// The thread raises its finished flag as its last act; between the flag and
+// its return it still counts as running, so a close must wait for that
+// return instead of giving up.
+void cLaLoggerControl::JoinFinishedThread() {
+  if (thread_ && logger_ && logger_->ThreadFinished()) thread_->wait();
+}
+
 bool cLaLoggerControl::LoggerInit() {
   if (logger_ && ThreadRunning()) {
     logger_->CancelLogging();
+    JoinFinishedThread();
     if (ThreadRunning()) {
       runlog::LogText(runlog::kLevel, "LA Logger init failed, previous logger thread is still running",
                       kSiteInit);
@@ -96,6 +104,7 @@ bool cLaLoggerControl::LoggerStop() {
 bool cLaLoggerControl::LoggerClose() {
   if (!logger_) return true;
   logger_->CancelLogging();
+  JoinFinishedThread();
   if (ThreadRunning()) {
     runlog::LogText(runlog::kLevel, "LA Logger close skipped, logger thread is still running", kSiteClose);
     return false;

@@ -52,6 +52,7 @@ class cLaLoggerControl {
 
  private:
   bool ThreadRunning() const;
+  void JoinFinishedThread();
   bool FetchInfo(bool* writeError);
   bool WriteToFile(const uint8_t* data, int32_t bytes);
   void EndLogging();

@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <algorithm>
+#include <cstdint>
 #include <climits>
 #include <cstring>
 
@@ -53,7 +54,10 @@ void cPaReadQueue::SetReadLimit(const int32_t* bytes) {
     readLimit_ = 0;
     return;
   }
-  readLimit_ = std::max<int32_t>(4096, (*bytes + 1023) / 1024 * 1024);
+  // Rounded up to whole KiB in 64 bits: near INT32_MAX the rounding would
+  // overflow; such a limit is the largest whole KiB count that fits.
+  const int64_t rounded = (int64_t(*bytes) + 1023) / 1024 * 1024;
+  readLimit_ = int32_t(std::clamp<int64_t>(rounded, 4096, int64_t(INT32_MAX) / 1024 * 1024));
 }
 
 int32_t cPaReadQueue::DropPAFWInfoTail(uint8_t* buffer, int32_t length) {
@@ -172,7 +176,12 @@ bool cPaReadQueue::ReadQueueData(uint32_t** out, int32_t* length) {
   if (length) *length = 0;
   if (queue_.empty()) return false;
   if (port_.Family() == kPacketFamily) return ReadPacketQueue(out, length);
-  if (port_.Family() != 0 && readLimit_ == 0) GetFWInfo(false);
+  if (port_.Family() != 0 && readLimit_ == 0) {
+    // The request's control words must not interleave with another
+    // thread's commands to the same device.
+    QMutexLocker lock(&port_.DeviceLock());
+    GetFWInfo(false);
+  }
   size_t room = queue_.size();
   uint8_t* destination = queue_.data();
   if (normalSize_ > 0) {

@@ -341,6 +341,22 @@ TEST(LALoggerThread, StopDrainsTheDeviceAndFinishesTheFile) {
   EXPECT_TRUE(run.control.LoggerClose());
 }
 
+// The finished flag comes just before the thread returns: a close or a new
+// init at that moment waits for the return rather than failing.
+TEST(LALoggerThread, CloseAndInitRightAfterTheThreadFinishesSucceed) {
+  for (int round = 0; round < 20; ++round) {
+    LoggerRun run;
+    ASSERT_TRUE(run.start());
+    EXPECT_TRUE(run.control.LoggerStop());
+    while (!run.control.Logger()->ThreadFinished()) std::this_thread::yield();
+    if (round % 2) {
+      EXPECT_TRUE(run.control.LoggerClose()) << "round " << round;
+    } else {
+      EXPECT_TRUE(run.control.LoggerInit()) << "round " << round;
+    }
+  }
+}
+
 TEST(LALoggerThread, SilentDeviceEndsTheRecordingWithAnError) {
   LoggerRun run;
   run.device.answersInfo = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,11 @@ void simulatedAnalyzerHost() {
   // 10 MHz (divider 18) on channels 0-7, trigger in the middle of 1 MiS.
   ASSERT_TRUE(lib.paSetSampleRate(kSlot, 10000000));
   ASSERT_TRUE(lib.paSetChMaskLo(kSlot, 0xFF));
+  // Glitch filter of width 5 on channels 3, 70 and 127: the mask travels
+  // as the host's pointer to its 16 bytes.
+  uint8_t glitchMask[16] = {};
+  for (int channel : {3, 70, 127}) glitchMask[channel / 8] |= uint8_t(1u << (channel % 8));
+  ASSERT_TRUE(lib.paSetGlitchFilter(kSlot, uint64_t(uintptr_t(glitchMask)), 16, 5));
   ASSERT_TRUE(lib.laSetTrigPos(kSlot, 1, 50));
   ASSERT_TRUE(lib.paSendCmd(kSlot, 1, nullptr, 0));
   std::vector<uint8_t> trigger(512);
@@ -193,6 +199,12 @@ void simulatedAnalyzerHost() {
   const uint8_t* s = settingsBlock->bytes.data();
   EXPECT_EQ(u32(s + 40), 18u) << "divider of 10 MHz";
   EXPECT_EQ(u32(s + 48), 0xFFu) << "channel mask";
+  // One nibble per channel from byte 188, even channels in the low nibble.
+  std::vector<uint8_t> glitchTable(68);
+  glitchTable[1] = 0x50;   // channel 3
+  glitchTable[35] = 0x05;  // channel 70
+  glitchTable[63] = 0x50;  // channel 127
+  EXPECT_TRUE(std::equal(glitchTable.begin(), glitchTable.end(), s + 188)) << "glitch filter nibbles";
   // Half of 1 MiS before the trigger, half after; each word counts one less.
   const uint32_t a = u32(s + 308), b = u32(s + 312), c = u32(s + 316);
   EXPECT_EQ(a, b);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QMutex>
+
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <vector>
 
 #include "la/LaDevicePort.h"
@@ -25,6 +28,11 @@ class ScriptedPort : public LaDevicePort {
   uint16_t ControlFlags() const override { return flags_; }
   void SetControlFlags(uint16_t flags) override { flags_ = flags; }
   bool SendControl(int) override {
+    // A non-recursive mutex refuses a second lock while anyone holds it.
+    if (lock_.tryLock()) {
+      lock_.unlock();
+      ++unlockedSends;
+    }
     sent.push_back(flags_);
     return true;
   }
@@ -67,6 +75,7 @@ class ScriptedPort : public LaDevicePort {
   std::vector<uint16_t> sent;
   std::vector<uint8_t> pxBlock;
   int pxFetches = 0, pxReads = 0;
+  int unlockedSends = 0;
 
  private:
   QMutex lock_;
@@ -136,6 +145,19 @@ TEST(PaReadQueue, InformationBlockIsTakenOutWhereverItLands) {
   }
 }
 
+TEST(PaReadQueue, AQueueReadAsksForTheBlockHoldingTheDeviceLock) {
+  Queue q;
+  const auto block = infoBlock(3, 4), next = data(100, 9);
+  q.port.pieces = {block, next};
+  // The queue asks for a new block once two seconds have passed.
+  std::this_thread::sleep_for(std::chrono::milliseconds(cPaReadQueue::kInfoIntervalMs + 50));
+  const int sentBefore = int(q.port.sent.size());
+  EXPECT_EQ(q.read(), next);
+  EXPECT_TRUE(q.queue.InfoComplete());
+  EXPECT_GT(int(q.port.sent.size()), sentBefore) << "the request went out";
+  EXPECT_EQ(q.port.unlockedSends, 0) << "every control word went out under the device lock";
+}
+
 TEST(PaReadQueue, LostTailIsDroppedWhenItArrives) {
   Queue q;
   const auto block = infoBlock();
@@ -164,7 +186,13 @@ TEST(PaReadQueue, ReadLimitIsWholeKibibytesOfAtLeastFour) {
     int32_t limit;
     size_t read;
   };
-  const Case cases[] = {{1, 4096}, {4097, 5120}, {0, 64 * 1024}, {-5, 64 * 1024}};
+  const Case cases[] = {{1, 4096},
+                        {4097, 5120},
+                        {0, 64 * 1024},
+                        {-5, 64 * 1024},
+                        // Limits above the read's room do not cut it, up to the largest.
+                        {INT32_MAX, 64 * 1024},
+                        {INT32_MAX - 1000, 64 * 1024}};
   for (const Case& c : cases) {
     Queue q;
     q.queue.SetReadLimit(&c.limit);

@@ -29,6 +29,7 @@ struct RunLibraryHost {
     bind("paSelectProtocol", paSelectProtocol);
     bind("paSetSampleRate", paSetSampleRate);
     bind("paSetChMaskLo", paSetChMaskLo);
+    bind("paSetGlitchFilter", paSetGlitchFilter);
     bind("paSendCmd", paSendCmd);
     bind("laSetTrigPos", laSetTrigPos);
     bind("laRun", laRun);
@@ -73,6 +74,7 @@ struct RunLibraryHost {
   bool (*paSelectProtocol)(int32_t, uint32_t) = nullptr;
   bool (*paSetSampleRate)(int32_t, uint64_t) = nullptr;
   bool (*paSetChMaskLo)(int32_t, uint64_t) = nullptr;
+  bool (*paSetGlitchFilter)(int32_t, uint64_t, int32_t, int32_t) = nullptr;
   bool (*paSendCmd)(int32_t, int32_t, void*, int32_t) = nullptr;
   bool (*laSetTrigPos)(int32_t, int32_t, uint32_t) = nullptr;
   bool (*laRun)(int32_t) = nullptr;

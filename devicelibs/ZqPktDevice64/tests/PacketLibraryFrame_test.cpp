@@ -90,6 +90,8 @@ TEST(PacketLibraryFrame, PassesTheUsbManagerThroughWithDeviceIdsLogsAndDumps) {
   const int32_t id = static_cast<int32_t>(first);
   EXPECT_EQ(GetTestCode(id, 24, nullptr), 222);
   EXPECT_EQ(GetTestCode(0, 24, nullptr), 222) << "a USB index works where a device id does";
+  char byIndex[32] = {};
+  EXPECT_EQ(GetTestCode(0, 25, byIndex), 1);
   char serial[32] = {};
   ASSERT_EQ(GetTestCode(id, 25, serial), 1);
   const std::string name = serial;
@@ -127,6 +129,11 @@ TEST(PacketLibraryFrame, PassesTheUsbManagerThroughWithDeviceIdsLogsAndDumps) {
                            "ZqPktDevice: warning: invalid device id 0, trying USB VM id lookup",
                            "dump: ", " write.bin offset=0 len=1024"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  // Each of the two calls by USB index warns once.
+  const std::string warning = "invalid device id 0,";
+  int warnings = 0;
+  for (size_t at = log.find(warning); at != std::string::npos; at = log.find(warning, at + 1)) ++warnings;
+  EXPECT_EQ(warnings, 2) << log;
   EXPECT_EQ(log[0], '[');
   const std::string prefix = "zq." + std::to_string(::geteuid()) + ".p" + std::to_string(::getpid()) + ".";
   for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))

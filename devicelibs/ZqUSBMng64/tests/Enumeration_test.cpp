@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@
 
 namespace {
 
-std::vector<std::string> logLines;
+std::vector<std::string> logLines, debugLines;
 void collectLog(unsigned level, const char* text, unsigned site) {
+  if (level == 7) {
+    debugLines.push_back(text);
+    return;
+  }
   EXPECT_EQ(level, 6u);
   logLines.push_back(std::to_string(site) + ": " + text);
 }
@@ -76,6 +81,21 @@ TEST_F(Enumeration, BootLoaderTakesItsStartupImageAndReturnsAsTheInstrument) {
   ASSERT_GE(index, 0);
   EXPECT_EQ(zqusb::UsbManager::instance()->entry(index)->record.identity(), "SIM222-0");
   EXPECT_EQ(zqusb::UsbManager::instance()->entry(index)->record.productId(), 0x0180);
+}
+
+// The controller reboots into its firmware before it answers the start
+// request: the download is still a success, and no port is reset.
+TEST_F(Enumeration, UnansweredStartRequestStillStartsTheFirmware) {
+  std::vector<simanalyzer::SimDeviceOptions> devices(1);
+  devices[0].startsAsBootLoader = true;
+  devices[0].startRequestUnanswered = true;
+  simanalyzer::SimTransport& sim = bus(devices);
+  zqusb::CCyFX3Device device;
+  ASSERT_TRUE(device.OpenPath("sim:0"));
+  const std::vector<uint8_t> good =
+      zqusb::StartupImageTable::find(zqusb::StartupImageTable::nameFor(true, 1));
+  EXPECT_EQ(zqusb::StartupLoader::download(device, good.data(), good.size()), zqusb::StartupLoader::kOk);
+  EXPECT_FALSE(sim.device(0).isBootLoader());
 }
 
 TEST_F(Enumeration, StartupDownloadRefusesBadImages) {
@@ -176,6 +196,24 @@ TEST_F(Enumeration, DeviceFactsFollowTheDeviceWhenPathsShift) {
   EXPECT_EQ(GetTestCode(index, 23, code), 1);
   EXPECT_EQ(zqusb::readI32(code), 0x11223344 + 2)
       << "test code of sim:2, not of the device at its old position";
+}
+
+// The counts of every scan go to the program's log at debug level, not to
+// its standard error.
+TEST_F(Enumeration, ScanCountsGoToTheLogNotToStandardError) {
+  debugLines.clear();
+  SetSystemLogCallback(collectLog);
+  std::vector<simanalyzer::SimDeviceOptions> devices(2);
+  devices[1].startsAsBootLoader = true;
+  bus(devices);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(InitUSBMng());
+  ASSERT_EQ(GetDeviceCnt(), 2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  SetSystemLogCallback(nullptr);
+  EXPECT_EQ(err.find("Dev cnt"), std::string::npos) << err;
+  EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), "Phy Dev cnt - 2"), debugLines.end());
+  EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), "Init Dev cnt - 1"), debugLines.end());
 }
 
 TEST_F(Enumeration, ExportsFailCleanlyBeforeStartAndOnBadIndexes) {

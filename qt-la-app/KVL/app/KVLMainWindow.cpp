@@ -56,6 +56,8 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   connect(ui_->actionSave, &QAction::triggered, this, [this] { onSave_triggered(); });
   connect(ui_->actionSave_As, &QAction::triggered, this, &KVLMainWindow::onSaveAs_triggered);
   connect(ui_->actionSave_All, &QAction::triggered, this, [this] { onSaveAll_triggered(false); });
+  connect(ui_->actionOptions, &QAction::triggered, this, &KVLMainWindow::onEnvSettingClicked);
+  connect(ui_->actionFont_Settings, &QAction::triggered, this, &KVLMainWindow::onFontSettingClicked);
   (new DsoStackMenu(this))->AddTo(ui_->menuBar);
 
   deviceManager_ = std::make_unique<cDeviceManager>();

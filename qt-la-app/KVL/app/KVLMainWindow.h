@@ -194,6 +194,12 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
 
   void on_action_About_triggered();
 
+  // Settings dialogs (KVLMainWindow_Settings.cpp): the pages receive the
+  // changed option indexes, or the font change code, once a dialog is
+  // accepted.
+  void onEnvSettingClicked();
+  void onFontSettingClicked();
+
   // Remote control (KVLMainWindow_Remote.cpp).
   void receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, const QStringList& iaPara,
                        const QStringList& iaRegExpStr);

@@ -3,23 +3,25 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QThread>
 #include <QTimer>
 
-#include "device/DeviceDiscovery.h"
-#include "device/DeviceLibrary.h"
-#include "core/DeviceModelCodes.h"
 #include "app/KVLMainWindow.h"
-#include "pages/VirtualSubWindow.h"
-#include "pages/PAWaitStopDlg.h"
-#include "core/PathUtil.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
+#include "core/DeviceModelCodes.h"
+#include "core/PathUtil.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceLibrary.h"
+#include "pages/PAWaitStopDlg.h"
 #include "pages/PageKindRegistry.h"
+#include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
+#include "widgets/FilePrompts.h"
 
 bool LiveLaPageRequested = false;
 
@@ -98,7 +100,24 @@ void KVLMainWindow::UpdateAvailableMemory() {
   if (memManager_) memManager_->UpdateAvailableMemory();
 }
 
-bool KVLMainWindow::SavePageBeforeClose(QMdiSubWindow* sub) { return onSave_triggered(sub); }
+// The question of the window's own close, for one page: Save writes it
+// (the page stays open when that fails), No closes it as it is.
+bool KVLMainWindow::SavePageBeforeClose(QMdiSubWindow* sub) {
+  VirtualSubWindow* page = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+  if (!page || !page->IsModified()) return true;
+  QMessageBox box(QMessageBox::Warning, "Sylvanter", tr("Save changes to...") + QString(33, ' '));
+  box.setInformativeText(page->FilePath());
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  switch (AskSaveChanges(&box)) {
+    case QMessageBox::Save:
+      return onSave_triggered(sub);
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool KVLMainWindow::ConfirmPageLimit() {
   if (PageCount() < MaxPages) return true;
@@ -110,6 +129,15 @@ QMdiSubWindow* KVLMainWindow::AddSubWindow(VirtualSubWindow* page) {
   ShowPageArea();
   QMdiSubWindow* sub = ui_->mdiArea->addSubWindow(page);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // The frame's own Close takes every key of the platform's close
+  // sequence, Ctrl+W among them, and two owners make the key do nothing:
+  // File > Close keeps it.
+  if (QMenu* frameMenu = sub->systemMenu()) {
+    for (QAction* action : frameMenu->actions()) {
+      QList<QKeySequence> keys = action->shortcuts();
+      if (keys.removeAll(ui_->actionClose->shortcut()) > 0) action->setShortcuts(keys);
+    }
+  }
   return sub;
 }
 

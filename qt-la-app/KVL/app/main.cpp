@@ -9,6 +9,7 @@
 #include "app/KVLMainWindow.h"
 #include "core/ProgramConfig.h"
 #include "pa/QRX_FW_TRIG_INFO.h"
+#include "pa/dialogs/TrademarkNotices.h"
 #include "app/StaleTempFiles.h"
 #include "app/StartupFileChoice.h"
 #include "core/Version.h"
@@ -18,7 +19,9 @@
 #include "remote/ZqVISA.h"
 #include "core/logging/ZqLogger.h"
 #include "core/logging/cSystemLog.h"
+#include "dso/link/CurrentStackDso.h"
 #include "app/myStyle.h"
+#include "widgets/ProtocolPickerWidget.h"
 
 namespace {
 
@@ -85,6 +88,7 @@ int main(int argc, char* argv[]) {
   app->setQuitOnLastWindowClosed(false);
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO");
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO&");
+  ProtocolPickerWidget::SetCategorySource(MatchCategoryFlags, CategoryFlagsText);
 
   log("Preparing main window", __LINE__);
   app->setWheelScrollLines(1);
@@ -118,6 +122,9 @@ int main(int argc, char* argv[]) {
     CloseDeviceLibrary();
   }
 
+  // A connected oscilloscope driver says goodbye to its instrument while
+  // its instrument library is still there.
+  ReplaceCurrentStackDso(nullptr, 0);
   SystemLogInstance = nullptr;
   window.reset();
   parser.reset();

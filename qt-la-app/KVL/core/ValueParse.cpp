@@ -2,9 +2,42 @@
 
 #include "core/SaturatingCast.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+
+namespace {
+
+// Whether a decimal number too large or too small for a double is the
+// large kind: the place of its first significant digit plus its exponent.
+bool OverflowsRatherThanUnderflows(const char* p, const char* end) {
+  long long scale = 0;
+  bool significant = false;
+  bool fraction = false;
+  for (; p < end && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.'); ++p) {
+    if (*p == '.') {
+      fraction = true;
+    } else if (!significant && *p == '0') {
+      if (fraction) --scale;
+    } else {
+      significant = true;
+      if (!fraction) ++scale;
+    }
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    long long exponent = 0;
+    for (; p < end && std::isdigit(static_cast<unsigned char>(*p)); ++p)
+      exponent = std::min(exponent * 10 + (*p - '0'), 1000000LL);
+    scale += negative ? -exponent : exponent;
+  }
+  return significant && scale > 0;
+}
+
+}  // namespace
 
 double ParseLeadingNumber(const QByteArray& text) {
   const char* p = text.constData();
@@ -20,6 +53,10 @@ double ParseLeadingNumber(const QByteArray& text) {
   double value = 0;
   const auto result = std::from_chars(p, end, value, std::chars_format::general);
   if (result.ec == std::errc::invalid_argument) return 0;
+  // from_chars leaves the value alone when it is out of range; the C
+  // library's answer is infinity for too large and zero for too small.
+  if (result.ec == std::errc::result_out_of_range)
+    value = OverflowsRatherThanUnderflows(p, result.ptr) ? HUGE_VAL : 0.0;
   return negative ? -value : value;
 }
 

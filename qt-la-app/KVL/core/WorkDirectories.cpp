@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <atomic>
 
 #include "core/EnvSettingTable.h"
@@ -23,6 +24,34 @@ QString withTrailingSlash(const QString& path) {
 qint64 ownProcessId() {
   static const qint64 pid = QCoreApplication::applicationPid();
   return pid;
+}
+
+// Files this process holds open: a file deleted under an open handle on
+// Linux lives on only until that handle closes, and this instance may still
+// reopen its older temporary files by name.
+QSet<QString> filesOpenHere() {
+  QSet<QString> open;
+  const QDir fds("/proc/self/fd");
+  for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+    const QString target = fd.symLinkTarget();
+    if (!target.isEmpty()) open.insert(QFileInfo(target).canonicalFilePath());
+  }
+  return open;
+}
+
+bool clearUnusedFiles(const QString& folder, const QSet<QString>& open) {
+  bool ok = true;
+  const QDir dir(folder);
+  for (const QFileInfo& entry :
+       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    if (entry.isDir() && !entry.isSymLink()) {
+      ok = clearUnusedFiles(entry.absoluteFilePath(), open) && ok;
+      QDir().rmdir(entry.absoluteFilePath());  // stays while it holds an open file
+    } else if (!open.contains(entry.canonicalFilePath()) || entry.isSymLink()) {
+      ok = QFile::remove(entry.absoluteFilePath()) && ok;
+    }
+  }
+  return ok;
 }
 
 }  // namespace
@@ -72,6 +101,30 @@ bool CleanWorkTempDirectory() {
         ok = QDir(entry.absoluteFilePath()).removeRecursively() && ok;
     } else if (entry.isDir() && !entry.isSymLink()) {
       ok = QDir(entry.absoluteFilePath()).removeRecursively() && ok;
+    } else {
+      ok = QFile::remove(entry.absoluteFilePath()) && ok;
+    }
+  }
+  return ok;
+}
+
+bool ClearPreviousWorkTempDirectory(const QString& previousWorkDirectory) {
+  if (previousWorkDirectory.isEmpty()) return true;
+  const QString temp = withTrailingSlash(previousWorkDirectory) + "Temp/";
+  if (!QFileInfo(temp).isDir()) return true;
+  const QSet<QString> open = filesOpenHere();
+  const QString ownName = QString::number(ownProcessId());
+  bool ok = true;
+  const QDir dir(temp);
+  for (const QFileInfo& entry :
+       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    bool isNumber = false;
+    const qint64 owner = entry.fileName().toLongLong(&isNumber);
+    if (entry.isDir() && !entry.isSymLink()) {
+      if (entry.fileName() == ownName)
+        ok = clearUnusedFiles(entry.absoluteFilePath(), open) && ok;
+      else if (!isNumber || !zqplatform::isProcessAlive(owner))
+        ok = QDir(entry.absoluteFilePath()).removeRecursively() && ok;
     } else {
       ok = QFile::remove(entry.absoluteFilePath()) && ok;
     }

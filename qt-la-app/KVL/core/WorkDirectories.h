@@ -26,3 +26,11 @@ QString MakeWorkTempFileName();
 // files; folders of live instances stay. False when something could not be
 // removed.
 bool CleanWorkTempDirectory();
+
+// After the working directory moved away from previousWorkDirectory: empties
+// its "Temp" folder of what no live instance needs: loose files, folders of
+// instances that no longer run and the files of this instance's own folder
+// that this process does not hold open. Folders of other live instances
+// stay, and so does the Temp folder itself. False when something that should
+// go could not be removed.
+bool ClearPreviousWorkTempDirectory(const QString& previousWorkDirectory);

@@ -25,7 +25,8 @@ QFont CursorFont() {
 
 int ZqDrawItemDelegate::StripWidth() {
   const QFontMetrics metrics(CursorFont());
-  return (metrics.horizontalAdvance(QLatin1Char('A')) & 0xFE) + metrics.horizontalAdvance(QLatin1Char('M')) + 1;
+  return (metrics.horizontalAdvance(QLatin1Char('A')) & 0xFE) + metrics.horizontalAdvance(QLatin1Char('M')) +
+         1;
 }
 
 ZqDrawItemDelegate::ZqDrawItemDelegate(ZqTableView* view, const ZqCursorMarks& cursors, QObject* parent)

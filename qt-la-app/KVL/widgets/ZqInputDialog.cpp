@@ -1,12 +1,15 @@
 #include "widgets/ZqInputDialog.h"
 
+#include <cmath>
+
 #include <QPointer>
 #include <QScreen>
 
+#include "core/SaturatingCast.h"
 #include "core/ValueFormat.h"
 #include "core/ValueParse.h"
-#include "widgets/WidgetResources.h"
 #include "ui_ZqInputDialog.h"
+#include "widgets/WidgetResources.h"
 
 ZqInputDialog::ZqInputDialog(QWidget* parent) : QDialog(parent), m_form(nullptr) {
   InitWidgetResources();
@@ -43,7 +46,15 @@ double ZqInputDialog::Value() const {
 
 QString ZqInputDialog::Text() const { return m_form->edInput->text(); }
 
-void ZqInputDialog::on_bnOK_clicked() { accept(); }
+// Not a number and infinity are out of every range: neither may reach a
+// caller, and GetInt could not even convert them.
+bool ZqInputDialog::InRange(double value) const {
+  return std::isfinite(value) && value >= m_minimum && value <= m_maximum;
+}
+
+void ZqInputDialog::on_bnOK_clicked() {
+  if (m_kind == KindText || InRange(Value())) accept();
+}
 
 void ZqInputDialog::on_bnCancel_clicked() { reject(); }
 
@@ -51,7 +62,7 @@ void ZqInputDialog::on_edInput_textChanged(const QString& text) {
   bool valid = true;
   if (m_kind != KindText) {
     const double value = Value();
-    valid = !text.isEmpty() && !(value > m_maximum) && !(value < m_minimum);
+    valid = !text.isEmpty() && InRange(value);
   }
   m_form->bnOK->setEnabled(valid);
   m_form->edInput->setStyleSheet(valid ? QString() : QStringLiteral("color: rgb(255, 0, 0);"));
@@ -109,7 +120,7 @@ qint64 ZqInputDialog::GetInt(QWidget* parent, const QString& title, const QStrin
   const int result = dialog->exec();
   qint64 entered = 0;
   if (dialog && result == QDialog::Accepted) {
-    entered = static_cast<qint64>(dialog->Value());
+    entered = SaturatingCast<qint64>(dialog->Value());
     if (ok) *ok = true;
   }
   delete dialog.data();

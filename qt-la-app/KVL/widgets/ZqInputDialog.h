@@ -35,6 +35,7 @@ class ZqInputDialog : public QDialog {
   static double VoltageTextToMicrovolts(const QString& text);
 
   double Value() const;
+  bool InRange(double value) const;
   QString Text() const;
 
  public slots:

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <cstring>
 
-#include "widgets/ThresholdPresets.h"
 #include "ui_cThresWidget.h"
+#include "widgets/ThresholdPresets.h"
 
 cThresWidget::cThresWidget(QWidget* parent)
     : QWidget(parent),

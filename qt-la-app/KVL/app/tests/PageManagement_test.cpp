@@ -1,7 +1,9 @@
 #include "app/tests/PageWindowFixture.h"
 
 #include <QSignalSpy>
+
 #include <QTest>
+#include <algorithm>
 
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
@@ -56,6 +58,85 @@ TEST_F(PageWindowTest, LaAndPaPagesAreCreatedBoundShownActivatedAndClosed) {
   EXPECT_EQ(DeviceSlotInUse[laSlot], 0);
 }
 
+// Ctrl+W has one owner, File > Close: pressed on a page it closes that page.
+TEST_F(PageWindowTest, CtrlWClosesTheActivePage) {
+  window->onAddLA_triggered();
+  window->onAddLA_triggered();
+  ASSERT_EQ(window->PageCount(), 2);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (int i = 0; i < 2; ++i) window->PageAt(i)->SetModified(false);
+  QWidget* target = window->mdiArea()->activeSubWindow();
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(window->PageCount(), 1);
+}
+
+// Closing a changed page asks Save / No / Cancel: No closes it without
+// writing, Cancel keeps it, Save writes it and closes it.
+TEST_F(PageWindowTest, ClosingAChangedPageAsksSaveNoOrCancel) {
+  const struct {
+    QMessageBox::StandardButton answer;
+    bool closed;
+    bool written;
+  } cases[] = {
+      {QMessageBox::No, true, false},
+      {QMessageBox::Cancel, false, false},
+      {QMessageBox::Save, true, true},
+  };
+  for (const auto& c : cases) {
+    window->onAddLA_triggered();
+    ASSERT_EQ(window->PageCount(), 1);
+    const QString file = folder.file(QString("changed%1.KWF").arg(int(c.answer)));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    window->PageAt(0)->SetFilePath(file, 1);
+    window->PageAt(0)->SetModified(true);
+    QList<QMessageBox::StandardButton> offered;
+    QString asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible()) return;
+      if (!asked.isEmpty()) {
+        // Save goes on as File > Save does, which confirms replacing the file.
+        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+          if (b->text() == "Yes") b->click();
+        return;
+      }
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box) {
+        // Some other question: not the one a close must ask.
+        asked = modal->metaObject()->className();
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        return;
+      }
+      asked = box->informativeText();
+      for (QAbstractButton* b : box->buttons()) offered << box->standardButton(b);
+      box->button(c.answer)->click();
+    });
+    poll.start(10);
+    window->on_actionClose_triggered();
+    poll.stop();
+    EXPECT_EQ(asked, file) << c.answer;
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered,
+              (QList<QMessageBox::StandardButton>{QMessageBox::Save, QMessageBox::No, QMessageBox::Cancel}))
+        << c.answer;
+    EXPECT_EQ(window->PageCount(), c.closed ? 0 : 1) << c.answer;
+    QFile now(file);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_EQ(now.readAll() != "old", c.written) << c.answer;
+    if (window->PageCount() > 0) {
+      window->PageAt(0)->SetModified(false);
+      window->on_actionClose_triggered();
+    }
+    ASSERT_EQ(window->PageCount(), 0);
+  }
+}
+
 TEST_F(PageWindowTest, ModifiedPageStaysOpenWhenItsSaveIsRefused) {
   window->onAddLA_triggered();
   ASSERT_EQ(window->PageCount(), 1);
@@ -64,7 +145,21 @@ TEST_F(PageWindowTest, ModifiedPageStaysOpenWhenItsSaveIsRefused) {
   window->PageAt(0)->SetFilePath(folder.file("kept.KWF"), 1);
   window->PageAt(0)->SetModified(true);
   window->StartupBuilding = true;
-  const QStringList box = answerBox([&] { window->on_actionClose_triggered(); });
+  // The close's question is answered Save; the refusal follows.
+  QStringList box;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!shown || !shown->isVisible()) return;
+    if (QAbstractButton* save = shown->button(QMessageBox::Save)) {
+      save->click();
+      return;
+    }
+    if (box.isEmpty()) box << QString::number(shown->icon()) << shown->windowTitle() << shown->text();
+    shown->buttons().first()->click();
+  });
+  answer.start(5);
+  window->on_actionClose_triggered();
   window->StartupBuilding = false;
   ASSERT_EQ(box.size(), 3);
   EXPECT_TRUE(box[2].startsWith("Another file operation is in progress. The file was not saved:"));

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -203,6 +204,13 @@ TEST_P(ValueTextLocale, ParsesScaledAndSizeTexts) {
   EXPECT_DOUBLE_EQ(ParseLeadingNumber("2.5V"), 2.5);
   EXPECT_DOUBLE_EQ(ParseLeadingNumber(" +1e2x"), 100);
   EXPECT_DOUBLE_EQ(ParseLeadingNumber("V"), 0);
+  // Out of the double's range: infinity on overflow and zero on underflow.
+  EXPECT_EQ(ParseLeadingNumber("1e999"), HUGE_VAL);
+  EXPECT_EQ(ParseLeadingNumber("-1e999V"), -HUGE_VAL);
+  EXPECT_EQ(ParseLeadingNumber(QByteArray(400, '9')), HUGE_VAL);
+  EXPECT_EQ(ParseLeadingNumber("1e-999"), 0);
+  EXPECT_EQ(ParseLeadingNumber("0.0000e-999"), 0);
+  EXPECT_TRUE(std::isnan(ParseLeadingNumber("nanV")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ValueTextLocale, ::testing::Values("C", "de_DE"),

@@ -55,3 +55,47 @@ TEST(WorkDirectoriesTest, StartupCleanUpSparesLiveInstances) {
 }
 
 }  // namespace
+
+namespace {
+
+// When the working directory moves, the old Temp folder is emptied of what
+// no running instance needs; a second live instance keeps its files, and so
+// does this instance for a file it still holds open.
+TEST(WorkDirectoriesTest, PreviousTempFolderKeepsWhatLiveInstancesUse) {
+  TempDir old;
+  const QString temp = old.path() + "/Temp/";
+  QProcess other;
+  other.start("sleep", {"30"});
+  ASSERT_TRUE(other.waitForStarted());
+  QProcess ended;
+  ended.start("true", QStringList());
+  ASSERT_TRUE(ended.waitForFinished());
+  const QString own = temp + QString::number(QCoreApplication::applicationPid()) + "/";
+  touch(temp + QString::number(other.processId()) + "/live.tmp");
+  touch(temp + QString::number(ended.processId()) + "/dead.tmp");
+  touch(temp + "loose.tmp");
+  touch(temp + "plugins/copy.so");
+  touch(own + "closed.tmp");
+  touch(own + "sub/closed.tmp");
+  touch(own + "held.tmp");
+  QFile held(own + "held.tmp");
+  ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+
+  EXPECT_TRUE(ClearPreviousWorkTempDirectory(old.path()));
+
+  EXPECT_TRUE(QFile::exists(temp + QString::number(other.processId()) + "/live.tmp"));
+  EXPECT_FALSE(QFileInfo::exists(temp + QString::number(ended.processId())));
+  EXPECT_FALSE(QFile::exists(temp + "loose.tmp"));
+  EXPECT_FALSE(QFileInfo::exists(temp + "plugins"));
+  EXPECT_FALSE(QFile::exists(own + "closed.tmp"));
+  EXPECT_FALSE(QFileInfo::exists(own + "sub"));
+  EXPECT_TRUE(QFile::exists(own + "held.tmp"));
+  EXPECT_TRUE(QFileInfo(temp).isDir());
+  other.kill();
+  other.waitForFinished();
+
+  EXPECT_TRUE(ClearPreviousWorkTempDirectory(old.path() + "/missing"));
+  EXPECT_TRUE(ClearPreviousWorkTempDirectory(QString()));
+}
+
+}  // namespace

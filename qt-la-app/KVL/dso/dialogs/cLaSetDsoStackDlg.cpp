@@ -18,6 +18,7 @@
 #include "core/WorkDirectories.h"
 #include "dso/dialogs/DsoDialogResources.h"
 #include "dso/dialogs/DsoStackRouteDlg.h"
+#include "dso/legacy/LegacyStackDsos.h"
 #include "dso/link/CurrentStackDso.h"
 #include "dso/link/DsoBrandTable.h"
 #include "dso/link/DsoFlowStore.h"
@@ -355,7 +356,7 @@ bool cLaSetDsoStackDlg::testLegacy(int brand) {
   // The driver of the last test still answering is kept as it is.
   const bool reused = driver && CurrentStackDsoBrand() == brand && driver->CheckConnection();
   if (!reused) {
-    ReplaceCurrentStackDso(CreateStackDso(brand), brand);
+    ReplaceCurrentStackDso(CreateLegacyStackDso(brand), brand);
     driver = CurrentStackDso();
     quint32 address = 0;
     bool lan = false;

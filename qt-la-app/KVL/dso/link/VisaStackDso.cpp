@@ -164,6 +164,7 @@ bool VisaStackDso::connectUsb(std::vector<DsoConnectReportEntry>& report) {
   char description[VI_FIND_BUFLEN] = {};
   status_ = viFindRsrc_(manager_, "USB?*INSTR", &list, &found, description);
   if (status_ < 0 || found == 0) {
+    if (SearchesSerialResources() && connectSerial()) return true;
     report.push_back(emptyEntry(true));
     report.back().status = status_ < 0 ? status_ : VI_ERROR_RSRC_NFOUND;
     status_ = report.back().status;
@@ -198,6 +199,39 @@ bool VisaStackDso::connectUsb(std::vector<DsoConnectReportEntry>& report) {
   return chosen >= 0;
 }
 
+bool VisaStackDso::connectSerial() {
+  ViFindList list = 0;
+  ViUInt32 found = 0;
+  char description[VI_FIND_BUFLEN] = {};
+  const ViStatus searched = viFindRsrc_(manager_, "ASRL?*INSTR", &list, &found, description);
+  if (searched < 0 || found == 0) return false;
+  bool chosen = false;
+  for (ViUInt32 i = 0; i < found && !chosen; ++i) {
+    ViSession session = 0;
+    const ViStatus opened = viOpen_(manager_, description, 0, 0, &session);
+    if (opened < 0) {
+      status_ = opened;
+    } else {
+      DsoConnectReportEntry entry = emptyEntry(true);
+      int row = -1;
+      if (identify(session, &entry, &row)) {
+        chosen = true;
+        session_ = session;
+        modelIndex_ = row;
+      } else {
+        status_ = entry.status;
+        viClose_(session);
+      }
+    }
+    if (!chosen && i + 1 < found && viFindNext_(list, description) < 0) break;
+  }
+  viClose_(list);
+  if (!chosen) return false;
+  serial_ = true;
+  status_ = 0;
+  return true;
+}
+
 bool VisaStackDso::connectFirstListed() {
   ViFindList list = 0;
   ViUInt32 found = 0;
@@ -214,6 +248,7 @@ bool VisaStackDso::connectFirstListed() {
 
 bool VisaStackDso::Connect(QString address, int mode) {
   lastError_ = 1;
+  serial_ = false;
   closeSessions();
   modelIndex_ = -1;
   if (!loadLibrary()) {

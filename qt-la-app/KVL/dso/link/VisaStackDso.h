@@ -70,6 +70,9 @@ class VisaStackDso : public StackDso {
   virtual QByteArray IdentityQuestion() const = 0;
   // The brand's model table, ended by a row with channel count 0.
   virtual const DsoModelInfo* ModelTable() const = 0;
+  // Whether a failed USB search goes on to the serial resources the alias
+  // table configures (never guessed port numbers).
+  virtual bool SearchesSerialResources() const { return false; }
 
   // The recognised row, or null (no model: every operation that needs one
   // returns its failure value).
@@ -113,6 +116,8 @@ class VisaStackDso : public StackDso {
   double triggerPosition_ = 0;
   double delayBase_ = 0;
   bool waveformRead_ = false;
+  // The instrument was found on a serial resource.
+  bool serial_ = false;
   QString lanResource_;
 
  private:
@@ -122,6 +127,7 @@ class VisaStackDso : public StackDso {
   bool identify(ViSession session, DsoConnectReportEntry* entry, int* row);
   bool connectLan(const QString& address, std::vector<DsoConnectReportEntry>& report);
   bool connectUsb(std::vector<DsoConnectReportEntry>& report);
+  bool connectSerial();
   bool connectFirstListed();
   static double channelValue(const double* values, int ch);
   static bool setChannelValue(double* values, int ch, double value);

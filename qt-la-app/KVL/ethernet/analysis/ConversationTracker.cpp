@@ -23,9 +23,9 @@ void ConversationTracker::AddConversation(const QString& type, const QString& so
     conversation.first_row = row;
     conversation.first_time_ps = time_ps;
     results_->conversations.push_back(conversation);
-    found = conversations_.emplace(key, results_->conversations.size() - 1).first;
+    found = conversations_.insert(key, int(results_->conversations.size() - 1));
   }
-  EthConversation& c = results_->conversations[found->second];
+  EthConversation& c = results_->conversations[found.value()];
   if (reversed) {
     c.packets_b_to_a += 1;
     c.bytes_b_to_a += bytes;
@@ -51,9 +51,9 @@ void ConversationTracker::AddEndpoint(const QString& type, const QString& addres
     endpoint.address = address;
     endpoint.first_row = row;
     results_->endpoints.push_back(endpoint);
-    found = endpoints_.emplace(key, results_->endpoints.size() - 1).first;
+    found = endpoints_.insert(key, int(results_->endpoints.size() - 1));
   }
-  EthEndpoint& e = results_->endpoints[found->second];
+  EthEndpoint& e = results_->endpoints[found.value()];
   if (is_sender) {
     e.sent_packets += 1;
     e.sent_bytes += bytes;

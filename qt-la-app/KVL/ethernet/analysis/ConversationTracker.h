@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
 #include <cstdint>
-#include <map>
 
 struct EthRptResults;
 struct EthPacketContext;
@@ -30,6 +30,6 @@ class ConversationTracker {
 
  private:
   EthRptResults* results_;
-  std::map<QString, int> conversations_;
-  std::map<QString, int> endpoints_;
+  QHash<QString, int> conversations_;
+  QHash<QString, int> endpoints_;
 };

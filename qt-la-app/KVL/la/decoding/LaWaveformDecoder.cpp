@@ -1,4 +1,5 @@
 #include "la/decoding/LaWaveformDecoder.h"
+#include "la/waveform/DecoderBindingBlock.h"
 
 #include "la/waveform/CHINFO.h"
 #include "la/waveform/CURSOR_INFO.h"
@@ -140,6 +141,32 @@ void LaWaveformDecoder::CopyChannelSettings(const WaveformDecoder* other) {
   if (!real) return;
   const _PLUGINCFG source = real->handler_.config();
   Apply([this, source] { handler_.CopyChannelSettings(&source); });
+}
+
+// The channel assignment a page file keeps of the row's decoder: without
+// it a reopened row would have to ask the user for its channels again.
+void LaWaveformDecoder::GetChannelSettings(DecoderBindingBlock* block) const {
+  const _PLUGINCFG& cfg = handler_.config();
+  *block = DecoderBindingBlock();
+  block->channelMapWord = qint16(cfg.optionBits);
+  block->setting = cfg.sampleRate;
+  static_assert(sizeof cfg.settings == sizeof block->extraPairs, "16 setting pairs");
+  static_assert(sizeof cfg.channelMap == sizeof block->channelMap, "128 channel pairs");
+  std::memcpy(block->extraPairs, cfg.settings, sizeof block->extraPairs);
+  std::memcpy(block->channelMap, cfg.channelMap, sizeof block->channelMap);
+  block->channelsUsed = cfg.channelsInUse;
+  block->configFlags = qint32(cfg.flags);
+}
+
+void LaWaveformDecoder::SetChannelSettings(const DecoderBindingBlock& block) {
+  Apply([this, block] {
+    PluginSettingPair settings[16];
+    PluginChannelPair channelMap[128];
+    std::memcpy(settings, block.extraPairs, sizeof settings);
+    std::memcpy(channelMap, block.channelMap, sizeof channelMap);
+    handler_.ResetFromLegacySettings(quint16(block.channelMapWord), block.setting, settings, channelMap,
+                                     int(block.channelsUsed), quint32(block.configFlags));
+  });
 }
 
 bool LaWaveformDecoder::StartAnalysis() {

@@ -39,6 +39,8 @@ class LaWaveformDecoder : public WaveformDecoder {
   void SetChannelList(const int* channels, int count) override;
   void ApplyPreset(const DecodeDataSetting* preset, bool fromPage) override;
   void CopyChannelSettings(const WaveformDecoder* other) override;
+  void GetChannelSettings(DecoderBindingBlock* block) const override;
+  void SetChannelSettings(const DecoderBindingBlock& block) override;
 
   bool StartAnalysis() override;
   void ReleaseResults() override;

@@ -1,4 +1,5 @@
 #include "la/page/LaSubWindow.h"
+#include "core/DisplayFonts.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -57,6 +58,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   // report grows; its delegate marks where the cursors fall between rows.
   reportView_ = new ZqTableView(splitter_);
   reportView_->setObjectName("tvDecodeReport");
+  reportView_->tableView()->setFont(GetDisplayFont(5));
   reportView_->verticalHeader()->hide();
   reportDelegate_ = new ZqDrawItemDelegate(
       reportView_, ZqCursorMarks{area_->Cursors()->enabled, area_->Cursors()->time}, reportView_);

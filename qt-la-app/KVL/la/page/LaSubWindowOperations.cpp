@@ -1,6 +1,7 @@
 // The operations through which the main window, the Save As machinery and
 // the file loaders drive an LA page; most forward to the waveform area or
 // the capture controller.
+#include "core/DisplayFonts.h"
 #include "la/page/LaSubWindow.h"
 
 #include "pages/PageHost.h"
@@ -69,6 +70,9 @@ void LaSubWindow::ApplyEnvSettings(const QList<int>& codes) {
       area_->ReloadColumnOptions();
     } else if (code == kOptReportCursors || code == kOptReportCursorFont) {
       ReportView()->tableView()->viewport()->update();
+    } else if (code == DisplayFontChangeCode) {
+      ReportView()->tableView()->setFont(GetDisplayFont(5));
+      area_->ApplyDisplayFonts();
     }
   }
 }

@@ -44,6 +44,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& tip, const QString& styl
 WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget* parent)
     : QWidget(parent), m_iPageType(iType), m_iChannelCount(iChannelCount), m_iPodCount(iPodCount) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  // File jobs change the rows on a worker thread: the row signals are queued.
+  qRegisterMetaType<LPCHINFO>("LPCHINFO");
   m_PodConnect.set();
   m_FwData.set();
 
@@ -775,6 +777,11 @@ void WaveformArea::ReloadColumnOptions() {
     for (int k = 0; k < 4; ++k) m_fShowColumn[k] = OptionInt(11 + k, k == 0 ? 1 : 0) != 0;
   }
   RecalcLayout(true);
+  update();
+}
+
+void WaveformArea::ApplyDisplayFonts() {
+  m_fRedrawAll = true;
   update();
 }
 

@@ -146,6 +146,8 @@ class WaveformArea : public QWidget {
   void RecalcLayout(bool force);
   void PlaceButtons();
   void ReloadColumnOptions();
+  // The display fonts changed: the rows and columns are painted anew.
+  void ApplyDisplayFonts();
   // Shows the Channel, Value, Trigger and Activity columns as given (a page
   // that keeps its own switches; the Options are not written).
   void SetColumnSwitches(const bool show[WaveformLayout::kColumns]);

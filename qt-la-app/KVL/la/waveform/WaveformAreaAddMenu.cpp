@@ -206,6 +206,7 @@ void WaveformArea::onProtocolPicked(QString strDisplayName) {
   if (m_pAddMenu) m_pAddMenu->hide();
   if (RefuseEditWhileCapturing()) return;
   const int countBefore = m_Rows.count;
+  AddRecentProtocol(strDisplayName);
   onAddDefaultProtocol(strDisplayName);
   RevealAddedRows(countBefore);
 }

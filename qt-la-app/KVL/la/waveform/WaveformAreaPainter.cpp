@@ -4,6 +4,7 @@
 
 #include "la/waveform/WaveformArea.h"
 
+#include "core/DisplayFonts.h"
 #include "core/ValueFormat.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/waveform/ColumnSampleTable.h"
@@ -41,7 +42,7 @@ WaveDrawContext WaveformAreaPainter::MakeDrawContext() const {
   ctx.stateMode = a_.m_pPageLink && a_.m_pPageLink->IsStateMode();
   ctx.textMode = a_.OptionInt(2, 0);
   ctx.expandedColourMode = a_.OptionInt(3, 1);
-  ctx.rowFont = a_.font();
+  ctx.rowFont = GetDisplayFont(0);
   return ctx;
 }
 
@@ -181,8 +182,8 @@ void WaveformAreaPainter::RenderWaveformRows() {
   {
     QPainter base(&basePix);
     QPainter overlay(&overlayPix);
-    base.setFont(a_.font());
-    overlay.setFont(a_.font());
+    base.setFont(GetDisplayFont(0));
+    overlay.setFont(GetDisplayFont(0));
     a_.onDataUpdate();
     const QRect& wf = a_.m_Layout.waveform;
     int top = wf.top() - a_.m_iVScrollPos;
@@ -368,7 +369,7 @@ void WaveformAreaPainter::DrawChannelColumn(QPainter* overlay, const QRect& colu
   const QRect& wf = a_.m_Layout.waveform;
   overlay->setBackgroundMode(Qt::TransparentMode);
   const QFont saved = overlay->font();
-  overlay->setFont(a_.font());
+  overlay->setFont(GetDisplayFont(3));
   const QFontMetrics fm(overlay->font());
   const int colourMode = a_.OptionInt(3, 1);
   int top = wf.top() - a_.m_iVScrollPos;
@@ -424,6 +425,8 @@ void WaveformAreaPainter::DrawValueColumn(QPainter* overlay, const QRect& column
   const quint64 t = quint64(qMax<qint64>(0, a_.m_CursorInfo.time[cursor]));
   const qint64 s = SampleSearch::SampleInForceAt(a_.m_pWfmData.get(), t);
   overlay->setPen(WaveformPalette::RowColour(WaveformPalette::CursorColourIndex(cursor)));
+  const QFont saved = overlay->font();
+  overlay->setFont(GetDisplayFont(4));
   WaveDrawContext ctx;
   ctx.store = a_.m_pWfmData.get();
   LogicRowPainter logic(ctx);
@@ -454,6 +457,7 @@ void WaveformAreaPainter::DrawValueColumn(QPainter* overlay, const QRect& column
                       Qt::AlignLeft | Qt::AlignVCenter, text);
     top += c.height + 1;
   }
+  overlay->setFont(saved);
 }
 
 void WaveformAreaPainter::DrawTriggerColumn(QPainter* overlay, const QRect& column) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 constexpr int kClusters = 50;
@@ -14,20 +13,21 @@ constexpr int kMaxEdges = 20000;
 constexpr qint64 kMinTimeStamps = 10;
 }  // namespace
 
-int DetectDataRateInBlock(WfmDataStore& store, const uchar* data, int byteLength, int channel,
-                          quint64 sampleRate) {
-  if (!data || byteLength <= 0) return -1;
+int DetectBitRateFromCapture(int*, WfmDataStore* storePointer, const uchar* data, int byteLength, int channel,
+                             quint64 sampleRate) {
+  if (!storePointer || !data || byteLength <= 0) return -1;
+  WfmDataStore& store = *storePointer;
   const quint64 clock = TriggerClockRate(sampleRate);
   const int slices = int(std::max<quint64>(1, clock ? sampleRate / clock : 1));
   XRNTrWaveConverter_PA converter;
   if (!converter.SetRecordLayout(slices, 128, 1, 0, nullptr, false, true, 0)) return -1;
   if (!converter.ConvertRange(data, quint64(byteLength), store, sampleRate)) return -1;
-  return store.Count() > kMinTimeStamps ? EstimateChannelDataRate(store, channel) : -1;
+  return store.Count() > kMinTimeStamps ? EstimateBitRate(store, channel) : -1;
 }
 
-int EstimateChannelDataRate(const WfmDataStore& store, int channel) {
+int EstimateBitRate(const WfmDataStore& store, int channel) {
   const qint64 n = store.Count();
-  if (n < 2 || channel < 0 || channel >= store.recordBytes * 8) return -1;
+  if (n <= kMinTimeStamps || channel < 0 || channel >= store.recordBytes * 8) return -1;
   struct Cluster {
     quint64 mean = 0;
     quint64 count = 0;
@@ -64,10 +64,8 @@ int EstimateChannelDataRate(const WfmDataStore& store, int channel) {
   std::sort(clusters.begin(), clusters.end(),
             [](const Cluster& a, const Cluster& b) { return a.mean < b.mean; });
   for (const Cluster& c : clusters) {
-    if (c.count > quint64(edges / 20) && c.mean > 0) {
-      const double rate = 1e12 / double(c.mean);
-      return int(std::llround(rate / 100.0) * 100);
-    }
+    // To the nearest multiple of 100 bps.
+    if (c.count > quint64(edges / 20) && c.mean > 0) return int((50 + 1000000000000ull / c.mean) / 100 * 100);
   }
   return -1;
 }

@@ -50,14 +50,27 @@ TEST(ZqInputDialog, VoltageTextsBecomeMicrovolts) {
     bool accepted;
     qint64 microvolts;
   } cases[] = {
-      {"2.5V", mv, 1000 * volt, true, 2500000}, {"500mv", mv, 1000 * volt, true, 500000},
-      {"500mV", mv, 1000 * volt, true, 500000}, {"1kV", mv, 1000 * volt, true, 1000000000},
+      {"2.5V", mv, 1000 * volt, true, 2500000},
+      {"500mv", mv, 1000 * volt, true, 500000},
+      {"500mV", mv, 1000 * volt, true, 500000},
+      {"1kV", mv, 1000 * volt, true, 1000000000},
       {"1500", mv, 1000 * volt, true, 1500},  // a bare number is microvolts
-      {"250uV", 0, 1000 * volt, true, 250},     {"0.5mV", mv, 1000 * volt, false, 0},  // below the minimum
-      {"1MV", mv, 1000 * volt, false, 0},                                              // megavolts: 10^12 uV
-      {"1 Mv", mv, 1000 * volt, false, 0},      {"1MV", 0, 2000000000000LL, true, 1000000000000LL},
+      {"250uV", 0, 1000 * volt, true, 250},
+      {"0.5mV", mv, 1000 * volt, false, 0},  // below the minimum
+      {"1MV", mv, 1000 * volt, false, 0},    // megavolts: 10^12 uV
+      {"1 Mv", mv, 1000 * volt, false, 0},
+      {"1MV", 0, 2000000000000LL, true, 1000000000000LL},
       {"2.5 V ", 0, 1000 * volt, true, 2},  // a trailing blank defeats the unit
-      {"-1.5V", -2 * volt, 0, true, -1500000},  {"abc", 1, 1000, false, 0},
+      {"-1.5V", -2 * volt, 0, true, -1500000},
+      {"abc", 1, 1000, false, 0},
+      // Not a number and overflow are out of any range.
+      {"nan", 1000, 1000000000, false, 0},
+      {"nanV", 1000, 1000000000, false, 0},
+      {"-nanmV", -volt, volt, false, 0},
+      {"1e999", 1000, 1000000000, false, 0},
+      {"infV", 0, 1000 * volt, false, 0},
+      {"-1e999V", -1000 * volt, 0, false, 0},
+      {"1e-999V", 0, volt, true, 0},  // underflow is zero, as atof gives
   };
   for (const auto& c : cases) {
     Seen seen;
@@ -91,7 +104,8 @@ TEST(ZqInputDialog, DoubleStartsWithItsDecimalsAndChecksBounds) {
     const char* text;
     bool accepted;
     double value;
-  } cases[] = {{"150", false, 0}, {"-99.5", true, -99.5}, {"42.25xyz", true, 42.25}, {"-100", true, -100}};
+  } cases[] = {{"150", false, 0}, {"-99.5", true, -99.5}, {"42.25xyz", true, 42.25}, {"-100", true, -100},
+               {"nan", false, 0}, {"1e999", false, 0},    {"-1e999", false, 0},      {"inf", false, 0}};
   for (const auto& c : cases) {
     Seen seen;
     TypeAndAnswer(QString::fromLatin1(c.text), &seen);

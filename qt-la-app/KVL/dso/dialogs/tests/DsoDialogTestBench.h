@@ -6,6 +6,7 @@
 
 #include "ModalDriver.h"
 #include "core/WorkDirectories.h"
+#include "dso/link/CurrentStackDso.h"
 #include "dso/link/tests/DsoTestBench.h"
 
 // The oscilloscope bench with a route chosen for the test and no stored
@@ -18,6 +19,8 @@ class DsoDialogTestBench : public DsoTestBench {
     QFile::remove(GetWorkingDirectory() + "Stack_IP.zqr");
   }
   void TearDown() override {
+    // The driver a test connected goes before its simulator does.
+    ReplaceCurrentStackDso(nullptr, 0);
     ::unsetenv("ZIZIDEROV_DSO_STACK_V2");
     ResetDsoStackRouteForTest();
     DsoTestBench::TearDown();

@@ -180,6 +180,26 @@ TEST_F(cLaSetDsoStackDlgTest, LegacyTestWithoutDriversFindsNoOscilloscope) {
   EXPECT_EQ(dialog.Settings().brand, 0);  // a brand not tested leaves the settings as they were
 }
 
+TEST_F(cLaSetDsoStackDlgTest, LegacyTestConnectsATektronixAndShowsItsModelWithTheTriggerInput) {
+  UseRoute(false);
+  SimScopeOptions options;
+  options.brand = 8;
+  options.channels = 8;
+  options.identity = "TEKTRONIX,MSO58,C1,CF:91.1CT FV:1.0";
+  SimScope& scope = StartScope(options);
+  WriteAliases({"USB0::0x0699::0x0522::C1::INSTR = " + Endpoint(scope)});
+  cLaSetDsoStackDlg dialog{DsoStackSettings()};
+  selectBrand(dialog, "Tektronix");
+  {
+    NoModalExpected noBox;
+    QTest::mouseClick(child<QPushButton>(dialog, "bnDsoConnect"), Qt::LeftButton);
+    EXPECT_FALSE(noBox.Shown());
+  }
+  EXPECT_EQ(child<QLabel>(dialog, "lbDSOModel")->text(), "MSO58,TrigIn @ CH8");
+  ASSERT_NE(CurrentStackDso(), nullptr);
+  EXPECT_EQ(CurrentStackDso()->GetChannelCount(), 8);
+}
+
 TEST_F(cLaSetDsoStackDlgTest, LegacyTestConnectsTheMakersOwnOscilloscopeAndLeavesItsDriver) {
   UseRoute(false);
   SimScopeOptions options;

@@ -32,6 +32,7 @@
 #include "ProtocolMenu.h"
 #include "SimulatedAnalyzerSession.h"
 #include "WaitFor.h"
+#include "core/pagefile/zQDataStream.h"
 #include "decode/DecoderRegistry.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
@@ -236,6 +237,50 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   EXPECT_GT(area->height(), report->height());
   // The area made room for it and still shows its last row.
   EXPECT_EQ(rows->value(), rows->maximum());
+
+  // Saved and opened again, the page decodes its row as before with the
+  // settings it was saved with, without asking for them again, and opening
+  // it changed nothing.
+  QByteArray body;
+  {
+    zQDataStream out(&body, QIODevice::WriteOnly);
+    ASSERT_TRUE(page_->SaveToStream(&out, false, true, -1, -1, nullptr));
+    ASSERT_TRUE(out.Close());
+  }
+  LaSubWindow reopened;
+  {
+    zQDataStream in(&body, QIODevice::ReadOnly);
+    ASSERT_TRUE(reopened.LoadFromStream(&in, 0)) << reopened.LastFileError().toStdString();
+    in.Close();
+  }
+  ASSERT_TRUE(reopened.EndFileLoad());
+  reopened.resize(page_->size());
+  reopened.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&reopened));
+  WaveformArea* again = reopened.Waveform();
+  ASSERT_EQ(again->LabelCount(), area->LabelCount());
+  auto* reopenedDecoder = qobject_cast<LaWaveformDecoder*>(again->DecoderAt(row));
+  ASSERT_NE(reopenedDecoder, nullptr);
+  bool askedAgain = false;
+  Disarm reopenStep;
+  WhenModalShown(
+      [&](QWidget* dialog) {
+        askedAgain = true;
+        dialog->close();
+      },
+      reopenStep.armed, 3000);
+  again->onRefreshDecode();
+  EXPECT_FALSE(askedAgain) << "the saved channel settings were kept";
+  ASSERT_TRUE(WaitFor([&] { return !again->IsDecodeRunning() && reopenedDecoder->HasResults(); }));
+  uint reopenedCount = 0;
+  const uchar* reopenedFormat = reopenedDecoder->ResultFormatBytes(&reopenedCount);
+  ASSERT_NE(reopenedFormat, nullptr);
+  EXPECT_EQ(reopenedCount, count);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(reopenedFormat), int(reopenedCount)),
+            QByteArray(reinterpret_cast<const char*>(format), int(count)));
+  EXPECT_TRUE(again->IsLabelExpandable(row));
+  EXPECT_FALSE(reopened.IsModified()) << "opening a page changes nothing";
+  ASSERT_TRUE(WaitFor([&] { return reopened.ShownReportName() == "BUS_I2C(I2C)"; }));
 
   // Deleting the row withdraws its report from the view.
   area->DeleteLabel(row);

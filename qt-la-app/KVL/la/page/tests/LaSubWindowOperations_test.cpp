@@ -1,12 +1,15 @@
 #include "la/page/LaSubWindow.h"
 
+#include "core/DisplayFonts.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
+#include "widgets/ZqTableView.h"
 
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTimer>
 
 #include "pages/PageHost.h"
@@ -172,6 +175,30 @@ TEST(LaSubWindowOperations, ProgressGoesToTheMainWindowAndEventsRun) {
   LaSubWindow alone;
   alone.SetProgress(10);
   EXPECT_EQ(alone.GetProgress(), 0);
+}
+
+// After the font dialog the report takes the report-window font at once and
+// the waveform area redraws everything (its columns paint in the display
+// fonts); other pages' codes change nothing.
+TEST(LaSubWindowOperations, FontChangeCodeRefontsTheReportAndRedrawsTheArea) {
+  QList<QFont> fonts;
+  for (int e = 0; e < DisplayFontCount; ++e) fonts.append(DefaultDisplayFont(e));
+  fonts[5] = QFont("Liberation Mono", 15, QFont::Bold);
+  StoreDisplayFontCache(fonts);
+  LaSubWindow page;
+  page.resize(800, 600);
+  page.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.ReportView()->tableView()->font().pointSize(), 15);
+  fonts[5] = QFont("Liberation Mono", 11);
+  StoreDisplayFontCache(fonts);
+  page.ApplyEnvSettings({424242});
+  EXPECT_EQ(page.ReportView()->tableView()->font().pointSize(), 15);
+  page.ApplyEnvSettings({DisplayFontChangeCode});
+  EXPECT_EQ(page.ReportView()->tableView()->font().pointSize(), 11);
+  EXPECT_FALSE(page.ReportView()->tableView()->font().bold());
+  EXPECT_TRUE(page.findChild<WaveformArea*>()->RedrawAllPending());
+  ClearDisplayFontCache();
 }
 
 }  // namespace

@@ -106,10 +106,16 @@ TEST_F(WaveformAreaAddMenuTest, TheProtocolSubmenuFollowsTheInstalledDecoders) {
   ASSERT_NE(protocols, nullptr);
   auto* picker = protocols->findChild<ProtocolPickerWidget*>();
   ASSERT_NE(picker, nullptr);
+  // The whole list follows the recent protocols' section and its empty
+  // separator row, when there is one.
   QStringList names;
   for (int i = 0; i < picker->List()->count(); ++i) {
-    const QString name = picker->List()->item(i)->data(ProtocolPickerWidget::kNameRole).toString();
-    if (!name.isEmpty()) names << name;
+    const QListWidgetItem* item = picker->List()->item(i);
+    const QString name = item->data(ProtocolPickerWidget::kNameRole).toString();
+    if (!name.isEmpty())
+      names << name;
+    else if (item->text().isEmpty())
+      names.clear();
   }
   EXPECT_EQ(names, QStringList({"I2C", "UART(RS232)", "Parallel 8"}));
   // Between the bus entry and the CSV import.
@@ -186,6 +192,7 @@ TEST_F(WaveformAreaAddMenuTest, PickedProtocolAddsADecodeRowSizedForItsChannels)
     auto* decoder = dynamic_cast<FakeWaveformDecoder*>(area->DecoderAt(row));
     ASSERT_NE(decoder, nullptr);
     EXPECT_EQ(decoder->starts, 1);
+    EXPECT_EQ(FirstRecentProtocol({"I2C", "UART(RS232)", "Parallel 8"}), c.picked) << "the pick is the most recent";
   }
   EXPECT_EQ(labelUpdates.count(), 3);
   EXPECT_EQ(area->GetDecodeDisplayNames().size(), 3);

@@ -1,8 +1,9 @@
-#include "la/waveform/tests/WaveformTestStores.h"
 #include "core/pagefile/zQDataStream.h"
 #include "la/waveform/WaveformArea.h"
+#include "la/waveform/tests/WaveformTestStores.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QtEndian>
 
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -413,6 +415,25 @@ TEST_F(WaveformPageFileTest, ParkingFreesSamplesOnlyAfterASafeWrite) {
   EXPECT_FALSE(source->LoadSampleData(&s, nullptr));
   EXPECT_FALSE(source->LastFileError().isEmpty());
   s.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// A page file is read on a file job's worker thread, which changes the rows:
+// the row-change signal must cross to the GUI thread's listeners.
+TEST(WaveformAreaRowSignals, RowChangesFromAFileJobReachTheGuiThread) {
+  FakePageLink link;
+  std::unique_ptr<WaveformArea> area = NewArea(&link);
+  QObject listener;
+  int heard = 0;
+  QObject::connect(area.get(), &WaveformArea::sig_LabelUpdate, &listener,
+                   [&](LPCHINFO, int, LPCHINFO) { ++heard; });
+  std::thread job([&] { emit area->sig_LabelUpdate(nullptr, 0, nullptr); });
+  job.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(heard, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,13 @@ class WaveformAreaTest : public ::testing::Test {
 
 QColor At(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
+// Within the antialiasing of a glyph's ink in that colour.
+bool NearColour(const QColor& pixel, const QColor& ink) {
+  return std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) +
+             std::abs(pixel.blue() - ink.blue()) <
+         90;
+}
+
 TEST_F(WaveformAreaTest, OneSampleGlitchDrawsAFullHeightStroke) {
   // Channel 0 low for 1 us except one 200-ps record at 500 ns.
   Store({0, 500000, 500200, 1000000}, {0, 1, 0, 0});
@@ -109,11 +117,12 @@ TEST_F(WaveformAreaTest, BusRowDrawsValueBoxesWithTheirTexts) {
     EXPECT_EQ(At(image, e - 2, top), colour) << e;
     EXPECT_EQ(At(image, e + 2, bottom), colour) << e;
   }
-  // The value texts sit inside their boxes, in the row colour.
+  // The value texts sit inside their boxes, in the row colour (the ink of
+  // the small display font is mostly antialiased, so near that colour).
   auto textPixels = [&](int from, int to) {
     int n = 0;
     for (int x = from + 4; x < to - 4; ++x) {
-      for (int y = top + 3; y < bottom - 2; ++y) n += At(image, x, y) == colour;
+      for (int y = top + 3; y < bottom - 2; ++y) n += NearColour(At(image, x, y), colour);
     }
     return n;
   };
@@ -156,7 +165,7 @@ TEST_F(WaveformAreaTest, DecodeRowShowsTheDecoderPacketsAndTexts) {
   EXPECT_EQ(At(image, s + 4, (top + bottom) / 2), fill);
   int white = 0;
   for (int x = s; x < r; ++x) {
-    for (int y = top; y < bottom; ++y) white += At(image, x, y) == QColor(Qt::white);
+    for (int y = top; y < bottom; ++y) white += NearColour(At(image, x, y), Qt::white);
   }
   EXPECT_GT(white, 10);
   // Before the first result the idle line runs at mid height.

@@ -47,9 +47,9 @@ TEST(PADataRate, SquareWaveGivesTwiceItsFrequency) {
   for (int i = 0; i < 20000; ++i) samples.push_back(uchar((i / 50) & 1));  // 1 MHz
   WfmDataStore store;
   Fill(store, samples);
-  EXPECT_EQ(EstimateChannelDataRate(store, 0), 2000000);
-  EXPECT_EQ(EstimateChannelDataRate(store, 1), -1) << "a quiet channel";
-  EXPECT_EQ(EstimateChannelDataRate(store, 99), -1);
+  EXPECT_EQ(EstimateBitRate(store, 0), 2000000);
+  EXPECT_EQ(EstimateBitRate(store, 1), -1) << "a quiet channel";
+  EXPECT_EQ(EstimateBitRate(store, 99), -1);
 }
 
 // The line sigrok-cli decodes as 115200-baud UART is found to run at 115200.
@@ -77,7 +77,7 @@ TEST(PADataRate, UartAgreesWithSigrok) {
 
   WfmDataStore store;
   Fill(store, samples);
-  EXPECT_EQ(EstimateChannelDataRate(store, 0), 115200);
+  EXPECT_EQ(EstimateBitRate(store, 0), 115200);
 
   // The same line as device records of one block.
   std::vector<uint8_t> records;
@@ -93,10 +93,51 @@ TEST(PADataRate, UartAgreesWithSigrok) {
   writer.AppendBusRecord(128, 1, uint32_t(samples.size() - last), &idle, 1);
   WfmDataStore converted;
   converted.Create();
-  EXPECT_EQ(DetectDataRateInBlock(converted, records.data(), int(records.size()), 0, kRate), 115200);
+  EXPECT_EQ(DetectBitRateFromCapture(nullptr, &converted, records.data(), int(records.size()), 0, kRate),
+            115200);
   WfmDataStore empty;
   empty.Create();
-  EXPECT_EQ(DetectDataRateInBlock(empty, records.data(), 0, 0, kRate), -1);
+  EXPECT_EQ(DetectBitRateFromCapture(nullptr, &empty, records.data(), 0, 0, kRate), -1);
+}
+
+// Time stamps in picoseconds of a line that changes level at each gap.
+void FillEdges(WfmDataStore& store, const std::vector<quint64>& gapsPs) {
+  store.Create();
+  store.SetSampleBits(8);
+  quint64 t = 0;
+  uchar level = 0;
+  store.AppendSample(t, &level, 1);
+  for (quint64 gap : gapsPs) {
+    t += gap;
+    level ^= 1;
+    store.AppendSample(t, &level, 1);
+  }
+}
+
+TEST(PADataRate, EstimateFromEdgeSpacing) {
+  struct Case {
+    const char* what;
+    std::vector<quint64> gaps;
+    int rate;
+  };
+  std::vector<quint64> scattered;
+  // 25 classes of two intervals: none holds more than 1/20 of the 50 edges.
+  for (int i = 0; i < 50; ++i) scattered.push_back(quint64(1000000) << (i % 25) | quint64(i));
+  std::vector<quint64> bytes;  // a UART byte pattern: one- and two-bit gaps
+  for (int i = 0; i < 100; ++i) bytes.push_back(i % 3 ? 104167000 : 208334000);
+  const Case cases[] = {
+      {"9600 bps", std::vector<quint64>(100, 104167000), 9600},
+      {"19200 bps", std::vector<quint64>(100, 52083000), 19200},
+      {"the shortest common gap is one bit", bytes, 9600},
+      {"10 samples", std::vector<quint64>(9, 104167000), -1},
+      {"11 samples", std::vector<quint64>(10, 104167000), 9600},
+      {"no common class", scattered, -1},
+  };
+  for (const Case& c : cases) {
+    WfmDataStore store;
+    FillEdges(store, c.gaps);
+    EXPECT_EQ(EstimateBitRate(store, 0), c.rate) << c.what;
+  }
 }
 
 }  // namespace
