@@ -21,7 +21,7 @@
 #include "core/logging/cSystemLog.h"
 #include "dso/link/CurrentStackDso.h"
 #include "app/myStyle.h"
-#include "widgets/ProtocolPickerWidget.h"
+#include "pa/framework/WidgetSources.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ int main(int argc, char* argv[]) {
   app->setQuitOnLastWindowClosed(false);
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO");
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO&");
-  ProtocolPickerWidget::SetCategorySource(MatchCategoryFlags, CategoryFlagsText);
+  InstallWidgetSources();
 
   log("Preparing main window", __LINE__);
   app->setWheelScrollLines(1);
