@@ -7,16 +7,16 @@ namespace visalayer {
 namespace {
 
 template <typename T>
-void appendOne(std::string* out, const std::string& spec, T value) {
+void appendOne(std::string* out, const std::string& directive, T value) {
   char small[128];
-  const int needed = std::snprintf(small, sizeof(small), spec.c_str(), value);
+  const int needed = std::snprintf(small, sizeof(small), directive.c_str(), value);
   if (needed < 0) return;
   if (static_cast<size_t>(needed) < sizeof(small)) {
     out->append(small, static_cast<size_t>(needed));
     return;
   }
   std::string large(static_cast<size_t>(needed) + 1, '\0');
-  std::snprintf(&large[0], large.size(), spec.c_str(), value);
+  std::snprintf(&large[0], large.size(), directive.c_str(), value);
   large.resize(static_cast<size_t>(needed));
   out->append(large);
 }
@@ -35,22 +35,22 @@ bool FormatArguments(const char* format, va_list* arguments, std::string* out) {
       at += 2;
       continue;
     }
-    std::string spec = "%";
+    std::string directive = "%";
     ++at;
-    while (*at && std::strchr("-+ #0", *at)) spec.push_back(*at++);
+    while (*at && std::strchr("-+ #0", *at)) directive.push_back(*at++);
     // A "*" width or precision takes an int off the list and is written
-    // into the spec as a number.
+    // into the directive as a number.
     auto number = [&]() {
       if (*at == '*') {
-        spec += std::to_string(va_arg(*arguments, int));
+        directive += std::to_string(va_arg(*arguments, int));
         ++at;
       } else {
-        while (*at >= '0' && *at <= '9') spec.push_back(*at++);
+        while (*at >= '0' && *at <= '9') directive.push_back(*at++);
       }
     };
     number();
     if (*at == '.') {
-      spec.push_back(*at++);
+      directive.push_back(*at++);
       number();
     }
     int longs = 0;
@@ -67,12 +67,12 @@ bool FormatArguments(const char* format, va_list* arguments, std::string* out) {
       case 'd':
       case 'i':
         if (longs >= 2) {
-          appendOne(out, spec + "ll" + conversion, va_arg(*arguments, long long));
+          appendOne(out, directive + "ll" + conversion, va_arg(*arguments, long long));
         } else if (longs == 1) {
-          appendOne(out, spec + "l" + conversion, va_arg(*arguments, long));
+          appendOne(out, directive + "l" + conversion, va_arg(*arguments, long));
         } else {
           const int value = va_arg(*arguments, int);
-          appendOne(out, spec + conversion, isShort ? static_cast<short>(value) : value);
+          appendOne(out, directive + conversion, isShort ? static_cast<short>(value) : value);
         }
         break;
       case 'u':
@@ -80,20 +80,20 @@ bool FormatArguments(const char* format, va_list* arguments, std::string* out) {
       case 'x':
       case 'X':
         if (longs >= 2) {
-          appendOne(out, spec + "ll" + conversion, va_arg(*arguments, unsigned long long));
+          appendOne(out, directive + "ll" + conversion, va_arg(*arguments, unsigned long long));
         } else if (longs == 1) {
-          appendOne(out, spec + "l" + conversion, va_arg(*arguments, unsigned long));
+          appendOne(out, directive + "l" + conversion, va_arg(*arguments, unsigned long));
         } else {
           const unsigned value = va_arg(*arguments, unsigned);
-          appendOne(out, spec + conversion, isShort ? static_cast<unsigned short>(value) : value);
+          appendOne(out, directive + conversion, isShort ? static_cast<unsigned short>(value) : value);
         }
         break;
       case 'c':
-        appendOne(out, spec + conversion, va_arg(*arguments, int));
+        appendOne(out, directive + conversion, va_arg(*arguments, int));
         break;
       case 's': {
         const char* text = va_arg(*arguments, const char*);
-        appendOne(out, spec + conversion, text ? text : "");
+        appendOne(out, directive + conversion, text ? text : "");
         break;
       }
       case 'f':
@@ -101,7 +101,7 @@ bool FormatArguments(const char* format, va_list* arguments, std::string* out) {
       case 'E':
       case 'g':
       case 'G':
-        appendOne(out, spec + conversion, va_arg(*arguments, double));
+        appendOne(out, directive + conversion, va_arg(*arguments, double));
         break;
       default:
         return false;
