@@ -1,5 +1,7 @@
 #include "ethernet/analysis/EthTransactionTexts.h"
 
+#include "ethernet/dissect/EthDissectors.h"
+
 #include <QStringList>
 
 QString DhcpMessageTypeText(uint32_t type) {
@@ -45,27 +47,20 @@ QString DnsQuestionText(const QByteArray& data, int start, int end) {
 }
 
 QString DnsTypeText(uint32_t type) {
+  // Transactions name the common record types as the dissector does and
+  // give the rest by number.
   switch (type) {
     case 1:
-      return QStringLiteral("A");
     case 2:
-      return QStringLiteral("NS");
     case 5:
-      return QStringLiteral("CNAME");
     case 6:
-      return QStringLiteral("SOA");
     case 12:
-      return QStringLiteral("PTR");
     case 15:
-      return QStringLiteral("MX");
     case 16:
-      return QStringLiteral("TXT");
     case 28:
-      return QStringLiteral("AAAA");
     case 33:
-      return QStringLiteral("SRV");
     case 255:
-      return QStringLiteral("ANY");
+      return DnsTypeName(uint16_t(type));
     default:
       return QStringLiteral("type %1").arg(type);
   }
