@@ -11,6 +11,7 @@
 
 #include "CColorPicker.h"
 #include "DecoderPluginApi.h"
+#include "PluginInfo.h"
 #include "ThreeWireItemText.h"
 #include "ThreeWireSettings.h"
 #include "Zq3WireAnalysis.h"
@@ -53,14 +54,7 @@ extern "C" {
 ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   if (!SharedDecoder) SharedDecoder = std::make_unique<Zq3WireAnalysis>();
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x400000DCu;
-  info->channelCount = 4;
-  info->decoderId = 64;
-  std::snprintf(info->name, sizeof info->name, "3-Wire");
-  info->columnWidthHints = ColumnWidths;
+  FillPluginInfo(info, 0x400000DCu, 4, 64, "3-Wire", ColumnWidths);
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "DecoderPluginApi.h"
 #include "I2cItemText.h"
 #include "I2cSettings.h"
+#include "PluginInfo.h"
 #include "ZcI2C.h"
 
 void ShowI2cSettingsDialog(_PLUGINCFG* cfg);
@@ -56,14 +57,7 @@ extern "C" {
 ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   if (!SharedDecoder) SharedDecoder = std::make_unique<ZcI2C>();
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x400000DCu;
-  info->channelCount = 2;
-  info->decoderId = 2;
-  std::snprintf(info->name, sizeof info->name, "I2C");
-  info->columnWidthHints = ColumnWidths;
+  FillPluginInfo(info, 0x400000DCu, 2, 2, "I2C", ColumnWidths);
   return 1;
 }
 

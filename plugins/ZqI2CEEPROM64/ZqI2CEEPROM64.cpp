@@ -14,6 +14,7 @@
 #include "EepromItemText.h"
 #include "EepromReportLayout.h"
 #include "EepromSettings.h"
+#include "PluginInfo.h"
 
 void ShowEepromSettingsDialog(_PLUGINCFG* cfg);
 
@@ -42,14 +43,7 @@ ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   if (!SharedDecoder) SharedDecoder = std::make_unique<CZcI2CEEPROM>();
   InitColumnWidths();
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x4000009Cu;
-  info->channelCount = 2;
-  info->decoderId = 64;
-  std::snprintf(info->name, sizeof info->name, "I2C(EEPROM)");
-  info->columnWidthHints = ColumnWidths;
+  FillPluginInfo(info, 0x4000009Cu, 2, 64, "I2C(EEPROM)", ColumnWidths);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "DecoderPluginApi.h"
 #include "MicrowireLabel.h"
 #include "MicrowireSettings.h"
+#include "PluginInfo.h"
 #include "ZcMicrowire.h"
 
 void ShowMicrowireSettingsDialog(_PLUGINCFG* cfg);
@@ -51,14 +52,7 @@ extern "C" {
 ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   if (!SharedDecoder) SharedDecoder = std::make_unique<ZcMicrowire>();
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x4000009Cu;
-  info->channelCount = 4;
-  info->decoderId = 64;
-  std::snprintf(info->name, sizeof info->name, "MICROWIRE");
-  info->columnWidthHints = ColumnWidths;
+  FillPluginInfo(info, 0x4000009Cu, 4, 64, "MICROWIRE", ColumnWidths);
   return 1;
 }
 

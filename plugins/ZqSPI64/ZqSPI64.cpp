@@ -7,6 +7,7 @@
 
 #include "CZqSpiApp.h"
 #include "DecoderPluginApi.h"
+#include "PluginInfo.h"
 #include "SpiColumnWidths.h"
 #include "SpiDecoder.h"
 #include "SpiItemText.h"
@@ -35,14 +36,7 @@ extern "C" {
 ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   CZqSpiApp::Instance().Decoder(true);
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x400000DCu;
-  info->channelCount = 4;
-  info->decoderId = -1;
-  std::snprintf(info->name, sizeof info->name, "SPI");
-  info->columnWidthHints = SpiColumnWidths();
+  FillPluginInfo(info, 0x400000DCu, 4, -1, "SPI", SpiColumnWidths());
   return 1;
 }
 

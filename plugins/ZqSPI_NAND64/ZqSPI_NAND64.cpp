@@ -8,6 +8,7 @@
 
 #include "CColorPicker.h"
 #include "DecoderPluginApi.h"
+#include "PluginInfo.h"
 #include "SpiNandAnalysis.h"
 #include "SpiNandSettings.h"
 #include "SpiNandValueText.h"
@@ -32,14 +33,7 @@ extern "C" {
 ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   if (!SharedDecoder) SharedDecoder = std::make_unique<SpiNandAnalysis>();
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x400000DCu;
-  info->channelCount = 6;
-  info->decoderId = -1;
-  std::snprintf(info->name, sizeof info->name, "SPI NAND");
-  info->columnWidthHints = ColumnWidths;
+  FillPluginInfo(info, 0x400000DCu, 6, -1, "SPI NAND", ColumnWidths);
   return 1;
 }
 

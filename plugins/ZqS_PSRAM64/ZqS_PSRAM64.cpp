@@ -7,6 +7,7 @@
 
 #include "CColorPicker.h"
 #include "DecoderPluginApi.h"
+#include "PluginInfo.h"
 #include "PsramItemText.h"
 #include "PsramSettings.h"
 #include "ZcS_PSRAM.h"
@@ -46,14 +47,7 @@ extern "C" {
 ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   if (!SharedDecoder) SharedDecoder = std::make_unique<ZcS_PSRAM>();
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x400000DCu;
-  info->channelCount = 20;
-  info->decoderId = 20;
-  std::snprintf(info->name, sizeof info->name, "Serial PSRAM");
-  info->columnWidthHints = ColumnWidths;
+  FillPluginInfo(info, 0x400000DCu, 20, 20, "Serial PSRAM", ColumnWidths);
   return 1;
 }
 

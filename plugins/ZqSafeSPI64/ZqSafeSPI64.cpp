@@ -10,6 +10,7 @@
 #include "CColorPicker.h"
 #include "DecoderPluginApi.h"
 #include "PluginConfig.h"
+#include "PluginInfo.h"
 #include "SafeSpiSettings.h"
 #include "cZqSafeSPIAnalysis.h"
 
@@ -65,14 +66,7 @@ extern "C" {
 ZQ_PLUGIN_EXPORT int32_t GetPluginInfo(PluginInfoRecord* info) {
   if (!SharedDecoder) SharedDecoder = std::make_unique<cZqSafeSPIAnalysis>();
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x400000DCu;
-  info->channelCount = 4;
-  info->decoderId = -1;
-  std::snprintf(info->name, sizeof info->name, "SafeSPI");
-  info->columnWidthHints = cZqSafeSPIAnalysis::ColumnWidths;
+  FillPluginInfo(info, 0x400000DCu, 4, -1, "SafeSPI", cZqSafeSPIAnalysis::ColumnWidths);
   return 4;
 }
 

@@ -7,6 +7,7 @@
 #include "CColorPicker.h"
 #include "CZqeSPIApp.h"
 #include "DecoderPluginApi.h"
+#include "PluginInfo.h"
 #include "eSPIDecoder.h"
 #include "eSPIReport.h"
 #include "eSPIRowText.h"
@@ -35,14 +36,7 @@ extern "C" {
 ZQ_PLUGIN_EXPORT PluginBool GetPluginInfo(PluginInfoRecord* info) {
   CZqeSPIApp::SharedDecoder();
   if (!info) return 0;
-  std::memset(info, 0, sizeof *info);
-  info->size = kPluginInfoRecordSize;
-  info->version = kPluginInterfaceVersion;
-  info->flags = 0x400000DCu;
-  info->channelCount = 8;
-  info->decoderId = -1;
-  std::snprintf(info->name, sizeof info->name, "eSPI");
-  info->columnWidthHints = ColumnWidths;
+  FillPluginInfo(info, 0x400000DCu, 8, -1, "eSPI", ColumnWidths);
   return 1;
 }
 
