@@ -77,6 +77,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void ActivatePage(QMdiSubWindow* sub);
   void ForceActivatePage(QMdiSubWindow* sub);
   void NotifyPagesActivated(QMdiSubWindow* active);
+  // Tab switches activate their page from here on; start-up makes the
+  // connection once the last run's pages are back.
+  void ConnectPageActivation();
   void CancelPageLoad();
   void UpdateTabToolTips();
   void SetupTabBar();
@@ -233,8 +236,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // The shared steps of the new-page commands.
   // True (and the command re-posted) while another page is being made.
   bool DeferWhileCreatingPage(void (KVLMainWindow::*command)());
-  // Hands the server the command table and starts the transport that the
-  // command line asks for.
+  void HandOverCommandTable();
+  // Starts the transport that the command line asks for.
   void StartRemoteServer();
   QMdiSubWindow* AddSubWindow(VirtualSubWindow* page);
   void PrepareForOpen();

@@ -50,6 +50,8 @@ TEST(KVLMainWindowTest, StartShowsTheWindowInDemoModeWithoutDevices) {
   EXPECT_TRUE(window.deviceManager()->DemoMode);
   EXPECT_FALSE(window.StartupBuilding);
   EXPECT_EQ(window.splash()->StartupText(), "Load System Environment...");
+  for (const char* name : {"actionSave", "actionSave_As", "actionSave_All", "actionClose", "actionClose_All"})
+    EXPECT_FALSE(window.findChild<QAction*>(name)->isEnabled()) << name;
   EXPECT_EQ(window.windowTitle(), "Telvo Sylvanter     (Ver:" + QCoreApplication::applicationVersion() +
                                       (QCoreApplication::applicationVersion().isEmpty() ? "2.2.8" : "") +
                                       ", Demo mode)");
