@@ -58,6 +58,10 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   connect(ui_->actionSave_All, &QAction::triggered, this, [this] { onSaveAll_triggered(false); });
   connect(ui_->actionOptions, &QAction::triggered, this, &KVLMainWindow::onEnvSettingClicked);
   connect(ui_->actionFont_Settings, &QAction::triggered, this, &KVLMainWindow::onFontSettingClicked);
+  connect(ui_->actionHelpAbout, &QAction::triggered, this, &KVLMainWindow::onHelpMenuAbout);
+  connect(ui_->actionHelpSupport, &QAction::triggered, this, &KVLMainWindow::onHelpMenuSupport);
+  connect(ui_->actionHelpZiziderovLibrary, &QAction::triggered, this,
+          &KVLMainWindow::onHelpMenuZiziderovLibrary);
   (new DsoStackMenu(this))->AddTo(ui_->menuBar);
 
   deviceManager_ = std::make_unique<cDeviceManager>();
@@ -66,6 +70,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   LoadSystemEnv();
   memManager_->SetMemoryPercent(unsigned(memoryPercent));
 
+  SetupTabBar();
   threadPool_ = new QThreadPool(this);
   setAcceptDrops(true);
   CreateStartPage();

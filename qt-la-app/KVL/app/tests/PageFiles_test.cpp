@@ -145,6 +145,7 @@ TEST_F(PageFilesTest, PageOpenedAtStartIsActiveAndEnablesTheToolBar) {
 
   window = std::make_unique<KVLMainWindow>(nullptr);
   window->StartupDelayMs = 0;
+  window->WorkDirCheckPending = false;
   window->StartupFile = file;
   window->Start();
   ASSERT_EQ(window->PageCount(), 1);

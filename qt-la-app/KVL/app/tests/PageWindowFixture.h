@@ -35,6 +35,8 @@ class PageWindowTest : public ::testing::Test {
     // What the start-up sequence finds before any page is created.
     QueryDevicesForPage(window->deviceManager(), false, false);
     window->ConnectPageActivation();
+    // The folders are the test's own; the check would ask about the machine.
+    window->WorkDirCheckPending = false;
     window->show();
   }
   void TearDown() override {
