@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -126,6 +127,9 @@ void KVLMainWindow::UpdateWindowTitle() {
 void KVLMainWindow::Start() {
   log("Starting application", __LINE__);
   WindowShown = false;
+  CurrentLanguage.clear();
+  const QString code = LanguageCodeOf(language);
+  LoadLanguage(code.isEmpty() ? QLocale::system().name() : code);
 
   splash_ = std::make_unique<PAInitDlg>();
   splash_->setWindowTitle("QRX Startup");

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTranslator>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -50,6 +51,13 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void Start();
 
   void UpdateWindowTitle();
+  // Installs the user-interface translation of a language code ("zh_TW")
+  // and tells the device library; codes of the language table become the
+  // Language setting.
+  void LoadLanguage(const QString& code);
+  // The code of a Language setting; empty outside the table.
+  static QString LanguageCodeOf(int language);
+  QString CurrentLanguage;
 
   // Opens a page file at start as a page of the page area; null when no
   // page results. attempt counts the files tried so far.
@@ -209,6 +217,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void onAutoSave_triggered(QMdiSubWindow* sub, bool paLogger);
 
   void on_action_About_triggered();
+  void on_actionCh2Language(QString& code);
   // Help and commands of the main window itself (KVLMainWindow_Commands.cpp).
   void onHelpMenuAbout();
   void onHelpMenuZiziderovLibrary();
@@ -241,6 +250,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -279,6 +289,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   bool RunJob(PAWaitStopDlg& dialog, int mode, std::function<bool()> job);
 
   std::unique_ptr<Ui::KVLMainWindow> ui_;
+  QTranslator translator_;
   std::unique_ptr<PAInitDlg> splash_;
   std::unique_ptr<cDeviceManager> deviceManager_;
   std::unique_ptr<cMemManager> memManager_;
