@@ -270,7 +270,9 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
              "Settings "
              "before running new capture!!");
     QMessageBox box(QMessageBox::Warning, tr("Settings Format Changed"), text, QMessageBox::NoButton, this);
-    box.addButton(tr("OK"), QMessageBox::AcceptRole)->setIcon(QIcon(":/icon/res/XWT_BTN_OK.png"));
+    QPushButton* ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    ok->setIcon(QIcon(":/icon/res/XWT_BTN_OK.png"));
+    ok->setFont(QFont("Arial", 9));
     box.exec();
   }
   if (RestorePending)
