@@ -19,8 +19,8 @@ constexpr int kRecentPathLength = 32;
 }  // namespace
 
 void LaToolBar::BuildOpenFileMenu() {
-  if (!m_pPage || !m_pOpenFileMenu || !m_Queries.recentFiles) return;
-  const QStringList files = m_Queries.recentFiles();
+  QStringList files;
+  if (!m_pPage || !m_pOpenFileMenu || !m_Queries.recentFiles || !m_Queries.recentFiles(&files)) return;
   m_pOpenFileMenu->clear();
   m_pOpenFileMenu->addAction(tr("Open File..."));
   if (!files.isEmpty()) {

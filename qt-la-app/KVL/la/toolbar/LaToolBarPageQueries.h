@@ -21,6 +21,7 @@ struct LaToolBarPageQueries {
   std::function<QList<int>()> captureFirmwareIds;
   // The decoder names the quick-setup protocol picker offers.
   std::function<QStringList()> protocolNames;
-  // The main window's recent files; not installed: no main window above.
-  std::function<QStringList()> recentFiles;
+  // Fills the main window's recent files; false (or not installed) when no
+  // main window holds the page.
+  std::function<bool(QStringList*)> recentFiles;
 };

@@ -22,7 +22,10 @@ struct MenuBench {
     LaToolBarPageQueries q;
     q.triggerFirmwareIds = [this] { return captureIds; };
     q.captureFirmwareIds = [this] { return captureIds; };
-    if (mainWindow) q.recentFiles = [this] { return recent; };
+    q.recentFiles = [this, mainWindow](QStringList* files) {
+      *files = recent;
+      return mainWindow;
+    };
     bar->SetPageQueries(q);
     bar->SetupForPageKind(1);
   }
