@@ -28,4 +28,6 @@ class PageHost {
   // empty path asks the user for a file).
   virtual QStringList RecentFileList() { return QStringList(); }
   virtual void OpenFileFromPage(const QString& path) { (void)path; }
+  // A page's language menu: "en", "zh_TW" or "zh_CN".
+  virtual void ChangeLanguageFromPage(const QString& code) { (void)code; }
 };

@@ -54,6 +54,9 @@ void LaSubWindow::ConnectToolBar() {
   connect(toolBar_, &LaToolBar::sig_bnOpenSelFile, this, [this](QString path) {
     if (PageHost* host = Host()) host->OpenFileFromPage(path);
   });
+  connect(toolBar_, &LaToolBar::sig_bnCh2Language, this, [this](QString& code) {
+    if (PageHost* host = Host()) host->ChangeLanguageFromPage(code);
+  });
 }
 
 void LaSubWindow::BindCaptureSlots() {
