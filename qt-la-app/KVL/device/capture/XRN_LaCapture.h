@@ -281,7 +281,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // The highest sample rate at which a channel count fits the device's
   // record word.
   qint64 MaxSampleRateForChannels(int channelCount, bool timeStamp) const;
-  qint64 MaxSampleRate(int channelCount) const { return MaxSampleRateForChannels(channelCount, IsTimeStampMode()); }
+  qint64 MaxSampleRate(int channelCount) const {
+    return MaxSampleRateForChannels(channelCount, IsTimeStampMode());
+  }
   // The page's message for a strap-setting code.
   static QString StrapSettingErrorText(int code);
   // The quick-environment defaults of the level image: bit 63 of the

@@ -16,11 +16,10 @@
 namespace {
 
 // The rates a strap setting may name, highest first.
-constexpr quint64 kStrapRates[] = {4800000000ull, 4000000000ull, 2400000000ull, 2000000000ull, 1000000000ull,
-                                   500000000ull,  250000000ull,  200000000ull,  100000000ull,  50000000ull,
-                                   20000000ull,   10000000ull,   5000000ull,    2000000ull,    1000000ull,
-                                   500000ull,     200000ull,     100000ull,     50000ull,      20000ull,
-                                   10000ull};
+constexpr quint64 kStrapRates[] = {
+    4800000000ull, 4000000000ull, 2400000000ull, 2000000000ull, 1000000000ull, 500000000ull, 250000000ull,
+    200000000ull,  100000000ull,  50000000ull,   20000000ull,   10000000ull,   5000000ull,   2000000ull,
+    1000000ull,    500000ull,     200000ull,     100000ull,     50000ull,      20000ull,     10000ull};
 
 constexpr qint64 kRecordLengthUnit = 131072;
 constexpr int kMinThresholdMv = -500;
@@ -306,7 +305,8 @@ bool XRN_LaCapture::ApplyStrapSetting(const QList<StrapSettingItem>& items, qint
   }
 
   settings_.trigger.setTriggerType(2);
-  std::memset(settings_.trigger.bytes + LaTrigRecord::kPageSettingsOffset, 0, LaTrigRecord::kPageSettingsSize);
+  std::memset(settings_.trigger.bytes + LaTrigRecord::kPageSettingsOffset, 0,
+              LaTrigRecord::kPageSettingsSize);
   QuickLevelImageDefaults(settings_.trigger.block(), false);
   auto* block = reinterpret_cast<LaTrigBlock*>(settings_.trigger.block());
   switch (condition) {

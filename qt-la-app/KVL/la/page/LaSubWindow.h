@@ -249,6 +249,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
  public slots:
   void on_QuickEnvSelQRX(int iQuickEnvIndex, int iTipSel);
   void on_QuickEnvSelLA(QString strDecodeName);
+
  private:
   void ConnectToolBar();
   void BindCaptureSlots();

@@ -128,8 +128,9 @@ void LaSubWindow::on_QuickEnvSelQRX(int iQuickEnvIndex, int iTipSel) {
   const int result = QuickSetupConfirm(name, &settings, int(capture.size()));
   if (result == 0) return;
   BindCaptureSlots();
-  capture_->QuickEnvSelect(position, iTipSel, settings.triggerKind, quint64(settings.sampleRate), int(capture.size()),
-                           capture.data(), settings.slotB != 0, int(settings.thresholds[0]), result & 0x80);
+  capture_->QuickEnvSelect(position, iTipSel, settings.triggerKind, quint64(settings.sampleRate),
+                           int(capture.size()), capture.data(), settings.slotB != 0,
+                           int(settings.thresholds[0]), result & 0x80);
   area_->ApplyQuickEnvironment(name, int(labels.size()), labels.data(), result & 2);
   RefreshView();
 }
@@ -143,8 +144,8 @@ void LaSubWindow::on_QuickEnvSelLA(QString strDecodeName) {
   const int result = QuickSetupConfirm(strDecodeName, &settings, 0);
   if (result == 0) return;
   BindCaptureSlots();
-  capture_->QuickEnvSelect(0, 0, settings.triggerKind, quint64(settings.sampleRate), 0, nullptr, settings.slotB != 0,
-                           int(settings.thresholds[0]), result & 0x80);
+  capture_->QuickEnvSelect(0, 0, settings.triggerKind, quint64(settings.sampleRate), 0, nullptr,
+                           settings.slotB != 0, int(settings.thresholds[0]), result & 0x80);
   area_->ApplyQuickEnvironment(strDecodeName, 0, nullptr, result & 2);
   RefreshView();
 }

@@ -7,8 +7,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFrame>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -448,7 +448,8 @@ void LaToolBar::on_bnNewLA_clicked() { emit sig_bnAddLA_clicked(); }
 void LaToolBar::on_bnNewPA_clicked() { emit sig_bnAddPA_clicked(); }
 void LaToolBar::on_bnOpenFile_clicked() {
   BuildOpenFileMenu();
-  if (m_pOpenFileMenu) m_pOpenFileMenu->popup(m_pUi->bnOpenFile->mapToGlobal(m_pUi->bnOpenFile->rect().bottomLeft()));
+  if (m_pOpenFileMenu)
+    m_pOpenFileMenu->popup(m_pUi->bnOpenFile->mapToGlobal(m_pUi->bnOpenFile->rect().bottomLeft()));
 }
 void LaToolBar::on_bnSaveFile_clicked() { emit sig_bnSaveFile_clicked(); }
 void LaToolBar::on_bnSaveAsFile_clicked() { emit sig_bnSaveAsFile_clicked(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "la/waveform/CHINFO.h"
 #include "la/toolbar/LaToolBarPageQueries.h"
+#include "la/waveform/CHINFO.h"
 #include "la/waveform/CURSOR_INFO.h"
 #include "trigger/record/LaTrigRecord.h"
 
@@ -244,6 +244,7 @@ class LaToolBar : public QWidget {
                               int i32LaWorkMode, int iChMode, bool fSchimitt, bool fThresByTip);
   void on_LaRecLengthUpdate(QString strMemory, QString strCh, QString strIcon);
   void on_LaCaptureInfoPicUpdate(QPixmap pixmap);
+
  private:
   qint64 PageMaxSampleRate() const;
   qint64 PageMinSampleRate() const;
@@ -270,6 +271,7 @@ class LaToolBar : public QWidget {
   void on_OpenFileMenuClicked(QAction* pAction);
   void onbnLanguageMenu_clicked(QAction* pAction);
   void on_QuickSetProtocolPicked(QString strDisplayName);
+
  private:
   QMenu* m_pOpenFileMenu = nullptr;
   QMenu* m_pLanguageMenu = nullptr;
@@ -309,9 +311,11 @@ class LaToolBar : public QWidget {
   void on_TextEdited(QString txt);
   void on_ChangeWindowMenu(QStringList strLst);
   void onbnWFTMenu_clicked(QAction* pAction);
+
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;
   void changeEvent(QEvent* ev) override;
+
  private:
   QLineEdit* SearchEdit() const;
   QComboBox* SearchSelect() const;

@@ -22,9 +22,12 @@
 
 namespace {
 const char* const kClockShortTexts[] = {
-    QT_TRANSLATE_NOOP("LaToolBar", "Async. Mode\n(Default) "), QT_TRANSLATE_NOOP("LaToolBar", "Async. Mode\n(CK0 = 1) "),
-    QT_TRANSLATE_NOOP("LaToolBar", "Async. Mode\n(CK0 = 0) "), QT_TRANSLATE_NOOP("LaToolBar", "Sync. Mode\n(Rising) "),
-    QT_TRANSLATE_NOOP("LaToolBar", "Sync. Mode\n(Falling) "),  QT_TRANSLATE_NOOP("LaToolBar", "Sync. Mode\n(Changing) "),
+    QT_TRANSLATE_NOOP("LaToolBar", "Async. Mode\n(Default) "),
+    QT_TRANSLATE_NOOP("LaToolBar", "Async. Mode\n(CK0 = 1) "),
+    QT_TRANSLATE_NOOP("LaToolBar", "Async. Mode\n(CK0 = 0) "),
+    QT_TRANSLATE_NOOP("LaToolBar", "Sync. Mode\n(Rising) "),
+    QT_TRANSLATE_NOOP("LaToolBar", "Sync. Mode\n(Falling) "),
+    QT_TRANSLATE_NOOP("LaToolBar", "Sync. Mode\n(Changing) "),
     QT_TRANSLATE_NOOP("LaToolBar", "Sync. Mode\n(Advanced) "),
 };
 constexpr int kClockModeCount = 7;
@@ -35,13 +38,22 @@ constexpr qint64 kSyncRate = 333000000;
 constexpr qint64 kSyncRateFast = 400000000;
 
 QString FrequencyText(qint64 rate) { return FormatFrequency(double(rate), 1); }
-QString PeriodText(qint64 rate) { return rate > 0 ? FormatTimeValue(1e12 / double(rate), 3, true) : QString(); }
+QString PeriodText(qint64 rate) {
+  return rate > 0 ? FormatTimeValue(1e12 / double(rate), 3, true) : QString();
+}
 }  // namespace
 
-const qint64 LaToolBar::kSampleRateTable[] = {
-    4800000000LL, 4000000000LL, 2400000000LL, 2000000000LL, 1000000000LL, 500000000LL, 250000000LL, 200000000LL,
-    100000000LL,  50000000LL,   20000000LL,   10000000LL,   5000000LL,    2000000LL,   1000000LL,   500000LL,
-    200000LL,     100000LL,     50000LL,      20000LL,      10000LL,      0};
+const qint64 LaToolBar::kSampleRateTable[] = {4800000000LL, 4000000000LL,
+                                              2400000000LL, 2000000000LL,
+                                              1000000000LL, 500000000LL,
+                                              250000000LL,  200000000LL,
+                                              100000000LL,  50000000LL,
+                                              20000000LL,   10000000LL,
+                                              5000000LL,    2000000LL,
+                                              1000000LL,    500000LL,
+                                              200000LL,     100000LL,
+                                              50000LL,      20000LL,
+                                              10000LL,      0};
 
 int LaToolBar::SampleRateTableIndex(qint64 rate) {
   for (int i = 0; kSampleRateTable[i] != 0; ++i)
@@ -81,7 +93,9 @@ int LaToolBar::TriggerTypeRank(int iType) {
 qint64 LaToolBar::PageMaxSampleRate() const {
   return m_Queries.maxSampleRate ? m_Queries.maxSampleRate() : 2400000000LL;
 }
-qint64 LaToolBar::PageMinSampleRate() const { return m_Queries.minSampleRate ? m_Queries.minSampleRate() : 10000; }
+qint64 LaToolBar::PageMinSampleRate() const {
+  return m_Queries.minSampleRate ? m_Queries.minSampleRate() : 10000;
+}
 QList<int> LaToolBar::TriggerFirmwareIds() const {
   return m_Queries.triggerFirmwareIds ? m_Queries.triggerFirmwareIds() : QList<int>();
 }
@@ -229,8 +243,8 @@ void LaToolBar::on_TrigMenuClicked(QAction* pAction) {
   ApplyTriggerVisibility();
   if (type > 3 && type != 7 && m_pClkModeMenu && CheckedClockMode() > 2) {
     on_ClkModeSelected(nullptr);
-    emit sig_ShowMsgHintOnWfmArea(tr("Sync. Mode doesn't support current trigger function, changed to Async. Mode") +
-                                  "!");
+    emit sig_ShowMsgHintOnWfmArea(
+        tr("Sync. Mode doesn't support current trigger function, changed to Async. Mode") + "!");
   }
   emit sig_TrigTypeSelected(type);
   RebuildSampleRateMenu();
@@ -332,8 +346,8 @@ void LaToolBar::on_ExtClkUpdated(double dbValue, int iUnit) {
   m_pUi->spExtClkSpeed->setValue(dbValue);
 }
 
-void LaToolBar::on_LaCaptureInfoUpdate(LPTRIG lpTrig, uint, qint32* piThreshold, int i32ClkMode, int i32LaWorkMode,
-                                       int, bool fSchimitt, bool fThresByTip) {
+void LaToolBar::on_LaCaptureInfoUpdate(LPTRIG lpTrig, uint, qint32* piThreshold, int i32ClkMode,
+                                       int i32LaWorkMode, int, bool fSchimitt, bool fThresByTip) {
   m_iLaWorkMode = i32LaWorkMode;
   RebuildTriggerMenu();
   if (lpTrig && lpTrig->triggerType() >= 0 && m_pTrigMenu) {

@@ -69,7 +69,8 @@ void LaToolBar::BuildQuickEnvMenu() {
     m_pQuickSetMenu->addAction(tr("Default (LA)"))->setData(0);
     const QStringList protocols = m_Queries.protocolNames ? m_Queries.protocolNames() : QStringList();
     if (ProtocolPickerWidget* picker = ShowProtocolPicker(m_pQuickSetMenu, protocols))
-      connect(picker, &ProtocolPickerWidget::sig_ProtocolSelected, this, &LaToolBar::on_QuickSetProtocolPicked);
+      connect(picker, &ProtocolPickerWidget::sig_ProtocolSelected, this,
+              &LaToolBar::on_QuickSetProtocolPicked);
     return;
   }
   for (const QuickEnvironment& env : QuickEnvironments()) {

@@ -20,10 +20,10 @@
 namespace {
 const char* const kWaveformTexts0[] = {QT_TRANSLATE_NOOP("LaToolBar", "Hide Waveforms "),
                                        QT_TRANSLATE_NOOP("LaToolBar", "Show Waveforms ")};
-const char* const kWaveformTexts1[] = {
-    QT_TRANSLATE_NOOP("LaToolBar", "Hide Waveforms "), QT_TRANSLATE_NOOP("LaToolBar", "Show All Waveforms "),
-    QT_TRANSLATE_NOOP("LaToolBar", "Show Primary Waveforms "),
-    QT_TRANSLATE_NOOP("LaToolBar", "Show Secondary Waveforms ")};
+const char* const kWaveformTexts1[] = {QT_TRANSLATE_NOOP("LaToolBar", "Hide Waveforms "),
+                                       QT_TRANSLATE_NOOP("LaToolBar", "Show All Waveforms "),
+                                       QT_TRANSLATE_NOOP("LaToolBar", "Show Primary Waveforms "),
+                                       QT_TRANSLATE_NOOP("LaToolBar", "Show Secondary Waveforms ")};
 const char* const kWaveformTexts2[] = {QT_TRANSLATE_NOOP("LaToolBar", "No Support Waveforms ")};
 
 QStringList WaveformTexts(int mode) {
@@ -42,7 +42,9 @@ constexpr int kExtraWindowData = 256;
 constexpr int kAteReportData = 768;
 }  // namespace
 
-QLineEdit* LaToolBar::SearchEdit() const { return IsPaPage() ? m_pUi->bnPaSearchEdit : m_pUi->bnEaSearchEdit; }
+QLineEdit* LaToolBar::SearchEdit() const {
+  return IsPaPage() ? m_pUi->bnPaSearchEdit : m_pUi->bnEaSearchEdit;
+}
 QComboBox* LaToolBar::SearchSelect() const {
   return IsPaPage() ? m_pUi->bnPaSearchSelect : m_pUi->bnEaSearchSelect;
 }
@@ -209,9 +211,12 @@ void LaToolBar::BuildPxWindowMenu() {
   const struct {
     const char* text;
     int data;
-  } layouts[] = {{QT_TR_NOOP("Horizontal Display"), 4096},    {QT_TR_NOOP("Horizontal Display x2"), 8192},
-                 {QT_TR_NOOP("Horizontal Display x3"), 12288}, {QT_TR_NOOP("Vertical Display"), 16384},
-                 {QT_TR_NOOP("Vertical Display x2"), 20480},   {QT_TR_NOOP("Vertical Display x3"), 24576},
+  } layouts[] = {{QT_TR_NOOP("Horizontal Display"), 4096},
+                 {QT_TR_NOOP("Horizontal Display x2"), 8192},
+                 {QT_TR_NOOP("Horizontal Display x3"), 12288},
+                 {QT_TR_NOOP("Vertical Display"), 16384},
+                 {QT_TR_NOOP("Vertical Display x2"), 20480},
+                 {QT_TR_NOOP("Vertical Display x3"), 24576},
                  {nullptr, 0},
                  {QT_TR_NOOP("Float Protocol Analyzer Window"), 1048576},
                  {QT_TR_NOOP("Float Logic Analyzer Window"), 2097152},
@@ -291,7 +296,8 @@ void LaToolBar::BuildIncludeWaveformMenu() {
     connect(m_pWfmDisplayMenu, &QMenu::triggered, this, &LaToolBar::onbnWFTMenu_clicked);
   }
   m_pWfmDisplayMenu->clear();
-  for (const QString& text : WaveformTexts(m_iWfmMode)) m_pWfmDisplayMenu->addAction(text)->setCheckable(true);
+  for (const QString& text : WaveformTexts(m_iWfmMode))
+    m_pWfmDisplayMenu->addAction(text)->setCheckable(true);
   m_pUi->bnPaWaveform->setMenu(m_pWfmDisplayMenu);
   const QList<QAction*> entries = m_pWfmDisplayMenu->actions();
   if (m_iWfmDisplay >= 0 && m_iWfmDisplay < entries.size()) entries[m_iWfmDisplay]->setChecked(true);

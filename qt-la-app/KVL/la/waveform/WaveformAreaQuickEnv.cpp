@@ -3,7 +3,8 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/waveform/WaveformDecoder.h"
 
-bool WaveformArea::ApplyQuickEnvironment(const QString& protocol, int count, const int* channels, bool replace) {
+bool WaveformArea::ApplyQuickEnvironment(const QString& protocol, int count, const int* channels,
+                                         bool replace) {
   if (replace) {
     for (int r = m_Rows.count - 1; r >= 0; --r) DeleteLabel(r);
   }
@@ -33,7 +34,8 @@ bool WaveformArea::ApplyQuickEnvironment(const QString& protocol, int count, con
     m_Rows.decoders[row]->SetChannelList(channels, n);
     const QStringList names = GetDecodeChannelNames(row);
     for (int i = 0; i < n && m_Rows.count < kMaxLabels; ++i) {
-      const QString name = names.value(i).isEmpty() ? QString::asprintf("CH-%02d", channels[i]) : names.value(i);
+      const QString name =
+          names.value(i).isEmpty() ? QString::asprintf("CH-%02d", channels[i]) : names.value(i);
       AddChannelLabel(name, channels[i]);
     }
   }

@@ -47,7 +47,8 @@ TEST(QuickEnvironmentTable, HoldsTheStorageEnvironmentsInMenuOrder) {
   EXPECT_EQ(nand->triggerKind, 18);
   ASSERT_EQ(nand->tips.size(), 3u);
   EXPECT_STREQ(nand->tips[2].name, "LA Probe");
-  EXPECT_EQ(nand->tips[2].captureChannels, (std::vector<int>{8, 9, 10, 11, 12, 13, 0, 1, 2, 3, 4, 5, 6, 7, 36}));
+  EXPECT_EQ(nand->tips[2].captureChannels,
+            (std::vector<int>{8, 9, 10, 11, 12, 13, 0, 1, 2, 3, 4, 5, 6, 7, 36}));
   EXPECT_EQ(nand->tips[2].labelChannels.size(), 15u);
   EXPECT_EQ(FindQuickEnvironment(99), nullptr);
 }
@@ -149,7 +150,8 @@ TEST_P(StrapCaseTest, ReportsTheFirstRefusedItemAndChangesNothing) {
   EXPECT_EQ(after.channelMode, before.channelMode);
   EXPECT_EQ(after.memoryDepth, before.memoryDepth);
   EXPECT_EQ(after.thresholds, before.thresholds);
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(after.trigger.bytes), LaTrigRecord::kSize), recordBefore);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(after.trigger.bytes), LaTrigRecord::kSize),
+            recordBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         StrapCase{"rate missing", {StrapSettingItem::SampleRate, 1, {}}, false, 0},
         StrapCase{"channels above the page", {StrapSettingItem::ChannelNumber, 1, {128}}, false, 1},
         StrapCase{"record length 0", {StrapSettingItem::RecordLength, 1, {qlonglong(0)}}, false, 2},
-        StrapCase{"record beyond memory", {StrapSettingItem::RecordLength, 1, {qlonglong(1) << 20}}, false, 2},
+        StrapCase{
+            "record beyond memory", {StrapSettingItem::RecordLength, 1, {qlonglong(1) << 20}}, false, 2},
         StrapCase{"threshold 4.6 V", {StrapSettingItem::Thresholds, 1, {4600000}}, false, 3},
         StrapCase{"threshold -0.5 V", {StrapSettingItem::Thresholds, 1, {-500000}}, true, 0},
         StrapCase{"unknown trigger label", {StrapSettingItem::Trigger, 2, {"NONE", 3}}, false, 5},

@@ -15,8 +15,8 @@
 
 #include <functional>
 
-#include "SimulatedAnalyzerSession.h"
 #include "ModalDriver.h"
+#include "SimulatedAnalyzerSession.h"
 #include "WaitFor.h"
 #include "device/DeviceLibrary.h"
 #include "device/capture/XRN_LaCapture.h"

@@ -106,15 +106,13 @@ TEST(LaToolBarAcquisition, RateMenuRules) {
          b.bar->SetSampleRateIndex(LaToolBar::SampleRateTableIndex(5000000));
          b.minRate = 10000000;
        },
-       TableRates(2400000000LL, 10000000),
-       10000000},
+       TableRates(2400000000LL, 10000000), 10000000},
       {"a rate above the maximum becomes the highest listed",
        [](Bench& b) {
          b.bar->SetSampleRateIndex(LaToolBar::SampleRateTableIndex(4800000000LL));
          b.maxRate = 2000000000;
        },
-       TableRates(2000000000, 10000),
-       2000000000},
+       TableRates(2000000000, 10000), 2000000000},
   };
   for (const RuleCase& c : cases) {
     Bench b;
@@ -123,8 +121,8 @@ TEST(LaToolBarAcquisition, RateMenuRules) {
     EXPECT_EQ(b.Rates(), c.rates) << c.what;
     // A current rate within the new bounds stays without a new choice.
     const int index = b.bar->SampleRateIndex();
-    const qint64 selected = rate.isEmpty() ? (index >= 0 ? LaToolBar::kSampleRateTable[index] : 0)
-                                           : rate.last()[0].toLongLong();
+    const qint64 selected =
+        rate.isEmpty() ? (index >= 0 ? LaToolBar::kSampleRateTable[index] : 0) : rate.last()[0].toLongLong();
     EXPECT_EQ(selected, c.selected) << c.what;
   }
 }
@@ -171,7 +169,8 @@ TEST(LaToolBarAcquisition, TriggerMenuOrdersByRankThenNameAndDisablesUnusableKin
   EXPECT_FALSE(b.bar->IsTriggerTypeEnabled(22)) << "not listed";
   EXPECT_TRUE(b.bar->IsTriggerTypeEnabled(49)) << "MCTP over I3C is always offered";
   bool caption = false;
-  for (QAction* a : b.bar->TriggerMenu()->actions()) caption = caption || (a->isSeparator() && a->text() == "Protocol");
+  for (QAction* a : b.bar->TriggerMenu()->actions())
+    caption = caption || (a->isSeparator() && a->text() == "Protocol");
   EXPECT_TRUE(caption);
 }
 
@@ -187,7 +186,8 @@ TEST(LaToolBarAcquisition, WidthUnderSyncModeReturnsToAsyncWithHint) {
   ASSERT_EQ(clock.count(), 1);
   EXPECT_EQ(clock[0][0].toInt(), 0);
   ASSERT_EQ(hint.count(), 1);
-  EXPECT_EQ(hint[0][0].toString(), "Sync. Mode doesn't support current trigger function, changed to Async. Mode!");
+  EXPECT_EQ(hint[0][0].toString(),
+            "Sync. Mode doesn't support current trigger function, changed to Async. Mode!");
   ASSERT_EQ(type.count(), 1);
   EXPECT_EQ(type[0][0].toInt(), 5);
   EXPECT_EQ(b.bar->Form()->bnTrigger->text(), "Trigger\nWidth");
