@@ -5,6 +5,9 @@
 
 bool WaveformArea::ApplyQuickEnvironment(const QString& protocol, int count, const int* channels,
                                          bool replace) {
+  // A decoder this program does not have would leave the page without the
+  // rows it had: refuse before anything is deleted.
+  if (!protocol.isEmpty() && m_Catalogue.FindDecoderIndex(protocol) < 0) return false;
   if (replace) {
     for (int r = m_Rows.count - 1; r >= 0; --r) DeleteLabel(r);
   }
