@@ -433,6 +433,8 @@ void LaToolBar::RetranslateToolBar() {
     m_pUi->pbExtClkMode->setText(tr(kClockShort[checked]));
   }
   RetranslateFormMenus();
+  RebuildTriggerMenu();
+  if (m_iPageKind == 2 || m_iPageKind == 3) BuildPaWindowMenu();
 }
 
 void LaToolBar::SetCurrentTab(int iIndex) { m_pUi->tabWidget->setCurrentIndex(iIndex); }
