@@ -17,6 +17,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QAction;
+class PowerEventMonitor;
 class QSystemTrayIcon;
 class QTabBar;
 class QThreadPool;
@@ -58,6 +59,13 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // The code of a Language setting; empty outside the table.
   static QString LanguageCodeOf(int language);
   QString CurrentLanguage;
+
+  // Suspend and resume notices from the login manager on that bus
+  // ("system", or a D-Bus address).
+  void WatchPowerEvents(const QString& busAddress);
+  PowerEventMonitor* powerEvents() const { return powerEvents_; }
+  // From the system's suspend notice until its resume has been handled.
+  static bool Suspended;
 
   // Opens a page file at start as a page of the page area; null when no
   // page results. attempt counts the files tried so far.
@@ -234,6 +242,10 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // A capture controller reports the stacked oscilloscope it uses (empty
   // serial number: none any more).
   void onDsoStackUpdate(const QString& strSN, int iChNum);
+  // The machine goes to sleep: the analyzers are let go and the window
+  // waits. After the resume they are bound again.
+  void OnSystemSuspending();
+  void OnSystemResumed();
 
   // Settings dialogs (KVLMainWindow_Settings.cpp): the pages receive the
   // changed option indexes, or the font change code, once a dialog is
@@ -293,6 +305,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
 
   std::unique_ptr<Ui::KVLMainWindow> ui_;
   QTranslator translator_;
+  PowerEventMonitor* powerEvents_ = nullptr;
   std::unique_ptr<PAInitDlg> splash_;
   std::unique_ptr<cDeviceManager> deviceManager_;
   std::unique_ptr<cMemManager> memManager_;
