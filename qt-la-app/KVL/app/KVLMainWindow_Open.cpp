@@ -158,6 +158,23 @@ void KVLMainWindow::dropEvent(QDropEvent* event) {
   }
 }
 
+QStringList KVLMainWindow::RecentFileList() {
+  QStringList list;
+  ReadRecentFiles(list);
+  list.removeAll(QString());
+  return list;
+}
+
+void KVLMainWindow::OpenFileFromPage(const QString& path) {
+  // The page's menu closes first; the file opens once it has.
+  QTimer::singleShot(0, this, [this, path] {
+    if (path.isEmpty())
+      on_actionOpen_triggered();
+    else
+      slot_actionOpenSelFile_triggered(path);
+  });
+}
+
 void KVLMainWindow::AddRecentFile(const QString& path) {
   QStringList list;
   ReadRecentFiles(list);
