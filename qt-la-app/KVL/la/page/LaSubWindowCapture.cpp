@@ -12,10 +12,12 @@
 
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "la/page/LaTrigLabelSource.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
 #include "trigger/level/LevelTriggerDialog.h"
+#include "trigger/simple/SimpleTriggerDialog.h"
 
 namespace {
 
@@ -201,7 +203,12 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 }
 
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
-  return RunLevelTriggerDialog(edit, this);
+  const LaTrigLabelSource labels(area_);
+  return RunLevelTriggerDialog(edit, this, &labels);
+}
+
+LevelTriggerEdit::Result LaSubWindow::EditSimpleTrigger(SimpleTriggerEdit& edit) {
+  return RunSimpleTriggerDialog(edit, this);
 }
 
 void LaSubWindow::ShowDeviceFailed() {
