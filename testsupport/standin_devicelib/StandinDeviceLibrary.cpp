@@ -124,6 +124,9 @@ bool validSlot(int32_t slot) { return slot >= 0 && slot < 32; }
 
 STANDIN_EXPORT bool paConnectDev(int32_t slot, int32_t device, int32_t) {
   journal("paConnectDev " + std::to_string(slot) + " " + std::to_string(device));
+  // QRX_STANDIN_CONNECT_FAILS=1: the analyzers are gone (after a resume).
+  const char* fails = std::getenv("QRX_STANDIN_CONNECT_FAILS");
+  if (fails && std::atoi(fails) == 1) return false;
   if (validSlot(slot)) slotConnected[slot] = true;
   return true;
 }

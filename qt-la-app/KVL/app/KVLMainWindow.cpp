@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include "app/PageKinds.h"
+#include "app/PowerEventMonitor.h"
 #include "app/ZqApplication.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
@@ -135,6 +136,7 @@ void KVLMainWindow::Start() {
   splash_->setWindowTitle("QRX Startup");
 
   QueryDevicesForPage(deviceManager_.get(), false, false);
+  WatchPowerEvents(PowerEventMonitor::ConfiguredBus());
   log("Checking for stacked devices", __LINE__);
 
   auto* thread = new QThread;

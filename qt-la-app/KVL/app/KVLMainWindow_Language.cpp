@@ -7,10 +7,14 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QScreen>
 
 #include "app/KVLMainWindow.h"
+#include "app/PowerEventMonitor.h"
 #include "device/DeviceApi.h"
+#include "device/DeviceDiscovery.h"
+#include "pages/PAWaitStopDlg.h"
 #include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 
@@ -76,4 +80,44 @@ void KVLMainWindow::changeEvent(QEvent* event) {
     }
   }
   QMainWindow::changeEvent(event);
+}
+
+bool KVLMainWindow::Suspended = false;
+
+void KVLMainWindow::WatchPowerEvents(const QString& busAddress) {
+  delete powerEvents_;
+  powerEvents_ = new PowerEventMonitor(busAddress, this);
+  connect(powerEvents_, &PowerEventMonitor::Suspending, this, &KVLMainWindow::OnSystemSuspending);
+  connect(powerEvents_, &PowerEventMonitor::Resumed, this, &KVLMainWindow::OnSystemResumed);
+}
+
+void KVLMainWindow::OnSystemSuspending() {
+  Suspended = true;
+  setEnabled(false);
+  for (QMdiSubWindow* sub : ui_->mdiArea->subWindowList()) {
+    auto* page = qobject_cast<VirtualSubWindow*>(sub->widget());
+    if (!page) continue;
+    for (int i = 0; i < page->SlotCount && i < VirtualSubWindow::kMaxSlots; ++i)
+      if (page->SlotNumber[i] != VirtualSubWindow::kNoSlot) DisconnectDeviceSlot(page->SlotNumber[i], true);
+  }
+}
+
+void KVLMainWindow::OnSystemResumed() {
+  bool reconnected = false;
+  {
+    PAWaitStopDlg wait(this);
+    wait.SetTitle(tr("System resumed, reconnecting USB device") + "...");
+    reconnected = RunJob(wait, PAWaitStopDlg::ModeResume, [this] { return ReconnectAfterResume(); });
+  }
+  if (!reconnected) {
+    QMessageBox::warning(
+        this, tr("System resumed"),
+        tr("Unable to re-initialize USB connection after system resume, please replug the USB "
+           "connection & Device power, then press ok to continue"),
+        QMessageBox::Ok);
+    for (QMdiSubWindow* sub : ui_->mdiArea->subWindowList())
+      if (auto* page = qobject_cast<VirtualSubWindow*>(sub->widget())) page->StopCheckTimer();
+  }
+  Suspended = false;
+  setEnabled(true);
 }

@@ -3,6 +3,7 @@
 // bar, and "Capture Finished!!" (ClearRunning) hands the converted store to
 // the waveform area. Repeat turns through page event 1005 until stopped.
 #include "la/page/LaSubWindow.h"
+#include "la/page/WaveformTrigLabels.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,7 +13,6 @@
 
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "la/page/LaTrigLabelSource.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
@@ -203,7 +203,7 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 }
 
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
-  const LaTrigLabelSource labels(area_);
+  const WaveformTrigLabels labels(area_);
   return RunLevelTriggerDialog(edit, this, &labels);
 }
 

@@ -133,7 +133,7 @@ void TrStateWidget::on_tabChannelSel_currentChanged(int index) {
   LaTrigBlock scratch = *m_block;
   if (index != 0) {
     WritePods(&scratch);
-    m_labelModel->SetFromBlock(&scratch);
+    m_labelModel->SetTriggerRecord(&scratch);
   } else {
     m_labelModel->CopyLabelBlocks(&scratch);
     for (LaChannelTrigger* pod : m_pods)
@@ -144,7 +144,7 @@ void TrStateWidget::on_tabChannelSel_currentChanged(int index) {
 void TrStateWidget::on_bnDefault_clicked() {
   for (LaChannelTrigger* pod : m_pods)
     if (pod) pod->SetAllAny();
-  if (m_labelModel) m_labelModel->ResetConditions();
+  if (m_labelModel) m_labelModel->ClearTriggerRecord();
 }
 
 void TrStateWidget::on_tbLabelSetting_clicked(const QModelIndex& index) {

@@ -9,7 +9,7 @@
 #include "ModalDriver.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "la/page/LaSubWindow.h"
-#include "la/page/LaTrigLabelSource.h"
+#include "la/page/WaveformTrigLabels.h"
 #include "la/waveform/WaveformArea.h"
 #include "trigger/level/LaTrigTimeout.h"
 #include "trigger/level/LaTrigWidth.h"
@@ -48,7 +48,7 @@ TEST(LaSubWindowTriggerKinds, EachKindRunsItsDialog) {
     EXPECT_EQ(int(capture->TriggerCommandLength()), c.imageLength) << c.kind;
     if (c.kind == 6 || c.kind == 5) {
       // The page's own label rows are offered.
-      LaTrigLabelSource source(page.Waveform());
+      WaveformTrigLabels source(page.Waveform());
       ASSERT_EQ(labels.size(), source.TrigLabelCount()) << c.kind;
       if (!labels.isEmpty()) EXPECT_EQ(labels[0], source.TrigLabelAt(0).name);
     }
