@@ -371,8 +371,10 @@ void MultiTrigDlg::RemoveItem(int position) {
   if (position == 0 && m_items.size() > 1 && m_items[1]->kind == MultiTrigItem::Level)
     m_items[1]->label->setText(QString::fromLatin1(kFirstLevel));
   if (item->state >= 0) m_usedStates &= uint16_t(~(1u << item->state));
+  // A row's layout item is its own layout, deleted below; a spacing's is
+  // the spacer itself.
   QLayoutItem* li = m_vlIfControl->takeAt(position);
-  if (li && li->layout() != item->layout) delete li;
+  if (li && !(item->layout && li->layout() == item->layout)) delete li;
   delete item->stateWidget;
   delete item->label;
   delete item->stateButton;
