@@ -114,6 +114,8 @@ void MultiTrigDlg::BuildForm() {
   m_lbTrigResult = new QLabel(this);
   m_lbTrigResult->setObjectName(QStringLiteral("lbTrigResult"));
   m_lbTrigResult->setMinimumHeight(138);
+  // The picture follows the label's width, not the other way round.
+  m_lbTrigResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   outer->addWidget(m_lbTrigResult);
 
   auto* columns = new QHBoxLayout;
@@ -603,7 +605,9 @@ void MultiTrigDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void MultiTrigDlg::DrawDiagram() {
-  const int width = std::max(m_lbTrigResult->width(), 200);
+  // Before the first layout the label has no width yet: draw for the
+  // dialog's fixed width.
+  const int width = std::max(m_lbTrigResult->width(), kWidth - 24);
   QPixmap pixmap(width, 138);
   pixmap.fill(Qt::black);
   QPainter p(&pixmap);

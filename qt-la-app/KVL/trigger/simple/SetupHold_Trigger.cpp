@@ -376,14 +376,14 @@ void SetupHold_Trigger::on_cbClkEdge_currentIndexChanged(int) {
     const QRect r(QPoint(edge - widthOf(setup), winTop), QPoint(edge, winBottom));
     p.fillRect(r, hatch);
     p.drawRect(r);
-    p.drawText(QRect(x0, winBottom + 2, edge - x0, h + 4), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRect(x0, winBottom + 2, edge - x0 - 8, h + 4), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Setup Time ") + WindowText(setup));
   }
   if (hold > 0) {
     const QRect r(QPoint(edge, winTop), QPoint(edge + widthOf(hold), winBottom));
     p.fillRect(r, hatch);
     p.drawRect(r);
-    p.drawText(QRect(edge + 4, winBottom + 2, right - edge, h + 4), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(edge + 8, winBottom + 2, right - edge - 8, h + 4), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Hold Time ") + WindowText(hold));
   }
   if (setup > 0 || hold > 0) {

@@ -50,7 +50,9 @@ TEST(LaSubWindowTriggerKinds, EachKindRunsItsDialog) {
       // The page's own label rows are offered.
       WaveformTrigLabels source(page.Waveform());
       ASSERT_EQ(labels.size(), source.TrigLabelCount()) << c.kind;
-      if (!labels.isEmpty()) EXPECT_EQ(labels[0], source.TrigLabelAt(0).name);
+      if (!labels.isEmpty()) {
+        EXPECT_EQ(labels[0], source.TrigLabelAt(0).name);
+      }
     }
   }
 }
