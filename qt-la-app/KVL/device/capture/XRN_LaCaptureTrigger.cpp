@@ -251,6 +251,10 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
     }
     if (kind != 5 && kind != 6) setLaMode(300, fNoThreshold);
     SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
+    // A stored multi-level block may come from another rate or clock mode.
+    if (kind == kMultiLevelKind)
+      MultiTrigLayout::ApplySequenceMode(reinterpret_cast<uint8_t*>(cmdImage_.data()), settings_.clockMode,
+                                         settings_.selectedRate, &settings_.trigger);
     if (slot >= 0) {
       DeviceApi::paSetPassCnt(slot, uint32_t(settings_.trigger.passCount()));
       SendImageToPrimary();

@@ -112,6 +112,13 @@ TEST_F(CaptureFixture, MultiLevelSequenceBitFollowsTheRate) {
   EXPECT_EQ(uchar(capture->TriggerCommandImage()[28]), 0x05);
   capture->setSampleRate(1000000000);
   EXPECT_EQ(uchar(capture->TriggerCommandImage()[28]), 0x85);
+  // Applied again (a page file, a cancelled kind) at a rate the sequence
+  // clock cannot follow: sent without the sequence bit.
+  capture->setSampleRate(3000000000ull);
+  device.images.clear();
+  capture->ApplyTriggerSetting(true);
+  ASSERT_FALSE(device.images.empty());
+  EXPECT_EQ(uchar(device.images.back()[28]), 0x05);
 }
 
 TEST_F(CaptureFixture, SetupHoldDialogCommandIsSent) {
