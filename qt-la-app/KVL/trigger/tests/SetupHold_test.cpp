@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -205,4 +207,45 @@ TEST(SetupHold_Trigger, RunThroughTheDispatchEdit) {
   EXPECT_EQ(RunSimpleTriggerDialog(edit, nullptr), LevelTriggerEdit::Result::Cancelled);
   edit.kind = 10;
   EXPECT_EQ(RunSimpleTriggerDialog(edit, nullptr), LevelTriggerEdit::Result::NoEditor);
+}
+
+namespace {
+
+// Rows of yellow (clock) pixels in one column of the preview.
+QList<int> YellowRows(const QImage& image, int x) {
+  QList<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    const QColor c = image.pixelColor(x, y);
+    if (c.red() > 200 && c.green() > 200 && c.blue() < 80) rows << y;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// Before the edge the clock rests low for a rising edge and high for a
+// falling one; at the far right it rests where its last edge left it.
+// "Either" draws a rising edge and then a falling one.
+TEST(SetupHold_Trigger, PreviewDrawsTheChosenEdges) {
+  const LaTrigRecord record = Record(100000000);
+  SetupHold_Trigger dlg(record, 64, false, nullptr);
+  auto* edge = Find<QComboBox>(&dlg, "cbClkEdge");
+  struct Rest {
+    int left;
+    int right;
+  };
+  QMap<QString, Rest> rests;
+  for (int i = 0; i < edge->count(); ++i) {
+    edge->setCurrentIndex(i);
+    const QImage image = dlg.preview().toImage();
+    const QList<int> left = YellowRows(image, image.width() / 4);
+    const QList<int> right = YellowRows(image, image.width() - 14);
+    ASSERT_FALSE(left.isEmpty()) << i;
+    ASSERT_FALSE(right.isEmpty()) << i;
+    rests[edge->currentText()] = {left.last(), right.last()};
+  }
+  EXPECT_GT(rests["Rising"].left, rests["Rising"].right);    // low, then high
+  EXPECT_LT(rests["Falling"].left, rests["Falling"].right);  // high, then low
+  EXPECT_EQ(rests["Either"].left, rests["Rising"].left);     // starts low, rises
+  EXPECT_EQ(rests["Either"].right, rests["Falling"].right);  // and falls again
 }
