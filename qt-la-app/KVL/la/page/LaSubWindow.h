@@ -110,6 +110,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool AskMaximizePreTrigger() override;
   bool AskDiscardImportedTrigger() override;
   LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) override;
+  LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;
 
