@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace simanalyzer {
 namespace {
@@ -61,6 +62,11 @@ SimConfig SimConfig::fromEnvironment() {
     if (const char* pods = std::getenv("ZQ_SIM_PODS")) parsePods(pods, &options);
     if (const char* log = std::getenv("ZQ_SIM_LOG")) options.logFile = log;
     if (const char* file = std::getenv("ZQ_SIM_FAULTS_FILE")) options.faultFile = file;
+    options.msoStream.blocks = static_cast<uint32_t>(envInt("ZQ_SIM_MSO_BLOCKS", 24, 0, 1 << 20));
+    if (const char* engine = std::getenv("ZQ_SIM_MSO_ENGINE")) {
+      const std::string text = engine;
+      options.msoEngine = text == "late" ? 1 : text == "never" ? 2 : 0;
+    }
     config.devices.push_back(options);
   }
   if (const char* faults = std::getenv("ZQ_SIM_FAULTS")) config.faults = parseFaults(faults);

@@ -24,6 +24,13 @@
 //                           can read what the device took
 //   ZQ_SIM_BLOCK_LOG        a folder; every block an analyzer's data pipe
 //                           takes is appended to sim<index>.blocks there
+//                           (mixed-signal models also keep their register
+//                           file, settings record and the stream they sent
+//                           there: .registers, .settings, .stream)
+//   ZQ_SIM_MSO_BLOCKS       blocks of a mixed-signal model's LA-mode
+//                           capture (default 24; 0: until stopped)
+//   ZQ_SIM_MSO_ENGINE       "late": the engine reports ready only after the
+//                           second engine control 1; "never": not at all
 namespace simanalyzer {
 
 struct SimFaultSetting {
