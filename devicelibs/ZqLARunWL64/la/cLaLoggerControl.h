@@ -46,6 +46,9 @@ class cLaLoggerControl {
   void RunPacketLoop();
   // Bytes of one MSO stream read, each ending with the block trailer.
   static constexpr int32_t kMsoChunk = 32768;
+  // How long the MSO loop keeps reading after a stop request while the
+  // device has not sent the chunk that ends logging.
+  static constexpr int kMsoStopDrainMs = 5000;
 
   // Shortens the silence limits (tests of a silent device).
   void SetSilenceLimits(int fetchWaitMs, int fetchWaitStoppingMs, int silenceLimitMs);
