@@ -41,6 +41,10 @@ void cLaLoggerControl::SetSilenceLimits(int fetchWaitMs, int fetchWaitStoppingMs
   silenceLimitMs_ = silenceLimitMs;
 }
 
+void cLaLoggerControl::AskThreadToEnd() {
+  if (thread_ && logger_) logger_->SetRunning(false);
+}
+
 bool cLaLoggerControl::ThreadRunning() const { return thread_ && thread_->isRunning(); }
 
 // The thread raises its finished flag as its last act; between the flag and

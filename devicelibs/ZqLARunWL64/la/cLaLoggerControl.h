@@ -50,6 +50,9 @@ class cLaLoggerControl {
   // device has not sent the chunk that ends logging.
   static constexpr int kMsoStopDrainMs = 5000;
 
+  // Asks a running logging thread to end without waiting for it.
+  void AskThreadToEnd();
+
   // Shortens the silence limits (tests of a silent device).
   void SetSilenceLimits(int fetchWaitMs, int fetchWaitStoppingMs, int silenceLimitMs);
 
