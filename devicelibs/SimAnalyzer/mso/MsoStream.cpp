@@ -7,10 +7,8 @@ namespace simanalyzer {
 using zqplatform::put32;
 
 uint32_t MsoStream::sampleWord(uint64_t index) {
-  const uint32_t low = static_cast<uint32_t>(index & 0xFFFF);
-  uint32_t high = 0;
-  for (uint32_t line = 0; line < 16; ++line) high |= static_cast<uint32_t>((index >> (line + 4)) & 1) << line;
-  return low | high << 16;
+  // Line 16 + k toggles every 2^(k + 4) samples.
+  return static_cast<uint32_t>(index & 0xFFFF) | static_cast<uint32_t>((index >> 4) & 0xFFFF) << 16;
 }
 
 uint32_t MsoStream::triggerField(uint32_t at, uint32_t sub) {
