@@ -4,6 +4,7 @@
 // step by step and by the read thread, the status and calibration items,
 // the forced information block, and a logger run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -274,7 +275,9 @@ void family9Host() {
 // A logger run in LA mode: the stream drains into the .LOG file until the
 // stop request (vendor request 136) brings the chunk that ends logging.
 void loggerHost() {
-  MsoSession session(403, "0");
+  // Long enough never to end before the stop (512 MiB), and bounded all
+  // the same should the stop go unheard.
+  MsoSession session(403, "16384");
   RunLibraryExports lib;
   ASSERT_NE(lib.handle, nullptr) << ::dlerror();
   ASSERT_TRUE(connect(lib));
@@ -285,7 +288,10 @@ void loggerHost() {
   const std::string folder = session.folder.path().toStdString() + "/";
   ASSERT_TRUE(lib.laLogStart(kSlot, folder.c_str(), params, 4, path, sizeof path, 0));
   const std::string streamFile = session.file("sim0.stream");
-  EXPECT_TRUE(PollUntil([&] { return fileBytes(streamFile).size() >= (2u << 20); }));
+  EXPECT_TRUE(PollUntil([&] {
+    struct stat st {};
+    return ::stat(streamFile.c_str(), &st) == 0 && st.st_size >= (2 << 20);
+  }));
   EXPECT_EQ(session.lines("MSO load request 136: stop"), 0);
   ASSERT_TRUE(lib.laLogStop(kSlot));
   uint8_t header[146];
