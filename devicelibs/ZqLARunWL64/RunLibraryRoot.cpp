@@ -1,15 +1,15 @@
 #include "RunLibraryRoot.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "cDeviceTable.h"
+#include "zqplatform/ModuleUnload.h"
 
 namespace runroot {
 namespace {
 std::unique_ptr<cDeviceTable> g_root;
 
-void DestroyAtUnload() { Destroy(); }
+void DestroyAtUnload(void*) { Destroy(); }
 }  // namespace
 
 cDeviceTable* Root() { return g_root.get(); }
@@ -25,7 +25,7 @@ bool Create(int32_t familyType) {
   // calls Close still has the threads stopped and the transport released
   // while the libraries below stand. Every start registers again, because a
   // library below may have been unloaded and loaded anew since.
-  std::atexit(DestroyAtUnload);
+  zqplatform::runAtModuleUnload(DestroyAtUnload, nullptr);
   return true;
 }
 
