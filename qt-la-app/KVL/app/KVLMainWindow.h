@@ -60,6 +60,12 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   static QString LanguageCodeOf(int language);
   QString CurrentLanguage;
 
+  static QStringList ReadVisaCommandHistory();
+  // True only when transport type, address and port were all stored; an
+  // unknown type text leaves *hostType as the caller set it.
+  static bool ReadVisaConfig(int* hostType, QString* ip, short* port);
+  static constexpr int kMaxVisaCommands = 10000;
+
   // Suspend and resume notices from the login manager on that bus
   // ("system", or a D-Bus address).
   void WatchPowerEvents(const QString& busAddress);
@@ -141,6 +147,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void UpdateAvailableMemory() override;
   int FileJobProgress() const override { return FileProgress; }
   void SetFileJobProgress(int progress) override { FileProgress = progress; }
+  QStringList RecentFileList() override;
+  void OpenFileFromPage(const QString& path) override;
+  void ChangeLanguageFromPage(const QString& code) override { LoadLanguage(code); }
 
   // Written only by the GUI thread, polled by the start-up worker.
   std::atomic<bool> WindowShown{false};
@@ -254,6 +263,10 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, const QStringList& iaPara,
                        const QStringList& iaRegExpStr);
   void receivedJSONFile(uint uiJobId, const QByteArray& baPayload);
+  // The remote-control monitor's command history and last transport
+  // settings, kept in UserEnv_LA.zqr (host types: 4 TCP, 8 gRPC).
+  void on_VISAMonitorSaveCommand(const QStringList& strCommands);
+  void on_VISAMonitorSaveConfig(unsigned uiHostType, const QString& strIP, quint16 uiPort);
   void requestJSONFile(uint uiJobId, int iConfigType, qint64 i64Count);
 
  protected:
