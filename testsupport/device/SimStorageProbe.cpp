@@ -1,6 +1,9 @@
 #include "SimStorageProbe.h"
 
+#include <QDateTime>
 #include <QtEndian>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -69,6 +72,7 @@ bool InitQueue(int32_t slot, int32_t a, int32_t b) {
   if (SimStorageProbe::Device* d = current->DeviceOf(slot)) {
     d->queueOpen = true;
     d->running = true;
+    d->openedMs = QDateTime::currentMSecsSinceEpoch();
   }
   return true;
 }
@@ -84,10 +88,18 @@ bool ReadQueue(int32_t slot, uint32_t** data, int32_t* length) {
   if (k.noData || k.fullBeforeData) return true;
   // The device captures while it runs and has memory left.
   if (d->running && !d->stopped && !d->full) {
-    for (int i = 0; i < k.blocksPerPoll && d->produced < current->Blocks(*d); ++i) ++d->produced;
-    if (k.fullAfterBlocks >= 0 && d->produced >= k.fullAfterBlocks) d->full = true;
+    int64_t target = d->produced + k.blocksPerPoll;
+    if (k.blocksPerSecond > 0)
+      target = (QDateTime::currentMSecsSinceEpoch() - d->openedMs) * k.blocksPerSecond / 1000;
+    d->produced = std::max(d->produced, std::min(target, current->Blocks(*d)));
+    if (k.fullAfterBlocks >= 0 && d->produced >= k.fullAfterBlocks) {
+      d->produced = k.fullAfterBlocks;
+      d->full = true;
+    }
   }
-  if (d->consumed >= d->produced || (d->full && !k.deliverAfterFull)) return true;
+  // While the device captures, the host lags behind by the latency.
+  const int64_t lag = d->running && !d->stopped && !d->full ? k.latency : 0;
+  if (d->consumed + lag >= d->produced || (d->full && !k.deliverAfterFull)) return true;
   current->lastBlock.assign(d->stream.constData() + d->consumed * kBlock,
                             d->stream.constData() + (d->consumed + 1) * kBlock);
   ++d->consumed;
@@ -109,6 +121,12 @@ bool SetTrigState(int32_t slot, int32_t state) {
   if (!current) return false;
   std::lock_guard<std::mutex> lock(current->mutex);
   if (SimStorageProbe::Device* d = current->DeviceOf(slot)) d->forced = state == 1;
+  if (state == 1) {
+    for (size_t i = 0; i < current->devices.size(); ++i) {
+      SimStorageProbe::Device& d = current->devices[i];
+      d.writeAtForce = uint16_t(current->Start(int(i)) + d.produced);
+    }
+  }
   return true;
 }
 
@@ -171,7 +189,9 @@ int32_t LaRead(int32_t slot, uint32_t* buffer, int32_t bytes) {
     n = skip;
   }
   const int left = current->monitorRecords.size() - d->monitorRead;
-  const int take = std::min(left, bytes - n);
+  int room = bytes - n;
+  if (current->knobs.readChunk > 0) room = std::min(room, current->knobs.readChunk);
+  const int take = std::min(left, room);
   if (take > 0) {
     std::memcpy(out + n, current->monitorRecords.constData() + d->monitorRead, size_t(take));
     d->monitorRead += take;
@@ -244,7 +264,11 @@ SimStorageProbe::SimStorageProbe(const Knobs& k) : knobs(k), saved_(DeviceApi::t
   for (size_t i = 0; i < devices.size(); ++i) {
     devices[i].stream = Records(int(i), k.recordsPerDevice);
     devices[i].produced = devices[i].consumed = 0;
-    if (k.fullBeforeData) devices[i].full = true;
+    if (k.fullBeforeData) {
+      // Full with blocks in its ring that it never hands out.
+      devices[i].full = true;
+      devices[i].produced = 5;
+    }
   }
   // The monitor's memory holds its own records.
   monitorRecords = Records(9, int(k.monitorLimitMiB * 1048576u / 8u));
@@ -308,8 +332,8 @@ void SimStorageProbe::FillInfo(int slot, uint8_t* block) {
   Device* d = DeviceOf(slot);
   if (!d || knobs.noMarker) return;
   for (int i = 0; i < 8; ++i) qToLittleEndian<quint32>(kMarker, block + 4 * i);
-  const uint16_t w = uint16_t(knobs.startIndex + d->produced);
-  const uint16_t r = uint16_t(knobs.startIndex + d->consumed);
+  const uint16_t w = uint16_t(Start(slot) + d->produced);
+  const uint16_t r = uint16_t(Start(slot) + d->consumed);
   uint32_t status = 0;
   if (d->full) status |= 3u;
   uint32_t trigger = 0;
@@ -367,10 +391,15 @@ void SimStorageProbe::SetFull(int device) {
 
 uint16_t SimStorageProbe::WriteIndex(int device) const {
   std::lock_guard<std::mutex> lock(mutex);
-  return uint16_t(knobs.startIndex + devices[size_t(device)].produced);
+  return uint16_t(Start(device) + devices[size_t(device)].produced);
+}
+
+uint16_t SimStorageProbe::WriteAtForce(int device) const {
+  std::lock_guard<std::mutex> lock(mutex);
+  return devices[size_t(device)].writeAtForce;
 }
 
 uint16_t SimStorageProbe::ReadIndex(int device) const {
   std::lock_guard<std::mutex> lock(mutex);
-  return uint16_t(knobs.startIndex + devices[size_t(device)].consumed);
+  return uint16_t(Start(device) + devices[size_t(device)].consumed);
 }

@@ -33,7 +33,11 @@ class SimStorageProbe {
     uint32_t memoryMiB = 4096;
     int recordsPerDevice = 4096;      // records in each device's stream
     int blocksPerPoll = 1;            // blocks captured per queue read
-    uint16_t startIndex = 0;          // first ring index (for wraps)
+    int blocksPerSecond = 0;          // instead: captured at this pace (0: per read)
+    int latency = 0;                  // blocks the queue lags behind while running
+    uint16_t startIndex = 0;          // first ring index of device 0 (for wraps)
+    uint16_t indexStep = 0;           // device i starts at startIndex + i x step
+    int readChunk = 0;                // laRead delivers at most this (0: as asked)
     bool noData = false;              // the queue never delivers
     bool noMarker = false;            // trigger information without marker
     int fullAfterBlocks = -1;         // memory full after that many blocks
@@ -66,6 +70,8 @@ class SimStorageProbe {
   void SetFull(int device);
   uint16_t WriteIndex(int device) const;
   uint16_t ReadIndex(int device) const;
+  uint16_t WriteAtForce(int device) const;
+  uint16_t Start(int device) const { return uint16_t(knobs.startIndex + device * knobs.indexStep); }
 
   // Entry points (public for the table).
   struct Device {
@@ -85,6 +91,8 @@ class SimStorageProbe {
     bool monitorDone = false;
     int monitorRead = 0;  // bytes of the monitor stream read
     bool copySent = false;
+    uint16_t writeAtForce = 0;  // write index when the forced trigger came
+    int64_t openedMs = 0;
   };
 
   Knobs knobs;

@@ -174,6 +174,11 @@ void PACapture::DeleteWorkFiles() {
   }
 }
 
+QString PACapture::WorkFilePathOf(int device) const {
+  QMutexLocker lock(&workFileMutex_);
+  return device >= 0 && device < kMaxDevices && workFiles_[device] ? workFiles_[device]->Path() : QString();
+}
+
 QString PACapture::WorkFilePath() const {
   QMutexLocker lock(&workFileMutex_);
   return workFilePath_;
@@ -348,7 +353,11 @@ void PACapture::SetDecodePriority(quint32 priority) {
 }
 
 int PACapture::MonitorPercent(quint32 units) const {
-  const quint64 limit = monitor_ ? monitor_->MemoryLimit() : 0;
+  return MonitorPercentOf(units, monitor_ ? monitor_->MemoryLimit() : 0);
+}
+
+int PACapture::MonitorPercentOf(quint32 units, quint32 limitMiB) {
+  const quint64 limit = limitMiB;
   if (limit == 0) return 0;
   const quint64 x = quint64(units) * 640000 / (limit << 20);
   const quint64 r = (x + 5) / 100;

@@ -78,6 +78,10 @@ class PACapture : public QObject {
   quint32 MonitorPhaseNow() const { return monitorPhase_.load(); }
   quint64 SampleRate() const { return sampleRate_.load(); }
   QString WorkFilePath() const;
+  QString WorkFilePathOf(int device) const;
+  // Device memory use in percent of a monitor limit of limitMiB for a
+  // stored amount in 64-byte units (0 for a limit of 0).
+  static int MonitorPercentOf(quint32 units, quint32 limitMiB);
   quint32 WorkingPriority() const { return workingPriority_; }
   // The decode worker exists (it clears itself when it ends).
   bool HasDecodeWorker();

@@ -43,7 +43,6 @@ void PACapture::RunCaptureLoop(bool fReadData) {
   bool snapshotTaken = false;
   bool forceIssued = false;
   qint64 lastData = -1;
-  bool drained = false;
 
   while (fReadData) {
     if (mode_ == Analyzer) {
@@ -62,6 +61,8 @@ void PACapture::RunCaptureLoop(bool fReadData) {
     bool anyData = false;
     bool leave = false;
     for (int i = 0; i < devices && !leave; ++i) {
+      // A device stopped at its snapshot is not read again.
+      if (deviceDone[i]) continue;
       const int slot = deviceSlots_[i];
       quint32* pointer = nullptr;
       qint32 length = 0;
@@ -70,12 +71,10 @@ void PACapture::RunCaptureLoop(bool fReadData) {
         anyData = true;
         lastData = NowMs();
         if (drainStop_.load()) {
-          bool hasUi = false;
-          WithUi([&](PACaptureUI* ui) {
-            hasUi = true;
-            if (ui->deviceBufferFull.load() && !ui->PollDeviceBuffer()) drained = true;
+          // Keeps the page's device-buffer figure moving while it drains.
+          WithUi([](PACaptureUI* ui) {
+            if (ui->deviceBufferFull.load()) ui->PollDeviceBuffer();
           });
-          if (!hasUi) drained = true;
         }
         bool hasUi = false;
         bool uiPaused = false;
@@ -165,7 +164,9 @@ void PACapture::RunCaptureLoop(bool fReadData) {
         uiPaused = ui->pauseFlag.load();
         if (drainStop_.load()) empty = ui->PollDeviceBuffer();
       });
-      if (drainStop_.load() && (!hasUi || (empty && drained))) {
+      // An empty ring ends a drain stop: a device that delivered its last
+      // block before the first poll has nothing more to drain.
+      if (drainStop_.load() && (!hasUi || empty)) {
         leave = true;
         break;
       }

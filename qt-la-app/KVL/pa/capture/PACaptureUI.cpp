@@ -218,6 +218,7 @@ void PACaptureUI::Feed(char** buffers, const qint32* counts, int phase) {
     return;
   }
   std::vector<qint32> at(size_t(deviceCount_), 0);
+  bool fed = false;
   bool more = true;
   while (more) {
     more = false;
@@ -225,9 +226,12 @@ void PACaptureUI::Feed(char** buffers, const qint32* counts, int phase) {
       if (counts[i] - at[size_t(i)] < kRecordBytes) continue;
       context_->FeedCaptureData(buffers[i] + at[size_t(i)], kRecordBytes, phase);
       at[size_t(i)] += kRecordBytes;
-      more = true;
+      more = fed = true;
     }
   }
+  // The module must see the end of the run even when the last pass found
+  // no records: it closes its last packet there.
+  if (!fed && phase == 0) context_->FeedCaptureData(nullptr, 0, 0);
 }
 
 void PACaptureUI::End() {

@@ -115,6 +115,7 @@ void cPALogger::SetProtocolName(const QString& name) {
 void cPALogger::SetProtocolId(quint32 id) {
   QMutexLocker lock(&mutex_);
   protocolId_ = id;
+  header_.SetU32(PALoggerHeader::kProtocolIdAt, id);
   header_.SetU32(PALoggerHeader::kSplitAt, 0);
 }
 

@@ -99,7 +99,9 @@ TEST_F(PACaptureUITest, OneDeviceFeedsStartMiddleStopAndEnd) {
   EXPECT_TRUE(std::is_sorted(modes.rbegin(), modes.rend())) << "3, then 2s, then 1s, then 0";
   EXPECT_NE(std::find(modes.begin(), modes.end(), 1), modes.end()) << "a pass after the stop was noticed";
   for (const auto& f : PARecordingModule::Feeds()) {
-    if (f.data == Record(0, 3)) EXPECT_EQ(f.mode, 1) << "data found after the stop goes with mode 1";
+    if (f.data == Record(0, 3)) {
+      EXPECT_EQ(f.mode, 1) << "data found after the stop goes with mode 1";
+    }
   }
   EXPECT_EQ(PARecordingModule::FedBytes(), Record(0, 1) + Record(0, 2) + Record(0, 3));
 }
