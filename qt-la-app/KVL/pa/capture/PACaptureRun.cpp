@@ -9,6 +9,7 @@
 #include "device/capture/CaptureTuning.h"
 #include "device/capture/DeviceCapabilities.h"
 #include "pa/capture/PACaptureUI.h"
+#include "pa/capture/QuitOwnThread.h"
 #include "pa/capture/cPALogger.h"
 #include "pa/capture/cPAMonitor.h"
 #include "pa/capture/paFileShare.h"
@@ -187,7 +188,7 @@ void PACapture::process() {
     loopsEnded_.store(true);
     emit ClearRunning();
     emit finished();
-    if (QThread::currentThread() != QCoreApplication::instance()->thread()) QThread::currentThread()->quit();
+    QuitOwnThread();
     return;
   }
 
@@ -266,7 +267,7 @@ void PACapture::process() {
   DeleteWorkFiles();
   for (int i = 0; i < deviceCount_; ++i) DeviceApi::paSetWatchDog(deviceSlots_[i], 1);
   emit finished();
-  if (QThread::currentThread() != QCoreApplication::instance()->thread()) QThread::currentThread()->quit();
+  QuitOwnThread();
 }
 
 void PACapture::FinishLogFile() {

@@ -5,6 +5,7 @@
 #include "device/records/QRX_FW_TRIG_INFO.h"
 #include "device/wfm/WfmDataStore.h"
 #include "pa/capture/PACaptureMode.h"
+#include "pa/capture/QuitOwnThread.h"
 #include "pa/capture/paFileShare.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/cPAFWData.h"
@@ -239,7 +240,7 @@ void PACaptureUI::End() {
   emit sig_SetTotalTimeStamp(engine ? engine->timePs : 0);
   loopEnded.store(true);
   emit finished();
-  if (QThread* t = QThread::currentThread(); t != QCoreApplication::instance()->thread()) t->quit();
+  QuitOwnThread();
 }
 
 void PACaptureUI::processReadAndUI_SSD() {
