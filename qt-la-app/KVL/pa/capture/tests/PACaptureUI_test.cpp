@@ -122,10 +122,15 @@ TEST_F(PACaptureUITest, SeveralDevicesInterleaveWholeRecords) {
   w.ui->stopFlag.store(true);
   w.ui->captureFinished.store(true);
   ASSERT_TRUE(w.WaitEnd());
-  const auto feeds = PARecordingModule::Feeds();
+  auto feeds = PARecordingModule::Feeds();
+  // The module still hears of the end when the last pass found nothing.
+  ASSERT_FALSE(feeds.empty());
+  EXPECT_EQ(feeds.back().mode, 0);
+  EXPECT_EQ(feeds.back().length, 0);
+  feeds.pop_back();
   std::vector<QByteArray> data;
   for (const auto& f : feeds) {
-    EXPECT_TRUE(f.length == 8) << "only whole records, never a pass without data: " << f.length;
+    EXPECT_EQ(f.length, 8) << "only whole records, no feed for a pass without data";
     data.push_back(f.data);
   }
   const std::vector<QByteArray> expected = {Record(0, 1), Record(1, 1), Record(0, 2), Record(0, 3), split};
