@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include <mutex>
 
@@ -102,7 +101,7 @@ PACapture::~PACapture() {
   if (decodeThread_) {
     if (!decodeThread_->isRunning()) {
       // Never started: the worker is still ours to delete.
-      QMutexLocker lock(&uiMutex_);
+      std::unique_lock<std::mutex> lock(uiMutex_);
       delete ui_;
       ui_ = nullptr;
     }
@@ -115,12 +114,12 @@ PACapture::~PACapture() {
 }
 
 bool PACapture::HasDecodeWorker() {
-  QMutexLocker lock(&uiMutex_);
+  std::unique_lock<std::mutex> lock(uiMutex_);
   return ui_ != nullptr;
 }
 
 bool PACapture::CreateWorkFiles() {
-  QMutexLocker lock(&workFileMutex_);
+  std::unique_lock<std::mutex> lock(workFileMutex_);
   for (paFileShare*& f : workFiles_) f = nullptr;
   // Names carry the run's number: two pages or runs of this instance never
   // share a work file.
@@ -153,7 +152,7 @@ bool PACapture::CreateWorkFiles() {
       WriteSystemLog(1, QStringLiteral("PA capture: cannot open work file %1").arg(workFiles_[i]->Path()).toUtf8(),
                      __LINE__);
   }
-  QMutexLocker uiLock(&uiMutex_);
+  std::lock_guard<std::mutex> uiLock(uiMutex_);
   if (ui_)
     ui_->SetFiles(workFiles_);
   else
@@ -163,7 +162,7 @@ bool PACapture::CreateWorkFiles() {
 
 void PACapture::DeleteWorkFiles() {
   WithUi([](PACaptureUI* ui) { ui->SetFiles(nullptr); });
-  QMutexLocker lock(&workFileMutex_);
+  std::unique_lock<std::mutex> lock(workFileMutex_);
   for (paFileShare*& f : workFiles_) {
     if (!f) continue;
     const QString path = f->Path();
@@ -175,12 +174,12 @@ void PACapture::DeleteWorkFiles() {
 }
 
 QString PACapture::WorkFilePathOf(int device) const {
-  QMutexLocker lock(&workFileMutex_);
+  std::unique_lock<std::mutex> lock(workFileMutex_);
   return device >= 0 && device < kMaxDevices && workFiles_[device] ? workFiles_[device]->Path() : QString();
 }
 
 QString PACapture::WorkFilePath() const {
-  QMutexLocker lock(&workFileMutex_);
+  std::unique_lock<std::mutex> lock(workFileMutex_);
   return workFilePath_;
 }
 
@@ -238,7 +237,7 @@ void PACapture::SetLineLimit(qint32 rows) {
 
 int PACapture::GetProgressPercent(const bool* active) {
   if (!active || !*active) return 0;
-  QMutexLocker lock(&workFileMutex_);
+  std::unique_lock<std::mutex> lock(workFileMutex_);
   paFileShare* file = workFiles_[0];
   if (!file) return 0;
   const quint64 written = quint64(file->WritePos());
@@ -289,20 +288,20 @@ bool PACapture::IsWaveformEmpty() {
 
 void PACapture::EndMonitorWait() {
   {
-    QMutexLocker lock(&pauseMutex_);
+    std::unique_lock<std::mutex> lock(pauseMutex_);
     pause_.store(false);
-    pauseWake_.wakeAll();
+    pauseWake_.notify_all();
   }
   while (paused_.load() && !loopsEnded_.load()) QThread::msleep(10);
 }
 
-void PACapture::PauseHandshake(std::atomic<bool>& flag, std::atomic<bool>& ack, QMutex& mutex,
-                               QWaitCondition& wake, const std::atomic<bool>& gone) {
+void PACapture::PauseHandshake(std::atomic<bool>& flag, std::atomic<bool>& ack, std::mutex& mutex,
+                               std::condition_variable& wake, const std::atomic<bool>& gone) {
   const bool was = flag.load();
   {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     flag.store(!was);
-    if (was) wake.wakeAll();
+    if (was) wake.notify_all();
   }
   if (was) return;
   while (!ack.load() && !gone.load()) QThread::msleep(2);
@@ -318,7 +317,7 @@ void PACapture::OnPauseUIState() {
 }
 
 void PACapture::CaptutrUIStopped() {
-  QMutexLocker lock(&uiMutex_);
+  std::unique_lock<std::mutex> lock(uiMutex_);
   ui_ = nullptr;
 }
 
@@ -343,7 +342,7 @@ void PACapture::SetThreadPriority(QThread* thread, quint32 priority) {
 }
 
 void PACapture::SetCapturePriority(quint32 priority) {
-  captureThreadPriority_ = QThread::Priority(priority);
+  captureThreadPriority_.store(int(priority));
   SetThreadPriority(captureThread_, priority);
 }
 

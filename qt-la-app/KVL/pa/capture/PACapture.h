@@ -4,15 +4,14 @@
 #include "pa/capture/PACaptureMode.h"
 
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QObject>
 #include <QString>
 #include <QThread>
 #include <QVariant>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 
 class ChannelActivityBuffer;
@@ -141,7 +140,7 @@ class PACapture : public QObject {
   void SetCapturePriority(quint32 priority);
   void SetDecodePriority(quint32 priority);
   int MonitorPercent(quint32 units) const;
-  void PauseHandshake(std::atomic<bool>& flag, std::atomic<bool>& ack, QMutex& mutex, QWaitCondition& wake,
+  void PauseHandshake(std::atomic<bool>& flag, std::atomic<bool>& ack, std::mutex& mutex, std::condition_variable& wake,
                       const std::atomic<bool>& gone);
   // Runs f on the decode worker under the lock that keeps it alive; false
   // without a worker.
@@ -155,7 +154,7 @@ class PACapture : public QObject {
   qint32 replayMode_ = 0;
   PADataModel* replayModel_ = nullptr;
   std::atomic<bool> fullStop_{false};
-  mutable QMutex workFileMutex_;
+  mutable std::mutex workFileMutex_;
   std::atomic<bool> stopRequest_{false};
   std::atomic<bool> pause_{false};
   std::atomic<bool> paused_{false};
@@ -173,11 +172,11 @@ class PACapture : public QObject {
   std::atomic<qint64> fullStopAt_{-1};
   QThread* captureThread_ = nullptr;
   QThread* decodeThread_ = nullptr;
-  QMutex uiMutex_;
+  std::mutex uiMutex_;
   PACaptureUI* ui_ = nullptr;
   paFileShare* workFiles_[kMaxDevices] = {};
-  QMutex pauseMutex_;
-  QWaitCondition pauseWake_;
+  std::mutex pauseMutex_;
+  std::condition_variable pauseWake_;
   qint32 mode_ = Analyzer;
   std::atomic<quint32> monitorPhase_{PhaseWaiting};
   std::atomic<quint32> monitorProgress_{0};
@@ -188,13 +187,13 @@ class PACapture : public QObject {
   std::atomic<bool> uiPauseGone_{false};
   PADataModel* mainModel_ = nullptr;
   PADataModel* secondModel_ = nullptr;
-  QThread::Priority captureThreadPriority_ = QThread::InheritPriority;
+  std::atomic<int> captureThreadPriority_{QThread::InheritPriority};
   static std::atomic<int> runCounter_;
 };
 
 template <typename F>
 bool PACapture::WithUi(F f) {
-  QMutexLocker lock(&uiMutex_);
+  std::unique_lock<std::mutex> lock(uiMutex_);
   if (!ui_) return false;
   f(ui_);
   return true;

@@ -10,8 +10,8 @@
 #include "pa/capture/paFileShare.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -51,10 +51,10 @@ void PACapture::RunCaptureLoop(bool fReadData) {
       if (aborted) break;
     }
     if (pause_.load()) {
-      QMutexLocker lock(&pauseMutex_);
+      std::unique_lock<std::mutex> lock(pauseMutex_);
       while (pause_.load()) {
         paused_.store(true);
-        pauseWake_.wait(&pauseMutex_, 50);
+        pauseWake_.wait_for(lock, std::chrono::milliseconds(50));
       }
       paused_.store(false);
     }
@@ -83,7 +83,7 @@ void PACapture::RunCaptureLoop(bool fReadData) {
           uiPaused = ui->pauseFlag.load();
         });
         if (hasUi) {
-          if (!uiPaused && captureThreadPriority_ != QThread::Priority(workingPriority_)) {
+          if (!uiPaused && captureThreadPriority_.load() != int(workingPriority_)) {
             SetCapturePriority(workingPriority_);
             SetDecodePriority(QThread::NormalPriority);
           }
@@ -91,7 +91,7 @@ void PACapture::RunCaptureLoop(bool fReadData) {
             WriteBlock(0, reinterpret_cast<const char*>(pointer), length);
             qint64 position = 0;
             {
-              QMutexLocker lock(&workFileMutex_);
+              std::unique_lock<std::mutex> lock(workFileMutex_);
               position = workFiles_[0] ? workFiles_[0]->WritePos() : 0;
             }
             if (logger_) {
@@ -103,7 +103,7 @@ void PACapture::RunCaptureLoop(bool fReadData) {
                 // The next file reserves its own header.
                 const int headerSize = logger_->HeaderSize();
                 std::unique_ptr<char[]> zeros(new char[size_t(headerSize)]());
-                QMutexLocker lock(&workFileMutex_);
+                std::unique_lock<std::mutex> lock(workFileMutex_);
                 if (workFiles_[0]) {
                   workFiles_[0]->Write(zeros.get(), headerSize);
                   workFiles_[0]->Read(zeros.get(), headerSize);
@@ -174,7 +174,7 @@ void PACapture::RunCaptureLoop(bool fReadData) {
         leave = true;
         break;
       }
-      if (!uiPaused && !fullStop_.load() && captureThreadPriority_ != QThread::LowPriority) {
+      if (!uiPaused && !fullStop_.load() && captureThreadPriority_.load() != int(QThread::LowPriority)) {
         SetCapturePriority(QThread::LowPriority);
         SetDecodePriority(workingPriority_);
       }
@@ -221,8 +221,8 @@ void PACapture::RunMonitorLoop() {
       if (monitor_) monitor_->SetState(info.WriteBlock() == 0 ? cPAMonitor::Waiting : cPAMonitor::Capturing);
       progress = info.MemoryFull() ? 100 : MonitorPercent(info.StoredUnits());
       // Ends only when the page ends the wait or the worker is aborted.
-      QMutexLocker lock(&pauseMutex_);
-      if (pause_.load()) pauseWake_.wait(&pauseMutex_, 100);
+      std::unique_lock<std::mutex> lock(pauseMutex_);
+      if (pause_.load()) pauseWake_.wait_for(lock, std::chrono::milliseconds(100));
     } else {
       bool done = false;
       if (monitor_->Untriggered()) {
@@ -232,8 +232,8 @@ void PACapture::RunMonitorLoop() {
         done = progress >= 99;
         QThread::msleep(10);
       } else {
-        QMutexLocker lock(&pauseMutex_);
-        if (pause_.load()) pauseWake_.wait(&pauseMutex_, 500);
+        std::unique_lock<std::mutex> lock(pauseMutex_);
+        if (pause_.load()) pauseWake_.wait_for(lock, std::chrono::milliseconds(500));
         progress = MonitorPercent(info.StoredUnits());
       }
       if (info.MemoryFull() || done) {
@@ -288,7 +288,7 @@ void PACapture::RunMonitorLoop() {
       const int skip = first ? MonitorStreamSkipBytes(reinterpret_cast<const uchar*>(buffer.get()), n) : 0;
       first = false;
       if (n > skip) {
-        QMutexLocker lock(&workFileMutex_);
+        std::unique_lock<std::mutex> lock(workFileMutex_);
         if (workFiles_[0]) {
           const qint32 wanted = n - skip;
           const qint32 written = workFiles_[0]->Write(buffer.get() + skip, wanted);

@@ -16,7 +16,6 @@
 #include "pa/framework/PAProtocolContext.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QtEndian>
 
 #include <cstring>
@@ -220,7 +219,7 @@ void PACapture::process() {
       const int headerSize = logger_ ? logger_->HeaderSize() : 0;
       if (headerSize > 0) {
         std::vector<char> zeros(size_t(headerSize), '\0');
-        QMutexLocker lock(&workFileMutex_);
+        std::unique_lock<std::mutex> lock(workFileMutex_);
         if (workFiles_[0]) {
           workFiles_[0]->Write(zeros.data(), headerSize);
           workFiles_[0]->Read(zeros.data(), headerSize);
@@ -272,7 +271,7 @@ void PACapture::process() {
 
 void PACapture::FinishLogFile() {
   if (!logger_) return;
-  QMutexLocker lock(&workFileMutex_);
+  std::unique_lock<std::mutex> lock(workFileMutex_);
   paFileShare* file = workFiles_[0];
   if (!file) return;
   logger_->SetWrittenBytes(quint64(file->WritePos()));

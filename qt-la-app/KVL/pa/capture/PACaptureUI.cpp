@@ -12,10 +12,10 @@
 #include "pa/records/PADataModel.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QThread>
 #include <QWriteLocker>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -51,7 +51,7 @@ void PACaptureUI::SetTargets(PADataModel* mainModel, PADataModel* secondModel, W
 }
 
 void PACaptureUI::SetFiles(paFileShare** files) {
-  QMutexLocker lock(&filesMutex_);
+  std::unique_lock<std::mutex> lock(filesMutex_);
   for (int i = 0; i < kMaxDevices; ++i) files_[i] = files && i < deviceCount_ ? files[i] : nullptr;
 }
 
@@ -70,10 +70,10 @@ bool PACaptureUI::PollDeviceBuffer() {
 }
 
 void PACaptureUI::ParkWhilePaused() {
-  QMutexLocker lock(&pauseMutex_);
+  std::unique_lock<std::mutex> lock(pauseMutex_);
   while (pauseFlag.load()) {
     pausedAck.store(true);
-    pauseWake_.wait(&pauseMutex_, 50);
+    pauseWake_.wait_for(lock, std::chrono::milliseconds(50));
   }
   pausedAck.store(false);
 }
@@ -83,9 +83,9 @@ void PACaptureUI::OnPauseState() { OnPauseStateFromOtherThread(); }
 void PACaptureUI::OnPauseStateFromOtherThread() {
   const bool wasPaused = pauseFlag.load();
   {
-    QMutexLocker lock(&pauseMutex_);
+    std::unique_lock<std::mutex> lock(pauseMutex_);
     pauseFlag.store(!wasPaused);
-    if (wasPaused) pauseWake_.wakeAll();
+    if (wasPaused) pauseWake_.notify_all();
   }
   if (wasPaused) return;
   // A worker that has already left its loop never acknowledges.
@@ -139,7 +139,7 @@ void PACaptureUI::processReadAndUI() {
     }
     paFileShare* files[kMaxDevices];
     {
-      QMutexLocker lock(&filesMutex_);
+      std::unique_lock<std::mutex> lock(filesMutex_);
       std::memcpy(files, files_, sizeof files);
     }
     if (!files[0]) break;
@@ -251,8 +251,8 @@ void PACaptureUI::processReadAndUI_SSD() {
       ParkWhilePaused();
       continue;
     }
-    QMutexLocker lock(&pauseMutex_);
-    if (!pauseFlag.load() && !stopFlag.load() && abortFlag.load() == 0) pauseWake_.wait(&pauseMutex_, 20);
+    std::unique_lock<std::mutex> lock(pauseMutex_);
+    if (!pauseFlag.load() && !stopFlag.load() && abortFlag.load() == 0) pauseWake_.wait_for(lock, std::chrono::milliseconds(20));
   }
   noWaveform.store(true);
   End();

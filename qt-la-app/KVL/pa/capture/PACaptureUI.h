@@ -3,11 +3,11 @@
 #include "core/lists/zQListFileExt.h"
 #include "pa/PAReportRecord.h"
 
-#include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class ChannelActivityBuffer;
 class PADataModel;
@@ -82,9 +82,9 @@ class PACaptureUI : public QObject {
   ChannelActivityBuffer* liveBuffer_ = nullptr;
   // Guarded by filesMutex_: a logger split swaps them on the capture thread.
   paFileShare* files_[kMaxDevices] = {};
-  QMutex filesMutex_;
-  QMutex pauseMutex_;
-  QWaitCondition pauseWake_;
+  std::mutex filesMutex_;
+  std::mutex pauseMutex_;
+  std::condition_variable pauseWake_;
   qint32 mode_;
   static std::atomic<int> activityProgress_;
 };

@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
-#include <QMutexLocker>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -107,20 +106,20 @@ void cPALogger::changeEvent(QEvent* event) {
 }
 
 void cPALogger::SetProtocolName(const QString& name) {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   protocolName_ = name;
   shortName_ = ShortNameOf(name);
 }
 
 void cPALogger::SetProtocolId(quint32 id) {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   protocolId_ = id;
   header_.SetU32(PALoggerHeader::kProtocolIdAt, id);
   header_.SetU32(PALoggerHeader::kSplitAt, 0);
 }
 
 void cPALogger::SetUserBlock(const QByteArray& block) {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   userBlock_ = block;
 }
 
@@ -136,24 +135,24 @@ bool cPALogger::SplitDue() const {
 }
 
 int cPALogger::HeaderSize() const {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   return userBlock_.size() + PALoggerHeader::kSize;
 }
 
 void cPALogger::FillHeader(char* dst) {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   std::memcpy(dst, userBlock_.constData(), size_t(userBlock_.size()));
   std::memcpy(dst + userBlock_.size(), header_.bytes, PALoggerHeader::kSize);
 }
 
 void cPALogger::StampEnd() {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   header_.SetI64(PALoggerHeader::kEndTimeAt, UtcSecondsNow());
   header_.SetI64(PALoggerHeader::kBytesAt, qint64(written_.load()));
 }
 
 void cPALogger::ResetSession(bool newFile) {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   startTime_ = QDateTime::currentDateTime();
   written_.store(0);
   if (newFile) {
@@ -169,13 +168,13 @@ void cPALogger::ResetSession(bool newFile) {
 QString cPALogger::FinishFileName() {
   StampEnd();
   ResetSession(false);
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   header_.SetU32(PALoggerHeader::kSplitAt, header_.Get32(PALoggerHeader::kSplitAt) + 1);
   return baseName_ + QStringLiteral(".LOG");
 }
 
 QString cPALogger::MakeLogFileName(bool final) {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   QString base = GetWorkingDirectory() + QStringLiteral("Log%1_%2")
                                              .arg(shortName_, QDateTime::currentDateTime().toString(
                                                                   QStringLiteral("yyMMdd_hhmmss")));
@@ -195,25 +194,25 @@ bool cPALogger::LoadHeader(const void* record) {
   PALoggerHeader h;
   std::memcpy(h.bytes, record, PALoggerHeader::kSize);
   if (h.Tag() != PALoggerHeader::kTag) return false;
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   header_ = h;
   return true;
 }
 
 PALoggerHeader cPALogger::Header() const {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   return header_;
 }
 
 quint32 cPALogger::SplitNumber() const { return Header().Get32(PALoggerHeader::kSplitAt); }
 
 QString cPALogger::BaseName() const {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   return baseName_;
 }
 
 QString cPALogger::ProtocolShortName() const {
-  QMutexLocker lock(&mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   return shortName_;
 }
 
@@ -232,7 +231,7 @@ void cPALogger::On_Run(bool run) {
   m_DiskStatusProgress->setRange(0, 100);
   m_DiskStatus->setText(tr("--"));
   {
-    QMutexLocker lock(&mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     m_ProtocolName->setText(protocolName_);
   }
   ResetSession(true);
@@ -243,7 +242,7 @@ void cPALogger::UpdateUI() {
   QString base;
   qint64 elapsed;
   {
-    QMutexLocker lock(&mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     base = baseName_;
     elapsed = startTime_.msecsTo(QDateTime::currentDateTime());
   }
@@ -260,7 +259,7 @@ void cPALogger::UpdateUI() {
     const quint64 rate = (bytes / 1024) / quint64(seconds);
     m_Throughput->setText(tr("%1 KB/S").arg(english.toString(rate)));
     {
-      QMutexLocker lock(&mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
       header_.SetU32(PALoggerHeader::kRateAt, quint32(rate));
     }
     const QStorageInfo volume(QFileInfo(base + QStringLiteral(".tmp")).absolutePath());

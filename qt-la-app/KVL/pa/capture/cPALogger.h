@@ -5,11 +5,11 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
-#include <QMutex>
 #include <QString>
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
 
 class QLabel;
 class QProgressBar;
@@ -83,7 +83,7 @@ class cPALogger : public QDialog {
   std::atomic<qint64> fullAt_{-1};
   // Guards the header, the names, the user block and the start time: the
   // capture thread finishes files while the window's timer reads them.
-  mutable QMutex mutex_;
+  mutable std::mutex mutex_;
 
   QLabel* labelProtocol_ = nullptr;
   QLabel* m_ProtocolName = nullptr;

@@ -1,17 +1,16 @@
 #include "pa/capture/paFileShare.h"
 
 #include <QFile>
-#include <QMutexLocker>
 
 #include <algorithm>
 
-paFileShare::paFileShare(const QString& path) : paFileShareCommon(path), lock_(new QMutex) {}
+paFileShare::paFileShare(const QString& path) : paFileShareCommon(path), lock_(new std::mutex) {}
 
 paFileShare::~paFileShare() { delete lock_; }
 
 qint32 paFileShare::Read(char* data, qint32 max) {
   if (!data || max <= 0) return 0;
-  QMutexLocker lock(lock_);
+  std::lock_guard<std::mutex> lock(*lock_);
   const qint64 from = readPos_.load();
   const qint64 available = writePos_.load() - from;
   if (available <= 0 || !file_->isOpen()) return 0;
@@ -24,7 +23,7 @@ qint32 paFileShare::Read(char* data, qint32 max) {
 
 qint32 paFileShare::Write(const char* data, qint32 len) {
   if (!data || len <= 0) return 0;
-  QMutexLocker lock(lock_);
+  std::lock_guard<std::mutex> lock(*lock_);
   if (!file_->isOpen()) return 0;
   const qint64 at = writePos_.load();
   if (!file_->seek(at)) return 0;
@@ -38,7 +37,7 @@ qint32 paFileShare::Write(const char* data, qint32 len) {
 
 qint32 paFileShare::WriteAt(qint64 pos, const char* data, qint32 len) {
   if (!data || len <= 0) return 0;
-  QMutexLocker lock(lock_);
+  std::lock_guard<std::mutex> lock(*lock_);
   if (!file_->isOpen() || !file_->seek(pos)) return 0;
   const qint64 n = file_->write(data, len);
   file_->flush();
@@ -46,17 +45,17 @@ qint32 paFileShare::WriteAt(qint64 pos, const char* data, qint32 len) {
 }
 
 void paFileShare::Seek(qint64 pos) {
-  QMutexLocker lock(lock_);
+  std::lock_guard<std::mutex> lock(*lock_);
   if (file_->isOpen()) file_->seek(pos);
 }
 
 void paFileShare::SetReadPos(qint64 pos) {
-  QMutexLocker lock(lock_);
+  std::lock_guard<std::mutex> lock(*lock_);
   readPos_.store(pos);
 }
 
 bool paFileShare::RenameTo(const QString& newPath) {
-  QMutexLocker lock(lock_);
+  std::lock_guard<std::mutex> lock(*lock_);
   file_->close();
   const bool renamed = file_->rename(newPath);
   if (renamed) path_ = newPath;

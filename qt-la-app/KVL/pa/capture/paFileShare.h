@@ -2,7 +2,8 @@
 
 #include "pa/capture/paFileShareCommon.h"
 
-#include <QMutex>
+#include <mutex>
+
 
 // The work file of one device: the capture thread writes at the write
 // position, the decode thread reads at the read position. Every call seeks
@@ -30,5 +31,5 @@ class paFileShare : public paFileShareCommon {
   bool RenameTo(const QString& newPath);
 
  private:
-  QMutex* lock_;
+  std::mutex* lock_;
 };
