@@ -84,6 +84,8 @@ class PACapture : public QObject {
   quint32 WorkingPriority() const { return workingPriority_; }
   // The decode worker exists (it clears itself when it ends).
   bool HasDecodeWorker();
+  // process() has returned from everything it does with this object.
+  bool RunEnded() const { return runEnded_.load(); }
 
   // Subtracts 32 from the 40 channel bytes (offsets 8 to 47) of a trigger
   // program at 2 GHz and more with high-rate mode allowed.
@@ -185,6 +187,7 @@ class PACapture : public QObject {
   // stop waiting for an acknowledgement).
   std::atomic<bool> loopsEnded_{false};
   std::atomic<bool> uiPauseGone_{false};
+  std::atomic<bool> runEnded_{false};
   PADataModel* mainModel_ = nullptr;
   PADataModel* secondModel_ = nullptr;
   std::atomic<int> captureThreadPriority_{QThread::InheritPriority};

@@ -188,6 +188,7 @@ void PACapture::process() {
     emit ClearRunning();
     emit finished();
     QuitOwnThread();
+    runEnded_.store(true);
     return;
   }
 
@@ -267,6 +268,7 @@ void PACapture::process() {
   for (int i = 0; i < deviceCount_; ++i) DeviceApi::paSetWatchDog(deviceSlots_[i], 1);
   emit finished();
   QuitOwnThread();
+  runEnded_.store(true);
 }
 
 void PACapture::FinishLogFile() {

@@ -241,6 +241,7 @@ void PACaptureUI::End() {
   loopEnded.store(true);
   emit finished();
   QuitOwnThread();
+  runEnded.store(true);
 }
 
 void PACaptureUI::processReadAndUI_SSD() {

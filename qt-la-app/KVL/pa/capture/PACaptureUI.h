@@ -53,6 +53,8 @@ class PACaptureUI : public QObject {
   std::atomic<qint32> rowLimit{0x7FFFFFFF};
   // Set once the loop has left (the pause handshake stops waiting then).
   std::atomic<bool> loopEnded{false};
+  // Set last of all: the run no longer touches this object or its context.
+  std::atomic<bool> runEnded{false};
 
  signals:
   void finished();

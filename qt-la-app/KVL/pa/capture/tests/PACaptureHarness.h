@@ -110,12 +110,15 @@ class CaptureRun {
       capture->SetStopRequest(false);
       thread->wait();
     }
+    while (thread->isFinished() && !capture->RunEnded()) QThread::msleep(1);
     delete capture;
     delete thread;
   }
   void Start() { thread->start(); }
   bool WaitEnd(int ms = 60000) {
-    return WaitFor([this] { return thread->isFinished(); }, ms);
+    // The run's own end mark orders its last use of the object before the
+    // test deletes it (the race checker cannot see through QThread).
+    return WaitFor([this] { return capture->RunEnded() && thread->isFinished(); }, ms);
   }
 
   QThread* thread;

@@ -47,18 +47,24 @@ class Worker {
     ui->abortFlag.store(1);
     ui->captureFinished.store(true);
     thread.wait();
+    // The worker's own end mark orders its last use before the delete.
+    while (started_ && !ui->runEnded.load()) QThread::msleep(1);
     delete ui;
     for (paFileShare* f : files) delete f;
   }
-  void Start() { thread.start(); }
+  void Start() {
+    started_ = true;
+    thread.start();
+  }
   bool WaitEnd() {
-    return WaitFor([this] { return thread.isFinished(); });
+    return WaitFor([this] { return ui->runEnded.load() && thread.isFinished(); });
   }
   void Write(int device, const QByteArray& bytes) { files[device]->Write(bytes.constData(), bytes.size()); }
 
   paFileShare* files[8] = {};
   PACaptureUI* ui;
   QThread thread;
+  bool started_ = false;
 };
 
 std::vector<int> Modes() {
