@@ -32,7 +32,17 @@ std::function<qint64()>& Clock() {
   return clock;
 }
 
+QString& WorkFolder() {
+  static QString folder;
+  return folder;
+}
+
 }  // namespace
+
+void PACapture::SetWorkFolder(const QString& folder) {
+  std::lock_guard<std::mutex> lock(hookMutex);
+  WorkFolder() = folder;
+}
 
 void PACapture::SetKernelVersionTest(std::function<bool()> test) {
   std::lock_guard<std::mutex> lock(hookMutex);
@@ -123,8 +133,13 @@ bool PACapture::CreateWorkFiles() {
   for (paFileShare*& f : workFiles_) f = nullptr;
   // Names carry the run's number: two pages or runs of this instance never
   // share a work file.
-  const QString prefix = QDir::toNativeSeparators(GetWorkTempDirectory()) +
-                         QStringLiteral("R%1_").arg(runCounter_.load());
+  QString folder;
+  {
+    std::lock_guard<std::mutex> hook(hookMutex);
+    folder = WorkFolder();
+  }
+  if (folder.isEmpty()) folder = GetWorkTempDirectory();
+  const QString prefix = QDir::toNativeSeparators(folder) + QStringLiteral("R%1_").arg(runCounter_.load());
   switch (mode_) {
     case Analyzer:
       if (deviceCount_ > 1) {

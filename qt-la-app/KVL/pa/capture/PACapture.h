@@ -100,6 +100,8 @@ class PACapture : public QObject {
   // the memory-full silence.
   static void SetKernelVersionTest(std::function<bool()> test);
   static void SetClock(std::function<qint64()> msClock);
+  // The folder of the work files (empty: the instance's Temp folder).
+  static void SetWorkFolder(const QString& folder);
 
  signals:
   void SetRunning();

@@ -29,8 +29,6 @@ qint32 paFileShare::Write(const char* data, qint32 len) {
   if (!file_->seek(at)) return 0;
   qint64 n = file_->write(data, len);
   if (n < 0) n = 0;
-  // The reader takes the bytes from the file, not from Qt's write buffer.
-  file_->flush();
   writePos_.store(at + n);
   return qint32(n);
 }
@@ -40,7 +38,6 @@ qint32 paFileShare::WriteAt(qint64 pos, const char* data, qint32 len) {
   std::lock_guard<std::mutex> lock(*lock_);
   if (!file_->isOpen() || !file_->seek(pos)) return 0;
   const qint64 n = file_->write(data, len);
-  file_->flush();
   return n < 0 ? 0 : qint32(n);
 }
 
@@ -60,6 +57,6 @@ bool paFileShare::RenameTo(const QString& newPath) {
   const bool renamed = file_->rename(newPath);
   if (renamed) path_ = newPath;
   file_->setFileName(path_);
-  file_->open(QIODevice::ReadWrite);
+  file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
   return renamed;
 }

@@ -3,7 +3,8 @@
 #include <QFile>
 
 paFileShareCommon::paFileShareCommon(const QString& path) : path_(path), file_(new QFile(path)) {
-  file_->open(QIODevice::ReadWrite | QIODevice::Truncate);
+  // Unbuffered: a refused write shows at once in its count, not at a later flush.
+  file_->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
 }
 
 paFileShareCommon::~paFileShareCommon() {

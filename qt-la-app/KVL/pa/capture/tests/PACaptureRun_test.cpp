@@ -2,6 +2,7 @@
 #include "pa/capture/PALoggerHeader.h"
 #include "pa/capture/cPALogger.h"
 #include "pa/capture/cPAMonitor.h"
+#include "pa/capture/paFileShare.h"
 
 #include "PACaptureHarness.h"
 #include "SimStorageProbe.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +334,97 @@ TEST(PACaptureFigures, MonitorPercentAndProgressOverEmptySizes) {
   EXPECT_EQ(run.capture->GetProgressPercent(&active), 0) << "nothing written";
   EXPECT_EQ(run.capture->GetMonitorPhaseText(), QStringLiteral("Waiting..."));
   EXPECT_FALSE(run.capture->IsMonitorBusy());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PAWorkFile, ARefusedWriteIsCountedNotHidden) {
+  paFileShare full(QStringLiteral("/dev/full"));
+  ASSERT_TRUE(full.IsOpen());
+  const QByteArray block(4096, 'x');
+  EXPECT_EQ(full.Write(block.constData(), block.size()), 0);
+  EXPECT_EQ(full.WritePos(), 0);
+  char back[16];
+  EXPECT_EQ(full.Read(back, sizeof back), 0) << "nothing to read past a refused write";
+  paFileShare missing(QStringLiteral("/nonexistent-folder/PAWorkfile.bin"));
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_EQ(missing.Write(block.constData(), block.size()), 0);
+  EXPECT_EQ(missing.Read(back, sizeof back), 0);
+}
+
+TEST(PAWorkFile, LostDataIsToldToThePage) {
+  PARecordingModule::Reset();
+  PAProtocolContext context(PARecordingModule::Table());
+  ASSERT_EQ(context.SelectProtocol(600), 1);
+  SimStorageProbe::Knobs knobs;
+  knobs.recordsPerDevice = 20 * 512;
+  SimStorageProbe probe(knobs);
+  PACapture::SetWorkFolder(QStringLiteral("/nonexistent-folder/"));
+  {
+    CaptureRun run(&context, 1, Analyzer);
+    QSignalSpy lost(run.capture, &PACapture::sigDataLost);
+    run.Start();
+    ASSERT_TRUE(WaitFor([&] { return probe.Delivered(0).size() == 20 * 4096; }));
+    run.capture->RequestDrainStop();
+    ASSERT_TRUE(run.WaitEnd());
+    ASSERT_TRUE(WaitFor([&] { return lost.count() == 20; }, 5000));
+    qint64 total = 0;
+    for (const auto& args : lost) total += args[0].toInt();
+    EXPECT_EQ(total, 20 * 4096);
+  }
+  PACapture::SetWorkFolder(QString());
+}
+
+// Eight devices and one, every stop kind, a pause, and the page's progress
+// polls every 300 ms from the GUI thread while the threads run.
+TEST(PACaptureThreads, StopsWithOneAndEightDevicesWhileThePagePolls) {
+  enum Stop { User, MemoryFull, Drain };
+  for (int devices : {1, 8}) {
+    for (Stop stop : {User, MemoryFull, Drain}) {
+      SCOPED_TRACE(QStringLiteral("%1 devices, stop %2").arg(devices).arg(int(stop)).toStdString());
+      PARecordingModule::Reset();
+      PAProtocolContext context(PARecordingModule::Table());
+      ASSERT_EQ(context.SelectProtocol(600), 1);
+      SimStorageProbe::Knobs knobs;
+      knobs.devices = devices;
+      knobs.recordsPerDevice = 1500 * 512;
+      knobs.blocksPerSecond = 1000;
+      knobs.latency = 3;
+      if (stop != User) knobs.fullAfterBlocks = 60;
+      SimStorageProbe probe(knobs);
+      CaptureRun run(&context, devices, Analyzer);
+      QTimer poll;
+      int polls = 0;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        const bool active = true;
+        run.capture->GetProgressPercent(&active);
+        run.capture->GetDeviceBufferPercent();
+        run.capture->GetMonitorProgress();
+        run.capture->GetMonitorPhaseText();
+        run.capture->IsMonitorBusy();
+        run.capture->GetActivityProgress();
+        run.capture->IsDecodeFinished();
+        run.capture->IsStopRequested();
+        run.capture->IsWaveformEmpty();
+        ++polls;
+      });
+      poll.start(300);
+      run.Start();
+      ASSERT_TRUE(WaitFor([&] { return probe.Delivered(devices - 1).size() >= 20 * 4096; }));
+      run.capture->OnPauseState();
+      run.capture->OnPauseState();
+      ASSERT_TRUE(WaitFor([&] { return polls >= 2; }));
+      if (stop == User) run.capture->SetStopRequest(false);
+      if (stop == MemoryFull) run.capture->SetStopRequest(true);
+      if (stop == Drain) run.capture->RequestDrainStop();
+      ASSERT_TRUE(run.WaitEnd());
+      poll.stop();
+      EXPECT_TRUE(run.capture->IsDecodeFinished());
+      EXPECT_EQ(PARecordingModule::Feeds().back().mode, 0);
+    }
+  }
 }
 
 }  // namespace
