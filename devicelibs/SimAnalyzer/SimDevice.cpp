@@ -21,6 +21,8 @@
 namespace simanalyzer {
 namespace {
 
+constexpr uint8_t kPodDacRegister = 24;
+
 constexpr uint32_t kInfoAddressSmall = 1024;
 constexpr uint32_t kInfoAddressLarge = 0x4000000;
 constexpr uint32_t kSpiInfoAddress = 0x20400;
@@ -270,6 +272,12 @@ int SimDevice::controlOut(uint8_t request, uint32_t address, const uint8_t* data
       for (uint16_t i = 0; i < length; ++i) setMemoryByte(address + i, data[i]);
       return zqplatform::kUsbOk;
     case 0xBF: {
+      // A POD's threshold DAC (register 24) takes one three-byte command:
+      // channel mask, then the 12-bit code.
+      if (expanderHeader_.size() >= 4 && expanderHeader_[3] == kPodDacRegister && length != 3) {
+        note("expander write of " + std::to_string(length) + " bytes to the DAC register refused");
+        return zqplatform::kUsbStall;
+      }
       expanderWrites_.emplace_back(data, data + length);
       std::string line = "expander write of " + std::to_string(length) + " bytes";
       if (expanderHeader_.size() >= 4) {
