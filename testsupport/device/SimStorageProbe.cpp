@@ -200,10 +200,10 @@ int32_t LaRead(int32_t slot, uint32_t* buffer, int32_t bytes) {
   return n;
 }
 
-#define SIM_SETTER(name, type)                                                   \
-  bool name##Fn(int32_t slot, type value) {                                      \
-    SIM_LOG(QStringLiteral(#name "(%1,%2)").arg(slot).arg(quint64(value)));      \
-    return true;                                                                 \
+#define SIM_SETTER(name, type)                                              \
+  bool name##Fn(int32_t slot, type value) {                                 \
+    SIM_LOG(QStringLiteral(#name "(%1,%2)").arg(slot).arg(quint64(value))); \
+    return true;                                                            \
   }
 SIM_SETTER(paSetSchmittEnable, bool)
 SIM_SETTER(paSetSampleRate, uint64_t)
@@ -232,7 +232,8 @@ bool ThresholdFn(int32_t slot, int32_t mv, uint32_t index) {
 }
 bool SendCmdFn(int32_t slot, int32_t type, void* data, int32_t length) {
   QString bytes;
-  if (data && length > 0) bytes = QString::fromLatin1(QByteArray(static_cast<const char*>(data), length).toHex());
+  if (data && length > 0)
+    bytes = QString::fromLatin1(QByteArray(static_cast<const char*>(data), length).toHex());
   SIM_LOG(QStringLiteral("paSendCmd(%1,%2,%3,%4)").arg(slot).arg(type).arg(length).arg(bytes));
   return true;
 }
@@ -241,7 +242,10 @@ bool DdrFn(int32_t slot, uint32_t item, uint64_t value) {
   return true;
 }
 bool SetInfoFn(int32_t slot, int32_t item, void* value) {
-  SIM_LOG(QStringLiteral("paSetInfo(%1,%2,%3)").arg(slot).arg(item).arg(value ? *static_cast<int32_t*>(value) : 0));
+  SIM_LOG(QStringLiteral("paSetInfo(%1,%2,%3)")
+              .arg(slot)
+              .arg(item)
+              .arg(value ? *static_cast<int32_t*>(value) : 0));
   return true;
 }
 bool StateModeFn(int32_t slot, bool clock, bool edge) {

@@ -31,24 +31,24 @@ class SimStorageProbe {
   struct Knobs {
     int devices = 1;
     uint32_t memoryMiB = 4096;
-    int recordsPerDevice = 4096;      // records in each device's stream
-    int blocksPerPoll = 1;            // blocks captured per queue read
-    int blocksPerSecond = 0;          // instead: captured at this pace (0: per read)
-    int latency = 0;                  // blocks the queue lags behind while running
-    uint16_t startIndex = 0;          // first ring index of device 0 (for wraps)
-    uint16_t indexStep = 0;           // device i starts at startIndex + i x step
-    int readChunk = 0;                // laRead delivers at most this (0: as asked)
-    bool noData = false;              // the queue never delivers
-    bool noMarker = false;            // trigger information without marker
-    int fullAfterBlocks = -1;         // memory full after that many blocks
-    bool fullBeforeData = false;      // full before any block, no data
-    bool deliverAfterFull = true;     // a full device's ring still drains
+    int recordsPerDevice = 4096;   // records in each device's stream
+    int blocksPerPoll = 1;         // blocks captured per queue read
+    int blocksPerSecond = 0;       // instead: captured at this pace (0: per read)
+    int latency = 0;               // blocks the queue lags behind while running
+    uint16_t startIndex = 0;       // first ring index of device 0 (for wraps)
+    uint16_t indexStep = 0;        // device i starts at startIndex + i x step
+    int readChunk = 0;             // laRead delivers at most this (0: as asked)
+    bool noData = false;           // the queue never delivers
+    bool noMarker = false;         // trigger information without marker
+    int fullAfterBlocks = -1;      // memory full after that many blocks
+    bool fullBeforeData = false;   // full before any block, no data
+    bool deliverAfterFull = true;  // a full device's ring still drains
     // Monitor.
-    int triggerAfterReads = 3;        // laReadFWInfo reads before bit 18
-    uint32_t unitsPerRead = 4096;     // StoredUnits (64 bytes) per read
-    uint32_t monitorLimitMiB = 1;     // bit 0 once this much is stored
-    int markerOffset = 0;             // 0 or 512: where laRead's copy has it
-    int lateTriggerReads = 0;         // extra reads before bit 18
+    int triggerAfterReads = 3;     // laReadFWInfo reads before bit 18
+    uint32_t unitsPerRead = 4096;  // StoredUnits (64 bytes) per read
+    uint32_t monitorLimitMiB = 1;  // bit 0 once this much is stored
+    int markerOffset = 0;          // 0 or 512: where laRead's copy has it
+    int lateTriggerReads = 0;      // extra reads before bit 18
   };
 
   explicit SimStorageProbe(const Knobs& knobs);
@@ -76,9 +76,9 @@ class SimStorageProbe {
   // Entry points (public for the table).
   struct Device {
     QByteArray stream;
-    int delivered = 0;    // bytes handed out
-    int64_t produced = 0; // blocks captured
-    int64_t consumed = 0; // blocks handed out
+    int delivered = 0;     // bytes handed out
+    int64_t produced = 0;  // blocks captured
+    int64_t consumed = 0;  // blocks handed out
     bool running = false;
     bool forced = false;  // laSetTrigState(1) seen, paRun ends the capture
     bool stopped = false;

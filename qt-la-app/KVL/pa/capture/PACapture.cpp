@@ -164,8 +164,9 @@ bool PACapture::CreateWorkFiles() {
   }
   for (int i = 0; i < kMaxDevices; ++i) {
     if (workFiles_[i] && !workFiles_[i]->IsOpen())
-      WriteSystemLog(1, QStringLiteral("PA capture: cannot open work file %1").arg(workFiles_[i]->Path()).toUtf8(),
-                     __LINE__);
+      WriteSystemLog(
+          1, QStringLiteral("PA capture: cannot open work file %1").arg(workFiles_[i]->Path()).toUtf8(),
+          __LINE__);
   }
   std::lock_guard<std::mutex> uiLock(uiMutex_);
   if (ui_)
@@ -208,7 +209,12 @@ void PACapture::WriteBlock(int device, const char* data, qint32 length) {
 void PACapture::ReportDataLost(int device, qint32 lost) {
   QString path;
   if (device >= 0 && device < kMaxDevices && workFiles_[device]) path = workFiles_[device]->Path();
-  WriteSystemLog(1, QStringLiteral("PA capture: %1 bytes of device %2 not written to %3").arg(lost).arg(device).arg(path).toUtf8(),
+  WriteSystemLog(1,
+                 QStringLiteral("PA capture: %1 bytes of device %2 not written to %3")
+                     .arg(lost)
+                     .arg(device)
+                     .arg(path)
+                     .toUtf8(),
                  __LINE__);
   emit sigDataLost(lost);
 }
@@ -277,11 +283,16 @@ int PACapture::GetDeviceBufferPercent() {
 
 QString PACapture::GetMonitorPhaseText() const {
   switch (monitorPhase_.load()) {
-    case PhaseWaiting: return QStringLiteral("Waiting...");
-    case PhaseProcessing: return QStringLiteral("Data Processing...");
-    case PhaseTransferring: return QStringLiteral("Data Transferring...");
-    case PhaseFinishing: return QStringLiteral("Data Processing...");
-    default: return QString();
+    case PhaseWaiting:
+      return QStringLiteral("Waiting...");
+    case PhaseProcessing:
+      return QStringLiteral("Data Processing...");
+    case PhaseTransferring:
+      return QStringLiteral("Data Transferring...");
+    case PhaseFinishing:
+      return QStringLiteral("Data Processing...");
+    default:
+      return QString();
   }
 }
 

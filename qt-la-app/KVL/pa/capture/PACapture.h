@@ -11,8 +11,8 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <functional>
+#include <mutex>
 
 class ChannelActivityBuffer;
 class PACaptureUI;
@@ -48,7 +48,8 @@ class PACapture : public QObject {
   PACapture(const qint32* deviceSlots, qint32 deviceCount, PAProtocolContext* context, QThread* captureThread,
             qint32 mode, cPALogger* logger, cPAMonitor* monitor);
   // The replay feeder.
-  PACapture(PAProtocolContext* context, PADataModel* mainModel, WfmDataStore* store, PADataModel* secondModel);
+  PACapture(PAProtocolContext* context, PADataModel* mainModel, WfmDataStore* store,
+            PADataModel* secondModel);
   ~PACapture() override;
 
   // Called from other threads than the capture thread.
@@ -144,8 +145,8 @@ class PACapture : public QObject {
   void SetCapturePriority(quint32 priority);
   void SetDecodePriority(quint32 priority);
   int MonitorPercent(quint32 units) const;
-  void PauseHandshake(std::atomic<bool>& flag, std::atomic<bool>& ack, std::mutex& mutex, std::condition_variable& wake,
-                      const std::atomic<bool>& gone);
+  void PauseHandshake(std::atomic<bool>& flag, std::atomic<bool>& ack, std::mutex& mutex,
+                      std::condition_variable& wake, const std::atomic<bool>& gone);
   // Runs f on the decode worker under the lock that keeps it alive; false
   // without a worker.
   template <typename F>

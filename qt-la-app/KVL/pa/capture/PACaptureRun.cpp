@@ -129,7 +129,8 @@ void PACapture::ConfigureDevice(int slot, const quint8* settings, quint8* progra
       DeviceApi::paSetDDRParam(slot, 0, 1);
       DeviceApi::laSetTrigState(slot, 0);
     } else if (monitor_) {
-      const quint32 position = monitor_->WaitMode() == 0 ? 99 : qMin<quint32>(monitor_->TriggerPosition(), 99);
+      const quint32 position =
+          monitor_->WaitMode() == 0 ? 99 : qMin<quint32>(monitor_->TriggerPosition(), 99);
       DeviceApi::laSetTrigPos(slot, qint32(monitor_->MemoryLimit()), position);
       monitor_->SetProgress(0);
     }
@@ -162,8 +163,7 @@ void PACapture::process() {
   // A module that builds nothing leaves the pointer on the request word.
   char* program = io != &request ? static_cast<char*>(io) : nullptr;
   int programLength = program ? qAbs(signedLength) : 0;
-  if (mode_ == Monitor && monitor_)
-    monitor_->SetUntriggered(monitor_->WaitMode() == 1 && signedLength < 0);
+  if (mode_ == Monitor && monitor_) monitor_->SetUntriggered(monitor_->WaitMode() == 1 && signedLength < 0);
 
   std::unique_ptr<quint8[]> settings(new quint8[kSettingsBytes]());
   context_->GetParam(settings.get(), kSettingsBytes);
@@ -284,13 +284,15 @@ void PACapture::FinishLogFile() {
   // The header goes over the reserved area at the front; the records behind
   // it stay where they are.
   if (file->WriteAt(0, header.data(), headerSize) != headerSize) {
-    WriteSystemLog(1, QStringLiteral("PA logger: header of %1 not written").arg(file->Path()).toUtf8(), __LINE__);
+    WriteSystemLog(1, QStringLiteral("PA logger: header of %1 not written").arg(file->Path()).toUtf8(),
+                   __LINE__);
     emit sigDataLost(headerSize);
   }
   file->SetReadPos(headerSize);
   const QString finalName = logger_->FinishFileName();
   if (!file->RenameTo(finalName))
-    WriteSystemLog(1, QStringLiteral("PA logger: cannot rename %1 to %2").arg(file->Path(), finalName).toUtf8(),
+    WriteSystemLog(1,
+                   QStringLiteral("PA logger: cannot rename %1 to %2").arg(file->Path(), finalName).toUtf8(),
                    __LINE__);
   else
     workFilePath_ = finalName;

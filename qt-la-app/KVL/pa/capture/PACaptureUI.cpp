@@ -253,7 +253,8 @@ void PACaptureUI::processReadAndUI_SSD() {
       continue;
     }
     std::unique_lock<std::mutex> lock(pauseMutex_);
-    if (!pauseFlag.load() && !stopFlag.load() && abortFlag.load() == 0) pauseWake_.wait_for(lock, std::chrono::milliseconds(20));
+    if (!pauseFlag.load() && !stopFlag.load() && abortFlag.load() == 0)
+      pauseWake_.wait_for(lock, std::chrono::milliseconds(20));
   }
   noWaveform.store(true);
   End();

@@ -9,18 +9,18 @@
 struct PALoggerHeader {
   static constexpr int kSize = 148;
   static constexpr quint16 kTag = 5895;
-  static constexpr int kSizeAt = 0;        // u32, 148
-  static constexpr int kTextAt = 4;        // char[32]
-  static constexpr int kTagAt = 36;        // u16
-  static constexpr int kZero16At = 38;     // u16
-  static constexpr int kEndTimeAt = 40;    // i64, UTC seconds
-  static constexpr int kStartTimeAt = 48;  // i64, UTC seconds
-  static constexpr int kProtocolIdAt = 56; // u32
-  static constexpr int kZero64At = 60;     // i64
-  static constexpr int kRateAt = 68;       // u32, KB/s
-  static constexpr int kSplitAt = 72;      // u32
-  static constexpr int kBytesAt = 76;      // i64, whole file length
-  static constexpr int kOneAt = 84;        // u32, 1
+  static constexpr int kSizeAt = 0;         // u32, 148
+  static constexpr int kTextAt = 4;         // char[32]
+  static constexpr int kTagAt = 36;         // u16
+  static constexpr int kZero16At = 38;      // u16
+  static constexpr int kEndTimeAt = 40;     // i64, UTC seconds
+  static constexpr int kStartTimeAt = 48;   // i64, UTC seconds
+  static constexpr int kProtocolIdAt = 56;  // u32
+  static constexpr int kZero64At = 60;      // i64
+  static constexpr int kRateAt = 68;        // u32, KB/s
+  static constexpr int kSplitAt = 72;       // u32
+  static constexpr int kBytesAt = 76;       // i64, whole file length
+  static constexpr int kOneAt = 84;         // u32, 1
   static const char kText[];
 
   quint8 bytes[kSize];

@@ -175,15 +175,15 @@ QString cPALogger::FinishFileName() {
 
 QString cPALogger::MakeLogFileName(bool final) {
   std::unique_lock<std::mutex> lock(mutex_);
-  QString base = GetWorkingDirectory() + QStringLiteral("Log%1_%2")
-                                             .arg(shortName_, QDateTime::currentDateTime().toString(
-                                                                  QStringLiteral("yyMMdd_hhmmss")));
+  QString base = GetWorkingDirectory() +
+                 QStringLiteral("Log%1_%2")
+                     .arg(shortName_, QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd_hhmmss")));
   if (splitSize_.load() != 0) base += QStringLiteral("_%1").arg(header_.Get32(PALoggerHeader::kSplitAt));
   // Two runs within one second would get one name: the second must neither
   // overwrite the first's .LOG nor fail its rename and stay a .tmp.
   QString unique = base;
-  for (int n = 1; QFile::exists(unique + QStringLiteral(".LOG")) || QFile::exists(unique + QStringLiteral(".tmp"));
-       ++n)
+  for (int n = 1;
+       QFile::exists(unique + QStringLiteral(".LOG")) || QFile::exists(unique + QStringLiteral(".tmp")); ++n)
     unique = base + QStringLiteral("_%1").arg(n);
   baseName_ = unique;
   return baseName_ + (final ? QStringLiteral(".LOG") : QStringLiteral(".tmp"));

@@ -67,13 +67,20 @@ void cPAMonitor::BuildForm() {
 
 QString cPAMonitor::StateText(qint32 state) {
   switch (state) {
-    case Preparing: return tr("Preparing...");
-    case Waiting: return tr("Waiting...");
-    case Capturing: return tr("Capturing...");
-    case PostTrigger: return tr("Post-Trigger...");
-    case PreTrigger: return tr("Pre-Trigger...");
-    case DeviceMemoryFull: return tr("Device memory full...");
-    default: return QString();
+    case Preparing:
+      return tr("Preparing...");
+    case Waiting:
+      return tr("Waiting...");
+    case Capturing:
+      return tr("Capturing...");
+    case PostTrigger:
+      return tr("Post-Trigger...");
+    case PreTrigger:
+      return tr("Pre-Trigger...");
+    case DeviceMemoryFull:
+      return tr("Device memory full...");
+    default:
+      return QString();
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <mutex>
 
-
 // The work file of one device: the capture thread writes at the write
 // position, the decode thread reads at the read position. Every call seeks
 // to its own position under the file's lock, so the two threads share one

@@ -93,8 +93,9 @@ TEST(PACaptureDemo, AnalyzerLoggerAndMonitorOnScreen) {
     QObject::connect(&logger, &cPALogger::sig_Run, &logger, &cPALogger::On_Run, Qt::QueuedConnection);
     CaptureRun run(&context, 1, LoggerToPc, &logger);
     run.capture->SetReadQueueSize(1 << 20);
-    QObject::connect(&logger, &cPALogger::sig_LoggerStop, run.capture,
-                     [&run](bool full) { run.capture->SetStopRequest(full); }, Qt::DirectConnection);
+    QObject::connect(
+        &logger, &cPALogger::sig_LoggerStop, run.capture,
+        [&run](bool full) { run.capture->SetStopRequest(full); }, Qt::DirectConnection);
     QTimer::singleShot(2600, &logger, [&] {
       shoot(QStringLiteral("pa-logger.png"));
       logger.on_m_btnStop_clicked();

@@ -100,7 +100,8 @@ class CaptureRun {
              cPAMonitor* monitor = nullptr, const qint32* slotList = nullptr) {
     qint32 defaultSlots[9] = {0, 1, 2, 3, 4, 5, 6, 7, -1};
     thread = new QThread;
-    capture = new PACapture(slotList ? slotList : defaultSlots, deviceCount, context, thread, mode, logger, monitor);
+    capture = new PACapture(slotList ? slotList : defaultSlots, deviceCount, context, thread, mode, logger,
+                            monitor);
     capture->moveToThread(thread);
     QObject::connect(thread, &QThread::started, capture, &PACapture::process);
   }

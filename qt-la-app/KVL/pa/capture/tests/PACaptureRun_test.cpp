@@ -133,7 +133,9 @@ TEST_F(PACaptureRunTest, MemoryFullStopEndsOnEqualIndexesOrAfterFiveSecondsOfSil
     }
     run.capture->SetStopRequest(true);
     const int polls = probe.CountCalls(QStringLiteral("paGetInfo(0,12)"));
-    ASSERT_TRUE(WaitFor([&] { return probe.CountCalls(QStringLiteral("paGetInfo(0,12)")) > polls + 20 || run.thread->isFinished(); }));
+    ASSERT_TRUE(WaitFor([&] {
+      return probe.CountCalls(QStringLiteral("paGetInfo(0,12)")) > polls + 20 || run.thread->isFinished();
+    }));
     if (c.needsSilence) {
       EXPECT_FALSE(run.thread->isFinished()) << "not before 5 s without data";
       now += 5001;
@@ -167,7 +169,8 @@ TEST_F(PACaptureRunTest, ADemoRunEndsAtTheFirstEmptyReadAfterAStop) {
   SimStorageProbe probe(knobs);
   CaptureRun run(&context, -1, Analyzer);
   run.Start();
-  ASSERT_TRUE(WaitFor([&] { return probe.CountCalls(QStringLiteral("paInitReadQueue(0,4096,32768)")) == 1; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return probe.CountCalls(QStringLiteral("paInitReadQueue(0,4096,32768)")) == 1; }));
   run.capture->SetStopRequest(false);
   ASSERT_TRUE(run.WaitEnd());
   EXPECT_EQ(probe.CountCalls(QStringLiteral("paRun(")), 0);
@@ -272,19 +275,22 @@ TEST_F(PACaptureRunTest, LoggerFileHoldsUserBlockHeaderAndRecordsAndSplits) {
     // An independent reader of the header.
     const QString first = folder + logs[0];
     QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import struct,sys,os\n"
-                                 "d=open(sys.argv[1],'rb').read()[%1:%1+148]\n"
-                                 "size,text,tag=struct.unpack_from('<I32sH',d,0)\n"
-                                 "pid,=struct.unpack_from('<I',d,56)\n"
-                                 "one,=struct.unpack_from('<I',d,84)\n"
-                                 "n,=struct.unpack_from('<q',d,76)\n"
-                                 "print(size,repr(text.split(b'\\0')[0].decode()),tag,pid,one,n==os.path.getsize(sys.argv[1]))")
-                      .arg(userBlock.size()),
-                  first});
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral(
+             "import struct,sys,os\n"
+             "d=open(sys.argv[1],'rb').read()[%1:%1+148]\n"
+             "size,text,tag=struct.unpack_from('<I32sH',d,0)\n"
+             "pid,=struct.unpack_from('<I',d,56)\n"
+             "one,=struct.unpack_from('<I',d,84)\n"
+             "n,=struct.unpack_from('<q',d,76)\n"
+             "print(size,repr(text.split(b'\\0')[0].decode()),tag,pid,one,n==os.path.getsize(sys.argv[1]))")
+             .arg(userBlock.size()),
+         first});
     ASSERT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.readAllStandardOutput().trimmed().toStdString(), "148 'Telvo Logger File V02\\n' 5895 600 1 True");
+    EXPECT_EQ(python.readAllStandardOutput().trimmed().toStdString(),
+              "148 'Telvo Logger File V02\\n' 5895 600 1 True");
     for (const QString& name : logs) QFile::remove(folder + name);
   }
 }

@@ -39,33 +39,52 @@ void WriteSettings(const DeviceSetup& s) {
   for (int j = 0; j < 8; ++j) qToLittleEndian<qint32>(1000 + j, r.data() + 360 + 4 * j);
 }
 
-QStringList ExpectedSteps(int slot, const DeviceSetup& s, const QByteArray& program, quint64 sentMask, int block, const QString& arming) {
+QStringList ExpectedSteps(int slot, const DeviceSetup& s, const QByteArray& program, quint64 sentMask,
+                          int block, const QString& arming) {
   const QString p = QString::number(slot) + QLatin1Char(',');
   QStringList e;
   e << "paSetSchmittEnable(" + p + (s.schmitt ? "1)" : "0)");
   e << "paSetGlitchFilter(" + p + "0,0,0)";
   e << "paSetSampleRate(" + p + QString::number(s.rate) + ")";
   if (s.schmitt) {
-    for (int j = 0; j < 8; ++j) e << QStringLiteral("paSetLAThresholdEx(%1%2,%3)").arg(p).arg(1000 + j).arg(j);
+    for (int j = 0; j < 8; ++j)
+      e << QStringLiteral("paSetLAThresholdEx(%1%2,%3)").arg(p).arg(1000 + j).arg(j);
   } else {
     const int v[4] = {s.thresholdA, s.thresholdB, s.thresholdA, s.thresholdA};
     for (int j = 0; j < 4; ++j)
-      e << QStringLiteral("paSetLAThresholdEx(%1%2,%3)").arg(p).arg(v[j] >= 10000 ? v[j] + 90000 : v[j]).arg(j);
+      e << QStringLiteral("paSetLAThresholdEx(%1%2,%3)")
+               .arg(p)
+               .arg(v[j] >= 10000 ? v[j] + 90000 : v[j])
+               .arg(j);
   }
-  e << "paSetPassCnt(" + p + "0)" << "paSetTrigDelay(" + p + "0)" << "paSendCmd(" + p + "6,0,)"
-    << "paEnableExtPin(" + p + "0)" << "paSetChMaskLo(" + p + QString::number(sentMask) + ")"
-    << "paSetChMaskHi(" + p + "0)" << "paSetDDRParam(" + p + "0,3)" << "paSetDDRParam(" + p + "2,4)"
-    << "paSetDDRParam(" + p + "3,5)" << "paSetInfo(" + p + "4114," + QString::number(GetFanControlMode()) + ")"
-    << "paSetDDRParam(" + p + "3,0)" << "paGetInfo(" + p + "19)"
+  e << "paSetPassCnt(" + p + "0)"
+    << "paSetTrigDelay(" + p + "0)"
+    << "paSendCmd(" + p + "6,0,)"
+    << "paEnableExtPin(" + p + "0)"
+    << "paSetChMaskLo(" + p + QString::number(sentMask) + ")"
+    << "paSetChMaskHi(" + p + "0)"
+    << "paSetDDRParam(" + p + "0,3)"
+    << "paSetDDRParam(" + p + "2,4)"
+    << "paSetDDRParam(" + p + "3,5)"
+    << "paSetInfo(" + p + "4114," + QString::number(GetFanControlMode()) + ")"
+    << "paSetDDRParam(" + p + "3,0)"
+    << "paGetInfo(" + p + "19)"
     << "paSetDDRParam(" + p + "2," + QString::number(block) + ")"
     << "paEnablePureLAMode(" + p + (s.laMode ? "1)" : "0)");
   const bool special = s.id == 850 || s.id == 860 || s.id == 34604558 || s.id == 51381774;
   e << "paEnableLAMode(" + p + (special && s.laMode ? "1)" : "0)");
-  e << "paEnableNoPAMode(" + p + "0)" << "paSetVoltDetect(" + p + "1)" << "paSetFreqOut(" + p + "1)"
-    << "paSetTrigIn(" + p + "1)" << "paSetStateMode(" + p + "1,1)" << "paSetStateMode(" + p + "0,1)";
+  e << "paEnableNoPAMode(" + p + "0)"
+    << "paSetVoltDetect(" + p + "1)"
+    << "paSetFreqOut(" + p + "1)"
+    << "paSetTrigIn(" + p + "1)"
+    << "paSetStateMode(" + p + "1,1)"
+    << "paSetStateMode(" + p + "0,1)";
   if (s.id == 2000 || s.id == 0x210044C)
-    e << "paSetPassCnt(" + p + QString::number(0xFF0001) + ")" << "paSetDDRParam(" + p + "4,800)";
-  e << "paSetBlockSize(" + p + "4096)" << "paSetTimeOutValue(" + p + "0)" << "paSetPassCnt(" + p + "0)"
+    e << "paSetPassCnt(" + p + QString::number(0xFF0001) + ")"
+      << "paSetDDRParam(" + p + "4,800)";
+  e << "paSetBlockSize(" + p + "4096)"
+    << "paSetTimeOutValue(" + p + "0)"
+    << "paSetPassCnt(" + p + "0)"
     << "paSetWatchDog(" + p + "0)";
   e << arming.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   e << QStringLiteral("paSendCmd(%1%2,%3,%4)")
@@ -110,14 +129,25 @@ TEST_F(PACaptureSetupTest, EverySlotGetsTheSameStepsAndProgram) {
   const quint64 bits0and36 = (1ULL << 0) | (1ULL << 36);
   const Case cases[] = {
       {"2 GHz with high rate", {2000000000ULL, true, 600, 0, 0, bits0and36}, 1ULL << 32, -1, true},
-      {"just below 2 GHz", {1999999999ULL, true, 600, 0, 0, bits0and36}, (1ULL << 0) | (1ULL << 32), -1, false},
-      {"2 GHz without high rate", {2000000000ULL, false, 600, 0, 0, bits0and36}, (1ULL << 0) | (1ULL << 32), -1,
+      {"just below 2 GHz",
+       {1999999999ULL, true, 600, 0, 0, bits0and36},
+       (1ULL << 0) | (1ULL << 32),
+       -1,
+       false},
+      {"2 GHz without high rate",
+       {2000000000ULL, false, 600, 0, 0, bits0and36},
+       (1ULL << 0) | (1ULL << 32),
+       -1,
        false},
       {"thresholds around 10,000, Schmitt off", {200000000, false, 600, 9999, 10000, 0}, 0, -1, false},
       {"Schmitt on: eight thresholds", {200000000, false, 600, 9999, 10000, 0, true}, 0, -1, false},
       {"id 850 all channels", {200000000, false, 850, 0, 0, 0x5}, ~0ULL, -1, false},
       {"id 860 all channels", {200000000, false, 860, 0, 0, 0x5}, ~0ULL, -1, false},
-      {"id 34604558 all channels, LA mode", {200000000, false, 34604558, 0, 0, 0x5, false, true}, ~0ULL, 7, false},
+      {"id 34604558 all channels, LA mode",
+       {200000000, false, 34604558, 0, 0, 0x5, false, true},
+       ~0ULL,
+       7,
+       false},
       {"id 51381774 all channels", {200000000, false, 51381774, 0, 0, 0x5}, ~0ULL, 6, false},
       {"id 2000 pass count", {200000000, false, 2000, 0, 0, 0}, 0, 7, false},
   };
@@ -136,9 +166,10 @@ TEST_F(PACaptureSetupTest, EverySlotGetsTheSameStepsAndProgram) {
     QByteArray program = PARecordingModule::program;
     if (c.programLowered)
       for (int i = 8; i < 48; ++i) program[i] = char(quint8(program[i]) - 32);
-    const int block = c.block >= 0 ? c.block
-                                   : ComputeBlockSizeExponent(c.setup.rate, int(c.setup.id),
-                                                              ChannelCountAtSampleRate(c.setup.rate, c.setup.laMode));
+    const int block = c.block >= 0
+                          ? c.block
+                          : ComputeBlockSizeExponent(c.setup.rate, int(c.setup.id),
+                                                     ChannelCountAtSampleRate(c.setup.rate, c.setup.laMode));
     for (int slot = 0; slot < 2; ++slot) {
       SCOPED_TRACE(slot);
       EXPECT_EQ(Lines(SetupCallsOf(probe.Calls(), slot)),
@@ -191,8 +222,10 @@ TEST_F(PACaptureSetupTest, MonitorArmingAndRequestWords) {
       ASSERT_TRUE(run.WaitEnd());
     }
     EXPECT_EQ(Lines(SetupCallsOf(probe.Calls(), 0)),
-              Lines(ExpectedSteps(0, setup, PARecordingModule::program, 0, ComputeBlockSizeExponent(setup.rate, 600, ChannelCountAtSampleRate(setup.rate, false)),
-                                  QString::fromLatin1(c.arming))));
+              Lines(ExpectedSteps(
+                  0, setup, PARecordingModule::program, 0,
+                  ComputeBlockSizeExponent(setup.rate, 600, ChannelCountAtSampleRate(setup.rate, false)),
+                  QString::fromLatin1(c.arming))));
     ASSERT_EQ(PARecordingModule::requests.size(), 1u);
     EXPECT_EQ(PARecordingModule::requests[0], c.request);
     EXPECT_EQ(monitor.Untriggered(), c.programSign < 0);
@@ -224,7 +257,8 @@ TEST(PACaptureHighRate, AdjustsOnlyTheChannelBytesAtTwoGigahertz) {
   PACapture::AdjustTrigProgramForHighRate(program, 50, 2000000000ULL, false);
   EXPECT_EQ(0, std::memcmp(program, before, sizeof program));
   PACapture::AdjustTrigProgramForHighRate(program, 50, 2000000000ULL, true);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(program[i], quint8(i >= 8 && i < 48 ? before[i] - 32 : before[i])) << i;
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(program[i], quint8(i >= 8 && i < 48 ? before[i] - 32 : before[i])) << i;
   PACapture::AdjustTrigProgramForHighRate(program, 20, 4000000000ULL, true);  // too short: left alone
   EXPECT_EQ(program[10], quint8(before[10] - 32));
 }
@@ -234,7 +268,8 @@ TEST(PACaptureWorkingPriority, FollowsTheKernelVersionTest) {
   for (bool kernel5 : {true, false}) {
     PACapture::SetKernelVersionTest([kernel5] { return kernel5; });
     CaptureRun run(&context, 1, Analyzer);
-    EXPECT_EQ(run.capture->WorkingPriority(), quint32(kernel5 ? QThread::NormalPriority : QThread::HighPriority));
+    EXPECT_EQ(run.capture->WorkingPriority(),
+              quint32(kernel5 ? QThread::NormalPriority : QThread::HighPriority));
   }
   PACapture::SetKernelVersionTest(nullptr);
 }

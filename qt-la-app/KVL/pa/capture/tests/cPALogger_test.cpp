@@ -70,8 +70,11 @@ TEST(cPALogger, SplitsNamesAndHeader) {
     quint64 bytes;
     bool due;
   };
-  const Case cases[] = {{0, 1ull << 40, false},       {10, (11ull << 20) - 1, false}, {10, 11ull << 20, true},
-                        {100, 100ull << 20, false}, {100, 101ull << 20, true}};
+  const Case cases[] = {{0, 1ull << 40, false},
+                        {10, (11ull << 20) - 1, false},
+                        {10, 11ull << 20, true},
+                        {100, 100ull << 20, false},
+                        {100, 101ull << 20, true}};
   for (const Case& c : cases) {
     logger.SetSplitSize(c.split);
     logger.SetWrittenBytes(c.bytes);

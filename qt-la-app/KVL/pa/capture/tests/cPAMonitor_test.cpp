@@ -96,7 +96,8 @@ TEST(cPAMonitor, RunsModallyAndStopsOnTheButton) {
   bool shown = false;
   WhenModalShown([&](QWidget* w) {
     shown = w == &monitor;
-    EXPECT_EQ(monitor.findChild<QLabel*>(QStringLiteral("m_ProtocolName"))->text(), QStringLiteral("eMMC.5.1"));
+    EXPECT_EQ(monitor.findChild<QLabel*>(QStringLiteral("m_ProtocolName"))->text(),
+              QStringLiteral("eMMC.5.1"));
     QTest::mouseClick(monitor.findChild<QPushButton*>(QStringLiteral("m_btnStop")), Qt::LeftButton);
   });
   monitor.On_Run(true);
