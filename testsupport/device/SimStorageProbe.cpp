@@ -84,6 +84,7 @@ bool ReadQueue(int32_t slot, uint32_t** data, int32_t* length) {
   std::lock_guard<std::mutex> lock(current->mutex);
   SimStorageProbe::Device* d = current->DeviceOf(slot);
   if (!d || !d->queueOpen) return false;
+  ++d->queueReads;
   const SimStorageProbe::Knobs& k = current->knobs;
   if (k.noData || k.fullBeforeData) return true;
   // The device captures while it runs and has memory left.
@@ -406,4 +407,16 @@ uint16_t SimStorageProbe::WriteAtForce(int device) const {
 uint16_t SimStorageProbe::ReadIndex(int device) const {
   std::lock_guard<std::mutex> lock(mutex);
   return uint16_t(Start(device) + devices[size_t(device)].consumed);
+}
+
+int64_t SimStorageProbe::QueueReads(int device) const {
+  std::lock_guard<std::mutex> lock(mutex);
+  return devices[size_t(device)].queueReads;
+}
+
+void SimStorageProbe::SetNoData(bool on) {
+  std::lock_guard<std::mutex> lock(mutex);
+  knobs.noData = on;
+  // Its queue starts now.
+  for (Device& d : devices) d.openedMs = QDateTime::currentMSecsSinceEpoch();
 }

@@ -71,6 +71,9 @@ class SimStorageProbe {
   uint16_t WriteIndex(int device) const;
   uint16_t ReadIndex(int device) const;
   uint16_t WriteAtForce(int device) const;
+  int64_t QueueReads(int device) const;
+  // Lets a device that delivered nothing so far start delivering.
+  void SetNoData(bool on);
   uint16_t Start(int device) const { return uint16_t(knobs.startIndex + device * knobs.indexStep); }
 
   // Entry points (public for the table).
@@ -93,6 +96,7 @@ class SimStorageProbe {
     bool copySent = false;
     uint16_t writeAtForce = 0;  // write index when the forced trigger came
     int64_t openedMs = 0;
+    int64_t queueReads = 0;
   };
 
   Knobs knobs;

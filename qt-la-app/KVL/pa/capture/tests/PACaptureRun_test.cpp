@@ -163,6 +163,27 @@ TEST_F(PACaptureRunTest, ADrainStopEndsOnAnEmptyBuffer) {
   EXPECT_EQ(PARecordingModule::FedBytes(), Blocks(probe.Stream(0), 50));
 }
 
+TEST_F(PACaptureRunTest, AUserStopWithoutDataWaitsForDataBeforeItsSnapshot) {
+  SimStorageProbe::Knobs knobs;
+  knobs.noData = true;
+  knobs.recordsPerDevice = 500 * 512;
+  knobs.latency = 2;
+  SimStorageProbe probe(knobs);
+  CaptureRun run(&context, 1, Analyzer);
+  QSignalSpy forced(run.capture, &PACapture::sig_SetCaptureForceStop);
+  run.Start();
+  ASSERT_TRUE(WaitFor([&] { return probe.QueueReads(0) > 0; }));
+  run.capture->SetStopRequest(false);
+  const qint64 reads = probe.QueueReads(0);
+  ASSERT_TRUE(WaitFor([&] { return probe.QueueReads(0) > reads + 50; }));
+  EXPECT_FALSE(run.thread->isFinished()) << "keeps polling";
+  EXPECT_EQ(probe.CountCalls(QStringLiteral("paRun(")), 0) << "no snapshot without data";
+  probe.SetNoData(false);
+  ASSERT_TRUE(run.WaitEnd());
+  EXPECT_EQ(forced.count(), 1);
+  EXPECT_EQ(probe.ReadIndex(0), probe.WriteAtForce(0));
+}
+
 TEST_F(PACaptureRunTest, ADemoRunEndsAtTheFirstEmptyReadAfterAStop) {
   SimStorageProbe::Knobs knobs;
   knobs.noData = true;

@@ -6,6 +6,7 @@
 #include "PACaptureHarness.h"
 #include "SimStorageProbe.h"
 
+#include <QSignalSpy>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -160,8 +161,14 @@ TEST_F(PACaptureSetupTest, EverySlotGetsTheSameStepsAndProgram) {
     SimStorageProbe probe(knobs);
     {
       CaptureRun run(&context, 2, LoggerToSsd);
+      QSignalSpy running(run.capture, &PACapture::SetRunning);
+      QSignalSpy cleared(run.capture, &PACapture::ClearRunning);
       run.Start();
       ASSERT_TRUE(run.WaitEnd());
+      // The device-SSD mode only sets up; its idle decode worker ends with the run.
+      EXPECT_TRUE(WaitFor([&] { return !run.capture->HasDecodeWorker(); }, 5000));
+      EXPECT_EQ(running.count(), 0);
+      EXPECT_EQ(cleared.count(), 1);
     }
     QByteArray program = PARecordingModule::program;
     if (c.programLowered)
