@@ -20,7 +20,7 @@ class EthRptAnalysisJob {
   QString key;          // capture key, written into the kept-packets index
   QString load_folder;  // kept packets to load first; empty = none
   QString save_folder;  // where to keep the packets afterwards; empty = none
-  bool loaded_from_store = false;
+  std::atomic<bool> loaded_from_store{false};  // set on the job's thread once the load is over
   std::atomic<int32_t> progress_done{0};
   std::atomic<int32_t> progress_total{0};
   std::atomic<int32_t> cancel{0};  // non-zero asks every step to stop

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+
+// Small helpers of the report's column definitions: packet row colours by
+// the engine's colour class, address texts as numbers or split into host
+// and port, and the SOME/IP-SD time-to-live text.
+
+// An invalid colour (the view's own) for classes outside 1..11.
+QColor PacketRowBackground(uint8_t colour_class);
+QColor PacketRowForeground(uint8_t colour_class);
+// The first 12 hexadecimal digits of the text as a number; 0 when none.
+uint64_t MacTextToNumber(const QString& text);
+// "[v6]:port" splits at its "]:", anything else at its last colon; without
+// a split position above 0 the address is the whole text, the port empty.
+void SplitAddressPort(const QString& text, QString* address, QString* port);
+QString SdTtlText(int32_t ttl);

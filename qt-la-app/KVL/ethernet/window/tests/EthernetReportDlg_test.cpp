@@ -1,0 +1,478 @@
+// The report window over generated captures: the analysis cycle, the
+// report session and keep folder, closing at awkward moments, and the
+// conversation and endpoint tables beside tshark's statistics.
+
+#include "ethernet/window/EthernetReportDlg.h"
+#include "TempDir.h"
+#include "WaitFor.h"
+#include "ethernet/analysis/EthRptSession.h"
+#include "ethernet/analysis/KeptPacketStore.h"
+#include "ethernet/dissect/EthReportTexts.h"
+#include "ethernet/tests/EthPcapFile.h"
+#include "ethernet/window/EthRptIoGraphWidget.h"
+#include "ethernet/window/EthernetReportFilterProxy.h"
+#include "ethernet/window/EthernetReportForm.h"
+#include "ethernet/window/EthernetReportTableModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+EthernetReportPacketList PacketsOf(const std::vector<ethtest::PcapFrame>& frames) {
+  EthernetReportPacketList packets;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EthernetReportPacket p = frames[i].packet;
+    p.row = int32_t(i + 1);
+    packets.append(p);
+  }
+  return packets;
+}
+
+// A packet source like the page's: appends the frames and reports progress
+// every 2000 records and at the end; counts its calls.
+struct Source {
+  EthernetReportPacketList packets;
+  int calls = 0;
+  std::vector<int> progress_seen;  // the progress bar after each report
+  std::function<void()> during;    // runs in the middle of the collection
+  QPointer<EthernetReportDlg> window;
+
+  EthernetReportDlg::PacketSource Callable() {
+    return [this](EthernetReportPacketList& out, const EthernetReportDlg::ProgressFunction& progress) {
+      ++calls;
+      const int total = packets.size();
+      for (int i = 0; i < total; ++i) {
+        if (i % 2000 == 0) {
+          progress(i, total);
+          if (window) progress_seen.push_back(window->Form()->m_pProgressBar->value());
+        }
+        if (i == total / 2 && during) during();
+        out.append(packets[i]);
+      }
+      progress(total, total);
+      if (window) progress_seen.push_back(window->Form()->m_pProgressBar->value());
+    };
+  }
+};
+
+class EthernetReportDlgTest : public ::testing::Test {
+ protected:
+  std::vector<ethtest::PcapFrame> Generate(const char* kind, int count, int seed) {
+    QString error;
+    EXPECT_TRUE(ethtest::GeneratePcap(Pcap(), count, seed, false, &error, {QLatin1String(kind)}))
+        << error.toStdString();
+    std::vector<ethtest::PcapFrame> frames;
+    EXPECT_TRUE(ethtest::ReadPcap(Pcap(), frames));
+    return frames;
+  }
+
+  QList<QByteArray> Tshark(const QStringList& args) {
+    QByteArray out;
+    QString error;
+    const QString tshark = ethtest::Tshark();
+    EXPECT_FALSE(tshark.isEmpty()) << "tshark is needed as the reference (scripts/setup.sh installs it)";
+    EXPECT_TRUE(ethtest::RunProgram(
+        tshark, QStringList{QStringLiteral("-r"), Pcap(), QStringLiteral("-n")} + args, &out, &error))
+        << error.toStdString();
+    return out.split('\n');
+  }
+
+  // A window as the page makes it, analysed to the end.
+  EthernetReportDlg* OpenAndAnalyse(Source& source, EthRptSession* session = nullptr,
+                                    const QString& key = {}) {
+    auto* window = new EthernetReportDlg(source.Callable());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetKeptFolder(kept_.path());
+    window->AttachSession(session, [key] { return key; });
+    source.window = window;
+    window->show();
+    QTest::mouseClick(window->Form()->m_pAnalyzeBtn, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([window] { return !window->IsAnalysing(); }));
+    return window;
+  }
+
+  static QString Cell(QTableView* view, int row, int column, int role = Qt::DisplayRole) {
+    return view->model()->index(row, column).data(role).toString();
+  }
+
+  QString Pcap() const { return dir_.file(QStringLiteral("capture.pcap")); }
+
+  TempDir dir_;
+  TempDir kept_;
+};
+
+// The window is deleted later; deferred deletions posted outside an event
+// loop need an explicit delivery.
+bool WaitForDeletion(const QPointer<EthernetReportDlg>& guard) {
+  return WaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return guard.isNull();
+  });
+}
+
+TEST_F(EthernetReportDlgTest, AnalysisFillsThePagesAndTheSummary) {
+  Source source;
+  source.packets = PacketsOf(Generate("--conversations", 4500, 154));
+  ASSERT_GT(source.packets.size(), 4000);
+  std::unique_ptr<EthernetReportDlg> window(OpenAndAnalyse(source));
+  EthernetReportForm* ui = window->Form();
+
+  // Collection runs the bar from 0 to 50.
+  ASSERT_GE(source.progress_seen.size(), 3u);
+  EXPECT_EQ(source.progress_seen.front(), 0);
+  EXPECT_EQ(source.progress_seen.back(), 50);
+  EXPECT_TRUE(std::is_sorted(source.progress_seen.begin(), source.progress_seen.end()));
+
+  const EthRptResults& results = window->Results();
+  ASSERT_EQ(results.packet_count, source.packets.size());
+  EXPECT_TRUE(ui->m_pProgressBar->isHidden());
+  EXPECT_TRUE(ui->m_pAnalyzeBtn->isEnabled());
+  EXPECT_TRUE(ui->m_pExportBtn->isEnabled());
+  EXPECT_EQ(ui->m_pStack->currentWidget(), ui->m_pPacketsPage);
+  EXPECT_EQ(ui->m_pPacketView->currentIndex().row(), 0);
+  EXPECT_EQ(ui->m_pPacketView->model()->rowCount(), results.packet_count);
+
+  int errors = 0, warnings = 0;
+  for (const EthExpertItem& item : results.expert_items) {
+    errors += item.severity == "Error";
+    warnings += item.severity == "Warning";
+  }
+  const QString summary =
+      QStringLiteral(
+          "Packets: %1 \u00B7 Displayed: %1 (100.0%) \u00B7 Duration: %2 \u00B7 Expert: %3 error(s), "
+          "%4 warning(s)")
+          .arg(results.packet_count)
+          .arg(FormatDurationUnits(uint64_t(results.last_time_ps - results.first_time_ps)))
+          .arg(errors)
+          .arg(warnings);
+  EXPECT_EQ(ui->m_pInfoLabel->text(), summary);
+  EXPECT_EQ(ui->m_pNavTree->topLevelItem(0)->text(0),
+            QStringLiteral("Packets (%1)").arg(results.packet_count));
+  EXPECT_EQ(ui->m_pNavTree->topLevelItem(1)->text(0), "Statistics");
+
+  int ipv4 = 0;
+  for (const EthConversation& c : results.conversations) ipv4 += c.type == "IPv4";
+  EXPECT_GT(ipv4, 0);
+  EXPECT_EQ(ui->m_pConvTabs->tabText(1), QStringLiteral("IPv4 (%1)").arg(ipv4));
+
+  // The packet list's "No." and "Time" columns, and a double-click to the page.
+  QTableView* packets = ui->m_pPacketView;
+  EXPECT_EQ(Cell(packets, 0, 0), QString::number(results.packet_rows[0].row));
+  EXPECT_EQ(Cell(packets, 0, 1), "0.000000");
+  int shown = 0;
+  window->SetShowFrameHandler([&shown](int frame) { shown = frame; });
+  const QModelIndex third = packets->model()->index(2, 0);
+  packets->scrollTo(third);
+  QTest::mouseClick(packets->viewport(), Qt::LeftButton, {}, packets->visualRect(third).center());
+  QTest::mouseDClick(packets->viewport(), Qt::LeftButton, {}, packets->visualRect(third).center());
+  EXPECT_EQ(shown, results.packet_rows[2].row);
+
+  // The statistics filter leaves the packet list alone and the I/O graph has
+  // one value per 100 ms.
+  ui->m_pFilterEdit->setText(QStringLiteral("no such text"));
+  EXPECT_EQ(ui->m_pConvIp4View->model()->rowCount(), 0);
+  EXPECT_EQ(packets->model()->rowCount(), results.packet_count);
+  const int intervals = int((results.last_time_ps - results.first_time_ps) / 100000000000ll) + 1;
+  EXPECT_EQ(ui->m_pIoGraph->Values().size(), intervals);
+}
+
+// The tables' per-direction packets and bytes equal tshark's statistics.
+TEST_F(EthernetReportDlgTest, ConversationAndEndpointTablesAreTsharks) {
+  Source source;
+  source.packets = PacketsOf(Generate("--conversations", 600, 154));
+  std::unique_ptr<EthernetReportDlg> window(OpenAndAnalyse(source));
+  EthernetReportForm* ui = window->Form();
+  const struct {
+    const char* theirs;
+    QTableView* conv;
+    QTableView* endpoints;
+    bool ports;
+  } families[] = {{"eth", ui->m_pConvEthView, ui->m_pEpEthView, false},
+                  {"ip", ui->m_pConvIp4View, ui->m_pEpIp4View, false},
+                  {"ipv6", ui->m_pConvIp6View, ui->m_pEpIp6View, false},
+                  {"tcp", ui->m_pConvTcpView, ui->m_pEpTcpView, true},
+                  {"udp", ui->m_pConvUdpView, ui->m_pEpUdpView, true}};
+  const auto normal = [](QString address) {
+    address.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return address.replace(QLatin1Char('-'), QLatin1Char(':')).toLower();
+  };
+  static const QRegularExpression conv_row(
+      QStringLiteral("^(\\S+)\\s+<->\\s+(\\S+)\\s+(\\d+)\\s+(\\d+) bytes\\s+(\\d+)\\s+(\\d+) bytes"));
+  for (const auto& f : families) {
+    SCOPED_TRACE(f.theirs);
+    const int shift = f.ports ? 2 : 0;
+    // Conversations: (from, to) -> "packets/bytes".
+    std::map<std::pair<QString, QString>, QString> ours, theirs;
+    QTableView* view = f.conv;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+      const QString a = normal(f.ports ? Cell(view, r, 0) + ":" + Cell(view, r, 1) : Cell(view, r, 0));
+      const QString b = normal(f.ports ? Cell(view, r, 2) + ":" + Cell(view, r, 3) : Cell(view, r, 1));
+      ours[{a, b}] = Cell(view, r, 4 + shift) + "/" + Cell(view, r, 5 + shift);
+      ours[{b, a}] = Cell(view, r, 6 + shift) + "/" + Cell(view, r, 7 + shift);
+      EXPECT_EQ(Cell(view, r, 2 + shift).toLongLong(),
+                Cell(view, r, 4 + shift).toLongLong() + Cell(view, r, 6 + shift).toLongLong());
+    }
+    for (const QByteArray& line : Tshark({"-q", "-z", QStringLiteral("conv,") + f.theirs})) {
+      const QRegularExpressionMatch m = conv_row.match(QString::fromLatin1(line));
+      if (!m.hasMatch()) continue;
+      const QString a = normal(m.captured(1)), b = normal(m.captured(2));
+      theirs[{b, a}] = m.captured(3) + "/" + m.captured(4);
+      theirs[{a, b}] = m.captured(5) + "/" + m.captured(6);
+    }
+    EXPECT_GT(theirs.size(), 2u);
+    EXPECT_EQ(ours, theirs);
+
+    // Endpoints: address -> "packets bytes tx-packets tx-bytes rx-packets rx-bytes".
+    std::map<QString, QString> our_eps, their_eps;
+    view = f.endpoints;
+    const int first = f.ports ? 2 : 1;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+      const QString address = normal(f.ports ? Cell(view, r, 0) + ":" + Cell(view, r, 1) : Cell(view, r, 0));
+      QStringList numbers;
+      for (int c = first; c < first + 6; ++c) numbers << Cell(view, r, c);
+      our_eps[address] = numbers.join(' ');
+    }
+    for (const QByteArray& line : Tshark({"-q", "-z", QStringLiteral("endpoints,") + f.theirs})) {
+      const QStringList tokens = QString::fromLatin1(line).simplified().split(' ');
+      if (tokens.size() != (f.ports ? 8 : 7)) continue;
+      bool ok = false;
+      tokens.last().toLongLong(&ok);
+      if (!ok) continue;
+      const QString address = normal(f.ports ? tokens[0] + ":" + tokens[1] : tokens[0]);
+      their_eps[address] = tokens.mid(f.ports ? 2 : 1).join(' ');
+    }
+    EXPECT_GT(their_eps.size(), 2u);
+    EXPECT_EQ(our_eps, their_eps);
+  }
+}
+
+// Hand-built results through the report session: cells at their edges.
+TEST_F(EthernetReportDlgTest, HandBuiltResultsAtTheEdges) {
+  EthRptSession session;
+  session.key = QStringLiteral("k");
+  EthRptResults& r = session.results;
+  r.packet_count = 3;
+  r.first_time_ps = 1000;
+  r.last_time_ps = 5000;
+  for (int i = 0; i < 3; ++i) {
+    EthPacketRow row;
+    row.row = i == 2 ? 7 : 7 + i;  // frames 7, 8 and 7 again
+    row.time_ps = 1000 + i * 1000;
+    row.protocol = QStringLiteral("TCP");
+    r.packet_rows.append(row);
+  }
+  EthConversation same_time;
+  same_time.type = QStringLiteral("TCP");
+  same_time.address_a = QStringLiteral("10.0.0.1");  // no port
+  same_time.address_b = QStringLiteral("[fe80::1]:80");
+  same_time.bytes_a_to_b = 100;
+  same_time.first_time_ps = same_time.last_time_ps = 2000;
+  EthConversation rated = same_time;
+  rated.address_a = QStringLiteral("10.0.0.2:9");
+  rated.last_time_ps = 2000 + 1000000000000ll;  // one second
+  EthConversation other = same_time;
+  other.type = QStringLiteral("tcp");  // not a family of the tabs
+  r.conversations = {same_time, rated, other};
+  EthEndpoint ep;
+  ep.type = QStringLiteral("TCP");
+  ep.address = QStringLiteral("[fe80::1]:80");
+  ep.first_row = 0;
+  r.endpoints = {ep};
+
+  EthernetReportDlg window([](EthernetReportPacketList&, const EthernetReportDlg::ProgressFunction&) {});
+  window.AttachSession(&session, [] { return QStringLiteral("k"); });
+  EthernetReportForm* ui = window.Form();
+  EXPECT_FALSE(window.IsAnalysing());
+  EXPECT_TRUE(ui->m_pInfoLabel->text().endsWith(
+      " \u00B7 Kept from the last analysis -- click \"Analysis\" to read the report again"));
+  EXPECT_EQ(window.FrameIndex().value(7), 2);  // the later summary wins
+  EXPECT_EQ(ui->m_pConvTabs->tabText(3), "TCP (2)");
+
+  QTableView* tcp = ui->m_pConvTcpView;
+  auto* proxy = qobject_cast<EthernetReportFilterProxy*>(tcp->model());
+  proxy->sort(-1);
+  EXPECT_EQ(Cell(tcp, 0, 0), "10.0.0.1");
+  EXPECT_EQ(Cell(tcp, 0, 1), "");
+  EXPECT_EQ(tcp->model()->index(0, 1).data(Qt::UserRole).toLongLong(), 0);
+  EXPECT_EQ(Cell(tcp, 0, 2), "fe80::1");
+  EXPECT_EQ(Cell(tcp, 0, 3), "80");
+  EXPECT_EQ(Cell(tcp, 0, 12), "");
+  EXPECT_EQ(tcp->model()->index(0, 12).data(Qt::UserRole).toDouble(), -1.0);
+  EXPECT_EQ(Cell(tcp, 1, 12), "800");
+  EXPECT_EQ(tcp->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Packets A \u2192 B"));
+  proxy->sort(12, Qt::DescendingOrder);
+  EXPECT_EQ(Cell(tcp, 1, 12), "");
+
+  QTableView* eps = ui->m_pEpTcpView;
+  EXPECT_EQ(Cell(eps, 0, 0), "fe80::1");
+  EXPECT_EQ(Cell(eps, 0, 1), "80");
+  EXPECT_EQ(Cell(eps, 0, 8), "");
+  EXPECT_EQ(eps->model()->index(0, 8).data(Qt::UserRole).toLongLong(), -1);
+}
+
+TEST_F(EthernetReportDlgTest, NoFramesLeavesTheBaseTexts) {
+  Source source;
+  std::unique_ptr<EthernetReportDlg> window(OpenAndAnalyse(source));
+  EthernetReportForm* ui = window->Form();
+  EXPECT_EQ(ui->m_pInfoLabel->text(), "No packets were analysed.");
+  EXPECT_FALSE(ui->m_pExportBtn->isEnabled());
+  EXPECT_FALSE(ui->m_pPacketView->currentIndex().isValid());
+  for (QTreeWidgetItemIterator it(ui->m_pNavTree); *it; ++it)
+    EXPECT_EQ((*it)->text(0), (*it)->data(0, Qt::UserRole + 1).toString());
+  EXPECT_EQ(ui->m_pConvTabs->tabText(0), "Ethernet (0)");
+}
+
+TEST_F(EthernetReportDlgTest, SessionReuseAndTheKeepFolder) {
+  Source source;
+  source.packets = PacketsOf(Generate("--conversations", 200, 21));
+  EthRptSession session;
+  const QString key = QStringLiteral("0|0|%1|1|2|page").arg(source.packets.size());
+  std::unique_ptr<EthernetReportDlg> first(OpenAndAnalyse(source, &session, key));
+  const int32_t count = first->Results().packet_count;
+  EXPECT_EQ(session.key, key);
+  EXPECT_EQ(session.results.packet_count, count);
+  // The packets are kept after the job has finished.
+  ASSERT_TRUE(WaitFor([&] { return ReadPacketStoreKey(kept_.path()) == key; }));
+  first.reset();
+
+  // Same key: the session's results at once, no job and no collection.
+  EthernetReportDlg again(source.Callable());
+  again.SetKeptFolder(kept_.path());
+  again.AttachSession(&session, [key] { return key; });
+  EXPECT_FALSE(again.IsAnalysing());
+  EXPECT_EQ(again.Results().packet_count, count);
+  EXPECT_EQ(source.calls, 1);
+  EXPECT_TRUE(again.Form()->m_pInfoLabel->text().endsWith(
+      " \u00B7 Kept from the last analysis -- click \"Analysis\" to read the report again"));
+
+  // A fresh session (the report changed and came back): read from the folder.
+  EthRptSession fresh;
+  EthernetReportDlg read(source.Callable());
+  read.SetKeptFolder(kept_.path());
+  read.AttachSession(&fresh, [key] { return key; });
+  EXPECT_TRUE(read.IsAnalysing());
+  EXPECT_FALSE(read.Form()->m_pAnalyzeBtn->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return !read.IsAnalysing(); }));
+  EXPECT_EQ(read.Results().packet_count, count);
+  EXPECT_EQ(source.calls, 1);
+  EXPECT_TRUE(read.Form()->m_pInfoLabel->text().startsWith("Packets: "));
+  EXPECT_TRUE(read.Form()->m_pInfoLabel->text().endsWith(" \u00B7 Analysed from the packets kept in " +
+                                                         QDir::toNativeSeparators(kept_.path())));
+  EXPECT_EQ(fresh.key, key);
+
+  // Another key: the session's analysis is discarded, nothing is read.
+  EthernetReportDlg other(source.Callable());
+  other.SetKeptFolder(kept_.path());
+  other.AttachSession(&fresh, [] { return QStringLiteral("another"); });
+  EXPECT_FALSE(other.IsAnalysing());
+  EXPECT_TRUE(fresh.key.isEmpty());
+  EXPECT_EQ(other.Results().packet_count, 0);
+}
+
+TEST_F(EthernetReportDlgTest, UnreadableKeepFolder) {
+  const QString key = QStringLiteral("0|0|5|1|2|page");
+  // A kept store whose part files were cut short.
+  EthernetReportPacketList packets(5);
+  for (int i = 0; i < 5; ++i) packets[i].row = i + 1;
+  ASSERT_TRUE(SaveKeptPackets(kept_.path(), key, packets, nullptr));
+  ASSERT_EQ(ReadPacketStoreKey(kept_.path()), key);
+  int cut = 0;
+  for (const QFileInfo& part : QDir(kept_.path()).entryInfoList(QDir::Files)) {
+    if (part.fileName() == QLatin1String("index.json")) continue;
+    QFile file(part.filePath());
+    ASSERT_TRUE(file.resize(part.size() / 2));
+    ++cut;
+  }
+  ASSERT_GT(cut, 0);
+
+  EthRptSession session;
+  EthernetReportDlg window([](EthernetReportPacketList&, const EthernetReportDlg::ProgressFunction&) {});
+  window.SetKeptFolder(kept_.path());
+  window.AttachSession(&session, [key] { return key; });
+  ASSERT_TRUE(window.IsAnalysing());
+  ASSERT_TRUE(WaitFor([&] { return !window.IsAnalysing(); }));
+  EXPECT_EQ(window.Form()->m_pInfoLabel->text(),
+            "The packets kept in " + QDir::toNativeSeparators(kept_.path()) +
+                " could not be read -- click \"Analysis\" to read the report.");
+  EXPECT_TRUE(session.key.isEmpty());
+  EXPECT_TRUE(session.packets.isEmpty());
+  EXPECT_TRUE(window.Form()->m_pAnalyzeBtn->isEnabled());
+}
+
+TEST_F(EthernetReportDlgTest, TwoQuickClicksStartOneJob) {
+  Source source;
+  source.packets = PacketsOf(Generate("--conversations", 100, 5));
+  EthernetReportDlg window(source.Callable());
+  window.show();
+  window.OnAnalyzeClicked();
+  window.OnAnalyzeClicked();
+  EXPECT_EQ(source.calls, 1);
+  ASSERT_TRUE(WaitFor([&] { return !window.IsAnalysing(); }));
+  EXPECT_EQ(window.Results().packet_count, source.packets.size());
+}
+
+TEST_F(EthernetReportDlgTest, ClosingDuringTheCollectionDefersTheDeletion) {
+  Source source;
+  source.packets = PacketsOf(Generate("--conversations", 200, 8));
+  auto* window = new EthernetReportDlg(source.Callable());
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<EthernetReportDlg> guard(window);
+  source.window = window;
+  bool still_there = false;
+  source.during = [&] {
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    still_there = !guard.isNull();
+  };
+  window->show();
+  window->OnAnalyzeClicked();
+  EXPECT_TRUE(still_there);
+  ASSERT_TRUE(WaitForDeletion(guard));
+
+  // The page going away under the collection deletes the window at once.
+  source.window = nullptr;
+  window = new EthernetReportDlg(source.Callable());
+  guard = window;
+  source.during = [&] { delete window; };
+  window->show();
+  window->OnAnalyzeClicked();
+  EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(EthernetReportDlgTest, ClosingDuringTheAnalysisReturnsAtOnce) {
+  Source source;
+  const EthernetReportPacketList once = PacketsOf(Generate("--conversations", 400, 9));
+  for (int copy = 0; copy < 40; ++copy) source.packets += once;
+  auto* window = new EthernetReportDlg(source.Callable());
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<EthernetReportDlg> guard(window);
+  window->SetKeptFolder(kept_.path());
+  window->AttachSession(nullptr, {});
+  window->show();
+  window->OnAnalyzeClicked();
+  ASSERT_TRUE(window->IsAnalysing());
+  window->close();
+  ASSERT_TRUE(WaitForDeletion(guard));
+  // Nothing was kept: the job saw the cancel.
+  EXPECT_TRUE(ReadPacketStoreKey(kept_.path()).isEmpty());
+}
+
+}  // namespace
