@@ -3,13 +3,19 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QStringList>
 
+#include "ethernet/analysis/EthRptSession.h"
+#include "ethernet/dissect/EthernetReportPacket.h"
 #include "pages/VirtualSubWindow.h"
+
+#include <functional>
 
 class QLabel;
 class QStandardItemModel;
 class QTableView;
+class EthernetReportDlg;
 
 // The protocol-analyzer page in its least form (kind 2, or 3 for a
 // ziziderov page): the selected protocol with its parameter record and two
@@ -47,8 +53,19 @@ class PASubWindow : public VirtualSubWindow {
 
   QByteArray ProtocolContext;
 
+  // The Ethernet frames of the main report list for the Ethernet report: a
+  // row gives a frame when the cells (1, 2, 3, 4) or (0, 1, 2, 7) hold
+  // destination, source, EtherType and hexadecimal payload; frames are
+  // numbered by their row.
+  void CollectReportPackets(EthernetReportPacketList& out, const std::function<void(int, int)>& progress);
+  // "list|second|count|first|last|page file"; empty without rows.
+  QString ReportDataKey() const;
+  EthernetReportDlg* EthernetReport() const;
+
  public slots:
   void SetModel();
+  // Opens the page's Ethernet report window, or raises the open one.
+  void onEthernetReport();
 
  private:
   bool WriteBody(zQDataStream* stream, bool withRecords, int first, int last);
@@ -62,4 +79,6 @@ class PASubWindow : public VirtualSubWindow {
   QStandardItemModel* model_;
   QTableView* table_;
   QLabel* info_;
+  EthRptSession ethSession_;
+  QPointer<EthernetReportDlg> ethReport_;
 };
