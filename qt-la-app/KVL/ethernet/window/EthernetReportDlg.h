@@ -87,6 +87,8 @@ class EthernetReportDlg : public QDialog {
   void ShowPage(QWidget* page);
   void GoToPacket(int frame);
   void ReleaseCurrentData();
+  QList<QTableView*> ExportableViews(QWidget* page) const;
+  bool WriteExport(QIODevice* file, QWidget* page);
   void SetInfoText(const QString& text);
 
   EthernetReportForm* m_ui = nullptr;

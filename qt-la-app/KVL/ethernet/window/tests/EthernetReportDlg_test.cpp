@@ -3,6 +3,7 @@
 // conversation and endpoint tables beside tshark's statistics.
 
 #include "ethernet/window/EthernetReportDlg.h"
+#include "ModalDriver.h"
 #include "TempDir.h"
 #include "WaitFor.h"
 #include "ethernet/analysis/EthRptSession.h"
@@ -14,11 +15,18 @@
 #include "ethernet/window/EthernetReportForm.h"
 #include "ethernet/window/EthernetReportTableModel.h"
 
+#include <sys/resource.h>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +36,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -473,6 +482,231 @@ TEST_F(EthernetReportDlgTest, ClosingDuringTheAnalysisReturnsAtOnce) {
   ASSERT_TRUE(WaitForDeletion(guard));
   // Nothing was kept: the job saw the cancel.
   EXPECT_TRUE(ReadPacketStoreKey(kept_.path()).isEmpty());
+}
+
+// Frame numbers tshark selects with a display filter.
+QList<int> TsharkFrames(const QString& pcap, const QString& filter) {
+  QByteArray out;
+  QString error;
+  EXPECT_TRUE(ethtest::RunProgram(ethtest::Tshark(),
+                                  {"-r", pcap, "-n", "-Y", filter, "-T", "fields", "-e", "frame.number"},
+                                  &out, &error))
+      << error.toStdString();
+  QList<int> frames;
+  for (const QByteArray& line : out.split('\n'))
+    if (!line.trimmed().isEmpty()) frames << line.trimmed().toInt();
+  return frames;
+}
+
+QList<int> ShownFrames(QTableView* view) {
+  QList<int> frames;
+  for (int r = 0; r < view->model()->rowCount(); ++r) frames << view->model()->index(r, 0).data().toInt();
+  std::sort(frames.begin(), frames.end());
+  return frames;
+}
+
+TEST_F(EthernetReportDlgTest, PacketFilterExpressionsAndTextSearch) {
+  Source source;
+  source.packets = PacketsOf(Generate("--conversations", 300, 31));
+  std::unique_ptr<EthernetReportDlg> window(OpenAndAnalyse(source));
+  EthernetReportForm* ui = window->Form();
+  QTableView* view = ui->m_pPacketView;
+  const QColor base = ui->m_pPacketFilterEdit->palette().color(QPalette::Base);
+  const auto apply = [&](const QString& text) {
+    ui->m_pPacketFilterEdit->setText(text);
+    QTest::mouseClick(ui->m_pPacketFilterApplyBtn, Qt::LeftButton);
+  };
+
+  for (const char* filter : {"eth.type == 0x0800", "ip.src == 192.168.1.5", "tcp", "udp", "arp", "ipv6"}) {
+    SCOPED_TRACE(filter);
+    apply(QString::fromLatin1(filter));
+    EXPECT_EQ(ui->m_pPacketFilterStatus->text(), "Filter expression");
+    EXPECT_EQ(ui->m_pPacketFilterEdit->palette().color(QPalette::Base), QColor(175, 255, 175));
+    const QList<int> theirs = TsharkFrames(Pcap(), QString::fromLatin1(filter));
+    EXPECT_FALSE(theirs.isEmpty());
+    EXPECT_EQ(ShownFrames(view), theirs);
+  }
+  EXPECT_TRUE(
+      ui->m_pInfoLabel->text().contains(QStringLiteral("Displayed: %1 (").arg(view->model()->rowCount())));
+
+  // Not an expression: a search in info, protocol, addresses and path.
+  apply(QStringLiteral("Address RESOLUTION"));
+  EXPECT_EQ(ui->m_pPacketFilterStatus->text(), "Text search");
+  EXPECT_TRUE(ui->m_pPacketFilterStatus->toolTip().startsWith("Not a filter expression: "));
+  EXPECT_EQ(ui->m_pPacketFilterEdit->palette().color(QPalette::Base), QColor(255, 255, 175));
+  EXPECT_EQ(ShownFrames(view), TsharkFrames(Pcap(), "arp"));
+
+  // A jump to a packet the filter hides clears the filter.
+  const int hidden = TsharkFrames(Pcap(), "tcp").first();
+  int shown_on_page = 0;
+  window->SetShowFrameHandler([&](int frame) { shown_on_page = frame; });
+  ui->m_pNavTree->setCurrentItem(ui->m_pNavTree->topLevelItem(1)->child(2));  // Conversations
+  EXPECT_EQ(ui->m_pStack->currentWidget(), ui->m_pConvPage);
+  QTableView* tcp = ui->m_pConvTcpView;
+  ui->m_pConvTabs->setCurrentIndex(3);
+  int row = -1;
+  for (int r = 0; r < tcp->model()->rowCount() && row < 0; ++r)
+    if (qobject_cast<EthernetReportFilterProxy*>(tcp->model())
+            ->mapToSource(tcp->model()->index(r, 0))
+            .row() >= 0)
+      row = r;
+  ASSERT_GE(row, 0);
+  const EthRptViewEntry* entry = window->FindViewEntry(tcp);
+  const int first_row =
+      entry->model->PacketOfRow(entry->proxy->mapToSource(tcp->model()->index(row, 0)).row());
+  apply(QStringLiteral("arp"));
+  const QRect cell = tcp->visualRect(tcp->model()->index(row, 0));
+  QTest::mouseClick(tcp->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(tcp->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(shown_on_page, first_row);
+  EXPECT_EQ(ui->m_pStack->currentWidget(), ui->m_pPacketsPage);
+  EXPECT_EQ(ui->m_pPacketFilterEdit->text(), "");
+  EXPECT_EQ(view->model()->rowCount(), window->Results().packet_count);
+  EXPECT_EQ(view->currentIndex().data().toInt(), first_row);
+  (void)hidden;
+
+  apply(QStringLiteral("  "));
+  EXPECT_EQ(ui->m_pPacketFilterStatus->text(), "");
+  EXPECT_EQ(ui->m_pPacketFilterEdit->palette().color(QPalette::Base), base);
+
+  // A group item opens its first child's page.
+  ui->m_pNavTree->setCurrentItem(ui->m_pNavTree->topLevelItem(2));
+  EXPECT_EQ(ui->m_pStack->currentWidget(), ui->m_pExpertPage);
+}
+
+// Reads a CSV export back with Python's csv module: one JSON list per file.
+QJsonArray ReadCsv(const QString& path) {
+  QByteArray out;
+  QString error;
+  EXPECT_TRUE(ethtest::RunProgram("python3",
+                                  {"-c",
+                                   "import csv,json,sys\n"
+                                   "raw=open(sys.argv[1],'rb').read()\n"
+                                   "assert raw.startswith(b'\\xef\\xbb\\xbf'), 'no BOM'\n"
+                                   "body=raw[3:].decode('utf-8')\n"
+                                   "assert body.endswith('\\r\\n'), 'not CRLF'\nimport io\n"
+                                   "print(json.dumps(list(csv.reader(io.StringIO(body, newline='')))))",
+                                   path},
+                                  &out, &error))
+      << error.toStdString();
+  return QJsonDocument::fromJson(out).array();
+}
+
+bool ExportTo(EthernetReportDlg* window, const QString& path) {
+  WhenModalShown([path](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) return modal->close();
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    return true;
+  });
+  QTest::mouseClick(window->Form()->m_pExportBtn, Qt::LeftButton);
+  return QFile::exists(path);
+}
+
+TEST_F(EthernetReportDlgTest, CsvExportOfThePageOnScreen) {
+  EthRptSession session;
+  session.key = QStringLiteral("k");
+  EthRptResults& r = session.results;
+  r.packet_count = 2;
+  r.first_time_ps = 0;
+  r.last_time_ps = 2700000000000ll;
+  EthPacketRow a, b;
+  a.row = 1;
+  a.time_ps = 200000000000ll;
+  a.length = 60;
+  a.info = QStringLiteral("=1+1");
+  a.protocol = QStringLiteral("UDP");
+  b.row = 2;
+  b.time_ps = 2700000000000ll;
+  b.length = 70;
+  b.info = QStringLiteral("say \"hi\", then\nbye");
+  b.source = QStringLiteral("-12.5");
+  r.packet_rows = {a, b};
+  EthConversation c;
+  c.type = QStringLiteral("UDP");
+  c.address_a = QStringLiteral("10.0.0.1:5");
+  c.address_b = QStringLiteral("10.0.0.2:6");
+  EthConversation e = c;
+  e.type = QStringLiteral("Ethernet");
+  r.conversations = {c, e};
+
+  EthernetReportDlg window([](EthernetReportPacketList&, const EthernetReportDlg::ProgressFunction&) {});
+  window.AttachSession(&session, [] { return QStringLiteral("k"); });
+  window.show();
+  EthernetReportForm* ui = window.Form();
+  ASSERT_TRUE(ui->m_pExportBtn->isEnabled());
+
+  // The packet list: quotes, commas and line breaks round-trip; a formula from
+  // the wire is neutralised, a plain number is not.
+  const QString packets = dir_.file("packets.csv");
+  ASSERT_TRUE(ExportTo(&window, packets));
+  const QJsonArray rows = ReadCsv(packets);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].toArray()[0].toString(), "No.");
+  EXPECT_EQ(rows[1].toArray()[6].toString(), "'=1+1");
+  EXPECT_EQ(rows[2].toArray()[6].toString(), "say \"hi\", then\nbye");
+  EXPECT_EQ(rows[2].toArray()[2].toString(), "-12.5");
+
+  // Conversations: only the visible tab's table.
+  ui->m_pNavTree->setCurrentItem(ui->m_pNavTree->topLevelItem(1)->child(2));
+  ui->m_pConvTabs->setCurrentIndex(4);
+  const QString conv = dir_.file("conv.csv");
+  ASSERT_TRUE(ExportTo(&window, conv));
+  const QJsonArray conv_rows = ReadCsv(conv);
+  ASSERT_EQ(conv_rows.size(), 2);
+  EXPECT_EQ(conv_rows[0].toArray()[1].toString(), "Port A");
+  EXPECT_EQ(conv_rows[1].toArray()[1].toString(), "5");
+
+  // The I/O page at 1 s: buckets that hold packets only.
+  ui->m_pNavTree->setCurrentItem(ui->m_pNavTree->topLevelItem(1)->child(4));
+  ui->m_pIoIntervalCombo->setCurrentIndex(3);
+  const QString io = dir_.file("io.csv");
+  ASSERT_TRUE(ExportTo(&window, io));
+  QFile file(io);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(),
+            QByteArray("\xEF\xBB\xBF\"Interval start (s)\",\"Packets\"\r\n0.000000,1\r\n2.000000,1\r\n"));
+
+  // Cancel writes nothing and says nothing.
+  WhenModalShown([](QWidget* modal) { modal->close(); });
+  QTest::mouseClick(ui->m_pExportBtn, Qt::LeftButton);
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*.csv"}).size(), 3);
+
+  // An unwritable path and a full disk warn "Cannot write".
+  for (const bool full_disk : {false, true}) {
+    SCOPED_TRACE(full_disk);
+    const QString path = full_disk ? dir_.file("full.csv") : QStringLiteral("/nonexistent-folder/x.csv");
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    if (full_disk) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit small = old;
+      small.rlim_cur = 10;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    QString warning;
+    // The file dialog is answered first, then the warning box.
+    std::function<void(QWidget*)> on_warning = [&warning](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        warning = box->text();
+        box->accept();
+      }
+    };
+    WhenModalShown([path, on_warning](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) return;
+      dialog->selectFile(path);
+      WhenModalShown(on_warning);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(ui->m_pExportBtn, Qt::LeftButton);
+    if (full_disk) setrlimit(RLIMIT_FSIZE, &old);
+    // The dialog may hand back the path resolved against its own folder.
+    EXPECT_TRUE(warning.startsWith("Cannot write ") && warning.endsWith(QFileInfo(path).fileName()))
+        << warning.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+  }
 }
 
 }  // namespace
