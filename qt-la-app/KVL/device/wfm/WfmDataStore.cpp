@@ -53,14 +53,15 @@ void WfmDataStore::Clear() {
   lastTimeStamp = kNoTimeStamp;
 }
 
-void WfmDataStore::RemoveItemFromHead(qint64 count, const quint64* replacementTimeStamp) {
+quint64 WfmDataStore::RemoveItemFromHead(qint64 count, const quint64* replacementTimeStamp) {
   QWriteLocker locker(&lock);
-  if (!timeStamps || count <= 0) return;
+  if (!timeStamps) return kNoTimeStamp;
+  if (count <= 0) return timeStamps->count() > 0 ? *timeStamps->at(0) : kNoTimeStamp;
   if (count >= timeStamps->count()) {
     timeStamps->Clear();
     samples->Clear();
     lastTimeStamp = kNoTimeStamp;
-    return;
+    return kNoTimeStamp;
   }
   // The lists drop at most an int's worth of elements per call.
   for (qint64 left = count; left > 0;) {
@@ -72,6 +73,7 @@ void WfmDataStore::RemoveItemFromHead(qint64 count, const quint64* replacementTi
   if (replacementTimeStamp && (timeStamps->count() < 2 || *replacementTimeStamp < *timeStamps->at(1))) {
     *timeStamps->at(0) = *replacementTimeStamp;
   }
+  return *timeStamps->at(0);
 }
 
 int WfmDataStore::RoundedSampleBits(int bits) {
