@@ -175,7 +175,9 @@ void LiveModeThreadHelper::RunDecoderTask(int index, bool report) {
 void LiveModeThreadHelper::ReadLoop() {
   readerIdle_ = false;
   qint64 lastData = 0;
-  while (stop_.load() == 0) {
+  // A drain converts what was read: a device that keeps sending would
+  // otherwise keep the ring from ever running empty.
+  while (stop_.load() == 0 && drain_.load() == 0) {
     uchar* block = ring_->GetWriteBuffer();
     const bool got = source_->ReadLiveBlock(block);
     const qint64 now = NowMs();
@@ -192,6 +194,7 @@ void LiveModeThreadHelper::ReadLoop() {
       if (now - lastData > kIdleMs) readerIdle_ = true;
     }
   }
+  readerIdle_ = true;
 }
 
 bool LiveModeThreadHelper::AcquireAllPermits() {
@@ -222,6 +225,14 @@ qint64 LiveModeThreadHelper::GetDelWfmCount(const TrWaveConverterLive* converter
   const qint64 limit = settings_.memoryBytes;
   if (limit <= 0 || total <= limit) return 0;
   return (total - limit + recordStride_ - 1) / recordStride_;
+}
+
+void LiveModeThreadHelper::TrimToMemoryDepth(qint64 deleteCount) {
+  if (deleteCount <= 0) return;
+  const quint64 first = store_->RemoveItemFromHead(deleteCount);
+  if (view_) view_->OnLiveRecordsRemoved(deleteCount);
+  const QList<LiveDecoder*> decoders = decoders_;
+  for (LiveDecoder* d : decoders) d->TrimLiveResults(qint64(first));
 }
 
 void LiveModeThreadHelper::KeepFwInfo() {
@@ -312,8 +323,10 @@ void LiveModeThreadHelper::FlushConverter(TrWaveConverterLive* converter) {
     carry_.clear();
   }
   converter->FlushLastSample();
+  const qint64 deleteCount = GetDelWfmCount(converter);
   if (stop_.load() != 0 || !AcquireAllPermits()) return;
   converter->AppendBufferToWfmList(store_, view_);
+  TrimToMemoryDepth(deleteCount);
   qint64 n2;
   {
     QReadLocker locker(&store_->lock);
@@ -340,6 +353,7 @@ void LiveModeThreadHelper::ConvertLoop() {
     converter = std::make_unique<LANonTrWaveConverterLive>(settings_.channels, qint64(rate),
                                                            settings_.highRate, settings_.stateMode, store_);
   }
+  if (logSink_) converter->SetLogSink(logSink_);
   recordStride_ = qint64(store_->recordBytes) + 8;
   if (view_) view_->ResetLiveSummaries(store_->channelBits, store_->recordBytes);
 
@@ -378,12 +392,7 @@ void LiveModeThreadHelper::ConvertLoop() {
       }
     }
     converter->AppendBufferToWfmList(store_, view_);
-    if (deleteCount > 0) {
-      const quint64 first = store_->RemoveItemFromHead(deleteCount);
-      if (view_) view_->OnLiveRecordsRemoved(deleteCount);
-      const QList<LiveDecoder*> decoders = decoders_;
-      for (LiveDecoder* d : decoders) d->TrimLiveResults(qint64(first));
-    }
+    TrimToMemoryDepth(deleteCount);
     qint64 n2;
     {
       QReadLocker locker(&store_->lock);

@@ -69,6 +69,8 @@ class LiveModeThreadHelper : public QObject {
   bool IsDeviceFinished() const;
   double GetBufferUsage() const;
   QString LastError() const { return lastError_; }
+  // Where the converters' once-only log lines go (the program log by default).
+  void SetLogSink(std::function<void(const QByteArray&)> sink) { logSink_ = std::move(sink); }
 
   // How far the newest stored record is behind the wall clock (ms).
   qint64 Lag() const { return lag_.load(); }
@@ -96,6 +98,8 @@ class LiveModeThreadHelper : public QObject {
   qint64 GetDelWfmCount(const TrWaveConverterLive* converter) const;
   void SplitBlock(TrWaveConverterLive* converter, const uchar* p, qint64 n);
   void KeepFwInfo();
+  // Removes the oldest records beyond the memory depth (all permits held).
+  void TrimToMemoryDepth(qint64 deleteCount);
   void RunTask(std::atomic<int>* counter, std::function<void()> body);
 
   std::atomic<bool> readerIdle_{false};
@@ -133,4 +137,5 @@ class LiveModeThreadHelper : public QObject {
   std::atomic<qint64> lag_{0};
   qint64 recordStride_ = 16;
   QString lastError_;
+  std::function<void(const QByteArray&)> logSink_;
 };
