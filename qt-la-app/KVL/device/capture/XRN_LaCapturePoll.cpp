@@ -2,10 +2,10 @@
 // hand-over to the waveform conversion.
 #include <cstring>
 
-#include "core/EnvSettings.h"
-#include "core/TriggerClockRate.h"
 #include "device/DeviceApi.h"
+#include "core/EnvSettings.h"
 #include "device/capture/LaCapturePage.h"
+#include "core/TriggerClockRate.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "device/wfm/WfmDataStore.h"

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QFile>
 
-#include "ZqLARunCodes.h"
 #include "core/EnvSettings.h"
 #include "core/ProgramConfig.h"
 #include "core/TriggerClockRate.h"
 #include "core/WorkDirectories.h"
+#include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"

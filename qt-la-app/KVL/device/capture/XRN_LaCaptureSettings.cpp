@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "ZqLARunCodes.h"
-#include "core/TriggerClockRate.h"
-#include "core/ValueFormat.h"
-#include "core/logging/cSystemLog.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
+#include "core/TriggerClockRate.h"
+#include "core/ValueFormat.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "core/logging/cSystemLog.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "ZqLARunCodes.h"
-#include "core/TriggerClockRate.h"
-#include "core/WorkDirectories.h"
-#include "core/logging/cSystemLog.h"
-#include "core/pagefile/zQDataStream.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
+#include "core/TriggerClockRate.h"
+#include "core/WorkDirectories.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "core/logging/cSystemLog.h"
+#include "core/pagefile/zQDataStream.h"
 
 bool XRN_LaCapture::LoadCaptureFirmware(uint32_t slot, bool highRate, bool oc) {
   const bool ok = SelectDeviceProtocolOC(int(slot), uint32_t(settings_.firmwareModeId),

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "device/capture/tests/FakeDevice.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "device/capture/tests/FakeDevice.h"
 #include "device/wfm/WfmDataStore.h"
 
 // A page of a 64-channel analyzer (128 with eight PODs) whose firmware
