@@ -404,7 +404,9 @@ void LiveModeThreadHelper::ConvertLoop() {
   }
   stop_ = 1;
   ReleaseAllPermits(true);
-  while (decoderTasks_.load() > 0) {
+  // The page stops the device once it hears of the end: no read may still
+  // be under way then.
+  while (decoderTasks_.load() > 0 || readerTasks_.load() > 0) {
     {
       QMutexLocker locker(&mutex_);
       newData_.wakeAll();

@@ -98,6 +98,9 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
   connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  connect(area_, &WaveformArea::sig_LiveProgressUpdate, this, &LaSubWindow::on_LiveProgressUpdate);
+  connect(area_, &WaveformArea::sig_LiveThFinished, this, &LaSubWindow::on_LiveThFinished);
+  connect(area_, &WaveformArea::sig_SetLivePlay, this, &LaSubWindow::on_SetLivePlay);
   repeatGap_.setSingleShot(true);
   RefreshView();
 }
@@ -110,6 +113,8 @@ LaSubWindow::~LaSubWindow() {
   }
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
+  // The live run reads the controller's stream.
+  area_->EndLiveRun();
   if (capture_) {
     capture_->SetPageClosing(true);
     if (capture_->IsRunning()) capture_->AbortCapture(true);

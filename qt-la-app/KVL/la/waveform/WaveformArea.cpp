@@ -10,6 +10,7 @@
 #include "la/waveform/LogicRowPainter.h"
 #include "la/waveform/SampleSearch.h"
 #include "la/waveform/WaveformDecoder.h"
+#include "device/capture/LiveModeThreadHelper.h"
 #include "la/waveform/WaveformLiveWorker.h"
 #include "la/waveform/WaveformPageLink.h"
 #include "la/waveform/WaveformPalette.h"
@@ -94,6 +95,7 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
     m_pLivePlayBtn->setIconSize(QSize(96, 32));
     m_pLivePlayBtn->setFixedSize(96, 32);
     m_pLivePlayBtn->hide();
+    connect(m_pLivePlayBtn, &QPushButton::clicked, this, &WaveformArea::onLivePlayBnClicked);
   }
   m_pNoteBtn = new QPushButton(this);
   m_pNoteBtn->setIcon(QIcon(":/icon/res/AddCmt_Text.png"));
@@ -143,6 +145,8 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
 }
 
 WaveformArea::~WaveformArea() {
+  // The live run writes into the store and the summaries: it ends first.
+  m_pLiveHelper.reset();
   m_DecodeProgressTimer.stop();
   for (int i = 0; i < kMaxLabels; ++i) {
     if (m_Rows.decoders[i]) {
@@ -278,11 +282,6 @@ void WaveformArea::OnCaptureStored() {
   update();
 }
 
-void WaveformArea::UpdateLiveCounts() {
-  m_i64LiveSampleCount = m_pWfmData->Count();
-  emit sig_LiveProgressUpdateSelf();
-}
-
 double WaveformArea::LiveBufferFillRatio() const {
   if (!m_pLiveWorker) return 100;
   if (!m_pLiveWorker->IsRunning()) return 0;
@@ -302,12 +301,6 @@ bool WaveformArea::LiveDataReady() const {
 }
 
 bool WaveformArea::LiveWorkerIdle() const { return !m_pLiveWorker || m_pLiveWorker->IsIdle(); }
-
-void WaveformArea::on_LiveProgressUpdate() {
-  m_fRedrawAll = true;
-  update();
-  emit sig_LiveProgressUpdate();
-}
 
 // ---- Label rows ----
 
