@@ -16,6 +16,12 @@ class SimBulkHandler {
  public:
   virtual ~SimBulkHandler() = default;
   virtual void onBulkOut(SimDevice& device, const uint8_t* data, size_t size) = 0;
+  // The host reads while nothing is queued: a streaming device queues what
+  // it has made since (called without the device's lock held).
+  virtual void onBulkInEmpty(SimDevice& device, size_t wanted) {
+    (void)device;
+    (void)wanted;
+  }
 };
 
 }  // namespace simanalyzer

@@ -350,6 +350,8 @@ int SimDevice::bulkRead(uint8_t* data, int length, int* transferred, uint32_t ti
   pollFaultFile();
   if (faults_.unplugged) return zqplatform::kUsbNoDevice;
   if (length < 0 || (length && !data)) return zqplatform::kUsbInvalidArgument;
+  if (handler_ && length > 0 && queuedInBytes() == 0 && !faults_.stallBulkIn)
+    handler_->onBulkInEmpty(*this, static_cast<size_t>(length));
   std::unique_lock<std::mutex> lock(mutex_);
   const uint64_t generation = abortGeneration_;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -14,8 +14,14 @@ struct SimFaults {
   std::atomic<bool> shortReads{false};    // bulk reads deliver half of what was asked
   std::atomic<bool> garbageReads{false};  // bulk reads deliver random bytes
   std::atomic<bool> failFpgaLoad{false};  // every FPGA image is refused
+  // Live streams: each information record 12 bytes late; a pause of 1.5 s
+  // every 5 s; a device buffer that fills within 5 s.
+  std::atomic<bool> liveLateRecord{false};
+  std::atomic<bool> liveStall{false};
+  std::atomic<bool> liveBufferFull{false};
 
-  // Sets the knob of that name (unplug, stall, short, garbage, fpga-fail);
+  // Sets the knob of that name (unplug, stall, short, garbage, fpga-fail,
+  // live-late, live-stall, live-full);
   // unknown names are ignored.
   void apply(const std::string& knob) {
     if (knob == "unplug")
@@ -28,6 +34,12 @@ struct SimFaults {
       garbageReads = true;
     else if (knob == "fpga-fail")
       failFpgaLoad = true;
+    else if (knob == "live-late")
+      liveLateRecord = true;
+    else if (knob == "live-stall")
+      liveStall = true;
+    else if (knob == "live-full")
+      liveBufferFull = true;
   }
 };
 
