@@ -1,7 +1,5 @@
 #include "device/capture/LiveBlockRing.h"
 
-#include <QMutexLocker>
-
 LiveBlockRing::LiveBlockRing(int blockCount, int blockBytes)
     : blockCount_(qMax(3, blockCount)), blockBytes_(qMax(1, blockBytes)) {
   blocks_.reserve(size_t(blockCount_));
@@ -10,12 +8,12 @@ LiveBlockRing::LiveBlockRing(int blockCount, int blockBytes)
 }
 
 uchar* LiveBlockRing::GetWriteBuffer() {
-  QMutexLocker locker(&mutex_);
+  std::lock_guard<std::mutex> locker(mutex_);
   return blocks_[size_t(write_)].get();
 }
 
 bool LiveBlockRing::Push(int bytes) {
-  QMutexLocker locker(&mutex_);
+  std::lock_guard<std::mutex> locker(mutex_);
   const int next = (write_ + 1) % blockCount_;
   const int after = (next + 1) % blockCount_;
   if (next == read_ || after == read_) return false;
@@ -25,26 +23,26 @@ bool LiveBlockRing::Push(int bytes) {
 }
 
 bool LiveBlockRing::HasNewItem() const {
-  QMutexLocker locker(&mutex_);
+  std::lock_guard<std::mutex> locker(mutex_);
   return write_ != read_;
 }
 
 uchar* LiveBlockRing::GetReadBuffer() {
-  QMutexLocker locker(&mutex_);
+  std::lock_guard<std::mutex> locker(mutex_);
   return blocks_[size_t(read_)].get();
 }
 
 int LiveBlockRing::GetReadSize() const {
-  QMutexLocker locker(&mutex_);
+  std::lock_guard<std::mutex> locker(mutex_);
   return sizes_[size_t(read_)];
 }
 
 void LiveBlockRing::Pop() {
-  QMutexLocker locker(&mutex_);
+  std::lock_guard<std::mutex> locker(mutex_);
   if (read_ != write_) read_ = (read_ + 1) % blockCount_;
 }
 
 int LiveBlockRing::Waiting() const {
-  QMutexLocker locker(&mutex_);
+  std::lock_guard<std::mutex> locker(mutex_);
   return (write_ - read_ + blockCount_) % blockCount_;
 }

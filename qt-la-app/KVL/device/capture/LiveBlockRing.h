@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QMutex>
 #include <QtGlobal>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The ring of device blocks between the live reader and the live converter:
@@ -39,5 +39,5 @@ class LiveBlockRing {
   std::vector<int> sizes_;
   int write_ = 0;
   int read_ = 0;
-  mutable QMutex mutex_;
+  mutable std::mutex mutex_;
 };

@@ -8,12 +8,12 @@
 #include "device/capture/LiveDecoder.h"
 #include "device/capture/XRNTrWaveConverterLive.h"
 #include "device/wfm/WfmDataStore.h"
+#include "device/wfm/WfmStoreLocks.h"
+#include "zqplatform/SyncAnnotations.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
-#include <QReadLocker>
 #include <QThread>
-#include <QThreadPool>
 
 #include <cstring>
 
@@ -54,15 +54,19 @@ LiveModeThreadHelper::~LiveModeThreadHelper() {
   drain_ = 1;
   Stop();
   // The tasks read this object: none may outlive it.
-  if (pool_) pool_->waitForDone();
+  JoinTasks();
 }
 
-int LiveModeThreadHelper::PoolThreads() const { return pool_ ? pool_->maxThreadCount() : 0; }
+void LiveModeThreadHelper::JoinTasks() {
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+  threads_.clear();
+}
 
 void LiveModeThreadHelper::RunTask(std::atomic<int>* counter, std::function<void()> body) {
   ++*counter;
   ++activeTasks_;
-  pool_->start([this, counter, body = std::move(body)] {
+  threads_.emplace_back([this, counter, body = std::move(body)] {
     body();
     --*counter;
     --activeTasks_;
@@ -73,7 +77,7 @@ bool LiveModeThreadHelper::Start(WfmDataStore* store, LiveCaptureView* view, Liv
                                  const QList<LiveDecoder*>& decoders) {
   drain_ = 1;
   Stop();
-  if (pool_) pool_->waitForDone();
+  JoinTasks();
   lastError_.clear();
   if (!store || !source) {
     lastError_ = "no store or no device stream";
@@ -95,7 +99,7 @@ bool LiveModeThreadHelper::Start(WfmDataStore* store, LiveCaptureView* view, Liv
   source_ = source;
   decoders_ = decoders;
   {
-    QMutexLocker locker(&infoMutex_);
+    std::lock_guard<std::mutex> locker(infoMutex_);
     fwInfo_.fill(0);
   }
   cycleBytes_ = 0;
@@ -103,11 +107,7 @@ bool LiveModeThreadHelper::Start(WfmDataStore* store, LiveCaptureView* view, Liv
   carry_.clear();
   blockSize_ = qMax<quint32>(1024, source->GetLiveBlockSize());
   ring_ = std::make_unique<LiveBlockRing>(kRingBlocks, int(blockSize_));
-  // Every task of the run must run at once: the decoder tasks, started
-  // first, wait for data that the reader and the converter produce.
-  pool_ = std::make_unique<QThreadPool>();
-  pool_->setMaxThreadCount(2 + 2 * decoders_.size());
-  pool_->setExpiryTimeout(-1);
+  threads_.reserve(size_t(2 + 2 * decoders_.size()));
   for (int i = 0; i < decoders_.size(); ++i)
     decoders_[i]->StartLiveDecode(i, &permits_, &newData_, &mutex_, &stop_);
   for (int i = 0; i < decoders_.size(); ++i) {
@@ -136,7 +136,7 @@ void LiveModeThreadHelper::Stop() {
 }
 
 bool LiveModeThreadHelper::IsDeviceFinished() const {
-  QMutexLocker locker(&infoMutex_);
+  std::lock_guard<std::mutex> locker(infoMutex_);
   return (LoadLE32(fwInfo_.data() + 48) & 1u) != 0;
 }
 
@@ -150,7 +150,7 @@ double LiveModeThreadHelper::GetBufferUsage() const {
   if (readerIdle_.load() && converterIdle_.load()) return 0;
   quint32 word;
   {
-    QMutexLocker locker(&infoMutex_);
+    std::lock_guard<std::mutex> locker(infoMutex_);
     word = LoadLE32(fwInfo_.data() + 44);
   }
   qint64 d = qint64(word & 0xFFFF) - qint64(word >> 16);
@@ -159,7 +159,7 @@ double LiveModeThreadHelper::GetBufferUsage() const {
 }
 
 std::array<uchar, LiveModeThreadHelper::kFwInfoBytes> LiveModeThreadHelper::FirmwareInfo() const {
-  QMutexLocker locker(&infoMutex_);
+  std::lock_guard<std::mutex> locker(infoMutex_);
   return fwInfo_;
 }
 
@@ -201,13 +201,18 @@ bool LiveModeThreadHelper::AcquireAllPermits() {
   while (!permits_.tryAcquire(kPermits, 100)) {
     if (stop_.load() != 0) return false;
   }
+  // The decoders' reads under their permits end before this.
+  zqplatform::SyncAcquired(&permits_);
   holdingPermits_ = true;
   return true;
 }
 
 void LiveModeThreadHelper::ReleaseAllPermits(bool wake) {
   QMutexLocker locker(&mutex_);
-  if (holdingPermits_) permits_.release(kPermits);
+  if (holdingPermits_) {
+    zqplatform::SyncReleasing(&permits_);
+    permits_.release(kPermits);
+  }
   holdingPermits_ = false;
   if (wake) newData_.wakeAll();
 }
@@ -215,7 +220,7 @@ void LiveModeThreadHelper::ReleaseAllPermits(bool wake) {
 qint64 LiveModeThreadHelper::GetDelWfmCount(const TrWaveConverterLive* converter) const {
   qint64 count;
   {
-    QReadLocker locker(&store_->lock);
+    WfmStoreReadLock locker(*store_);
     count = store_->Count();
   }
   // The records about to be appended count too, so the store never holds
@@ -236,7 +241,7 @@ void LiveModeThreadHelper::TrimToMemoryDepth(qint64 deleteCount) {
 }
 
 void LiveModeThreadHelper::KeepFwInfo() {
-  QMutexLocker locker(&infoMutex_);
+  std::lock_guard<std::mutex> locker(infoMutex_);
   fwInfo_ = assembly_;
 }
 
@@ -329,7 +334,7 @@ void LiveModeThreadHelper::FlushConverter(TrWaveConverterLive* converter) {
   TrimToMemoryDepth(deleteCount);
   qint64 n2;
   {
-    QReadLocker locker(&store_->lock);
+    WfmStoreReadLock locker(*store_);
     n2 = store_->Count();
   }
   ReleaseAllPermits(n2 > 0);
@@ -383,7 +388,7 @@ void LiveModeThreadHelper::ConvertLoop() {
     const qint64 now = NowMs();
     if (now - lastLagUpdate > 33) {
       lastLagUpdate = now;
-      QReadLocker locker(&store_->lock);
+      WfmStoreReadLock locker(*store_);
       if (store_->Count() > 0)
         lag_ = qint64(double(now) - double(store_->lastTimeStamp) / 1e9 - double(startTime_.load()));
       else {
@@ -395,7 +400,7 @@ void LiveModeThreadHelper::ConvertLoop() {
     TrimToMemoryDepth(deleteCount);
     qint64 n2;
     {
-      QReadLocker locker(&store_->lock);
+      WfmStoreReadLock locker(*store_);
       n2 = store_->Count();
     }
     for (LiveDecoder* d : decoders_) d->UpdateLiveReport();

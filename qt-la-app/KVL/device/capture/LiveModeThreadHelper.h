@@ -13,12 +13,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class LiveBlockRing;
 class LiveCaptureView;
 class LiveDecoder;
-class QThreadPool;
 class TrWaveConverterLive;
 class WfmDataStore;
 
@@ -32,8 +33,9 @@ qint64 FindFwInfoMarker(const void* data, qint64 length);
 // samples; it resynchronises on their marker when the stream is out of
 // step), converts the samples into the page's store, keeps the store within
 // the page's memory depth and wakes the live decoders, which run two tasks
-// each. The run has a thread pool of its own, as large as its tasks: the
-// decoder tasks wait for data that only the reader and the converter bring.
+// each. Every task has a thread of its own: the decoder tasks wait for
+// data that only the reader and the converter bring, so none may wait for
+// a free thread.
 //
 // A counting semaphore of kPermits is the gate over the store, the view's
 // summaries and the decoders' results: a decoder holds one permit while it
@@ -77,7 +79,11 @@ class LiveModeThreadHelper : public QObject {
   // The last firmware-information record taken from the stream.
   std::array<uchar, kFwInfoBytes> FirmwareInfo() const;
   bool IsRunning() const { return activeTasks_.load() > 0; }
-  int PoolThreads() const;
+  // Threads of the run: one per task.
+  int PoolThreads() const { return int(threads_.size()); }
+  // Waits until every task of the run has returned (after the finished
+  // signal this is at once).
+  void JoinTasks();
   QSemaphore& Permits() { return permits_; }
   QMutex& NewDataMutex() { return mutex_; }
   QWaitCondition& NewData() { return newData_; }
@@ -105,7 +111,7 @@ class LiveModeThreadHelper : public QObject {
   std::atomic<bool> readerIdle_{false};
   std::atomic<bool> converterIdle_{false};
   std::unique_ptr<LiveBlockRing> ring_;
-  std::unique_ptr<QThreadPool> pool_;
+  std::vector<std::thread> threads_;
   std::atomic<int> drain_{0};
   std::atomic<int> stop_{0};
   QSemaphore permits_{kPermits};
@@ -124,7 +130,7 @@ class LiveModeThreadHelper : public QObject {
   quint32 blockSize_ = 0;
   QList<LiveDecoder*> decoders_;
 
-  mutable QMutex infoMutex_;
+  mutable std::mutex infoMutex_;
   std::array<uchar, kFwInfoBytes> fwInfo_{};
   std::array<uchar, kFwInfoBytes> assembly_{};
   qint64 cycleBytes_ = 0;

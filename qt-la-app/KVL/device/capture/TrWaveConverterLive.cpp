@@ -3,15 +3,14 @@
 #include "core/logging/ZqLogger.h"
 #include "device/capture/LiveCaptureView.h"
 #include "device/wfm/WfmDataStore.h"
-
-#include <QWriteLocker>
+#include "device/wfm/WfmStoreLocks.h"
 
 #include <algorithm>
 #include <cstring>
 
 TrWaveConverterLive::TrWaveConverterLive(WfmDataStore* store, int bits) {
   if (store) {
-    QWriteLocker locker(&store->lock);
+    WfmStoreWriteLock locker(*store);
     if (!store->timeStamps || !store->samples) store->Create();
     store->timeStamps->Clear();
     store->samples->Clear();
@@ -39,7 +38,7 @@ int TrWaveConverterLive::AppendBufferToWfmList(WfmDataStore* store, LiveCaptureV
   if (!store) return 0;
   const size_t count = pendingTimes_.size();
   if (count > 0) {
-    QWriteLocker locker(&store->lock);
+    WfmStoreWriteLock locker(*store);
     if (!store->timeStamps || !store->samples) store->Create();
     // The lists take at most an int's worth of elements per call.
     constexpr size_t kSlice = 1u << 24;

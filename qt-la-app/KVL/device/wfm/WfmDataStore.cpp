@@ -2,6 +2,8 @@
 
 #include "core/lists/zQListRAM.h"
 
+#include "zqplatform/SyncAnnotations.h"
+
 #include <QWriteLocker>
 
 #include <cstring>
@@ -48,6 +50,11 @@ bool WfmDataStore::IsValid() {
 
 void WfmDataStore::Clear() {
   QWriteLocker locker(&lock);
+  zqplatform::SyncAcquired(&lock);
+  struct Release {
+    const void* lock;
+    ~Release() { zqplatform::SyncReleasing(lock); }
+  } release{&lock};
   if (timeStamps) timeStamps->Clear();
   if (samples) samples->Clear();
   lastTimeStamp = kNoTimeStamp;
@@ -55,6 +62,12 @@ void WfmDataStore::Clear() {
 
 quint64 WfmDataStore::RemoveItemFromHead(qint64 count, const quint64* replacementTimeStamp) {
   QWriteLocker locker(&lock);
+  // A live run removes while the page reads: the checker is told of the lock.
+  zqplatform::SyncAcquired(&lock);
+  struct Release {
+    const void* lock;
+    ~Release() { zqplatform::SyncReleasing(lock); }
+  } release{&lock};
   if (!timeStamps) return kNoTimeStamp;
   if (count <= 0) return timeStamps->count() > 0 ? *timeStamps->at(0) : kNoTimeStamp;
   if (count >= timeStamps->count()) {

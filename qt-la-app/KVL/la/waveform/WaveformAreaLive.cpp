@@ -5,11 +5,11 @@
 
 #include "device/capture/LiveModeThreadHelper.h"
 #include "device/wfm/WfmDataStore.h"
+#include "device/wfm/WfmStoreLocks.h"
 #include "la/waveform/WaveformDecoder.h"
 
 #include <QDateTime>
 #include <QPushButton>
-#include <QReadLocker>
 
 void WaveformArea::onPrepareLiveCapture() {
   AskRemoveNotes();
@@ -70,6 +70,9 @@ void WaveformArea::onStopLiveCapture() {
 }
 
 void WaveformArea::on_LiveFwCvtFinished() {
+  // The run's tasks have returned or are returning: after this the page may
+  // stop the device and read the store on its own.
+  if (m_pLiveHelper) m_pLiveHelper->JoinTasks();
   emit sig_UpdateDecodeProgress(0, 4);
   emit sig_LiveThFinished();
   EnableLabelButtons(true);
@@ -84,7 +87,7 @@ void WaveformArea::on_LiveFwCvtFinished() {
 void WaveformArea::on_LiveProgressUpdate() {
   update();
   if (m_fLivePlay && m_i64LiveSampleCount.load() > 0) {
-    QReadLocker locker(&m_pWfmData->lock);
+    WfmStoreReadLock locker(*m_pWfmData);
     const qint64 n = m_pWfmData->Count();
     if (n > 0) {
       // The newest data at the right edge.
@@ -98,8 +101,9 @@ void WaveformArea::on_LiveProgressUpdate() {
 }
 
 void WaveformArea::ResetLiveSummaries(int channelBits, int recordBytes) {
-  m_pLiveBuf->Reset();
+  // The snapshot belongs to the paint; onPrepareLiveCapture reset it.
   m_pLiveBuf->Lock(true);
+  m_pLiveBuf->ClearBlocks();
   m_pLiveBuf->SetSampleWidth(quint16(channelBits), quint16(recordBytes));
   m_pLiveBuf->Lock(false);
 }

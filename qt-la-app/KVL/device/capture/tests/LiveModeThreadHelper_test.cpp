@@ -1,14 +1,15 @@
 #include "device/capture/LiveModeThreadHelper.h"
 #include "device/capture/tests/LiveTestDoubles.h"
 #include "device/wfm/WfmDataStore.h"
+#include "device/wfm/WfmStoreLocks.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QReadLocker>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 // The live engine: reader, splitter of firmware-information records,
@@ -61,7 +62,7 @@ class LiveEngineTest : public ::testing::Test {
     view.store = &store;
     QObject::connect(&helper, &LiveModeThreadHelper::sig_ThFwCvtFinished, [this] { ++finished; });
     helper.SetLogSink([this](const QByteArray& line) {
-      QMutexLocker locker(&logMutex);
+      std::lock_guard<std::mutex> locker(logMutex);
       log.push_back(line);
     });
   }
@@ -71,7 +72,7 @@ class LiveEngineTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([this] { return finished.load() > 0 && !helper.IsRunning(); }));
   }
   bool StoreHasValue(quint16 value) {
-    QReadLocker locker(&store.lock);
+    WfmStoreReadLock locker(store);
     for (qint64 i = 0; i < store.Count(); ++i) {
       const uchar* s = store.SampleAt(i);
       if ((s[0] | s[1] << 8) == value) return true;
@@ -79,7 +80,7 @@ class LiveEngineTest : public ::testing::Test {
     return false;
   }
   size_t LogLines() {
-    QMutexLocker locker(&logMutex);
+    std::lock_guard<std::mutex> locker(logMutex);
     return log.size();
   }
 
@@ -87,7 +88,7 @@ class LiveEngineTest : public ::testing::Test {
   RecordingLiveView view;
   LiveModeThreadHelper helper;
   std::atomic<int> finished{0};
-  QMutex logMutex;
+  std::mutex logMutex;
   std::vector<QByteArray> log;
 };
 
@@ -110,7 +111,7 @@ TEST_F(LiveEngineTest, RecordAfterTwentyMiBIsKeptAndNeverConverted) {
   EXPECT_TRUE(StoreHasValue(0x2222));
   EXPECT_EQ(LogLines(), 0u);
   // The last sample is repeated at the time after the stream.
-  QReadLocker locker(&store.lock);
+  WfmStoreReadLock locker(store);
   ASSERT_GE(store.Count(), 3);
   const qint64 samples = (kSpan + 4096) / 4 * 2;
   EXPECT_EQ(store.TimeStampAt(store.Count() - 1), quint64(samples) * 10000);
@@ -175,7 +176,7 @@ TEST_F(LiveEngineTest, MemoryDepthKeepsThatManyRecords) {
   EXPECT_EQ(view.maxCount.load(), 65536);
   EXPECT_EQ(view.lastCount.load(), 65536);
   EXPECT_GT(decoder.trims.load(), 0);
-  QReadLocker locker(&store.lock);
+  WfmStoreReadLock locker(store);
   EXPECT_EQ(store.Count(), 65536);
 }
 
@@ -230,7 +231,7 @@ TEST_F(LiveEngineTest, ManyDecodersDoNotStarveTheRun) {
     list.push_back(decoders.back().get());
   }
   ASSERT_TRUE(helper.Start(&store, &view, &source, list));
-  EXPECT_EQ(helper.PoolThreads(), 10);
+  EXPECT_EQ(helper.PoolThreads(), 10) << "a thread for every task";
   ASSERT_TRUE(WaitFor([&] { return source.Drained() && view.updates.load() >= 20; }));
   DrainRun();
   EXPECT_EQ(finished.load(), 1);

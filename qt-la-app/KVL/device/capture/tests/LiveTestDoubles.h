@@ -4,10 +4,11 @@
 #include "device/capture/LiveCaptureView.h"
 #include "device/capture/LiveDecoder.h"
 #include "device/wfm/WfmDataStore.h"
+#include "device/wfm/WfmStoreLocks.h"
+#include "zqplatform/SyncAnnotations.h"
 
 #include <QMutex>
 #include <QMutexLocker>
-#include <QReadLocker>
 #include <QSemaphore>
 #include <QWaitCondition>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 // A device stream for the live engine: blocks handed out in order; when
@@ -26,7 +28,7 @@ class QueuedLiveSource : public LiveCaptureSource {
       : settings_(settings), blockSize_(blockSize) {}
 
   void Queue(std::vector<uchar> block) {
-    QMutexLocker locker(&mutex_);
+    std::lock_guard<std::mutex> locker(mutex_);
     blocks_.push_back(std::move(block));
   }
   // Splits bytes into blocks of at most the block size.
@@ -36,11 +38,11 @@ class QueuedLiveSource : public LiveCaptureSource {
                                bytes.begin() + long(std::min(bytes.size(), at + blockBytes))));
   }
   void SetGenerator(std::function<std::vector<uchar>()> generate) {
-    QMutexLocker locker(&mutex_);
+    std::lock_guard<std::mutex> locker(mutex_);
     generate_ = std::move(generate);
   }
   bool Drained() const {
-    QMutexLocker locker(&mutex_);
+    std::lock_guard<std::mutex> locker(mutex_);
     return blocks_.empty();
   }
 
@@ -48,7 +50,7 @@ class QueuedLiveSource : public LiveCaptureSource {
   bool ReadLiveBlock(uchar* buffer) override {
     std::vector<uchar> block;
     {
-      QMutexLocker locker(&mutex_);
+      std::lock_guard<std::mutex> locker(mutex_);
       if (!blocks_.empty()) {
         block = std::move(blocks_.front());
         blocks_.pop_front();
@@ -67,10 +69,10 @@ class QueuedLiveSource : public LiveCaptureSource {
  private:
   Settings settings_;
   quint32 blockSize_;
-  mutable QMutex mutex_;
+  mutable std::mutex mutex_;
   std::deque<std::vector<uchar>> blocks_;
   std::function<std::vector<uchar>()> generate_;
-  qint64 last_ = 0;
+  std::atomic<qint64> last_{0};
 };
 
 // What the waveform area would see of a live run.
@@ -84,7 +86,7 @@ class RecordingLiveView : public LiveCaptureView {
   void UpdateLiveCounts() override {
     ++updates;
     if (store) {
-      QReadLocker locker(&store->lock);
+      WfmStoreReadLock locker(*store);
       const qint64 n = store->Count();
       if (n > maxCount) maxCount = n;
       lastCount = n;
@@ -134,11 +136,13 @@ class StandInLiveDecoder : public LiveDecoder {
       }
       if (!decode || abort_->load() != 0) continue;
       if (!permits_->tryAcquire(1, 50)) continue;
+      zqplatform::SyncAcquired(permits_);
       const qint64 n = store_->Count();
       if (n > 0) {
         checksum += store_->TimeStampAt(n - 1) + *store_->SampleAt(n - 1);
         ++reads;
       }
+      zqplatform::SyncReleasing(permits_);
       permits_->release(1);
     }
     return true;
