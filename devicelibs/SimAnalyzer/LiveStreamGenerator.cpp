@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace simanalyzer {
 
@@ -136,6 +137,14 @@ void LiveStreamGenerator::Produce(std::vector<uint8_t>& out, size_t wanted) {
   if (settings_.stalls && std::fmod(ElapsedSeconds(), 5.0) >= 3.5) return;
   if (!full_ && FillUnits() >= 65535) full_ = true;
   const bool draining = ending_ || full_;
+  if (!draining && !settings_.unpaced && encoded_.size() == encodedRead_) {
+    // A bulk read that finds nothing waits for its time-out: wait a little
+    // for the rate to make a useful piece instead.
+    const double bytesPerSample = settings_.channels >= 8 ? settings_.channels / 8.0 : 0.5;
+    const uint64_t piece = uint64_t(double(std::min<size_t>(wanted, 16384)) / bytesPerSample);
+    for (int waited = 0; waited < 10 && SamplesDue() < samplesMade_ + piece; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   size_t sent = 0;
   while (sent < wanted) {
     if (dataSinceInfo_ == kInfoSpacing) {
