@@ -106,6 +106,8 @@ void LaSubWindow::on_LiveProgressUpdate() {
 }
 
 void LaSubWindow::on_LiveThFinished() {
+  // The area's end-of-run state ("Capture Finished!!").
+  onCaptureProgress(0, 4);
   capture_->StopLiveThread();
   onFinishedCapture();
 }

@@ -94,6 +94,8 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
     m_pLivePlayBtn->setIcon(QIcon(":/icon/res/LivePlayOff.png"));
     m_pLivePlayBtn->setIconSize(QSize(96, 32));
     m_pLivePlayBtn->setFixedSize(96, 32);
+    // Shown when the pictures are missing; the pressed look tells on from off.
+    m_pLivePlayBtn->setText(tr("Live Play"));
     m_pLivePlayBtn->hide();
     connect(m_pLivePlayBtn, &QPushButton::clicked, this, &WaveformArea::onLivePlayBnClicked);
   }

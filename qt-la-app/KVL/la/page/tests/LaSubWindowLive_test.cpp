@@ -115,6 +115,7 @@ TEST_F(LaPageLive, GoStreamsFollowsFreezesAndStopDrains) {
   ASSERT_TRUE(WaitFor([&] { return !page_->IsCapturing() && form()->bnLaStart->isVisible(); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(finished, 1);
+  EXPECT_EQ(progressBar()->format(), "Capture Finished!!");
   EXPECT_FALSE(page_->Capture()->IsRunning());
   EXPECT_FALSE(helper->IsRunning());
   // The controls are back; live play stays visible but off duty.
