@@ -1,4 +1,5 @@
 #include "device/capture/LiveModeThreadHelper.h"
+#include "LiveStreamGenerator.h"
 #include "device/capture/tests/LiveTestDoubles.h"
 #include "device/wfm/WfmDataStore.h"
 #include "device/wfm/WfmStoreLocks.h"
@@ -246,6 +247,33 @@ TEST_F(LiveEngineTest, TimeStampRunWithTooManySamplesPerClockIsRefused) {
   EXPECT_FALSE(helper.Start(&store, &view, &source, {}));
   EXPECT_FALSE(helper.LastError().isEmpty());
   EXPECT_FALSE(helper.IsRunning());
+}
+
+// The simulated analyzer's buffer fills up: the usage rises, the end bit
+// comes, and once the ring and both tasks are idle the run is finished.
+TEST_F(LiveEngineTest, FullDeviceBufferEndsTheRun) {
+  simanalyzer::LiveStreamSettings s;
+  s.sampleRateHz = 4000000;
+  s.channels = 16;
+  s.fillsUp = true;
+  simanalyzer::LiveStreamGenerator generator(s);
+  std::mutex generatorMutex;
+  QueuedLiveSource source(Raw(16), 0x200000);
+  source.SetGenerator([&] {
+    std::lock_guard<std::mutex> locker(generatorMutex);
+    std::vector<uint8_t> out;
+    generator.Produce(out, 1 << 20);
+    return std::vector<uchar>(out.begin(), out.end());
+  });
+  ASSERT_TRUE(helper.Start(&store, &view, &source, {}));
+  double usage = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    usage = std::max(usage, helper.GetBufferUsage());
+    return helper.IsLiveFinished();
+  }));
+  EXPECT_GT(usage, 0.1);
+  EXPECT_TRUE(helper.IsDeviceFinished());
+  DrainRun();
 }
 
 TEST(FindFwInfoMarker, OnlyWholeMarkersAtFourByteSteps) {
