@@ -192,7 +192,7 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
   lastProgress_ = dbProgress;
   lastProgressFlag_ = iCaptureFlag;
   const CaptureProgressDisplay d =
-      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, area_->DataStore()->Count() > 0);
+      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, SampleCount() > 0);
   progress_->setFormat(d.text);
   progress_->setValue(qBound(0, d.value, 10000));
 }

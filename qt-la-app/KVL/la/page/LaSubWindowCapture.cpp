@@ -15,6 +15,7 @@
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
+#include "device/wfm/WfmStoreLocks.h"
 #include "trigger/level/LevelTriggerDialog.h"
 #include "widgets/ZqTableView.h"
 
@@ -245,9 +246,9 @@ void LaSubWindow::GenerateDemoCapture(qint64 sampleCount, quint32 seed) {
 }
 
 qint64 LaSubWindow::SampleCount() const {
-  WfmDataStore* store = area_->DataStore();
-  QReadLocker lock(&store->lock);
-  return store->Count();
+  // A live run appends meanwhile.
+  WfmStoreReadLock lock(*area_->DataStore());
+  return area_->DataStore()->Count();
 }
 
 bool LaSubWindow::AskMaximizePreTrigger() {

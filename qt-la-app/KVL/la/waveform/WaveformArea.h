@@ -306,6 +306,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void onStartLiveCapture(LiveCaptureSource* pLaCapture);
   void onStopLiveCapture();
   void on_LiveFwCvtFinished();
+  void onLiveProgressTimer();
   // The label column's add and delete buttons (editing pages).
   bool onAddDefaultLabel(bool fFocus = true);
   bool onAddDefaultParallelBus(bool fFocus = true);
@@ -422,6 +423,12 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   std::bitset<kMaxChannels> m_FwData;
   quint64 m_i64ChActivity[4] = {0, 0, 0, 0};
   std::atomic<qint64> m_i64LiveSampleCount{-1};
+  // The live run's batches and its end, taken up on the GUI thread by the
+  // live progress timer (nothing is posted from the run's threads).
+  std::atomic<qint64> m_i64LiveBatches{0};
+  std::atomic<bool> m_fLiveRunEnded{false};
+  qint64 m_i64LiveBatchesSeen = 0;
+  QTimer m_LiveProgressTimer;
   std::unique_ptr<LiveModeThreadHelper> m_pLiveHelper;
   DecoderCatalogue m_Catalogue;
   WaveformPageLink* m_pPageLink = nullptr;

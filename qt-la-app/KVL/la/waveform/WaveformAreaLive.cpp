@@ -51,9 +51,19 @@ void WaveformArea::onStartLiveCapture(LiveCaptureSource* pLaCapture) {
   }
   m_pLiveHelper.reset();
   m_pLiveHelper = std::make_unique<LiveModeThreadHelper>();
-  connect(m_pLiveHelper.get(), &LiveModeThreadHelper::sig_ThFwCvtFinished, this,
-          &WaveformArea::on_LiveFwCvtFinished, Qt::QueuedConnection);
+  // Taken up by the live progress timer on the GUI thread.
+  m_fLiveRunEnded = false;
+  connect(
+      m_pLiveHelper.get(), &LiveModeThreadHelper::sig_ThFwCvtFinished, this, [this] { m_fLiveRunEnded = true; },
+      Qt::DirectConnection);
   m_i64LiveSampleCount = -1;
+  m_i64LiveBatches = 0;
+  m_i64LiveBatchesSeen = 0;
+  if (!m_LiveProgressTimer.isActive()) {
+    connect(&m_LiveProgressTimer, &QTimer::timeout, this, &WaveformArea::onLiveProgressTimer,
+            Qt::UniqueConnection);
+    m_LiveProgressTimer.start(33);
+  }
   if (!m_pLiveHelper->Start(m_pWfmData.get(), this, pLaCapture, live)) {
     ShowMainWindowMessage(this, m_pLiveHelper->LastError());
     on_LiveFwCvtFinished();
@@ -63,16 +73,34 @@ void WaveformArea::onStartLiveCapture(LiveCaptureSource* pLaCapture) {
   update();
 }
 
-void WaveformArea::EndLiveRun() { m_pLiveHelper.reset(); }
+void WaveformArea::EndLiveRun() {
+  m_LiveProgressTimer.stop();
+  m_pLiveHelper.reset();
+}
 
 void WaveformArea::onStopLiveCapture() {
   if (m_fStopRequest && m_pLiveHelper) m_pLiveHelper->Stop();
 }
 
+void WaveformArea::onLiveProgressTimer() {
+  const qint64 batches = m_i64LiveBatches.load();
+  if (batches != m_i64LiveBatchesSeen) {
+    m_i64LiveBatchesSeen = batches;
+    on_LiveProgressUpdate();
+  }
+  if (m_fLiveRunEnded.exchange(false)) on_LiveFwCvtFinished();
+}
+
 void WaveformArea::on_LiveFwCvtFinished() {
+  m_LiveProgressTimer.stop();
   // The run's tasks have returned or are returning: after this the page may
   // stop the device and read the store on its own.
   if (m_pLiveHelper) m_pLiveHelper->JoinTasks();
+  // The last batch (the repeated last sample) is shown too.
+  if (m_i64LiveBatches.load() != m_i64LiveBatchesSeen) {
+    m_i64LiveBatchesSeen = m_i64LiveBatches.load();
+    on_LiveProgressUpdate();
+  }
   emit sig_UpdateDecodeProgress(0, 4);
   emit sig_LiveThFinished();
   EnableLabelButtons(true);
@@ -123,5 +151,5 @@ void WaveformArea::OnLiveRecordsRemoved(qint64 count) {
 void WaveformArea::UpdateLiveCounts() {
   // The live run holds every permit: the store does not change meanwhile.
   m_i64LiveSampleCount = m_pWfmData->Count();
-  emit sig_LiveProgressUpdateSelf();
+  ++m_i64LiveBatches;
 }
