@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -289,10 +290,16 @@ class WaveformArea : public QWidget {
   void onAddMenuSelected(QAction* pAction);
   void onProtocolPicked(QString strDisplayName);
   void onDeleteBnClicked();
+  // The channel-setting popup of the selected row (mode 1; with apply the
+  // record is applied without a popup) and what it sends back.
+  void OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply);
+  void onLabelUpdate(LPCHINFO lpChInfo);
+  void onbnProtocolSettingClicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // The page-file section reads and writes the rows, cursors, notes, view
@@ -304,6 +311,8 @@ class WaveformArea : public QWidget {
   friend class WaveformPointerInput;
 
   int NewLabel(const QString& name, int type);
+  // The row whose label lies at y, -1 none.
+  int LabelRowAt(int y) const;
   // Fills the add menu: label counts up to the channel count, the parallel
   // bus, the protocol picker when decoders are installed, the CSV import.
   void BuildAddMenu();
@@ -408,4 +417,5 @@ class WaveformArea : public QWidget {
   std::vector<WaveformNote> m_Notes;
   int m_iSectionReserved = 0;
   QString m_strFileError;
+  QPointer<QWidget> m_pChSetting;
 };

@@ -164,6 +164,7 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
   // once they are confirmed.
   StartDecode(row);
   update();
+  OpenChannelSetting(&m_Rows.labels[row], 1, nullptr, false);
   return true;
 }
 
