@@ -16,6 +16,7 @@
 #include "la/decoding/LaDecoderCatalogue.h"
 #include "core/pagefile/zQDataStream.h"
 #include "trigger/record/TriggerTypeNames.h"
+#include "la/settings/LaCursorMeas.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
@@ -87,6 +88,12 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   progress_->setMinimumWidth(240);
   progress_->setMaximumWidth(320);
   statusRow->addWidget(progress_);
+  cursorMeas_ = new LaCursorMeas(this);
+  cursorMeas_->SetValueFont(GetDisplayFont(5));
+  statusRow->addWidget(cursorMeas_);
+  connect(area_, &WaveformArea::sig_CursorUpdate, cursorMeas_, &LaCursorMeas::onCursorUpdate);
+  connect(area_, &WaveformArea::sig_CursorMoved, cursorMeas_, &LaCursorMeas::onCursorMoved);
+  cursorMeas_->onCursorUpdate(area_->Cursors());
   layout->addLayout(statusRow);
   capture_ = std::make_unique<XRN_LaCapture>(this, area_->DataStore());
   connect(capture_.get(), &XRN_LaCapture::UpdateCaptureProgress, this, &LaSubWindow::onCaptureProgress);
@@ -210,6 +217,10 @@ void LaSubWindow::RefreshModelId(bool) {
 
 bool LaSubWindow::EndFileLoad() {
   const bool took = loaded_;
+  if (took) {
+    cursorMeas_->ApplyLoadedSettings();
+    cursorMeas_->onCursorUpdate(area_->Cursors());
+  }
   loaded_ = false;
   ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
@@ -230,6 +241,7 @@ void LaSubWindow::RefreshView() {
                          VirtualSubWindow::ModelCode ? VirtualSubWindow::ModelCode : 200, DemoModelCode > 0);
   QString device = SlotNumber[0] < kNoSlot ? tr("device slot %1").arg(SlotNumber[0]) : tr("no device");
   if (DemoModelCode > 0) device += tr(", demo model %1").arg(DemoModelCode);
+  cursorMeas_->SampleRateChanged(quint64(qMax<qint64>(0, SampleRate())));
   const int channels = generated_ ? ChannelCount : capture_->GetChannelCount();
   info_->setText(tr("Logic Analyzer  |  %1 channels at %2 MHz  |  %3")
                      .arg(channels)

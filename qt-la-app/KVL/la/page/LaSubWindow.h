@@ -15,6 +15,7 @@
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
 
+class LaCursorMeas;
 class LaFileConvertThread;
 class LaToolBar;
 class QAbstractTableModel;
@@ -77,6 +78,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
 
   LaToolBar* ToolBar() const { return toolBar_; }
   WaveformArea* Waveform() const { return area_; }
+  LaCursorMeas* CursorMeasurement() const { return cursorMeas_; }
   // The report view under the waveform and the name of the report it shows
   // (empty while it shows none).
   ZqTableView* ReportView() const { return reportView_; }
@@ -181,6 +183,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QSplitter* splitter_;
   QWidget* areaHolder_;
   WaveformArea* area_;
+  LaCursorMeas* cursorMeas_ = nullptr;
   ZqTableView* reportView_;
   ZqDrawItemDelegate* reportDelegate_;
   QString reportName_;

@@ -4,6 +4,7 @@
 //   qint64 version date (20181225), qint64 zoom-window mode
 //   the waveform area's section (labels, cursors, samples, decoders, notes)
 //   the capture controller's settings block
+//   the cursor measurement section (qint32 mode, qint32 count, count pairs)
 //   qint32 report kind
 //   tagged records (qint32 tag, qint32 byte count, byte array), then 65536
 // Swap file (uncompressed): the area's parked sample block.
@@ -19,6 +20,7 @@
 #include "core/WorkDirectories.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "core/pagefile/zQDataStream.h"
+#include "la/settings/LaCursorMeas.h"
 #include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
 
@@ -93,6 +95,7 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
   }
   ReportProgress(progress);
   capture_->SaveSettings(*stream, &progress, !withData);
+  cursorMeas_->SaveSettings(*stream);
   *stream << qint32(0);  // report kind: none
   WriteTagged(stream, kLayoutTag, LayoutBlock());
   const QByteArray trigger = capture_->ImportedTriggerJson();
@@ -145,6 +148,7 @@ bool LaSubWindow::ReadBody(zQDataStream* stream) {
     fileError_ = tr("The capture settings are damaged.");
     return false;
   }
+  cursorMeas_->LoadSettings(*stream);
   QByteArray layout;
   if (version >= 20180716) {
     qint32 kind = 0;
