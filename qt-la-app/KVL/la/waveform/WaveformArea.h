@@ -86,6 +86,7 @@ class WaveformArea : public QWidget {
   LiveWaveBuffer* LiveBuffer() { return m_pLiveBuf.get(); }
   const WaveformLayout& Layout() const { return m_Layout; }
   int PageType() const { return m_iPageType; }
+  int ChannelCount() const { return m_iChannelCount; }
 
   // Sample lists.
   void ReallocateWfmList(bool mapped);
@@ -295,6 +296,17 @@ class WaveformArea : public QWidget {
   void OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply);
   void onLabelUpdate(LPCHINFO lpChInfo);
   void onbnProtocolSettingClicked();
+  // Cursor searches (iCursorCount cursors from iCursor on, starting at the
+  // time of iRefCursor); GetCursorMoveResult tells whether all were placed.
+  void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, qulonglong i64Time_ps);
+  void onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iChannel,
+                          int iEdgeCount, int iEdgeType);
+  void onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                qulonglong i64Value, qulonglong i64Mask);
+  void onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
+  void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                               QString strText);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -311,6 +323,10 @@ class WaveformArea : public QWidget {
   friend class WaveformPointerInput;
 
   int NewLabel(const QString& name, int type);
+  qint64 SearchReferenceTime(int iRefCursor) const;
+  bool RefuseEmptySearch(int iCursor);
+  void PlaceSearchCursor(int iCursor, int* placed, qint64 t);
+  void EndCursorSearch(int iCursor, int placed, int wanted, bool fMoveRight);
   // The row whose label lies at y, -1 none.
   int LabelRowAt(int y) const;
   // Fills the add menu: label counts up to the channel count, the parallel
