@@ -15,6 +15,8 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QAction;
+class QSystemTrayIcon;
 class QTabBar;
 class QThreadPool;
 class PAInitDlg;
@@ -77,6 +79,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void ActivatePage(QMdiSubWindow* sub);
   void ForceActivatePage(QMdiSubWindow* sub);
   void NotifyPagesActivated(QMdiSubWindow* active);
+  // Tab switches activate their page from here on; start-up makes the
+  // connection once the last run's pages are back.
+  void ConnectPageActivation();
   void CancelPageLoad();
   void UpdateTabToolTips();
   void SetupTabBar();
@@ -138,6 +143,17 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   bool InResizeHandling = false;
   // How long the start-up worker waits before it reports; tests shorten it.
   int StartupDelayMs = 3000;
+  bool WorkDirCheckPending = true;
+  // The page (its capture controller) that last reported a stacked
+  // oscilloscope.
+  QPointer<QObject> StackDsoPage;
+  QTabBar* mdiTabBar = nullptr;
+  QSystemTrayIcon* trayIcon = nullptr;
+  // Free bytes of the volume of a folder; tests replace it.
+  static std::function<quint64(const QString&)> FreeBytesOfFolder;
+  // Once after start-up: offers another working directory when this one is
+  // short of space or cannot be written.
+  void CheckWorkingDirectory();
 
   std::atomic<int> FileProgress{0};
   std::atomic<bool> FileJobOk{false};
@@ -193,6 +209,19 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void onAutoSave_triggered(QMdiSubWindow* sub, bool paLogger);
 
   void on_action_About_triggered();
+  // Help and commands of the main window itself (KVLMainWindow_Commands.cpp).
+  void onHelpMenuAbout();
+  void onHelpMenuZiziderovLibrary();
+  void onHelpMenuSupport();
+  void on_actionRun_triggered();
+  void on_actionStop_triggered();
+  void on_actionPause_triggered();
+  void UpdateStatusBar();
+  void onSaveAnalog_triggered();
+  void onSysTrayIconMenuTrigger(QAction* pAction);
+  // A capture controller reports the stacked oscilloscope it uses (empty
+  // serial number: none any more).
+  void onDsoStackUpdate(const QString& strSN, int iChNum);
 
   // Settings dialogs (KVLMainWindow_Settings.cpp): the pages receive the
   // changed option indexes, or the font change code, once a dialog is
@@ -211,6 +240,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // First normal showing: the form's size, kept within the screen, centred.
@@ -233,8 +264,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // The shared steps of the new-page commands.
   // True (and the command re-posted) while another page is being made.
   bool DeferWhileCreatingPage(void (KVLMainWindow::*command)());
-  // Hands the server the command table and starts the transport that the
-  // command line asks for.
+  void HandOverCommandTable();
+  // Starts the transport that the command line asks for.
   void StartRemoteServer();
   QMdiSubWindow* AddSubWindow(VirtualSubWindow* page);
   void PrepareForOpen();

@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 
 #include "app/KVLMainWindow.h"
-#include "remote/RemoteCommandTable.h"
 #include "app/ZqApplication.h"
-#include "remote/ZqVISA.h"
 #include "core/logging/cSystemLog.h"
+#include "remote/RemoteCommandTable.h"
+#include "remote/ZqVISA.h"
 
 namespace {
 constexpr uint kFailed = 2;
@@ -17,11 +17,15 @@ constexpr uint kNoHandler = 9998;
 constexpr uint kNotSupported = 9995;
 }  // namespace
 
+void KVLMainWindow::HandOverCommandTable() {
+  auto* app = qobject_cast<ZqApplication*>(QCoreApplication::instance());
+  if (app && app->server()) app->server()->SetCommandTable(RemoteCommandTable, RemoteCommandCount);
+}
+
 void KVLMainWindow::StartRemoteServer() {
   auto* app = qobject_cast<ZqApplication*>(QCoreApplication::instance());
   if (!app || !app->server()) return;
   ZqVISA* server = app->server();
-  server->SetCommandTable(RemoteCommandTable, RemoteCommandCount);
   if (remoteStart_.host.compare("grpc", Qt::CaseInsensitive) == 0 &&
       server->StartRPCServer(remoteStart_.port))
     return;
