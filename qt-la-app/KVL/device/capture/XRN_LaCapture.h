@@ -18,6 +18,7 @@
 #include "trigger/record/LaTrigRecord.h"
 
 #include "device/capture/ChannelActivityBuffer.h"
+#include "device/capture/GlitchFilterSetting.h"
 #include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
 #include "dso/link/DsoChannelWaveform.h"
@@ -139,6 +140,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   const QByteArray& ImportedTriggerJson() const { return importedJson_; }
   const quint8* GlitchFilter() const { return settings_.glitchFilter.data(); }
   void SetGlitchFilter(const quint8* enables16, quint64 width);
+  GlitchFilterSetting GetGlitchFilterSetting() const;
+  // Takes an accepted setting and tells the tool bar and the waveform area.
+  void ApplyGlitchFilter(const GlitchFilterSetting& setting);
   const quint8* StateClockSettings() const { return settings_.stateClock.data(); }
   const quint8* DeskewSettings() const { return settings_.deskew.data(); }
   void SetDeskewSettings(const quint8* bytes136, bool enabled);

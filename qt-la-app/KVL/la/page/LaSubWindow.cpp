@@ -7,25 +7,25 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "la/page/CaptureProgressDisplay.h"
-#include "la/files/LaFileConvertThread.h"
+#include "core/pagefile/zQDataStream.h"
+#include "device/DeviceApi.h"
 #include "device/capture/DeviceCapabilities.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "device/DeviceApi.h"
-#include "pages/PageHost.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/decoding/LaDecoderCatalogue.h"
-#include "core/pagefile/zQDataStream.h"
-#include "trigger/record/TriggerTypeNames.h"
+#include "la/files/LaFileConvertThread.h"
+#include "la/page/CaptureProgressDisplay.h"
 #include "la/settings/LaCursorMeas.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
+#include "pages/PageHost.h"
+#include "trigger/record/TriggerTypeNames.h"
 #include "widgets/ZqDrawItemDelegate.h"
 #include "widgets/ZqTableView.h"
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTableView>
@@ -104,7 +104,13 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
-  connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateGlitchFilter, toolBar_,
+          &LaToolBar::on_UpdateGlitchFilter);
+  connect(capture_.get(), &XRN_LaCapture::sig_SWFilterDisplayUpdate, toolBar_,
+          &LaToolBar::onSWFilterDisplayUpdate);
+  connect(
+      this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   repeatGap_.setSingleShot(true);
   RefreshView();
 }
@@ -141,7 +147,8 @@ int LaSubWindow::PodCount() const { return GetPodCount(SlotNumber[0]); }
 int LaSubWindow::PodWidth() const { return GetPodWidth(SlotNumber[0]); }
 qint64 LaSubWindow::DeviceMemorySize() const { return GetDeviceMemorySize(SlotNumber[0]); }
 
-void LaSubWindow::SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const {
+void LaSubWindow::SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
+                                          int* minChannels) const {
   GetSampleRateChannelLimits(SlotNumber[0], triggerKind, rate, maxChannels, minChannels);
 }
 
@@ -181,7 +188,8 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     // on screen are enough, a report may hold millions.
     reportView_->tableView()->resizeColumnToContents(0);
     // Room for the cursor markers beside the time.
-    reportView_->setColumnWidth(0, reportView_->tableView()->columnWidth(0) + ZqDrawItemDelegate::StripWidth());
+    reportView_->setColumnWidth(0,
+                                reportView_->tableView()->columnWidth(0) + ZqDrawItemDelegate::StripWidth());
   }
   if (reportView_->isHidden()) {
     reportView_->show();
@@ -203,7 +211,8 @@ QString LaSubWindow::IconPath() const { return QStringLiteral(":/icon/res/XRN_AP
 
 bool LaSubWindow::InitPage() {
   // A new page on a demonstration model starts with the model's capture.
-  if (SampleCount() == 0 && NeverStored && DemoModelCode > 0) GenerateDemoCapture(200000, quint32(DemoModelCode));
+  if (SampleCount() == 0 && NeverStored && DemoModelCode > 0)
+    GenerateDemoCapture(200000, quint32(DemoModelCode));
   // A page on an analyzer shows its channel rows before the first capture.
   if (area_->LabelCount() == 0 && !generated_) EnsureChannelLabels(capture_->GetChannelCount());
   ScheduleRefresh();

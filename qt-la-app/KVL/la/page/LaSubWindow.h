@@ -11,9 +11,9 @@
 
 #include <functional>
 
-#include "pages/VirtualSubWindow.h"
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
+#include "pages/VirtualSubWindow.h"
 
 class LaCursorMeas;
 class LaFileConvertThread;
@@ -79,6 +79,9 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   LaToolBar* ToolBar() const { return toolBar_; }
   WaveformArea* Waveform() const { return area_; }
   LaCursorMeas* CursorMeasurement() const { return cursorMeas_; }
+  // Channels of the page's device for the setting dialogs (64 when the
+  // device tells nothing).
+  int SettingChannelCount() const;
   // The report view under the waveform and the name of the report it shows
   // (empty while it shows none).
   ZqTableView* ReportView() const { return reportView_; }
@@ -102,7 +105,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   qint64 DeviceMemorySize() const override;
   int QueryModelId() const override { return VirtualSubWindow::ModelCode; }
   bool HasConnectedDevice() const override { return SlotNumber[0] < kNoSlot && !IsDemoMode(); }
-  void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const override;
+  void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
+                               int* minChannels) const override;
   // What the capture controller asks the page's person.
   bool AskMaximizePreTrigger() override;
   bool AskDiscardImportedTrigger() override;
@@ -129,6 +133,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void onUpdateConvertInfo(quint64 startTime, quint64 endTime, quint64 startIndex, quint64 endIndex);
   void onConvertFailed(QString path, QString reason);
   void on_SaveThreadFinished();
+  // The tool bar's acquisition-setting dialogs (LaSubWindowSettings.cpp).
+  void onGlitchFilterChanged(QWidget* pWidget);
 
  public:
   // POD B mapping in force at a data rate of 2 GHz or more.

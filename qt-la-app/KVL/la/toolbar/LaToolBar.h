@@ -266,10 +266,14 @@ class LaToolBar : public QWidget {
   void SetPaCaptureModeText(int iMode);
   static QString PaCaptureModeName(int iMode);
  public slots:
+  // The glitch filters' texts under their buttons (LaToolBarFilters.cpp).
+  void on_UpdateGlitchFilter(QString strText, bool fDisabled);
+  void onSWFilterDisplayUpdate(QString strText);
   void on_QuickSetSelected(QAction* pAction);
   void on_WindowMenuSelected(QAction* pAction);
   void on_WindowPxMenuSelected(QAction* pAction);
   void on_LAThresSliderCtrlMoved();
+
  private:
   QMenu* NewWindowMenu();
   void ShowWindowsSelected(int iData, bool fChecked);
