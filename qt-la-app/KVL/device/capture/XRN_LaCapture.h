@@ -170,6 +170,18 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   const quint8* SwFilterBlock() const { return settings_.swFilter.data(); }
   const quint8* SwFilterHighBlock() const { return settings_.swFilterHigh.data(); }
   void SetSwFilterBlocks(const quint8* low160, const quint8* high128);
+  // The software glitch filter (XRN_LaCaptureSWFilter.cpp): one enable
+  // byte per channel (256: two devices), the unit (0 samples, 1 ms, 2 us,
+  // 3 ns) and the width in that unit, kept in the two page-file blocks.
+  static constexpr int kSwFilterChannels = 256;
+  void GetSWFilterSetting(quint8* enables256, int* unit, double* width) const;
+  // An accepted dialog: the new setting runs the filter over the data.
+  void ApplySWFilterSetting(const quint8* enables256, int unit, double width);
+  // The filter is on: a channel enabled and a width.
+  bool IsSWFilterActive() const;
+  bool IsSWFilterRunning() const { return !swThread_.isNull(); }
+  // Width of a setting in ps at the selected rate.
+  double SWFilterWidthPs(int unit, double width) const;
   ChannelActivityBuffer& ActivityBuffer() { return activity_; }
   bool IsLiveMode() const { return settings_.storageMode == 3; }
   bool IsLoggingMode() const { return settings_.storageMode == 2 || settings_.storageMode == 4; }
@@ -340,6 +352,13 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void onLaLogCancel();
   void onLaSSDLogStop();
   void onLaSSDLogCancel() {}
+  void onSWFilterUpdate(const quint8* enables256, int unit, double width);
+  void on_UpdateSWFilter();
+  QString onCalSWGlitchFilterDisplay() const;
+  void onSWFilterInitProcessing();
+  void onSWFilterLoadProcessing(double progress);
+  void onSWFilterUpdateSize(int size);
+  void onSWFilterFinishProcessing();
 
  private:
   void CommonStartReset(bool clearReadCounters);
@@ -440,4 +459,12 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool conversionFailed_ = false;
   bool importingLog_ = false;
   QPointer<XRNConvertWfmThread> conversion_;
+
+  // Software glitch filter state.
+  QPointer<QThread> swThread_;
+  bool swNewCapturePending_ = false;
+  bool swSettingsChanged_ = false;
+  bool swHighRateOfRun_ = false;
+  bool swFailed_ = false;
+  int swLastSize_ = 0;
 };

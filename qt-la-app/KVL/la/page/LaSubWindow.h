@@ -135,6 +135,9 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void on_SaveThreadFinished();
   // The tool bar's acquisition-setting dialogs (LaSubWindowSettings.cpp).
   void onGlitchFilterChanged(QWidget* pWidget);
+  void onSWGlitchFilterChanged(QWidget* pWidget);
+  // The software filter's progress; its end shows the filtered samples.
+  void onSWFilterProgress(double dbProgress, int iFlag);
 
  public:
   // POD B mapping in force at a data rate of 2 GHz or more.
