@@ -106,6 +106,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
   connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
   connect(toolBar_, &LaToolBar::sig_SWGlitchFilter_clicked, this, &LaSubWindow::onSWGlitchFilterChanged);
+  connect(toolBar_, &LaToolBar::sig_PhaseSet_clicked, this, &LaSubWindow::onPhaseSetting);
   connect(capture_.get(), &XRN_LaCapture::sig_UpdateWFTConvertProgress, this,
           &LaSubWindow::onSWFilterProgress);
   connect(capture_.get(), &XRN_LaCapture::sig_UpdateGlitchFilter, toolBar_,

@@ -136,6 +136,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // The tool bar's acquisition-setting dialogs (LaSubWindowSettings.cpp).
   void onGlitchFilterChanged(QWidget* pWidget);
   void onSWGlitchFilterChanged(QWidget* pWidget);
+  void onPhaseSetting(QWidget* pWidget);
   // The software filter's progress; its end shows the filtered samples.
   void onSWFilterProgress(double dbProgress, int iFlag);
 

@@ -4,7 +4,11 @@
 #include "la/page/LaSubWindow.h"
 
 #include "core/TriggerClockRate.h"
+
+#include <cstring>
 #include "device/capture/XRN_LaCapture.h"
+#include "la/settings/ChPhaseHist.h"
+#include "la/settings/ChPhaseSetting.h"
 #include "la/settings/GlitchFilterDlg.h"
 #include "la/settings/SWGlitchFilter.h"
 #include "la/waveform/WaveformArea.h"
@@ -42,4 +46,22 @@ void LaSubWindow::onSWFilterProgress(double dbProgress, int iFlag) {
     area_->OnCaptureStored();
     dataChanged_ = true;
   }
+}
+
+void LaSubWindow::onPhaseSetting(QWidget* pWidget) {
+  ChannelDeskewTable table;
+  std::memcpy(table.steps, capture_->DeskewSettings(), ChannelDeskewTable::kSize);
+  const bool highRate = capture_->IsPodBRequested() && capture_->GetSelectedSampleRate() >= 2000000000ull;
+  qint32 thresholds[4];
+  for (int p = 0; p < 4; ++p) thresholds[p] = capture_->GetThreshold(p);
+  const int firmware = capture_->GetFirmwareModeId();
+  const int slot = SlotNumber[0] < kNoSlot ? int(SlotNumber[0]) : int(XRN_LaCapture::kNoSlot);
+  ChPhaseSetting dialog(slot, SettingChannelCount(), highRate, area_, &table,
+                        capture_->Settings().deskewEnabled, thresholds, 4, pWidget ? pWidget : this);
+  if (dialog.exec() == QDialog::Accepted) {
+    dialog.GetDeskewTable(&table);
+    capture_->SetDeskewSettings(reinterpret_cast<const quint8*>(table.steps), dialog.IsLabelView());
+  }
+  // The auto deskew ran the analyzer with its own firmware.
+  if (dialog.AutoDeskew()) capture_->setLaMode(firmware);
 }
