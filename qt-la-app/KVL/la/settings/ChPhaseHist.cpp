@@ -1,5 +1,7 @@
 #include "la/settings/ChPhaseHist.h"
 
+#include "la/settings/SettingsPictures.h"
+
 #include "core/ValueFormat.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
@@ -43,6 +45,7 @@ ChPhaseHist::ChPhaseHist(int slot, WaveformArea* area, int channelCount, bool hi
       m_iClocks(channelCount <= 64 ? 4 : 8),
       m_pBuffer(new uchar[size_t(kBufferSize)]),
       m_Histogram(qBound(1, channelCount, 128)) {
+  InitSettingsPictures();
   for (int i = 0; podThresholds && i < thresholdCount; ++i) m_Thresholds.push_back(podThresholds[i]);
   m_Results.assign(size_t(m_iChannels + m_iClocks), 0);
   const int reference = FindReferenceChannel(area, highRate);

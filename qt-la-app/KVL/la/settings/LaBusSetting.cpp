@@ -1,5 +1,7 @@
 #include "la/settings/LaBusSetting.h"
 
+#include "la/settings/SettingsPictures.h"
+
 #include "core/ValueFormat.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@ LaBusSetting::LaBusSetting(LPCHINFO lpChInfo, int iChannelCount, int iPodCount, 
       m_iButtonCount(qBound(2, iChannelCount, int(kMaxSignals))),
       m_iPodCount(qMax(0, iPodCount)),
       m_fPodB(fPodB) {
+  InitSettingsPictures();
   BuildForm();
   for (int i = 0; i < kMaxSignals; ++i) {
     m_pMenus[i] = new QMenu(this);

@@ -1,5 +1,7 @@
 #include "la/settings/LaChannelSetting.h"
 
+#include "la/settings/SettingsPictures.h"
+
 #include "core/ValueFormat.h"
 #include "la/settings/LaBusSetting.h"
 #include "la/waveform/WaveformArea.h"
@@ -77,6 +79,7 @@ LaChannelSetting::LaChannelSetting(LPCHINFO lpChInfo, LPCHINFO lpSaved, int iTot
       m_fPodB(fPodB),
       m_fNumbered(fNumbered),
       m_iChPerDevice(iChPerDevice) {
+  InitSettingsPictures();
   std::memset(static_cast<void*>(&m_Work), 0, sizeof m_Work);
   m_Work.decoderIndex = -1;
   if (auto* area = qobject_cast<WaveformArea*>(parent)) {
