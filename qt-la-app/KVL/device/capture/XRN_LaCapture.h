@@ -467,4 +467,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool swHighRateOfRun_ = false;
   bool swFailed_ = false;
   int swLastSize_ = 0;
+  // The store (count, first and last time stamp) whose raw blocks are on
+  // disk: other data (a loaded file, a capture of another page's making)
+  // has its raw blocks written by its first run.
+  std::array<quint64, 3> swRawOf_{};
 };

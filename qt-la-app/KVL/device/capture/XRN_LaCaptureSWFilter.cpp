@@ -10,6 +10,7 @@
 #include "device/wfm/SWFilterThread.h"
 #include "device/wfm/WfmDataStore.h"
 
+#include <QReadLocker>
 #include <QtEndian>
 
 #include <cstring>
@@ -85,7 +86,13 @@ void XRN_LaCapture::onSWFilterUpdate(const quint8* enables256, int unit, double 
   emit sig_UpdateWFTConvertProgress(0, 17);
   thread->store = store_;
   thread->width = SWFilterWidthPs(unit, width);
-  thread->saveRaw = newData;
+  std::array<quint64, 3> shape{};
+  {
+    QReadLocker lock(&store_->lock);
+    shape = {quint64(store_->Count()), store_->TimeStampAt(0), store_->TimeStampAt(store_->Count() - 1)};
+  }
+  thread->saveRaw = newData || shape != swRawOf_;
+  swRawOf_ = shape;
   if (newData) swHighRateOfRun_ = settings_.podBRequested && settings_.selectedRate >= 2000000000ull;
   thread->podBOffset = swHighRateOfRun_;
   for (int i = 0; i < SWFilterThread::kMaxEnables; ++i) thread->enables[i] = enables256[i] ? 1 : 0;
@@ -94,6 +101,7 @@ void XRN_LaCapture::onSWFilterUpdate(const quint8* enables256, int unit, double 
   connect(thread, &SWFilterThread::sig_UpdateSize, this, &XRN_LaCapture::onSWFilterUpdateSize);
   connect(thread, &QThread::finished, this, [this, thread] {
     swFailed_ = thread->Failed();
+    if (swFailed_) swRawOf_ = {};
     if (swFailed_)
       ShowUserNotice(UserNoticeKind::Warning, tr("SWFilter"),
                      tr("The software glitch filter could not use its temporary files (%1); the capture was "

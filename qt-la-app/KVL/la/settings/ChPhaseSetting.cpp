@@ -71,7 +71,7 @@ ChPhaseSetting::ChPhaseSetting(int slot, int channelCount, bool highRate, Wavefo
   const int pods = (m_iChannelCount + 31) / 32;
   for (int p = 0; p < pods; ++p) {
     const QChar letter('A' + p);
-    auto* page = new PhaseSettingTab(qMin(m_iChannelCount - 32 * p, 32), 32 * p, letter);
+    auto* page = new PhaseSettingTab(qMin(m_iChannelCount - 32 * p, 32), 32 * p, letter, m_pPodTabs);
     page->SetValues(m_Table);
     m_pPodTabs->AddTab(tr("POD ") + letter, page);
     m_Pages.push_back(page);
