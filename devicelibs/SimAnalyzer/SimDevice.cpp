@@ -420,6 +420,11 @@ bool SimDevice::fpgaRunning() const {
   return fpga_.running();
 }
 
+uint32_t SimDevice::fpgaFirmwareId() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fpga_.running() ? fpga_.firmwareId() : 0;
+}
+
 std::string SimDevice::fpgaRefusal() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return fpga_.refusal();

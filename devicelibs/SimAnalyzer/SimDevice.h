@@ -55,6 +55,7 @@ class SimDevice {
   void pollFaultFile();
   bool isBootLoader() const;
   bool fpgaRunning() const;
+  uint32_t fpgaFirmwareId() const;
   std::string fpgaRefusal() const;
   int fpgaLoads() const;
   std::vector<std::string> log() const;

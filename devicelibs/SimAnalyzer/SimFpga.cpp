@@ -31,6 +31,12 @@ void SimFpga::refuse(const std::string& why) {
   state_ = State::Failed;
 }
 
+uint32_t SimFpga::firmwareId() const {
+  if (!imageValid_ || image_.size() < 12) return 0;
+  return static_cast<uint32_t>(image_[8]) | static_cast<uint32_t>(image_[9]) << 8 |
+         static_cast<uint32_t>(image_[10]) << 16 | static_cast<uint32_t>(image_[11]) << 24;
+}
+
 void SimFpga::tryComplete() {
   if (imageValid_) return;
   const size_t total = SimFpgaImage::announcedLength(image_.data(), image_.size());

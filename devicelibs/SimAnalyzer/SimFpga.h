@@ -35,6 +35,8 @@ class SimFpga {
   bool running() const { return state_ == State::Running; }
   const std::string& refusal() const { return refusal_; }
   void forceFailure(bool fail) { forceFail_ = fail; }
+  // Firmware id of the image that runs, 0 before one checked out.
+  uint32_t firmwareId() const;
 
  private:
   void refuse(const std::string& why);

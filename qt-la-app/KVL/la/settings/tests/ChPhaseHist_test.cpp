@@ -12,6 +12,8 @@
 #include "la/settings/DeskewHistogram.h"
 #include "la/waveform/WaveformArea.h"
 
+#include "SimDeskewCapture.h"
+
 namespace {
 
 // One 1280-byte block whose trigger record is 16 (t = 0): channel rows
@@ -165,6 +167,31 @@ TEST_F(ChPhaseHistTest, ShortReadOnTheHeaderedConnectionCountsNoNegativeBytes) {
   EXPECT_FALSE(h->IsRunning());
   EXPECT_EQ(h->Status(), 0);
   EXPECT_EQ(h->Histogram().Bin(0, 41), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The simulated analyzer's deskew firmware gives the proposals its knobs set.
+TEST(DeskewHistogram, SimulatedDeskewFirmwareGivesTheKnobSteps) {
+  simanalyzer::SimFaults faults;
+  faults.apply("skew5=-6");
+  faults.apply("skew9=11");
+  faults.apply("skew40=-11");
+  faults.apply("skew70=6");
+  faults.apply("skew3=99");
+  const std::vector<uint8_t> bytes = simanalyzer::SimDeskewCapture::make(faults, 8);
+  DeskewHistogram h(128);
+  h.Accumulate(bytes.data(), qint64(bytes.size()), true);
+  const std::vector<qint32> r = h.ComputeDeskew(128);  // clock input 0
+  EXPECT_EQ(r[5], -468);
+  EXPECT_EQ(r[9], 858);
+  EXPECT_EQ(r[40], -858);
+  EXPECT_EQ(r[70], 468);
+  EXPECT_EQ(r[3], DeskewHistogram::kNoResult);
+  EXPECT_EQ(r[0], 0);
+  EXPECT_EQ(h.Bin(128, 41), 8) << "clock input 0 switches at the reference edge of every block";
 }
 
 }  // namespace
