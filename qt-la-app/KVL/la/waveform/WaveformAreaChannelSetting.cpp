@@ -6,6 +6,7 @@
 #include "la/waveform/WaveformDecoder.h"
 
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <cstring>
 
@@ -48,7 +49,15 @@ void WaveformArea::OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMe
       break;
     }
   const int y = qMax(RowTop(m_Rows.selectedRow), m_Layout.waveform.top());
-  popup->move(mapToGlobal(QPoint(x + 5, y)));
+  // Kept on the screen when the row lies near its bottom.
+  QPoint at = mapToGlobal(QPoint(x + 5, y));
+  if (const QScreen* screen = this->screen()) {
+    const QRect room = screen->availableGeometry();
+    const QSize size = popup->sizeHint();
+    at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - size.width())));
+    at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() - size.height())));
+  }
+  popup->move(at);
   connect(popup, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformArea::onLabelUpdate);
   connect(popup, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, this,
           &WaveformArea::onbnProtocolSettingClicked, Qt::QueuedConnection);
