@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <QThreadPool>
 
 #include "app/PageKinds.h"
+#include "app/PowerEventMonitor.h"
 #include "app/ZqApplication.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
@@ -126,11 +128,15 @@ void KVLMainWindow::UpdateWindowTitle() {
 void KVLMainWindow::Start() {
   log("Starting application", __LINE__);
   WindowShown = false;
+  CurrentLanguage.clear();
+  const QString code = LanguageCodeOf(language);
+  LoadLanguage(code.isEmpty() ? QLocale::system().name() : code);
 
   splash_ = std::make_unique<PAInitDlg>();
   splash_->setWindowTitle("QRX Startup");
 
   QueryDevicesForPage(deviceManager_.get(), false, false);
+  WatchPowerEvents(PowerEventMonitor::ConfiguredBus());
   log("Checking for stacked devices", __LINE__);
 
   auto* thread = new QThread;

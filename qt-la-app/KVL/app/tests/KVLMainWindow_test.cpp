@@ -385,6 +385,42 @@ TEST(KVLMainWindowTest, HelpAboutQrxShowsTheAboutBox) {
   EXPECT_EQ(texts, (QStringList{"ZqAbout", "Sylvanter/Logic Analyzer Series (x64)"}));
 }
 
+// The remote-control monitor's history and transport settings in the user
+// profile file.
+TEST(KVLMainWindowTest, MonitorHistoryAndTransportSettingsRoundTrip) {
+  ConfiguredFolder folder;
+  KVLMainWindow window(nullptr);
+  window.on_VISAMonitorSaveCommand({"*IDN?", "*LA:RUN", "A;B"});
+  EXPECT_EQ(KVLMainWindow::ReadVisaCommandHistory(), (QStringList{"*IDN?", "*LA:RUN", "A"}));
+  window.on_VISAMonitorSaveCommand({"one", "[two"});  // "[" cannot be stored: the old item stays
+  EXPECT_EQ(KVLMainWindow::ReadVisaCommandHistory(), (QStringList{"one", "*LA:RUN"}));
+  cEnvFile file;
+  ASSERT_EQ(file.Open(folder.settings() + "/UserEnv_LA.zqr"), 0);
+  QString third;
+  EXPECT_EQ(file.ReadString("LA_ZQVISA_CMD_ITEM#3", third, QString()), 0);  // left, not read
+  EXPECT_EQ(third, "A");
+
+  int type = 0;
+  QString ip;
+  short port = 0;
+  EXPECT_FALSE(KVLMainWindow::ReadVisaConfig(&type, &ip, &port));
+  window.on_VISAMonitorSaveConfig(8, "127.0.0.1", 50051);
+  EXPECT_TRUE(KVLMainWindow::ReadVisaConfig(&type, &ip, &port));
+  EXPECT_EQ(type, 8);
+  EXPECT_EQ(ip, "127.0.0.1");
+  EXPECT_EQ(quint16(port), 50051);
+  window.on_VISAMonitorSaveConfig(5, "10.0.0.1", 1);  // unknown transport: nothing written
+  window.on_VISAMonitorSaveConfig(4, "192.168.1.9", 5025);
+  type = 0;
+  EXPECT_TRUE(KVLMainWindow::ReadVisaConfig(&type, &ip, &port));
+  EXPECT_EQ(type, 4);
+  EXPECT_EQ(ip, "192.168.1.9");
+  file.WriteString("LA_ZQVISA_HOST", "tcp");  // the type text is case-sensitive
+  type = 0;
+  EXPECT_TRUE(KVLMainWindow::ReadVisaConfig(&type, &ip, &port));
+  EXPECT_EQ(type, 0);
+}
+
 }  // namespace
 
 #include "KVLMainWindow_test.moc"

@@ -113,8 +113,8 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
           &LaToolBar::on_UpdateGlitchFilter);
   connect(capture_.get(), &XRN_LaCapture::sig_SWFilterDisplayUpdate, toolBar_,
           &LaToolBar::onSWFilterDisplayUpdate);
-  connect(
-      this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  ConnectToolBar();
   repeatGap_.setSingleShot(true);
   RefreshView();
 }

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <memory>
 
+#include "WaitFor.h"
 #include "widgets/dialogs/ZqUpdateChecker.h"
 #include "zqplatform/Sleep.h"
 
@@ -43,8 +44,8 @@ TEST_F(ZqAboutTest, ShowsProductVersionRightsAndNoticesAndNeverOffersAnUpdate) {
   EXPECT_FALSE(status->isVisible());
   EXPECT_FALSE(update->isVisible());
   // The dots grow one per tick while the check runs.
-  QTRY_VERIFY_WITH_TIMEOUT(status->text() != "Checking for new updates.", 5000);
-  QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("The Software is the latest version!"), 5000);
+  EXPECT_TRUE(WaitFor([status] { return status->text() != "Checking for new updates."; }, 5000));
+  EXPECT_TRUE(WaitFor([status] { return status->text() == "The Software is the latest version!"; }, 5000));
   EXPECT_FALSE(update->isVisible());
   EXPECT_FALSE(status->isVisible());
 }
@@ -72,7 +73,7 @@ TEST_F(ZqAboutTest, ClosingEarlyLeavesTheCheckerToEndAlone) {
   }
   ASSERT_FALSE(checker.isNull());
   EXPECT_TRUE(checker->StopRequested);
-  QTRY_VERIFY_WITH_TIMEOUT(checker.isNull(), 5000);
+  EXPECT_TRUE(WaitFor([&checker] { return checker.isNull(); }, 5000));
 }
 
 }  // namespace

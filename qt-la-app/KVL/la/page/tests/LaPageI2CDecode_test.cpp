@@ -58,10 +58,8 @@ class LaPageI2CDecode : public ::testing::Test {
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toLocal8Bit());
     if (SimulatedAnalyzerSession::TransportTakenEarlier())
       GTEST_SKIP() << SimulatedAnalyzerSession::TransportTakenEarlierReason();
-    // The page finds the plug-ins as the program does: under plugin/x64
-    // beside it, here the build's program folder.
-    oldCurrent_ = QDir::currentPath();
-    QDir::setCurrent(bin);
+    // The plug-ins the build makes beside the program.
+    SetDecoderPluginFolder(bin + "/plugin/x64/");
     ClearDecoderRegistry();
     ASSERT_TRUE(sim_.Start());
     page_ = std::make_unique<LaSubWindow>();
@@ -78,7 +76,7 @@ class LaPageI2CDecode : public ::testing::Test {
   void TearDown() override {
     page_.reset();
     ClearDecoderRegistry();
-    if (!oldCurrent_.isEmpty()) QDir::setCurrent(oldCurrent_);
+    SetDecoderPluginFolder(QString());
   }
   LaToolBarForm* form() const { return page_->ToolBar()->Form(); }
   bool idle() const {
@@ -86,7 +84,6 @@ class LaPageI2CDecode : public ::testing::Test {
   }
 
   QTemporaryDir home_;
-  QString oldCurrent_;
   SimulatedAnalyzerSession sim_;
   std::unique_ptr<LaSubWindow> page_;
 };
