@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
       if (family == 11) continue;
       for (const cModelRecord* model = GetModelTable(family); model && model->modelCode != 0; ++model) {
         const uint32_t own = model->ownKindIds[0];
-        add((own >= 0x10000 ? own & 0xFFFF0000u : 0) + 410, kOtherMode, "AUX", false);
+        add((own >= 0x10000 ? own & 0xFFFF0000u : 0) + 410, kOtherMode, "AUX", true);
       }
     }
 
