@@ -181,6 +181,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // The filter is on: a channel enabled and a width.
   bool IsSWFilterActive() const;
   bool IsSWFilterRunning() const { return !swThread_.isNull(); }
+  // Samples whose captured bytes the filter keeps in its raw blocks while
+  // the store holds them filtered (0 when the store holds the capture as
+  // taken): a page save writes the captured bytes from the blocks.
+  qint64 SWFilteredSampleCount() const;
   // Width of a setting in ps at the selected rate.
   double SWFilterWidthPs(int unit, double width) const;
   ChannelActivityBuffer& ActivityBuffer() { return activity_; }

@@ -116,6 +116,15 @@ void XRN_LaCapture::onSWFilterUpdate(const quint8* enables256, int unit, double 
   thread->start(QThread::InheritPriority);
 }
 
+qint64 XRN_LaCapture::SWFilteredSampleCount() const {
+  if (swThread_ || swFailed_ || !store_ || !IsSWFilterActive()) return 0;
+  QReadLocker lock(&store_->lock);
+  if (store_->Count() == 0) return 0;
+  const std::array<quint64, 3> shape = {quint64(store_->Count()), store_->TimeStampAt(0),
+                                        store_->TimeStampAt(store_->Count() - 1)};
+  return shape == swRawOf_ ? store_->Count() : 0;
+}
+
 void XRN_LaCapture::onSWFilterInitProcessing() { emit sig_UpdateWFTConvertProgress(0, 17); }
 
 void XRN_LaCapture::onSWFilterLoadProcessing(double progress) {

@@ -11,18 +11,18 @@
 #include "la/page/LaSubWindow.h"
 
 #include <QMutexLocker>
-#include <array>
-#include <cstring>
 #include <QTemporaryFile>
 #include <QtEndian>
+#include <array>
+#include <cstring>
 
-#include "pages/PageHost.h"
 #include "core/WorkDirectories.h"
-#include "device/capture/XRN_LaCapture.h"
 #include "core/pagefile/zQDataStream.h"
+#include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/settings/LaCursorMeas.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
+#include "pages/PageHost.h"
 
 namespace {
 
@@ -67,7 +67,9 @@ bool LaSubWindow::SaveToStream(zQDataStream* stream, bool swap, bool whole, int 
   return WriteBody(stream, true, start, end, forceStop);
 }
 
-bool LaSubWindow::SaveSettingsToStream(zQDataStream* stream) { return WriteBody(stream, false, -1, -1, nullptr); }
+bool LaSubWindow::SaveSettingsToStream(zQDataStream* stream) {
+  return WriteBody(stream, false, -1, -1, nullptr);
+}
 
 bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
                             std::atomic<bool>* forceStop) {
@@ -87,7 +89,9 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
   }
   int progress = 0;
   bool stop = false;
-  const bool ok = area_->onSaveLAW(stream, !withData, &progress, startTs, endTs, 0, &stop);
+  // A filtered capture is saved as captured, from the filter's raw blocks.
+  const int filtered = int(qMin<qint64>(capture_->SWFilteredSampleCount(), 0x7FFFFFFF));
+  const bool ok = area_->onSaveLAW(stream, !withData, &progress, startTs, endTs, filtered, &stop);
   // A stopped job leaves an incomplete body: the save fails.
   if (!ok || (forceStop && *forceStop) || CancelLoad) {
     fileError_ = ok ? tr("The save was stopped.") : area_->LastFileError();
