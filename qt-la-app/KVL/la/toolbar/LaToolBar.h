@@ -386,6 +386,8 @@ class LaToolBar : public QWidget {
   QMenu* WindowMenu() const { return m_pWindowMenu; }
   QMenu* PxWindowMenu() const { return m_pPxWindowMenu; }
   LaCursorMove* CursorMove() const { return m_pCursorMove; }
+  // The panel the remote cursor-search commands fill and start.
+  LaCursorMove* CursorMoveWidget() const { return m_pCursorMove; }
   LaPopupScrollBar* ThresPopup() const { return m_pThresPopup; }
   // The waveform area the cursor-move panel follows (the page's).
   void SetCursorMoveArea(QObject* pWfmArea);
