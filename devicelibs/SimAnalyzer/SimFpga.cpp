@@ -31,12 +31,6 @@ void SimFpga::refuse(const std::string& why) {
   state_ = State::Failed;
 }
 
-uint32_t SimFpga::firmwareId() const {
-  if (!imageValid_ || image_.size() < 12) return 0;
-  return static_cast<uint32_t>(image_[8]) | static_cast<uint32_t>(image_[9]) << 8 |
-         static_cast<uint32_t>(image_[10]) << 16 | static_cast<uint32_t>(image_[11]) << 24;
-}
-
 void SimFpga::tryComplete() {
   if (imageValid_) return;
   const size_t total = SimFpgaImage::announcedLength(image_.data(), image_.size());
@@ -124,6 +118,11 @@ void SimFpga::feedRaw(const uint8_t* data, size_t size) {
     rawExpected_ = 0;
     finishConfiguration();
   }
+}
+
+uint32_t SimFpga::firmwareId() const {
+  if (!running() || image_.size() < SimFpgaImage::kHeaderSize) return 0;
+  return static_cast<uint32_t>(image_[8] | image_[9] << 8 | image_[10] << 16 | image_[11] << 24);
 }
 
 }  // namespace simanalyzer

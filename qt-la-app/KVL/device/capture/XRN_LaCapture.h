@@ -413,6 +413,12 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void SendImageToPrimary();
   // The level image of a kind before it is sent, without a dialog.
   void RefreshLevelImage(int kind);
+  // Re-encodes the record's block of the timeout and width kinds for the
+  // record's sample rate (ticks and sample counts follow the rate).
+  void RescaleLevelImage(int kind);
+  // The setup/hold command built from the record, as the image.
+  void BuildSetupHoldImage();
+  void SendSimpleTriggerImage(int32_t slot);
   // What the page's level-trigger dialog edits, and taking its result.
   LevelTriggerEdit MakeLevelEdit(int kind);
   void TakeLevelEdit(const LevelTriggerEdit& edit);

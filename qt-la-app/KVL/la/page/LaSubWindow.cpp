@@ -147,6 +147,33 @@ qint64 LaSubWindow::SampleRate() const {
   return qint64(capture_->GetDataSampleRate());
 }
 
+bool LaSubWindow::IsStateMode() const { return capture_ && capture_->IsStateMode(); }
+
+qint64 LaSubWindow::MaxSampleRate() const { return GetMaxSampleRate(SlotNumber[0]); }
+
+int LaSubWindow::TriggerType() const { return capture_ ? capture_->TriggerRecord().triggerType() : 0; }
+
+int LaSubWindow::QueryModelId() const {
+  // The query stores the answer as the page's model code.
+  return ::QueryModelId(const_cast<LaSubWindow*>(this), 0);
+}
+
+int LaSubWindow::MaxRecordLength() const {
+  QueryMaxSampleWordBits(SlotNumber[0]);
+  return GetMaxSampleWordBits();
+}
+
+bool LaSubWindow::IsRecord72Model(int modelCode) const {
+  return IsModelGroup220(modelCode) || IsModelGroup225(modelCode);
+}
+
+QList<int> LaSubWindow::RecordLengthList(quint64 rate, int triggerKind) const {
+  QList<int> widths;
+  BuildChannelWidthList(rate, &widths, triggerKind, PodCount() * PodWidth(), QueryModelId(), nullptr,
+                        IsStateMode());
+  return widths;
+}
+
 int LaSubWindow::PodCount() const { return GetPodCount(SlotNumber[0]); }
 int LaSubWindow::PodWidth() const { return GetPodWidth(SlotNumber[0]); }
 qint64 LaSubWindow::DeviceMemorySize() const { return GetDeviceMemorySize(SlotNumber[0]); }

@@ -91,12 +91,12 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // What the waveform area asks of the page.
   bool IsCapturing() const override { return capturing_; }
   bool IsDemoMode() const override { return DemoModelCode > 0 || SlotNumber[0] >= kNoSlot; }
-  bool IsStateMode() const override { return false; }
+  bool IsStateMode() const override;
   qint64 PeakSampleRate() const override { return SampleRate(); }
   qint64 SampleRate() const override;
-  qint64 MaxSampleRate() const override { return SampleRate(); }
+  qint64 MaxSampleRate() const override;
   int ModelCode() const override { return VirtualSubWindow::ModelCode; }
-  int TriggerType() const override { return 0; }
+  int TriggerType() const override;
   QString TriggerTypeName(int type) const override;
   int TriggerCode(int channel) const override;
 
@@ -104,7 +104,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   int PodCount() const override;
   int PodWidth() const override;
   qint64 DeviceMemorySize() const override;
-  int QueryModelId() const override { return VirtualSubWindow::ModelCode; }
+  int QueryModelId() const override;
+  int MaxRecordLength() const override;
+  bool IsRecord72Model(int modelCode) const override;
+  QList<int> RecordLengthList(quint64 rate, int triggerKind) const override;
   bool HasConnectedDevice() const override { return SlotNumber[0] < kNoSlot && !IsDemoMode(); }
   void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
                                int* minChannels) const override;
@@ -112,6 +115,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool AskMaximizePreTrigger() override;
   bool AskDiscardImportedTrigger() override;
   LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) override;
+  LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;
 

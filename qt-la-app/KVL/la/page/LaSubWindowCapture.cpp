@@ -17,6 +17,7 @@
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "trigger/level/LevelTriggerDialog.h"
+#include "trigger/simple/SimpleTriggerDialog.h"
 
 namespace {
 
@@ -206,6 +207,10 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
   const WaveformTrigLabels labels(area_);
   return RunLevelTriggerDialog(edit, this, &labels);
+}
+
+LevelTriggerEdit::Result LaSubWindow::EditSimpleTrigger(SimpleTriggerEdit& edit) {
+  return RunSimpleTriggerDialog(edit, this);
 }
 
 void LaSubWindow::ShowDeviceFailed() {

@@ -215,3 +215,26 @@ TEST(LaSubWindowOperations, TheCursorMeasurementFollowsItsOption) {
 }
 
 }  // namespace
+
+// What the waveform area and the capture controller ask of the page comes
+// from its capture settings and its analyzer's information, not from fixed
+// answers.
+TEST(LaSubWindowOperations, PageAnswersFromItsCaptureSettingsAndDeviceFacts) {
+  LaSubWindow page;
+  LaCapturePage& asCapture = page;
+  EXPECT_FALSE(page.IsStateMode());
+  page.Capture()->setClockMode(1);  // an external clock: a State capture
+  EXPECT_TRUE(page.IsStateMode());
+  page.Capture()->setClockMode(0);
+
+  // No analyzer answers: the maximum rate is the fallback, not the current rate.
+  EXPECT_EQ(page.MaxSampleRate(), 2400000000);
+  EXPECT_EQ(page.TriggerType(), page.Capture()->TriggerRecord().triggerType());
+
+  struct Case {
+    int model;
+    bool record72;
+  } cases[] = {{220, true}, {-273, true}, {225, true}, {278, true}, {230, false}, {100, false}};
+  for (const Case& c : cases) EXPECT_EQ(asCapture.IsRecord72Model(c.model), c.record72) << c.model;
+  EXPECT_FALSE(asCapture.RecordLengthList(200000000, 2).isEmpty());
+}
