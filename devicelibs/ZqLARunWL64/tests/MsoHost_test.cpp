@@ -235,6 +235,13 @@ void family4Host() {
   EXPECT_GT(u32(info + 52), MsoStream::kBlockBytes) << "fresh: more has been sent since";
   lib.paCloseReadQueue(kSlot);
   EXPECT_TRUE(lib.paStop(kSlot));
+
+  // A trigger stop alone is the stop request and nothing more.
+  const int stops = session.lines("MSO load request 136: stop");
+  const int registerLines = session.lines("MSO register ");
+  ASSERT_TRUE(lib.laStopEx(kSlot, true, false));
+  EXPECT_EQ(session.lines("MSO load request 136: stop"), stops + 1);
+  EXPECT_EQ(session.lines("MSO register "), registerLines) << "no register is touched";
 }
 
 // Only a family-9 analyzer attached (model 530, POD ports): the family-4
