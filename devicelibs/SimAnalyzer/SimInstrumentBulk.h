@@ -47,7 +47,7 @@ class SimInstrumentBulk : public SimBulkHandler {
   static constexpr uint16_t kLiveFlag = 0x08;
 
   void onBulkOut(SimDevice& device, const uint8_t* data, size_t size) override;
-  void onBulkInEmpty(SimDevice& device, size_t wanted) override;
+  void onBulkInIdle(SimDevice& device) override;
   bool streamingLive() const;
 
   void setCaptureSettings(const CaptureSettings& settings);

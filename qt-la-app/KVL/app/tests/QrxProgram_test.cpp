@@ -54,6 +54,8 @@ class QrxRun {
     env.insert("XDG_CONFIG_HOME", home() + "/.config");
     env.insert("XDG_RUNTIME_DIR", dir_.file("runtime"));
     env.insert("TMPDIR", tmp());
+    // No login manager, whatever the test machine runs.
+    env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + dir_.file("no-system-bus"));
     env.insert("LD_PRELOAD", QRX_AUTOPILOT_FILE);
     env.insert("QRX_AUTOPILOT_REPORT", reportFile());
     env.insert("QRX_STANDIN_JOURNAL", journalFile());
@@ -83,6 +85,15 @@ class QrxRun {
   }
 
   QByteArray standardOutput() { return process_.readAllStandardOutput(); }
+  // Lines the program wrote to standard error, without the offscreen
+  // platform's notes on what it cannot do.
+  QStringList errorLines() {
+    QStringList lines;
+    for (const QString& line :
+         QString::fromUtf8(process_.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
+      if (!line.startsWith("This plugin does not support")) lines << line;
+    return lines;
+  }
   qint64 pid() const { return process_.processId(); }
 
   // The texts of the start-up log; every line must have the log's form.
@@ -163,6 +174,7 @@ TEST(QrxProgramTest, StartsWithTheDeviceLibraryAndShutsDownInOrder) {
       "Scanning for connected devices",
       "Device manager ready, starting main window",
       "Starting application",
+      "Suspend and resume notices not available: no connection to the login manager's bus",
       "Checking for stacked devices",
       "Startup complete",
       "Main window ready",
@@ -171,6 +183,8 @@ TEST(QrxProgramTest, StartsWithTheDeviceLibraryAndShutsDownInOrder) {
   EXPECT_EQ(qrx.logLines(), kUntilDeviceBinding + afterBinding);
   EXPECT_EQ(qrx.reportLines(),
             (QStringList{"main-window Telvo Sylvanter     (Ver:2.2.8, Demo mode)", "close main window"}));
+  // A start and a shut-down print nothing: no Qt warning, no debug chatter.
+  EXPECT_EQ(qrx.errorLines(), QStringList());
   EXPECT_EQ(qrx.journalLines(),
             (QStringList{"paSetSystemLogCallback set", "Init 1", "paViewerMode 0", "paInitExt handle",
                          "paDevQueryCnt 0", "paDevQueryCnt 0", "paEnableDL_FW 1", "paClose", "Close",

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "trigger/record/LevelTriggerEdit.h"
+#include "trigger/record/SimpleTriggerEdit.h"
 
 class LiveModeThreadHelper;
 class XRN_LaCapture;
@@ -74,6 +75,12 @@ class LaCapturePage {
   virtual bool AskDiscardImportedTrigger() { return true; }
   // Runs the level-trigger dialog of edit.kind on edit.
   virtual LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return LevelTriggerEdit::Result::NoEditor;
+  }
+  // Runs the dialog of a simple protocol trigger kind (setup/hold) on edit;
+  // accepted, the dialog has saved its settings into edit.record.
+  virtual LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) {
     Q_UNUSED(edit);
     return LevelTriggerEdit::Result::NoEditor;
   }

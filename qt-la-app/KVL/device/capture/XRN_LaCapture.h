@@ -19,9 +19,11 @@
 #include "trigger/record/LaTrigRecord.h"
 
 #include "device/capture/ChannelActivityBuffer.h"
+#include "device/capture/GlitchFilterSetting.h"
 #include "device/capture/LiveCaptureSource.h"
 #include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
+#include "device/capture/StrapSettingItem.h"
 #include "dso/link/DsoChannelWaveform.h"
 
 class LaCapturePage;
@@ -141,6 +143,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   const QByteArray& ImportedTriggerJson() const { return importedJson_; }
   const quint8* GlitchFilter() const { return settings_.glitchFilter.data(); }
   void SetGlitchFilter(const quint8* enables16, quint64 width);
+  GlitchFilterSetting GetGlitchFilterSetting() const;
+  // Takes an accepted setting and tells the tool bar and the waveform area.
+  void ApplyGlitchFilter(const GlitchFilterSetting& setting);
   const quint8* StateClockSettings() const { return settings_.stateClock.data(); }
   const quint8* DeskewSettings() const { return settings_.deskew.data(); }
   void SetDeskewSettings(const quint8* bytes136, bool enabled);
@@ -168,6 +173,22 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   const quint8* SwFilterBlock() const { return settings_.swFilter.data(); }
   const quint8* SwFilterHighBlock() const { return settings_.swFilterHigh.data(); }
   void SetSwFilterBlocks(const quint8* low160, const quint8* high128);
+  // The software glitch filter (XRN_LaCaptureSWFilter.cpp): one enable
+  // byte per channel (256: two devices), the unit (0 samples, 1 ms, 2 us,
+  // 3 ns) and the width in that unit, kept in the two page-file blocks.
+  static constexpr int kSwFilterChannels = 256;
+  void GetSWFilterSetting(quint8* enables256, int* unit, double* width) const;
+  // An accepted dialog: the new setting runs the filter over the data.
+  void ApplySWFilterSetting(const quint8* enables256, int unit, double width);
+  // The filter is on: a channel enabled and a width.
+  bool IsSWFilterActive() const;
+  bool IsSWFilterRunning() const { return !swThread_.isNull(); }
+  // Samples whose captured bytes the filter keeps in its raw blocks while
+  // the store holds them filtered (0 when the store holds the capture as
+  // taken): a page save writes the captured bytes from the blocks.
+  qint64 SWFilteredSampleCount() const;
+  // Width of a setting in ps at the selected rate.
+  double SWFilterWidthPs(int unit, double width) const;
   ChannelActivityBuffer& ActivityBuffer() { return activity_; }
   bool IsLiveMode() const { return settings_.storageMode == 3; }
   bool IsLoggingMode() const { return settings_.storageMode == 2 || settings_.storageMode == 4; }
@@ -279,6 +300,29 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   bool ConfirmDiscardImportedTrigger(bool ask);
   bool AdjustTriggerTimer(bool flag);
 
+  // Whole setups in one step (XRN_LaCaptureQuickEnv.cpp). QuickEnvSelect
+  // applies a quick environment: row and tip of the environment table, the
+  // trigger kind, the rate (0: the highest for the channel count), the
+  // capture channels, POD-B mapping, one threshold for every POD and
+  // time-stamp mode. ApplyStrapSetting validates a strap setting whole and
+  // applies it only when every item passed; code names the first refused
+  // item (StrapSettingItem::Type, 11 for the trigger position).
+  bool QuickEnvSelect(int row, int tip, int triggerKind, quint64 sampleRate, int channelCount,
+                      const int* channels, bool podB, int thresholdMv, bool timeStamp);
+  bool ApplyStrapSetting(const QList<StrapSettingItem>& items, qint32* code);
+  // The highest sample rate at which a channel count fits the device's
+  // record word.
+  qint64 MaxSampleRateForChannels(int channelCount, bool timeStamp) const;
+  qint64 MaxSampleRate(int channelCount) const {
+    return MaxSampleRateForChannels(channelCount, IsTimeStampMode());
+  }
+  // The page's message for a strap-setting code.
+  static QString StrapSettingErrorText(int code);
+  // The quick-environment defaults of the level image: bit 63 of the
+  // control word, the all-ones words, level words 1 and, with edge, the
+  // first rising-edge bit.
+  static void QuickLevelImageDefaults(uint8_t* image, bool edge);
+
   // Settings block of the page file and defaults (XRN_LaCapturePageFile.cpp).
   void SaveSettings(zQDataStream& out, int* progress, bool settingsOnly);
   bool LoadSettings(zQDataStream& in, int* progress);
@@ -348,6 +392,13 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   void onLaLogCancel();
   void onLaSSDLogStop();
   void onLaSSDLogCancel() {}
+  void onSWFilterUpdate(const quint8* enables256, int unit, double width);
+  void on_UpdateSWFilter();
+  QString onCalSWGlitchFilterDisplay() const;
+  void onSWFilterInitProcessing();
+  void onSWFilterLoadProcessing(double progress);
+  void onSWFilterUpdateSize(int size);
+  void onSWFilterFinishProcessing();
 
  private:
   void CommonStartReset(bool clearReadCounters);
@@ -374,6 +425,12 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   void SendImageToPrimary();
   // The level image of a kind before it is sent, without a dialog.
   void RefreshLevelImage(int kind);
+  // Re-encodes the record's block of the timeout and width kinds for the
+  // record's sample rate (ticks and sample counts follow the rate).
+  void RescaleLevelImage(int kind);
+  // The setup/hold command built from the record, as the image.
+  void BuildSetupHoldImage();
+  void SendSimpleTriggerImage(int32_t slot);
   // What the page's level-trigger dialog edits, and taking its result.
   LevelTriggerEdit MakeLevelEdit(int kind);
   void TakeLevelEdit(const LevelTriggerEdit& edit);
@@ -450,4 +507,16 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   bool conversionFailed_ = false;
   bool importingLog_ = false;
   QPointer<XRNConvertWfmThread> conversion_;
+
+  // Software glitch filter state.
+  QPointer<QThread> swThread_;
+  bool swNewCapturePending_ = false;
+  bool swSettingsChanged_ = false;
+  bool swHighRateOfRun_ = false;
+  bool swFailed_ = false;
+  int swLastSize_ = 0;
+  // The store (count, first and last time stamp) whose raw blocks are on
+  // disk: other data (a loaded file, a capture of another page's making)
+  // has its raw blocks written by its first run.
+  std::array<quint64, 3> swRawOf_{};
 };

@@ -3,6 +3,7 @@
 // bar, and "Capture Finished!!" (ClearRunning) hands the converted store to
 // the waveform area. Repeat turns through page event 1005 until stopped.
 #include "la/page/LaSubWindow.h"
+#include "la/page/WaveformTrigLabels.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,11 +13,12 @@
 
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "la/toolbar/LaToolBar.h"
-#include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
 #include "device/wfm/WfmStoreLocks.h"
+#include "la/toolbar/LaToolBar.h"
+#include "la/waveform/WaveformArea.h"
 #include "trigger/level/LevelTriggerDialog.h"
+#include "trigger/simple/SimpleTriggerDialog.h"
 #include "widgets/ZqTableView.h"
 
 namespace {
@@ -170,6 +172,8 @@ void LaSubWindow::onFinishedCapture() {
   capturing_ = false;
   finishing_ = false;
   RefreshView();
+  // New data run through the software filter while it is on.
+  if (!repeat_ && capture_->IsSWFilterActive()) capture_->on_UpdateSWFilter();
   if (repeat_) {
     repeatGap_.start(1);
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kRepeatEvent)));
@@ -266,7 +270,12 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 }
 
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
-  return RunLevelTriggerDialog(edit, this);
+  const WaveformTrigLabels labels(area_);
+  return RunLevelTriggerDialog(edit, this, &labels);
+}
+
+LevelTriggerEdit::Result LaSubWindow::EditSimpleTrigger(SimpleTriggerEdit& edit) {
+  return RunSimpleTriggerDialog(edit, this);
 }
 
 void LaSubWindow::ShowDeviceFailed() {

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -89,6 +90,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   LiveWaveBuffer* LiveBuffer() { return m_pLiveBuf.get(); }
   const WaveformLayout& Layout() const { return m_Layout; }
   int PageType() const { return m_iPageType; }
+  int ChannelCount() const { return m_iChannelCount; }
 
   // Sample lists.
   void ReallocateWfmList(bool mapped);
@@ -237,6 +239,11 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
   QString ReportName(int row) const;
+  // The quick setup of the LA page: with replace every row goes first; an
+  // empty protocol adds four channel rows, a decoder name its protocol row
+  // bound to the channels (one channel row each). False when the decoder
+  // row could not be made.
+  bool ApplyQuickEnvironment(const QString& protocol, int count, const int* channels, bool replace);
 
   // Painting.
   void paintMyGL(QPainter* base, QPainter* overlay);
@@ -314,10 +321,27 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void onAddMenuSelected(QAction* pAction);
   void onProtocolPicked(QString strDisplayName);
   void onDeleteBnClicked();
+  // The channel-setting popup of the selected row (mode 1; with apply the
+  // record is applied without a popup) and what it sends back.
+  void OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply);
+  void onLabelUpdate(LPCHINFO lpChInfo);
+  void onbnProtocolSettingClicked();
+  // Cursor searches (iCursorCount cursors from iCursor on, starting at the
+  // time of iRefCursor); GetCursorMoveResult tells whether all were placed.
+  void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, qulonglong i64Time_ps);
+  void onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iChannel,
+                          int iEdgeCount, int iEdgeType);
+  void onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                qulonglong i64Value, qulonglong i64Mask);
+  void onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
+  void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                               QString strText);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // The page-file section reads and writes the rows, cursors, notes, view
@@ -329,6 +353,12 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   friend class WaveformPointerInput;
 
   int NewLabel(const QString& name, int type);
+  qint64 SearchReferenceTime(int iRefCursor) const;
+  bool RefuseEmptySearch(int iCursor);
+  void PlaceSearchCursor(int iCursor, int* placed, qint64 t);
+  void EndCursorSearch(int iCursor, int placed, int wanted, bool fMoveRight);
+  // The row whose label lies at y, -1 none.
+  int LabelRowAt(int y) const;
   // Fills the add menu: label counts up to the channel count, the parallel
   // bus, the protocol picker when decoders are installed, the CSV import.
   void BuildAddMenu();
@@ -440,4 +470,5 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   std::vector<WaveformNote> m_Notes;
   int m_iSectionReserved = 0;
   QString m_strFileError;
+  QPointer<QWidget> m_pChSetting;
 };
