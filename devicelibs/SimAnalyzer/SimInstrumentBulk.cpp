@@ -100,7 +100,8 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     live_ = std::make_unique<LiveStreamGenerator>(live);
     exchange_ = Exchange::Live;
     device.logLine("live stream of " + std::to_string(live.channels) + " channels at " +
-                   std::to_string(live.sampleRateHz) + " Hz" + (live.timeStamps ? " in time-stamp records" : ""));
+                   std::to_string(live.sampleRateHz) + " Hz" +
+                   (live.timeStamps ? " in time-stamp records" : ""));
     return;
   }
   if (exchange == Exchange::Idle) {

@@ -20,9 +20,9 @@
 
 #include "device/capture/ChannelActivityBuffer.h"
 #include "device/capture/GlitchFilterSetting.h"
-#include "device/capture/LiveCaptureSource.h"
 #include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
+#include "device/capture/LiveCaptureSource.h"
 #include "device/capture/StrapSettingItem.h"
 #include "dso/link/DsoChannelWaveform.h"
 

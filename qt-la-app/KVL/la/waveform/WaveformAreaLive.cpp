@@ -54,8 +54,8 @@ void WaveformArea::onStartLiveCapture(LiveCaptureSource* pLaCapture) {
   // Taken up by the live progress timer on the GUI thread.
   m_fLiveRunEnded = false;
   connect(
-      m_pLiveHelper.get(), &LiveModeThreadHelper::sig_ThFwCvtFinished, this, [this] { m_fLiveRunEnded = true; },
-      Qt::DirectConnection);
+      m_pLiveHelper.get(), &LiveModeThreadHelper::sig_ThFwCvtFinished, this,
+      [this] { m_fLiveRunEnded = true; }, Qt::DirectConnection);
   m_i64LiveSampleCount = -1;
   m_i64LiveBatches = 0;
   m_i64LiveBatchesSeen = 0;
