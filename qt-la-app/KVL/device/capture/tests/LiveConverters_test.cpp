@@ -365,3 +365,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, LiveTimeStampRoundTrip,
                                            RoundTripCase{"Ch24x1Padded", 1, 24, 22, 100000000}));
 
 }  // namespace
+
+namespace {
+
+// Random bytes in random cuts (a stream that is out of step or garbled)
+// never read outside a chunk, whatever the layout.
+TEST(LiveConvertersOnGarbage, RandomChunksConvertWithoutFault) {
+  std::mt19937 rng(99);
+  std::vector<uint8_t> bytes(1 << 16);
+  for (auto& b : bytes) b = uint8_t(rng());
+  struct Layout {
+    int slices, bits, code;
+  };
+  for (int channels : {4, 8, 16, 24, 32, 40, 64, 128}) {
+    WfmDataStore store;
+    store.Create();
+    LANonTrWaveConverterLive raw(channels, 100000000, channels == 64, false, &store);
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t n = std::min<size_t>(bytes.size() - at, rng() % 41);
+      raw.AppendData(bytes.data() + at, qint64(n));
+      at += n;
+      if (rng() % 7 == 0) raw.DropPartialRecord();
+    }
+    raw.FlushLastSample();
+    raw.AppendBufferToWfmList(&store, nullptr);
+    EXPECT_EQ(store.Count() * store.recordBytes, store.samples->count()) << channels;
+  }
+  for (const Layout& l : {Layout{1, 16, -1}, Layout{4, 16, 14}, Layout{3, 24, 22}, Layout{40, 128, 32},
+                          Layout{2, 8, 14}, Layout{8, 64, 30}}) {
+    WfmDataStore store;
+    store.Create();
+    XRNTrWaveConverterLive ts(l.slices, l.bits, 0, 0, 1000000000, l.slices == 8, l.slices != 8, l.code, false,
+                              &store);
+    ts.SetLogSink([](const QByteArray&) {});
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t n = std::min<size_t>(bytes.size() - at, rng() % 97);
+      ts.AppendData(bytes.data() + at, qint64(n));
+      at += n;
+    }
+    ts.FlushLastSample();
+    ts.AppendBufferToWfmList(&store, nullptr);
+    EXPECT_EQ(store.Count() * store.recordBytes, store.samples->count()) << l.bits;
+  }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <random>
 #include <vector>
 
 // The live engine: reader, splitter of firmware-information records,
@@ -274,6 +275,31 @@ TEST_F(LiveEngineTest, FullDeviceBufferEndsTheRun) {
   EXPECT_GT(usage, 0.1);
   EXPECT_TRUE(helper.IsDeviceFinished());
   DrainRun();
+}
+
+// Garbage with markers planted anywhere, in blocks of any size: the
+// splitter keeps its bounds and the run drains.
+TEST_F(LiveEngineTest, GarbledStreamWithStrayMarkersDrains) {
+  std::mt19937 rng(5);
+  std::vector<uchar> stream(size_t(kSpan) + (3 << 20));
+  for (auto& b : stream) b = uchar(rng());
+  const auto info = InfoRecord(0x12345678, false);
+  for (int k = 0; k < 40; ++k) {
+    const size_t at = rng() % (stream.size() - 2048);
+    std::copy(info.begin(), info.begin() + (k % 3 == 0 ? 20 : 1024), stream.begin() + long(at));
+  }
+  std::copy(info.begin(), info.end(), stream.begin() + long(kSpan) + 6);
+  QueuedLiveSource source(Raw(128));
+  for (size_t at = 0; at < stream.size();) {
+    const size_t n = std::min<size_t>(stream.size() - at, 1 + rng() % 0x200000);
+    source.Queue(std::vector<uchar>(stream.begin() + long(at), stream.begin() + long(at + n)));
+    at += n;
+  }
+  ASSERT_TRUE(helper.Start(&store, &view, &source, {}));
+  ASSERT_TRUE(WaitFor([&] { return source.Drained(); }));
+  DrainRun();
+  EXPECT_EQ(finished.load(), 1);
+  EXPECT_LE(LogLines(), 1u);
 }
 
 TEST(FindFwInfoMarker, OnlyWholeMarkersAtFourByteSteps) {
