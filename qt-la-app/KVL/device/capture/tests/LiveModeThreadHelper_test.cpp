@@ -161,25 +161,36 @@ TEST_F(LiveEngineTest, MarkerSplitAcrossBlocksIsFound) {
   EXPECT_TRUE(StoreHasValue(0x2222));
 }
 
+// 64 channels: 8-byte samples, 16 bytes a record with its time stamp. A
+// depth below 1 MiB counts in bytes too (not as 0 MiB, which kept nothing).
 TEST_F(LiveEngineTest, MemoryDepthKeepsThatManyRecords) {
-  // 64 channels: 8-byte samples, 16 bytes a record with its time stamp.
-  QueuedLiveSource source(Raw(64, 1 << 20));
-  quint64 counter = 0;
-  source.SetGenerator([&counter] {
-    std::vector<uchar> block(8 * 20000);
-    for (size_t i = 0; i < block.size(); i += 8, ++counter)
-      for (int k = 0; k < 8; ++k) block[i + size_t(k)] = uchar(counter >> (8 * k));
-    return block;
-  });
-  StandInLiveDecoder decoder(&store);
-  ASSERT_TRUE(helper.Start(&store, &view, &source, {&decoder}));
-  ASSERT_TRUE(WaitFor([&] { return view.removed.load() > 100000; }));
-  DrainRun();
-  EXPECT_EQ(view.maxCount.load(), 65536);
-  EXPECT_EQ(view.lastCount.load(), 65536);
-  EXPECT_GT(decoder.trims.load(), 0);
-  WfmStoreReadLock locker(store);
-  EXPECT_EQ(store.Count(), 65536);
+  for (const auto& c :
+       {std::make_pair(qint64(1) << 20, qint64(65536)), std::make_pair(qint64(512) << 10, qint64(32768))}) {
+    SCOPED_TRACE(c.first);
+    LiveModeThreadHelper run;
+    std::atomic<int> done{0};
+    QObject::connect(&run, &LiveModeThreadHelper::sig_ThFwCvtFinished, [&] { ++done; });
+    RecordingLiveView depthView;
+    depthView.store = &store;
+    QueuedLiveSource source(Raw(64, c.first));
+    quint64 counter = 0;
+    source.SetGenerator([&counter] {
+      std::vector<uchar> block(8 * 20000);
+      for (size_t i = 0; i < block.size(); i += 8, ++counter)
+        for (int k = 0; k < 8; ++k) block[i + size_t(k)] = uchar(counter >> (8 * k));
+      return block;
+    });
+    StandInLiveDecoder decoder(&store);
+    ASSERT_TRUE(run.Start(&store, &depthView, &source, {&decoder}));
+    ASSERT_TRUE(WaitFor([&] { return depthView.removed.load() > 100000; }));
+    run.Stop();
+    ASSERT_TRUE(WaitFor([&] { return done.load() > 0 && !run.IsRunning(); }));
+    EXPECT_EQ(depthView.maxCount.load(), c.second);
+    EXPECT_EQ(depthView.lastCount.load(), c.second);
+    EXPECT_GT(decoder.trims.load(), 0);
+    WfmStoreReadLock locker(store);
+    EXPECT_EQ(store.Count(), c.second);
+  }
 }
 
 TEST_F(LiveEngineTest, BufferUsageFromWordEleven) {
