@@ -8,13 +8,13 @@ namespace {
 
 char* NameCell(VoltDetectSetting* setting, int rail) { return rail == 0 ? setting->rail0Name : setting->rail1Name; }
 
-// The local 8-bit form cut to the cell, never in the middle of a character:
+// The 8-bit form (UTF-8 on this system) cut to the cell, never in the middle of a character:
 // a name that ends in half a character would not read back.
-QByteArray LocalNameBytes(const QString& name, int maximum) {
+QByteArray NameBytes(const QString& name, int maximum) {
   QByteArray bytes;
   for (int i = 0; i < name.size();) {
     const int length = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
-    const QByteArray piece = name.mid(i, length).toLocal8Bit();
+    const QByteArray piece = name.mid(i, length).toUtf8();
     if (bytes.size() + piece.size() > maximum) break;
     bytes += piece;
     i += length;
@@ -54,12 +54,12 @@ void VoltDetectSetting::CopyEditedFields(const VoltDetectSetting& other) {
 
 void VoltDetectSetting::SetRailName(int rail, const QString& name) {
   char* cell = NameCell(this, rail);
-  const QByteArray bytes = LocalNameBytes(name, kNameBytes - 1);
+  const QByteArray bytes = NameBytes(name, kNameBytes - 1);
   std::memset(cell, 0, kNameBytes);
   std::memcpy(cell, bytes.constData(), size_t(bytes.size()));
 }
 
 QString VoltDetectSetting::RailName(int rail) const {
   const char* cell = rail == 0 ? rail0Name : rail1Name;
-  return QString::fromLocal8Bit(cell, int(strnlen(cell, kNameBytes)));
+  return QString::fromUtf8(cell, int(strnlen(cell, kNameBytes)));
 }

@@ -22,7 +22,7 @@ struct VoltDetectSetting {
   quint8 rail1Enabled;
   quint8 anyRailEnabled;
   quint8 reserved1[6];
-  char rail0Name[kNameBytes];  // local 8-bit, zero-terminated
+  char rail0Name[kNameBytes];  // 8-bit text (UTF-8), zero-terminated
   char rail1Name[kNameBytes];
   quint8 reserved2[195];
   qint32 reportColumn;

@@ -15,12 +15,14 @@ cSetQGraphImg::cSetQGraphImg(QObject* parent, QGraphicsView* view, const QString
 }
 
 cSetQGraphImg::~cSetQGraphImg() {
-  if (m_view->scene() == m_scene) m_view->setScene(nullptr);
+  if (m_view && m_view->scene() == m_scene) m_view->setScene(nullptr);
   delete m_scene;
 }
 
 void cSetQGraphImg::ShowPicture(int index) {
   m_scene->clear();
+  m_shown = -1;
+  if (!m_view) return;
   m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);

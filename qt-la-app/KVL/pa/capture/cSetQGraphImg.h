@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QGraphicsView>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class QGraphicsScene;
-class QGraphicsView;
 
 // Shows one picture of a fixed list in a graphics view (probe pictures,
 // timing pictures): owns the view's scene, not the view.
@@ -21,7 +22,7 @@ class cSetQGraphImg : public QObject {
   int ShownPicture() const { return m_shown; }
 
  private:
-  QGraphicsView* m_view;
+  QPointer<QGraphicsView> m_view;  // may go before this object when both are children of one form
   QGraphicsScene* m_scene;
   QStringList m_paths;
   int m_shown = -1;

@@ -187,6 +187,7 @@ void cVoltChk::mouseMoveEvent(QMouseEvent* event) {
       height > 0 ? int(double((area.bottom() - 19) - centre) / height * Span() + m_range.scaleMinimum)
                  : m_range.scaleMinimum;
   (m_drag == kDragLower ? m_range.lower : m_range.upper) = value;
+  UpdateRangeText();
   update();
 }
 
