@@ -13,9 +13,9 @@
 
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
 #include "trigger/level/LevelTriggerDialog.h"
 #include "trigger/simple/SimpleTriggerDialog.h"
 
@@ -107,6 +107,8 @@ void LaSubWindow::onFinishedCapture() {
   capturing_ = false;
   finishing_ = false;
   RefreshView();
+  // New data run through the software filter while it is on.
+  if (!repeat_ && capture_->IsSWFilterActive()) capture_->on_UpdateSWFilter();
   if (repeat_) {
     repeatGap_.start(1);
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kRepeatEvent)));
