@@ -26,8 +26,8 @@ void PAVoltMonitor::SetSettings(const VoltDetectSetting& setting) {
     m_setting.CopyEditedFields(setting);
 }
 
-void PAVoltMonitor::SetRailLimits(quint8 mask0, quint8 mask1, qint32 minimum0, qint32 minimum1, qint32 maximum0,
-                                  qint32 maximum1) {
+void PAVoltMonitor::SetRailLimits(quint8 mask0, quint8 mask1, qint32 minimum0, qint32 minimum1,
+                                  qint32 maximum0, qint32 maximum1) {
   m_mask[0] = mask0;
   m_mask[1] = mask1;
   m_minimum[0] = minimum0;
@@ -47,10 +47,17 @@ void PAVoltMonitor::Reset() {
   ClearRows();
   double unitPs = 0;
   switch (m_setting.timeUnit) {
-    case 0: unitPs = 1e12; break;
-    case 1: unitPs = 1e9; break;
-    case 2: unitPs = 1e6; break;
-    default: break;
+    case 0:
+      unitPs = 1e12;
+      break;
+    case 1:
+      unitPs = 1e9;
+      break;
+    case 2:
+      unitPs = 1e6;
+      break;
+    default:
+      break;
   }
   const double interval = double(m_setting.timeValue) * unitPs;
   m_minimumInterval = interval > 0 ? quint64(interval) : 0;
@@ -66,7 +73,8 @@ void PAVoltMonitor::Tick(quint64 ps) {
   }
 }
 
-int PAVoltMonitor::Update(quint64 ps, double level0, double level1, bool present0, bool present1, quint8 checkFlags) {
+int PAVoltMonitor::Update(quint64 ps, double level0, double level1, bool present0, bool present1,
+                          quint8 checkFlags) {
   const bool present[2] = {present0, present1};
   const double levels[2] = {level0, level1};
   quint8 checkBits = 0;
@@ -80,8 +88,8 @@ int PAVoltMonitor::Update(quint64 ps, double level0, double level1, bool present
     if (!RailEnabled(rail)) continue;
     const double d = CurrentLevel[rail];
     const double e = m_lastReported[rail];
-    bool due = std::fabs(d - e) > double(m_setting.voltageChange / 10) || (d == kFullScale && e != kFullScale) ||
-               (d == 0 && e != 0) || checkBits != 0 || m_counter == 0;
+    bool due = std::fabs(d - e) > double(m_setting.voltageChange / 10) ||
+               (d == kFullScale && e != kFullScale) || (d == 0 && e != 0) || checkBits != 0 || m_counter == 0;
     if (!due) due = ps >= m_lastUpdate && ps - m_lastUpdate >= m_minimumInterval;
     if (due && m_startTime < ps && d >= 0) {
       m_lastReported[rail] = d;

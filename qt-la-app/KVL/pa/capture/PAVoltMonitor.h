@@ -26,7 +26,8 @@ class PAVoltMonitor {
   // column stays.
   void SetSettings(const VoltDetectSetting& setting);
   const VoltDetectSetting& Settings() const { return m_setting; }
-  void SetRailLimits(quint8 mask0, quint8 mask1, qint32 minimum0, qint32 minimum1, qint32 maximum0, qint32 maximum1);
+  void SetRailLimits(quint8 mask0, quint8 mask1, qint32 minimum0, qint32 minimum1, qint32 maximum0,
+                     qint32 maximum1);
   void Reset();
   void SetStartTime(quint64 ps) { m_startTime = ps; }
   void Tick(quint64 ps);
@@ -42,7 +43,9 @@ class PAVoltMonitor {
   quint64 MinimumInterval() const { return m_minimumInterval; }
 
  private:
-  bool RailEnabled(int rail) const { return (rail == 0 ? m_setting.rail0Enabled : m_setting.rail1Enabled) != 0; }
+  bool RailEnabled(int rail) const {
+    return (rail == 0 ? m_setting.rail0Enabled : m_setting.rail1Enabled) != 0;
+  }
   void ClearRows();
 
   VoltDetectSetting m_setting;

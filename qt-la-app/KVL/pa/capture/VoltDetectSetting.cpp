@@ -6,7 +6,9 @@
 
 namespace {
 
-char* NameCell(VoltDetectSetting* setting, int rail) { return rail == 0 ? setting->rail0Name : setting->rail1Name; }
+char* NameCell(VoltDetectSetting* setting, int rail) {
+  return rail == 0 ? setting->rail0Name : setting->rail1Name;
+}
 
 // The 8-bit form (UTF-8 on this system) cut to the cell, never in the middle of a character:
 // a name that ends in half a character would not read back.

@@ -14,7 +14,7 @@ struct VoltDetectSetting {
 
   quint8 valid;
   quint8 reserved0[3];
-  qint32 rowInterval;    // "Report > " rows
+  qint32 rowInterval;  // "Report > " rows
   qint32 timeValue;
   qint32 timeUnit;       // 0 "s", 1 "ms", 2 "us"
   qint32 voltageChange;  // mV
@@ -37,9 +37,10 @@ struct VoltDetectSetting {
 };
 
 static_assert(sizeof(VoltDetectSetting) == 292, "voltage detect settings are stored as bytes");
-static_assert(offsetof(VoltDetectSetting, rowInterval) == 4 && offsetof(VoltDetectSetting, timeValue) == 8 &&
-                  offsetof(VoltDetectSetting, timeUnit) == 12 && offsetof(VoltDetectSetting, voltageChange) == 16 &&
-                  offsetof(VoltDetectSetting, rail0Enabled) == 20 && offsetof(VoltDetectSetting, rail1Enabled) == 21 &&
-                  offsetof(VoltDetectSetting, anyRailEnabled) == 22 && offsetof(VoltDetectSetting, rail0Name) == 29 &&
-                  offsetof(VoltDetectSetting, rail1Name) == 61 && offsetof(VoltDetectSetting, reportColumn) == 288,
-              "voltage detect settings layout");
+static_assert(
+    offsetof(VoltDetectSetting, rowInterval) == 4 && offsetof(VoltDetectSetting, timeValue) == 8 &&
+        offsetof(VoltDetectSetting, timeUnit) == 12 && offsetof(VoltDetectSetting, voltageChange) == 16 &&
+        offsetof(VoltDetectSetting, rail0Enabled) == 20 && offsetof(VoltDetectSetting, rail1Enabled) == 21 &&
+        offsetof(VoltDetectSetting, anyRailEnabled) == 22 && offsetof(VoltDetectSetting, rail0Name) == 29 &&
+        offsetof(VoltDetectSetting, rail1Name) == 61 && offsetof(VoltDetectSetting, reportColumn) == 288,
+    "voltage detect settings layout");

@@ -18,20 +18,21 @@
 
 namespace {
 
-const quint64 kRates[XRN_ChannelWidget::kRateCount + 1] = {2400000000ull, 2000000000ull, 1000000000ull, 500000000ull,
-                                                           250000000ull, 0};
+const quint64 kRates[XRN_ChannelWidget::kRateCount + 1] = {2400000000ull, 2000000000ull, 1000000000ull,
+                                                           500000000ull,  250000000ull,  0};
 const char* const kRateTexts[XRN_ChannelWidget::kRateCount + 1] = {"2.4 GHz", "2    GHz", "1    GHz",
-                                                                   "500 MHz", "250 MHz", ""};
+                                                                   "500 MHz", "250 MHz",  ""};
 const int kLaChannelsNandUhs2[XRN_ChannelWidget::kRateCount] = {24, 24, 48, 64, 64};
 const int kLaChannelsOther[XRN_ChannelWidget::kRateCount] = {20, 20, 40, 64, 64};
 
 const char* const kProbeNames[5] = {"LA Probe", "eMMC Probe", "NAND Probe", "SD 4 Probe", "SD 3 Probe"};
 
 const QStringList& ProbePictures() {
-  static const QStringList pictures = {
-      QStringLiteral(":/image/res/XRN/XRN_Probe_LA.png"),   QStringLiteral(":/image/res/XRN/XRN_Probe_eMMC.png"),
-      QStringLiteral(":/image/res/XRN/XRN_Probe_NAND.png"), QStringLiteral(":/image/res/XRN/XRN_Probe_SD.png"),
-      QStringLiteral(":/image/res/XRN/XRN_Probe_PA_SD30.png")};
+  static const QStringList pictures = {QStringLiteral(":/image/res/XRN/XRN_Probe_LA.png"),
+                                       QStringLiteral(":/image/res/XRN/XRN_Probe_eMMC.png"),
+                                       QStringLiteral(":/image/res/XRN/XRN_Probe_NAND.png"),
+                                       QStringLiteral(":/image/res/XRN/XRN_Probe_SD.png"),
+                                       QStringLiteral(":/image/res/XRN/XRN_Probe_PA_SD30.png")};
   return pictures;
 }
 
@@ -47,7 +48,8 @@ XRN_ChannelWidget::XRN_ChannelWidget(QWidget* parent) : QWidget(parent) {
   std::memset(static_cast<void*>(&m_ioMap), 0, sizeof m_ioMap);
   BuildForm();
   RetranslateUi();
-  for (int i = 0; kRates[i] != 0 && kRateTexts[i][0] != 0; ++i) m_cbSampleRare->addItem(QLatin1String(kRateTexts[i]));
+  for (int i = 0; kRates[i] != 0 && kRateTexts[i][0] != 0; ++i)
+    m_cbSampleRare->addItem(QLatin1String(kRateTexts[i]));
   m_cbSampleRare->setCurrentIndex(0);
 
   m_detect = new cDetectProbe;
@@ -109,7 +111,8 @@ void XRN_ChannelWidget::BuildForm() {
   m_LA_Decode_2Btn = make(new QPushButton(m_cbLAMode), "m_LA_Decode_2Btn", 180, 90, 131, 31);
   m_LA_Decode_3 = make(new QRadioButton(m_cbLAMode), "m_LA_Decode_3", 20, 130, 161, 31);
   m_LA_Decode_3Btn = make(new QPushButton(m_cbLAMode), "m_LA_Decode_3Btn", 180, 130, 131, 31);
-  for (QPushButton* button : {m_LA_Decode_1Btn, m_LA_Decode_2Btn, m_LA_Decode_3Btn}) button->setFont(buttonFont);
+  for (QPushButton* button : {m_LA_Decode_1Btn, m_LA_Decode_2Btn, m_LA_Decode_3Btn})
+    button->setFont(buttonFont);
   m_ProbeImg_2nd = make(new QGraphicsView(m_cbLAMode), "m_ProbeImg_2nd", 20, 180, 81, 109);
 }
 
@@ -228,13 +231,15 @@ bool XRN_ChannelWidget::IsDefaultChannel() const {
 bool XRN_ChannelWidget::IsSecondaryDefaultChannel() const { return m_DefaultChannel_1->isChecked(); }
 
 bool XRN_ChannelWidget::IsDefaultMapping() const {
-  if (m_probeType == 1 || m_probeType == 4) return IsDefaultChannel() || m_primary.source != PAChannelSet::kSlotA;
+  if (m_probeType == 1 || m_probeType == 4)
+    return IsDefaultChannel() || m_primary.source != PAChannelSet::kSlotA;
   if (m_probeType == 2) return IsDefaultChannel() || m_nand.slotA == 0;
   return false;
 }
 
 bool XRN_ChannelWidget::IsDefaultLaMapping() const {
-  if (m_probeType == 1 || m_probeType == 4) return IsDefaultChannel() || m_primary.source == PAChannelSet::kProbe;
+  if (m_probeType == 1 || m_probeType == 4)
+    return IsDefaultChannel() || m_primary.source == PAChannelSet::kProbe;
   return false;
 }
 
@@ -359,7 +364,8 @@ void XRN_ChannelWidget::FillProbeSlotInfo() {
 
 int XRN_ChannelWidget::SlotOffset() const {
   if ((m_probeType == 1 || m_probeType == 4) &&
-      (m_DefaultChannel->isChecked() || m_DefaultChannel_1->isChecked() || m_primary.source == PAChannelSet::kProbe))
+      (m_DefaultChannel->isChecked() || m_DefaultChannel_1->isChecked() ||
+       m_primary.source == PAChannelSet::kProbe))
     return 8;
   return 0;
 }
@@ -407,7 +413,8 @@ void XRN_ChannelWidget::GetSdDefaultMap(qint16 map[kMapEntries]) const {
   const bool secondary = m_DefaultChannel_1->isChecked();
   for (int i = 0; SdDefaultTable[i].channel != 255; ++i) {
     const PASignalDefaultRow& row = SdDefaultTable[i];
-    if (row.index < kMapEntries) map[row.index] = qint16(secondary ? SdSecondaryDefaultTable[i].channel : row.channel);
+    if (row.index < kMapEntries)
+      map[row.index] = qint16(secondary ? SdSecondaryDefaultTable[i].channel : row.channel);
   }
   DeriveSecondGroup(map);
 }

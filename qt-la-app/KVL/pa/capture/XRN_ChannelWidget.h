@@ -81,8 +81,9 @@ class XRN_ChannelWidget : public QWidget {
 
   // The probe kinds a capture of the protocol expects in slot A (out[0])
   // and slot B (out[1]); -1 for none. out[2] and out[3] stay -1.
-  static void ExpectedSlotProbes(int protocolId, bool defaultProbe, int source, bool secondaryOn, int secondaryIndex,
-                                 int emmcSecondarySource, int sdSecondarySource, int out[4], bool nandOnChosenSlot);
+  static void ExpectedSlotProbes(int protocolId, bool defaultProbe, int source, bool secondaryOn,
+                                 int secondaryIndex, int emmcSecondarySource, int sdSecondarySource,
+                                 int out[4], bool nandOnChosenSlot);
 
   const ProbeSlotInfo& SlotInfo() const { return m_slotInfo; }
   const PAChannelSet& PrimarySet() const { return m_primary; }

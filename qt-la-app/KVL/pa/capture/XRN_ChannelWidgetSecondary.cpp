@@ -8,8 +8,8 @@
 #include "pa/capture/cPACustContainer.h"
 #include "pa/capture/cSetQGraphImg.h"
 
-#include <QGroupBox>
 #include <QGraphicsView>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -21,7 +21,10 @@ QRadioButton* XRN_ChannelWidget::LaDecodeButton(int index) const {
 }
 
 QPushButton* XRN_ChannelWidget::LaDecodeEditButton(int index) const {
-  return index == 0 ? m_LA_Decode_1Btn : index == 1 ? m_LA_Decode_2Btn : index == 2 ? m_LA_Decode_3Btn : nullptr;
+  return index == 0   ? m_LA_Decode_1Btn
+         : index == 1 ? m_LA_Decode_2Btn
+         : index == 2 ? m_LA_Decode_3Btn
+                      : nullptr;
 }
 
 void XRN_ChannelWidget::SetLaMode(bool enabled, int index) {
@@ -182,7 +185,8 @@ int XRN_ChannelWidget::GetSdSecondaryMap(PASignalMap* out) const {
 quint64 XRN_ChannelWidget::GetSdSecondaryMask() const {
   if (m_sdSecondary.source != PAChannelSet::kProbe) return m_sdSecondary.ChannelMask();
   quint64 mask = 0;
-  for (int i = 0; SdDefaultTable[i].channel != 255; ++i) mask |= quint64(1) << (SdDefaultTable[i].channel & 63);
+  for (int i = 0; SdDefaultTable[i].channel != 255; ++i)
+    mask |= quint64(1) << (SdDefaultTable[i].channel & 63);
   return mask;
 }
 
@@ -196,10 +200,17 @@ void XRN_ChannelWidget::SetEmmcSecondaryMap(const PASignalMap& map, int source) 
 int XRN_ChannelWidget::GetEmmcSecondaryMap(PASignalMap* out) const {
   const qint16* from = nullptr;
   switch (m_emmcSecondary.source) {
-    case PAChannelSet::kProbe: from = m_emmcSecondary.probe.map; break;
-    case PAChannelSet::kSlotA: from = m_emmcSecondary.slotA.map; break;
-    case PAChannelSet::kSlotB: from = m_emmcSecondary.slotB.map; break;
-    default: break;
+    case PAChannelSet::kProbe:
+      from = m_emmcSecondary.probe.map;
+      break;
+    case PAChannelSet::kSlotA:
+      from = m_emmcSecondary.slotA.map;
+      break;
+    case PAChannelSet::kSlotB:
+      from = m_emmcSecondary.slotB.map;
+      break;
+    default:
+      break;
   }
   if (from) std::memcpy(out->map, from, kMapEntries * sizeof(qint16));
   return m_emmcSecondary.source;
@@ -317,7 +328,8 @@ void XRN_ChannelWidget::EditLaDecodeChannels(int index) {
   if ((storageProbe && index >= 1) || (m_probeType == 2 && index == 2)) {
     const int source = std::clamp(m_slotInfo.source, 0, 2);
     const ProbeSlotInfo::SlotChannels pair = m_slotInfo.perSource[source];
-    cCustChSettings dialog(m_ioMap, std::clamp(int(pair.slotA), 0, 32), std::clamp(int(pair.slotB), 0, 32), this);
+    cCustChSettings dialog(m_ioMap, std::clamp(int(pair.slotA), 0, 32), std::clamp(int(pair.slotB), 0, 32),
+                           this);
     if (dialog.exec() == 1) m_ioMap = dialog.Map();
   } else if (storageProbe && index == 0) {
     PACustChSettings copy = m_secondaryNand;

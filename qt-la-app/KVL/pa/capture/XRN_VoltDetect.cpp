@@ -134,7 +134,8 @@ void XRN_VoltDetect::SetRailNames(const QString& rail0, const QString& rail1) {
 void XRN_VoltDetect::LoadSettings() {
   editRptCount->setText(QString::number(m_setting.rowInterval));
   editTime->setText(QString::number(m_setting.timeValue));
-  cbUnit->setCurrentIndex(m_setting.timeUnit >= 0 && m_setting.timeUnit < cbUnit->count() ? m_setting.timeUnit : -1);
+  cbUnit->setCurrentIndex(m_setting.timeUnit >= 0 && m_setting.timeUnit < cbUnit->count() ? m_setting.timeUnit
+                                                                                          : -1);
   editVoltChange->setText(QString::number(m_setting.voltageChange));
   cbA0->setChecked(m_setting.rail0Enabled != 0);
   cbA1->setChecked(m_setting.rail1Enabled != 0);

@@ -14,7 +14,11 @@
 #include <QSpacerItem>
 
 cPACustContainer::cPACustContainer(const PAChannelSet& set, bool informationMode, int kind, QWidget* parent)
-    : QDialog(parent), m_set(set), m_kind(kind), m_informationMode(informationMode), m_openedSource(set.source) {
+    : QDialog(parent),
+      m_set(set),
+      m_kind(kind),
+      m_informationMode(informationMode),
+      m_openedSource(set.source) {
   InitWidgetResources();
   BuildForm();
   RetranslateUi();
@@ -69,11 +73,13 @@ void cPACustContainer::BuildForm() {
   auto* buttons = new QHBoxLayout(buttonArea);
   buttons->setObjectName(QStringLiteral("horizontalLayout"));
   buttons->setContentsMargins(0, 0, 0, 0);
-  defaultButton = new QPushButton(QIcon(QStringLiteral(":/icon/res/XWT_BTN_DEFAULT.png")), QString(), buttonArea);
+  defaultButton =
+      new QPushButton(QIcon(QStringLiteral(":/icon/res/XWT_BTN_DEFAULT.png")), QString(), buttonArea);
   defaultButton->setObjectName(QStringLiteral("defaultButton"));
   okButton = new QPushButton(QIcon(QStringLiteral(":/icon/res/XWT_BTN_OK.png")), QString(), buttonArea);
   okButton->setObjectName(QStringLiteral("okButton"));
-  cancelButton = new QPushButton(QIcon(QStringLiteral(":/icon/res/XWT_BTN_CANCEL.png")), QString(), buttonArea);
+  cancelButton =
+      new QPushButton(QIcon(QStringLiteral(":/icon/res/XWT_BTN_CANCEL.png")), QString(), buttonArea);
   cancelButton->setObjectName(QStringLiteral("cancelButton"));
   buttons->addWidget(defaultButton);
   buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -140,7 +146,8 @@ void cPACustContainer::InstallPage() {
             Qt::DirectConnection);
   } else if (m_laPage) {
     connect(this, &cPACustContainer::okClick, m_laPage, &cPACustLA::SettingOK, Qt::DirectConnection);
-    connect(this, &cPACustContainer::defaultClick, m_laPage, &cPACustLA::SettingDefault, Qt::DirectConnection);
+    connect(this, &cPACustContainer::defaultClick, m_laPage, &cPACustLA::SettingDefault,
+            Qt::DirectConnection);
   }
 }
 

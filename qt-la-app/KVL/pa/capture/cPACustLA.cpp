@@ -25,8 +25,8 @@ cPACustLA::cPACustLA(const PAChannelMap& map, bool slotA, int kind, bool informa
   const PASignalDefaultRow* table = kind == 4 ? SdDefaultTable : EmmcDefaultTable;
   const QFont font(QStringLiteral("Arial"), 10);
   if (kind == 1 || kind == 4) {
-    for (int i = 0; i < kMaxRows && table[i].name[0] != 0 && QLatin1String(table[i].name) != QLatin1String("---");
-         ++i) {
+    for (int i = 0;
+         i < kMaxRows && table[i].name[0] != 0 && QLatin1String(table[i].name) != QLatin1String("---"); ++i) {
       const int column = i / 8;
       const int row = i % 8;
       auto* check = new QCheckBox(QLatin1String(table[i].name), this);
@@ -40,7 +40,8 @@ cPACustLA::cPACustLA(const PAChannelMap& map, bool slotA, int kind, bool informa
       const int channel = index < PAChannelMap::kLines ? m_map.map[index] : PAChannelMap::kUnused;
       const bool used = channel != PAChannelMap::kUnused;
       int shown = 0;
-      if (used) shown = slotA ? (channel >= 32 ? channel - 32 : channel) : (channel < 32 ? channel + 32 : channel);
+      if (used)
+        shown = slotA ? (channel >= 32 ? channel - 32 : channel) : (channel < 32 ? channel + 32 : channel);
       spin->setValue(shown);
       check->setChecked(used);
       spin->setEnabled(used);
@@ -53,7 +54,8 @@ cPACustLA::cPACustLA(const PAChannelMap& map, bool slotA, int kind, bool informa
   }
   const char* const presetTexts[3] = {"Set CLK/CMD", "Set CLK/CMD/DAT0", "Set All"};
   for (int b = 0; b < 3; ++b) {
-    auto* button = new QPushButton(QIcon(QStringLiteral(":/icon/res/XWT_BTN_DEFAULT.png")), tr(presetTexts[b]), this);
+    auto* button =
+        new QPushButton(QIcon(QStringLiteral(":/icon/res/XWT_BTN_DEFAULT.png")), tr(presetTexts[b]), this);
     button->setGeometry(467, 20 + 40 * b, 212, 31);
     button->setStyleSheet(QStringLiteral("text-align: left;"));
     m_presets[b] = button;
@@ -87,7 +89,8 @@ void cPACustLA::SettingOK() {
     for (qint16& channel : m_map.map) channel = PAChannelMap::kUnused;
     for (int i = 0; i < m_rows; ++i) {
       if (m_signalIndex[i] >= PAChannelMap::kLines) continue;
-      m_map.map[m_signalIndex[i]] = m_checks[i]->isChecked() ? qint16(m_spins[i]->value()) : PAChannelMap::kUnused;
+      m_map.map[m_signalIndex[i]] =
+          m_checks[i]->isChecked() ? qint16(m_spins[i]->value()) : PAChannelMap::kUnused;
     }
   }
   m_map.header.threshold = m_thres->GetThreshold();

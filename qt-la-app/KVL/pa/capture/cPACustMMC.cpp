@@ -64,6 +64,8 @@ cPACustMMC::cPACustMMC(const PASignalMap& map, bool informationMode, QWidget* pa
       connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { update(); });
     }
   }
+  // The information view shows the fixed wiring; there is nothing to clear.
+  pushButton->setEnabled(!m_informationMode);
   LoadRecord();
   m_picture = new cSetQGraphImg(this, m_Image, PagePictures());
   m_picture->ShowPicture(0);

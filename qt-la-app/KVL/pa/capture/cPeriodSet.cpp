@@ -25,7 +25,8 @@ const QStringList& TimingPictures() {
 
 }  // namespace
 
-cPeriodSet::cPeriodSet(const BusyPeriodSetting& setting, QWidget* parent) : QDialog(parent), m_setting(setting) {
+cPeriodSet::cPeriodSet(const BusyPeriodSetting& setting, QWidget* parent)
+    : QDialog(parent), m_setting(setting) {
   InitPaCaptureResources();
   BuildForm();
   RetranslateUi();

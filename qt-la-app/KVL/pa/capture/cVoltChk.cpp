@@ -107,8 +107,10 @@ void cVoltChk::UpdateMarkerRects() {
 void cVoltChk::UpdateRangeText() {
   const int low = std::min(m_range.lower, m_range.upper);
   const int high = std::max(m_range.lower, m_range.upper);
-  m_ShowRange->setText(
-      QStringLiteral(" %1 < VDD%2 < %3").arg(FormatVoltage(low)).arg(m_range.railIndex + 1).arg(FormatVoltage(high)));
+  m_ShowRange->setText(QStringLiteral(" %1 < VDD%2 < %3")
+                           .arg(FormatVoltage(low))
+                           .arg(m_range.railIndex + 1)
+                           .arg(FormatVoltage(high)));
 }
 
 void cVoltChk::paintEvent(QPaintEvent* event) {
@@ -179,13 +181,14 @@ void cVoltChk::mouseMoveEvent(QMouseEvent* event) {
   }
   setCursor(Qt::ClosedHandCursor);
   const QRect area = wdDraw->geometry();
-  const int centre = std::clamp(event->pos().y(), ValueToY(m_range.scaleMaximum), ValueToY(m_range.scaleMinimum));
+  const int centre =
+      std::clamp(event->pos().y(), ValueToY(m_range.scaleMaximum), ValueToY(m_range.scaleMinimum));
   QRect& rect = m_drag == kDragLower ? m_lowerRect : m_upperRect;
   rect.moveTop(centre - rect.height() / 2);
   const int height = area.bottom() - area.top() - 39;
-  const int value =
-      height > 0 ? int(double((area.bottom() - 19) - centre) / height * Span() + m_range.scaleMinimum)
-                 : m_range.scaleMinimum;
+  const int value = height > 0
+                        ? int(double((area.bottom() - 19) - centre) / height * Span() + m_range.scaleMinimum)
+                        : m_range.scaleMinimum;
   (m_drag == kDragLower ? m_range.lower : m_range.upper) = value;
   UpdateRangeText();
   update();

@@ -22,7 +22,9 @@ T* Child(QWidget& parent, const char* name) {
   return w;
 }
 
-void Click(QWidget& d, const char* name) { QTest::mouseClick(Child<QAbstractButton>(d, name), Qt::LeftButton); }
+void Click(QWidget& d, const char* name) {
+  QTest::mouseClick(Child<QAbstractButton>(d, name), Qt::LeftButton);
+}
 
 BusyPeriodSetting Erase(int value, int unit, int defaultUnit) {
   BusyPeriodSetting s;
@@ -37,8 +39,8 @@ BusyPeriodSetting Erase(int value, int unit, int defaultUnit) {
 }
 
 void SendMouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-  QMouseEvent event(type, at, w.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                    Qt::NoModifier);
+  QMouseEvent event(type, at, w.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    buttons, Qt::NoModifier);
   QApplication::sendEvent(&w, &event);
 }
 
@@ -120,7 +122,7 @@ TEST(VoltageConversions, DacCodesOfTheVoltageDropTrigger) {
     quint16 levelA, levelB;
     quint16 codeA, codeB;
   } cases[] = {
-      {350, 0, 57344, 0},       // 3584 << 4
+      {350, 0, 57344, 0},         // 3584 << 4
       {400, 399, 0xFFF0, 65360},  // the top of the range stays at the largest code, not 0
       {100, 180, 16384, 29488},
       {1, 2, 160, 320},

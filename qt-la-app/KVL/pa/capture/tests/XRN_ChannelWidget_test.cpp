@@ -27,7 +27,9 @@ T* Child(QWidget& parent, const char* name) {
   return w;
 }
 
-void SelectRate(XRN_ChannelWidget& w, int index) { Child<QComboBox>(w, "m_cbSampleRare")->setCurrentIndex(index); }
+void SelectRate(XRN_ChannelWidget& w, int index) {
+  Child<QComboBox>(w, "m_cbSampleRare")->setCurrentIndex(index);
+}
 
 const char* CustomText(int type) { return type == 1 ? "Custom eMMC" : "Custom Probe"; }
 
@@ -50,7 +52,7 @@ TEST(XRN_ChannelWidget, RatesAndTheirLaChannels) {
     int nandUhs2;
     int other;
   } cases[] = {
-      {0, "2.4 GHz", 2400000000ull, 24, 20}, {1, "2    GHz", 2000000000ull, 24, 20},
+      {0, "2.4 GHz", 2400000000ull, 24, 20},  {1, "2    GHz", 2000000000ull, 24, 20},
       {2, "1    GHz", 1000000000ull, 48, 40}, {3, "500 MHz", 500000000ull, 64, 64},
       {4, "250 MHz", 250000000ull, 64, 64},
   };
@@ -64,7 +66,8 @@ TEST(XRN_ChannelWidget, RatesAndTheirLaChannels) {
       w.SetSampleRate(c.rate);
       EXPECT_EQ(combo->currentIndex(), c.index);
       EXPECT_EQ(w.GetSampleRate(), c.rate);
-      EXPECT_EQ(w.SlotInfo().laChannels, (type == 2 || type == 3) ? c.nandUhs2 : c.other) << type << " " << c.text;
+      EXPECT_EQ(w.SlotInfo().laChannels, (type == 2 || type == 3) ? c.nandUhs2 : c.other)
+          << type << " " << c.text;
     }
   }
 }
@@ -76,11 +79,11 @@ TEST(XRN_ChannelWidget, SlotChannelsByProbeKindRateAndSource) {
     int source;
     int slotA, slotB;
   } cases[] = {
-      {1, 2, 1, 32, 8},   // eMMC at 1 GHz, N 40
-      {2, 0, 0, 0, 24},   // NAND at 2.4 GHz, N 24
-      {1, 0, 0, 0, 4},    {1, 0, 1, 20, 0},   {1, 0, 2, 0, 20},   {1, 2, 0, 32, 0},   {1, 2, 2, 32, 0},
-      {4, 3, 0, 32, 4},   {4, 4, 2, 32, 32},  {2, 2, 0, 32, 16},  {2, 1, 1, 24, 0},   {2, 3, 2, 32, 32},
-      {3, 0, 0, 24, 4},   {3, 0, 1, 0, 0},    {3, 2, 0, 32, 4},   {3, 3, 2, 32, 32},
+      {1, 2, 1, 32, 8},  // eMMC at 1 GHz, N 40
+      {2, 0, 0, 0, 24},  // NAND at 2.4 GHz, N 24
+      {1, 0, 0, 0, 4},  {1, 0, 1, 20, 0},  {1, 0, 2, 0, 20},  {1, 2, 0, 32, 0},  {1, 2, 2, 32, 0},
+      {4, 3, 0, 32, 4}, {4, 4, 2, 32, 32}, {2, 2, 0, 32, 16}, {2, 1, 1, 24, 0},  {2, 3, 2, 32, 32},
+      {3, 0, 0, 24, 4}, {3, 0, 1, 0, 0},   {3, 2, 0, 32, 4},  {3, 3, 2, 32, 32},
   };
   for (const Case& c : cases) {
     XRN_ChannelWidget w;
@@ -213,7 +216,8 @@ TEST(XRN_ChannelWidget, DefaultMapsOfTheEmmcAndSdProbes) {
   std::fill(std::begin(map), std::end(map), qint16(-3));
   w.GetSdDefaultMap(map);
   EXPECT_EQ(map[20], -3);  // RST_n is not on the connector: never written
-  for (int i = 0; SdDefaultTable[i].channel != 255; ++i) EXPECT_EQ(map[SdDefaultTable[i].index], SdDefaultTable[i].channel);
+  for (int i = 0; SdDefaultTable[i].channel != 255; ++i)
+    EXPECT_EQ(map[SdDefaultTable[i].index], SdDefaultTable[i].channel);
   EXPECT_EQ(map[11], map[1] + 8);
 
   Child<QRadioButton>(w, "m_DefaultChannel_1")->click();
@@ -280,7 +284,7 @@ TEST(XRN_ChannelWidget, NandRecords) {
   XRN_ChannelWidget::GetNandDefaultSettings(&s);
   EXPECT_EQ(s.io0Channel, 36);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(s.ioChannel[i], 36 + i);
-  for (int c = 0; c < 7; ++c) EXPECT_EQ(s.ControlValue(c), 44 + c);  // CLE ... DQS
+  for (int c = 0; c < 7; ++c) EXPECT_EQ(s.ControlValue(c), 44 + c);   // CLE ... DQS
   for (int c = 7; c < 13; ++c) EXPECT_EQ(s.ControlValue(c), 44 + c);  // CE2# ... R/B4# on 51-56
   EXPECT_STREQ(s.ioLabel, "I/O [B11:B4]");
   EXPECT_STREQ(s.partName, "Hynix - HY27SF081G2A");
@@ -313,14 +317,14 @@ TEST(XRN_ChannelWidget, ExpectedSlotProbes) {
     bool nandOnSlot;
     int a, b;
   } cases[] = {
-      {310, false, 1, false, 0, 0, 0, false, 0, 1},  {310, true, 2, false, 0, 0, 0, false, -1, 1},
-      {310, false, 2, false, 0, 0, 0, false, -1, 0}, {340, true, 1, false, 0, 0, 0, false, -1, 4},
-      {340, false, 1, false, 0, 0, 0, false, 0, 3},  {330, false, 2, false, 0, 0, 0, false, -1, 3},
-      {2000, false, 0, false, 0, 0, 0, false, -1, 9}, {860, false, 0, false, 0, 0, 0, false, -1, 10},
+      {310, false, 1, false, 0, 0, 0, false, 0, 1},        {310, true, 2, false, 0, 0, 0, false, -1, 1},
+      {310, false, 2, false, 0, 0, 0, false, -1, 0},       {340, true, 1, false, 0, 0, 0, false, -1, 4},
+      {340, false, 1, false, 0, 0, 0, false, 0, 3},        {330, false, 2, false, 0, 0, 0, false, -1, 3},
+      {2000, false, 0, false, 0, 0, 0, false, -1, 9},      {860, false, 0, false, 0, 0, 0, false, -1, 10},
       {0x210044C, true, 0, false, 0, 0, 0, false, -1, 12}, {320, true, 0, false, 0, 0, 0, false, -1, 2},
-      {320, false, 0, true, 0, 2, 0, false, 0, 1},   {320, false, 1, false, 0, 0, 0, true, -1, 2},
-      {320, false, 0, true, 1, 1, 2, true, 0, 2},    {320, true, 0, true, 2, 0, 0, false, -1, 2},
-      {320, false, 2, false, 0, 0, 0, true, -1, 2},  {999, true, 0, true, 0, 0, 0, true, -1, -1},
+      {320, false, 0, true, 0, 2, 0, false, 0, 1},         {320, false, 1, false, 0, 0, 0, true, -1, 2},
+      {320, false, 0, true, 1, 1, 2, true, 0, 2},          {320, true, 0, true, 2, 0, 0, false, -1, 2},
+      {320, false, 2, false, 0, 0, 0, true, -1, 2},        {999, true, 0, true, 0, 0, 0, true, -1, -1},
   };
   for (const Case& c : cases) {
     int out[4] = {7, 7, 7, 7};
@@ -356,7 +360,7 @@ TEST(XRN_ChannelWidget, ThresholdsFollowTheChosenRecords) {
   EXPECT_EQ(w.GetSdSecondaryMap(&out), 0);
   EXPECT_EQ(out.map[0], 50);
   EXPECT_EQ(w.GetSdSecondaryMask(), (quint64(1) << 48) | (quint64(1) << 49) | (quint64(1) << 50) |
-                                         (quint64(1) << 51) | (quint64(1) << 52) | (quint64(1) << 53));
+                                        (quint64(1) << 51) | (quint64(1) << 52) | (quint64(1) << 53));
 
   XRN_ChannelWidget emmc;
   emmc.SetProbeType(1, QStringLiteral("Custom eMMC"));

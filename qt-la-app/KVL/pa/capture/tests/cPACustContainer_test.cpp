@@ -76,7 +76,8 @@ TEST(cPACustContainer, EditsOnEveryPageSurviveSwitchesAndOkNamesTheLastPage) {
   Click(d, "m_Sel_LA_A");
   pageA = qobject_cast<cPACustLA*>(d.CurrentPage());
   ASSERT_NE(pageA, nullptr);
-  for (int row = 0; row < pageA->RowCount(); ++row) EXPECT_EQ(pageA->RowCheckBox(row)->isChecked(), row < 2) << row;
+  for (int row = 0; row < pageA->RowCount(); ++row)
+    EXPECT_EQ(pageA->RowCheckBox(row)->isChecked(), row < 2) << row;
   EXPECT_EQ(pageA->RowSpinBox(1)->value(), 17);
 
   Click(d, "m_Sel_LA_B");
@@ -121,13 +122,15 @@ TEST(cPACustContainer, InformationModeShowsTheWiringReadOnlyAndTakesOnlyTheThres
   auto* page = qobject_cast<cPACustMMC*>(d.CurrentPage());
   ASSERT_NE(page, nullptr);
   // The eMMC probe wiring, position by position.
-  const char* expected[12] = {"CLK", "DAT3", "---", "DS", "CMD", "DAT2", "DAT1", "DAT7", "DAT6", "DAT5", "DAT4", "DAT0"};
+  const char* expected[12] = {"CLK",  "DAT3", "---",  "DS",   "CMD",  "DAT2",
+                              "DAT1", "DAT7", "DAT6", "DAT5", "DAT4", "DAT0"};
   for (int p = 0; p < 12; ++p) {
     EXPECT_TRUE(page->PositionCombo(p)->isHidden());
     ASSERT_NE(page->PositionField(p), nullptr);
     EXPECT_TRUE(page->PositionField(p)->isReadOnly());
     EXPECT_EQ(page->PositionField(p)->text(), QLatin1String(expected[p])) << p;
   }
+  EXPECT_FALSE(Child<QPushButton>(*page, "pushButton")->isEnabled());
   page->PositionField(0)->setText(QStringLiteral("---"));  // ignored: nothing is read back
   page->ThresholdWidget()->SetThreshold(1200);
   const int chosen = page->ThresholdWidget()->GetThreshold();
@@ -160,9 +163,8 @@ TEST(cPACustContainer, EmmcPageWritesTheChosenPositions) {
   Click(*cleared.CurrentPage(), "pushButton");
   Click(cleared, "okButton");
   ExpectEmmcSignalsUnused(cleared.GetChannelSet().probe);
-  EXPECT_EQ(cleared.GetChannelSet().probe.header.threshold, qobject_cast<cPACustMMC*>(cleared.CurrentPage())
-                                                                ->ThresholdWidget()
-                                                                ->GetThreshold());
+  EXPECT_EQ(cleared.GetChannelSet().probe.header.threshold,
+            qobject_cast<cPACustMMC*>(cleared.CurrentPage())->ThresholdWidget()->GetThreshold());
 }
 
 TEST(cPACustContainer, DefaultWiresTheEmmcProbeOrTheSd3Probe) {
@@ -180,12 +182,14 @@ TEST(cPACustContainer, DefaultWiresTheEmmcProbeOrTheSd3Probe) {
     Click(*d.CurrentPage(), "pushButton");
     Click(d, "defaultButton");
     for (int p = 0; p < 12; ++p)
-      EXPECT_EQ(Combo(*d.CurrentPage(), p)->currentText(), QLatin1String(c.texts[p])) << int(c.sdFlag) << " " << p;
+      EXPECT_EQ(Combo(*d.CurrentPage(), p)->currentText(), QLatin1String(c.texts[p]))
+          << int(c.sdFlag) << " " << p;
     Click(d, "okButton");
     if (c.sdFlag) {
       // The SD 3 probe wiring of the signal map records.
       for (int i = 0; SdSecondaryDefaultTable[i].channel != 255; ++i)
-        EXPECT_EQ(d.GetChannelSet().probe.map[SdSecondaryDefaultTable[i].index], SdSecondaryDefaultTable[i].channel);
+        EXPECT_EQ(d.GetChannelSet().probe.map[SdSecondaryDefaultTable[i].index],
+                  SdSecondaryDefaultTable[i].channel);
     } else {
       for (int i = 0; EmmcDefaultTable[i].channel != 255; ++i)
         EXPECT_EQ(d.GetChannelSet().probe.map[EmmcDefaultTable[i].index], EmmcDefaultTable[i].channel);
@@ -232,9 +236,10 @@ TEST(cPACustContainer, LinkLinesJoinTheWiredPositionsToThePicture) {
   for (int p = 0; p < 12; ++p) {
     const QRect combo = Combo(*page, p)->geometry();
     const QColor at = image.pixelColor(combo.left() - 10, combo.top() + combo.height() / 2);
-    if (p == 2)
+    if (p == 2) {
       EXPECT_NE(at, link) << p;  // position 2 carries nothing in the eMMC wiring
-    else
+    } else {
       EXPECT_EQ(at, link) << p;
+    }
   }
 }
