@@ -115,6 +115,10 @@ TEST(VoltageConversions, FormatVoltageUsesTheShortestForm) {
     const char* text;
   } cases[] = {{350, "3.5 V"}, {400, "4 V"}, {55, "0.55 V"}, {0, "0 V"}, {50, "0.5 V"}, {333, "3.33 V"}};
   for (const Case& c : cases) EXPECT_EQ(FormatVoltage(c.value), QString::fromLatin1(c.text)) << c.value;
+  // The labels of the 0..400 scale, one every 50.
+  QStringList ticks;
+  for (int v = 0; v <= 400; v += 50) ticks << FormatVoltage(v);
+  EXPECT_EQ(ticks.join(QLatin1Char(',')), QStringLiteral("0 V,0.5 V,1 V,1.5 V,2 V,2.5 V,3 V,3.5 V,4 V"));
 }
 
 TEST(VoltageConversions, DacCodesOfTheVoltageDropTrigger) {

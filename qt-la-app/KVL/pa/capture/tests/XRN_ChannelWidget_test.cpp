@@ -4,6 +4,8 @@
 #include "pa/capture/cDetectProbe.h"
 #include "pa/capture/cPACustContainer.h"
 #include "pa/capture/cPACustLA.h"
+#include "pa/capture/cPACustMMC.h"
+#include "pa/framework/cCommonSetDlg.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -30,6 +32,16 @@ T* Child(QWidget& parent, const char* name) {
 void SelectRate(XRN_ChannelWidget& w, int index) {
   Child<QComboBox>(w, "m_cbSampleRare")->setCurrentIndex(index);
 }
+
+// The settings page that owns the widget: it is told when custom channels
+// were accepted.
+class OwnerPage : public cCommonSetDlg {
+ public:
+  void SettingOK() override {}
+  void SettingDefault() override {}
+  void on_CustDlgClickOK() override { ++told; }
+  int told = 0;
+};
 
 const char* CustomText(int type) { return type == 1 ? "Custom eMMC" : "Custom Probe"; }
 
@@ -402,6 +414,56 @@ TEST(XRN_ChannelWidget, AcceptedCustomDialogReplacesThePrimaryWiring) {
   ClickInNextModal("cancelButton");
   QTest::mouseClick(Child<QPushButton>(w, "m_PACustBtn"), Qt::LeftButton);
   EXPECT_EQ(ok.count(), 1);
+}
+
+TEST(XRN_ChannelWidget, OwningPageIsToldOfAcceptedCustomChannels) {
+  OwnerPage owner;
+  auto* w = new XRN_ChannelWidget(&owner);
+  w->SetProbeType(4, QStringLiteral("Custom SD"));
+  w->SetDefaultChannel(false, false);
+  ClickInNextModal("okButton");
+  QTest::mouseClick(Child<QPushButton>(*w, "m_PACustBtn"), Qt::LeftButton);
+  EXPECT_EQ(owner.told, 1);
+  EXPECT_EQ(w->PrimarySet().source, PAChannelSet::kProbe);
+  EXPECT_EQ(Child<QPushButton>(*w, "m_PACustBtn")->text(), QStringLiteral("SD Channel"));
+}
+
+TEST(XRN_ChannelWidget, InformationViewKeepsTheWiringInForce) {
+  XRN_ChannelWidget w;
+  w.SetProbeType(1, QStringLiteral("Custom eMMC"));
+  w.ShowInfoButton();
+  qint16 map[27];
+  std::fill(std::begin(map), std::end(map), qint16(255));
+  map[0] = 4;
+  w.SetChannelMap(map, PAChannelSet::kSlotA);
+  w.SetDefaultChannel(false, false);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<cPACustContainer*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(qobject_cast<cPACustMMC*>(dialog->CurrentPage()), nullptr);
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+  });
+  QTest::mouseClick(Child<QPushButton>(w, "m_InfoBtn"), Qt::LeftButton);
+  qint16 got[27];
+  EXPECT_EQ(w.GetChannelMap(got), PAChannelSet::kSlotA);
+  EXPECT_EQ(got[0], 4);
+}
+
+TEST(XRN_ChannelWidget, AcceptedIoDialogReplacesTheIoChannels) {
+  XRN_ChannelWidget w;
+  w.SetProbeType(1, QStringLiteral("Custom eMMC"));
+  w.SetSampleRate(500000000);
+  w.SetLaMode(true, 1);
+  auto* button = Child<QPushButton>(w, "m_LA_Decode_2Btn");
+  EXPECT_EQ(button->text(), QStringLiteral("Ch[A0] Ch[A1] "));
+  ClickInNextModal("m_ClearAll");
+  ClickInNextModal("bnOK");
+  QTest::mouseClick(button, Qt::LeftButton);
+  PAChannelMap io;
+  w.GetLaChannelMap(&io);
+  for (qint16 channel : io.map) EXPECT_EQ(channel, 255);
+  EXPECT_EQ(w.GetLaChannelMask(), 0u);
+  EXPECT_EQ(button->text(), QStringLiteral("..."));
 }
 
 TEST(XRN_ChannelWidget, DetectionThreadRunsIdleUntilStopped) {
