@@ -1,4 +1,5 @@
 #include "app/KVLMainWindow.h"
+#include "trigger/sweep/AdvTrigSetting.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -58,6 +59,11 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   connect(ui_->actionSave_All, &QAction::triggered, this, [this] { onSaveAll_triggered(false); });
   connect(ui_->actionOptions, &QAction::triggered, this, &KVLMainWindow::onEnvSettingClicked);
   connect(ui_->actionFont_Settings, &QAction::triggered, this, &KVLMainWindow::onFontSettingClicked);
+  ui_->menuTools->addAction(tr("Advanced Trigger Test Settings..."), this, [this] {
+    AdvTrigSetting dialog(this);
+    dialog.ShowSettings(LoadAdvTrigParams());
+    dialog.exec();
+  });
   (new DsoStackMenu(this))->AddTo(ui_->menuBar);
 
   deviceManager_ = std::make_unique<cDeviceManager>();

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "trigger/record/LevelTriggerEdit.h"
+#include "trigger/record/ProtocolTriggerEdit.h"
 
 class XRN_LaCapture;
 class zQDataStream;
@@ -75,6 +76,12 @@ class LaCapturePage {
   virtual LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) {
     Q_UNUSED(edit);
     return LevelTriggerEdit::Result::NoEditor;
+  }
+  // Runs the protocol trigger page of edit.kind as edit.mode asks (shown,
+  // storing the default trigger, or rebuilding the image off-screen).
+  virtual ProtocolTriggerEdit::Result EditProtocolTrigger(ProtocolTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return ProtocolTriggerEdit::Result::NoEditor;
   }
   // A device of the capture could not report its memory status ("Device
   // failed"); the controller tells once per device and capture.

@@ -12,10 +12,12 @@
 
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
+#include "la/page/ApplyTriggerJson.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
 #include "trigger/level/LevelTriggerDialog.h"
+#include "trigger/protocol/ProtocolTriggerPages.h"
 
 namespace {
 
@@ -202,6 +204,14 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
   return RunLevelTriggerDialog(edit, this);
+}
+
+ProtocolTriggerEdit::Result LaSubWindow::EditProtocolTrigger(ProtocolTriggerEdit& edit) {
+  return RunProtocolTriggerPage(edit, this, nullptr);
+}
+
+int LaSubWindow::ApplySettingsJson(const QByteArray& payload) {
+  return ApplyTriggerJson(capture_.get(), payload);
 }
 
 void LaSubWindow::ShowDeviceFailed() {
