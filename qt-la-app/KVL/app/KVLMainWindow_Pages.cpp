@@ -327,8 +327,10 @@ void KVLMainWindow::on_actionClose_All_triggered() {
 
 
 void KVLMainWindow::UpdateTabToolTips() {
-  QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();
+  QTabBar* bar = mdiTabBar;
   if (!bar) return;
+  bar->setStyleSheet(
+      "QToolTip { border:1px solid grey; color: black; background:rgb(255, 255, 225); opacity: 300;}");
   const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
   for (int i = 0; i < bar->count() && i < subs.size(); ++i) {
     auto* page = qobject_cast<VirtualSubWindow*>(subs.at(i)->widget());
@@ -336,7 +338,6 @@ void KVLMainWindow::UpdateTabToolTips() {
   }
 }
 
-void KVLMainWindow::SetupTabBar() { UpdateTabToolTips(); }
 
 void KVLMainWindow::RefreshTabStates() {
   QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();

@@ -253,3 +253,32 @@ TEST(cMemManagerTest, MemoryPercentAboveHundredBecomesFifty) {
 }
 
 }  // namespace
+
+// A remote command's serial numbers against the attached analyzers: an empty
+// request takes the first; a stack needs every analyzer stack-capable.
+TEST_F(PageWindowTest, DevicesAreSelectedBySerialNumber) {
+  struct Case {
+    const char* devices;
+    const char* stackable;
+    QStringList requested;
+    bool result;
+    QStringList filter;
+  } cases[] = {
+      {"0", "0", {}, false, {"old"}},
+      {"2", "0", {}, true, {"SIM0"}},
+      {"2", "0", {"SIM1"}, true, {"SIM1"}},
+      {"2", "0", {"SIM7"}, false, {"old"}},
+      {"2", "1", {"SIM0", "SIM1"}, false, {"old"}},  // SIM1 cannot be stacked
+      {"2", "3", {"SIM0", "SIM1"}, true, {"SIM0", "SIM1"}},
+  };
+  cDeviceManager* manager = window->deviceManager();
+  for (const Case& c : cases) {
+    qputenv("QRX_STANDIN_DEVICES", c.devices);
+    qputenv("QRX_STANDIN_STACKABLE", c.stackable);
+    manager->SerialFilter = QStringList{"old"};
+    EXPECT_EQ(manager->SelectDevicesBySerial(c.requested), c.result) << c.requested.join(",").toStdString();
+    EXPECT_EQ(manager->SerialFilter, c.filter) << c.requested.join(",").toStdString();
+  }
+  qunsetenv("QRX_STANDIN_DEVICES");
+  qunsetenv("QRX_STANDIN_STACKABLE");
+}
