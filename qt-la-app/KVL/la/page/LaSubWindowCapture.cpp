@@ -14,6 +14,7 @@
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/page/ApplyTriggerJson.h"
+#include "la/page/LaTrigDecodeSource.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "trigger/level/LevelTriggerDialog.h"
@@ -207,7 +208,8 @@ LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
 }
 
 ProtocolTriggerEdit::Result LaSubWindow::EditProtocolTrigger(ProtocolTriggerEdit& edit) {
-  return RunProtocolTriggerPage(edit, this, nullptr);
+  LaTrigDecodeSource decoders(area_);
+  return RunProtocolTriggerPage(edit, this, &decoders);
 }
 
 int LaSubWindow::ApplySettingsJson(const QByteArray& payload) {

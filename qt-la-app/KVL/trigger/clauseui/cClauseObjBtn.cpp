@@ -102,7 +102,8 @@ void cClauseObjBtn::paintEvent(QPaintEvent*) {
   p.fillRect(r, isDown()  ? ClauseButtonLook::Pressed()
                 : current ? ClauseButtonLook::Current()
                           : ClauseButtonLook::Normal());
-  if (isChecked()) {
+  // A button chosen as the start of a link being drawn is framed like a checked one.
+  if (isChecked() || selected) {
     QPen frame(QColor(153, 204, 255), 4);
     p.setPen(frame);
     p.drawRect(r.adjusted(2, 2, -2, -2));
