@@ -128,6 +128,29 @@ TEST(ProtocolTriggerPage, PickerListsTheDecodersAndCopiesTheChosenOne) {
   EXPECT_EQ(config[0], 0x55);
 }
 
+TEST(ProtocolTriggerPage, SeveralDecodersAskWhichOneToTake) {
+  LaTrigRecord r = ZeroRecord();
+  TestBusTrigger page(&r, nullptr);
+  FakeDecodeSource source;
+  source.entries = {{"A", 2, "SPI"}, {"B", 2, "SPI"}};
+  page.SetDecodeSource(&source);
+  unsigned char config[TrigDecodeSource::kDecoderConfigSize];
+  for (bool ok : {false, true}) {
+    std::memset(config, 0x55, sizeof config);
+    int rows = 0;
+    QTimer::singleShot(0, [&rows, ok] {
+      auto* dlg = qobject_cast<GetDecoderSettingDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      rows = dlg->table()->model()->rowCount();
+      dlg->table()->selectRow(1);
+      QTest::mouseClick(dlg->findChild<QPushButton*>(ok ? "bnOK" : "bnCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(page.FetchDecoderSettings("SPI", config), ok);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(config[0], ok ? 2 : 0x55);  // label B's configuration, or nothing
+  }
+}
+
 TEST(ProtocolTriggerPage, AFlaggedWatchedEditDisablesOk) {
   LaTrigRecord r = ZeroRecord();
   TestBusTrigger page(&r, nullptr);
