@@ -269,8 +269,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // The timer and counter sweep of a repeated capture (protocol kinds):
   // flag = the repeated capture starts; false ends it.
   bool AdjustTriggerTimer(bool flag);
-  // Applies the I3C trigger again with the imported trigger JSON.
-  void RefreshI3CTrigger();
+  // Applies the I3C trigger again with the imported trigger JSON; false
+  // (nothing sent) when the kind is not I3C or the stored text does not
+  // import.
+  bool RefreshI3CTrigger();
   // A remote apply of an imported trigger JSON asks no one to discard it.
   void SetRemoteTriggerApply(bool on) { importedApplied_ = on; }
   // Trigger kinds whose page is a protocol (clause) trigger page.

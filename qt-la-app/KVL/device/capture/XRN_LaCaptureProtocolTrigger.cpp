@@ -97,11 +97,19 @@ bool XRN_LaCapture::RebuildProtocolImage(int kind, ProtocolTriggerEdit* edit) {
   return true;
 }
 
-void XRN_LaCapture::RefreshI3CTrigger() {
-  if (settings_.trigger.triggerType() != kI3CKind) return;
+bool XRN_LaCapture::RefreshI3CTrigger() {
+  if (settings_.trigger.triggerType() != kI3CKind) return false;
+  // The text is imported once on a copy first, so that a text that does
+  // not import leaves the record and the sent image as they were.
+  const LaTrigRecord before = settings_.trigger;
+  ProtocolTriggerEdit probe;
+  const bool imports = RebuildProtocolImage(kI3CKind, &probe);
+  settings_.trigger = before;
+  if (!imports) return false;
   ApplyTriggerSetting(true);
   trigTable_->SetRecord(kI3CKind, settings_.trigger);
   EmitCaptureInfo();
+  return true;
 }
 
 bool XRN_LaCapture::AdjustTriggerTimer(bool flag) {

@@ -11,9 +11,15 @@ int ApplyTriggerJson(XRN_LaCapture* capture, const QByteArray& payload) {
   if (ReadTriggerImportProtocol(payload.constData(), payload.size()) != "MIPI I3C" ||
       capture->TriggerRecord().triggerType() != 32)
     return kApplyJsonWrongProtocol;
+  // A document that passes the check may still fail the strict import
+  // (content after the root value): it is refused and the trigger in force
+  // stays, rather than answering success for a trigger never applied.
+  const QByteArray previous = capture->ImportedTriggerJson();
   capture->SetImportedTriggerJson(payload);
   capture->SetRemoteTriggerApply(true);
-  capture->RefreshI3CTrigger();
+  const bool applied = capture->RefreshI3CTrigger();
   capture->SetRemoteTriggerApply(false);
-  return 0;
+  if (applied) return 0;
+  capture->SetImportedTriggerJson(previous);
+  return kApplyJsonInvalid;
 }

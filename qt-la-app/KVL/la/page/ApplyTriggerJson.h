@@ -12,5 +12,6 @@ constexpr int kApplyJsonWrongProtocol = 1015;
 constexpr int kApplyJsonInvalid = 1016;
 
 // 0 when applied; 1002 without a capture controller, 1016 for a document
-// that fails the check, 1015 for another protocol or trigger kind.
+// that fails the check or the import (the trigger in force stays), 1015 for
+// another protocol or trigger kind.
 int ApplyTriggerJson(XRN_LaCapture* capture, const QByteArray& payload);

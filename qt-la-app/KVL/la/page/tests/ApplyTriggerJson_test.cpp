@@ -37,6 +37,13 @@ TEST(ApplyTriggerJson, ResultCodes) {
   EXPECT_TRUE(capture->ImportedTriggerJson().isEmpty());
   EXPECT_EQ(page.ApplySettingsJson(Document("address_read")), 0);
   EXPECT_EQ(capture->ImportedTriggerJson(), Document("address_read"));
+  const QByteArray image = capture->TriggerCommandImage();
+  ASSERT_EQ(image.size(), 307);
+  // Content after the document passes the check but not the import: the
+  // trigger in force stays and the apply reports the failure.
+  EXPECT_EQ(page.ApplySettingsJson(Document("config_full") + " {}"), 1016);
+  EXPECT_EQ(capture->ImportedTriggerJson(), Document("address_read"));
+  EXPECT_EQ(capture->TriggerCommandImage(), image);
 }
 
 TEST(ApplyTriggerJson, TheCapturesI3CImageComesFromTheDocument) {
