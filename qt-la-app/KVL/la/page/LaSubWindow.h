@@ -11,9 +11,9 @@
 
 #include <functional>
 
+#include "pages/VirtualSubWindow.h"
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
-#include "pages/VirtualSubWindow.h"
 
 class LaFileConvertThread;
 class LaToolBar;
@@ -100,8 +100,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   qint64 DeviceMemorySize() const override;
   int QueryModelId() const override { return VirtualSubWindow::ModelCode; }
   bool HasConnectedDevice() const override { return SlotNumber[0] < kNoSlot && !IsDemoMode(); }
-  void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
-                               int* minChannels) const override;
+  void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const override;
   // What the capture controller asks the page's person.
   bool AskMaximizePreTrigger() override;
   bool AskDiscardImportedTrigger() override;

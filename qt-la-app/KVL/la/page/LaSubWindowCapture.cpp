@@ -12,11 +12,11 @@
 
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "device/wfm/WfmDataStore.h"
 #include "la/page/ApplyTriggerJson.h"
 #include "la/page/LaTrigDecodeSource.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
+#include "device/wfm/WfmDataStore.h"
 #include "trigger/level/LevelTriggerDialog.h"
 #include "trigger/protocol/ProtocolTriggerPages.h"
 
