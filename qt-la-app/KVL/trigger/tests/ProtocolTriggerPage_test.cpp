@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -356,4 +357,41 @@ TEST(ClauseEditor, DiagramPaintsTheLinksWhereTheyBelong) {
   EXPECT_EQ(image.pixelColor(b0.center().x(), (b0.bottom() + b1.top()) / 2), QColor(0, 0, 255));
   // The Trigger arrow leaves the first state (the only trigger state) to the right.
   EXPECT_EQ(image.pixelColor(b0.right() + 4, b0.center().y()), QColor(200, 0, 0));
+}
+
+TEST(ClauseEditor, ClosingAnEventTabFreesItsObject) {
+  LaTrigRecord r = ZeroRecord();
+  TestBusTrigger page(&r, nullptr);
+  page.show();
+  Enter(page.ButtonAt(0));
+  QTest::mouseClick(page.TabCornerButton(), Qt::LeftButton);
+  QTest::mouseClick(page.TabCornerButton(), Qt::LeftButton);
+  ASSERT_EQ(page.ButtonAt(0)->ObjectCount(), 3);
+  EXPECT_EQ(page.EventsUsed(), 3);
+  EXPECT_EQ(page.ObjectTabs()->tabText(1), "Event 2   ");
+  auto* close = qobject_cast<QToolButton*>(page.ObjectTabs()->tabBar()->tabButton(1, QTabBar::RightSide));
+  ASSERT_NE(close, nullptr);
+  close->click();
+  EXPECT_EQ(page.ButtonAt(0)->ObjectCount(), 2);
+  EXPECT_EQ(page.ButtonAt(0)->ObjectMask(), 0x05);
+  EXPECT_EQ(page.EventsUsed(), 2);
+  EXPECT_EQ(page.ObjectTabs()->count(), 2);
+  // The freed object goes to the next state added.
+  page.OnBnClickedBnAddstate();
+  EXPECT_EQ(page.ButtonAt(1)->ObjectAt(0), 1);
+}
+
+TEST(ClauseEditor, ClearGivesTheDefaultTriggerAgain) {
+  LaTrigRecord r = ZeroRecord();
+  r.setPassCount(9);
+  TestBusTrigger page(&r, nullptr);
+  page.OnBnClickedBnAddstate();
+  page.OnBnClickedBnAddcnter();
+  page.Condition(0)->edit->setText("12h");
+  QSignalSpy collect(&page, &VirtualClauseTrig_UI::sig_CollectUIData);
+  page.OnBnClickedClear();
+  EXPECT_EQ(collect.count(), 2);  // the default state added, then the clear
+  EXPECT_EQ(page.ButtonsInUse(), 1);
+  EXPECT_EQ(page.Condition(0)->edit->text(), "XXh");
+  EXPECT_EQ(r.passCount(), 0);
 }
