@@ -147,6 +147,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void UpdateAvailableMemory() override;
   int FileJobProgress() const override { return FileProgress; }
   void SetFileJobProgress(int progress) override { FileProgress = progress; }
+  QStringList RecentFileList() override;
+  void OpenFileFromPage(const QString& path) override;
+  void ChangeLanguageFromPage(const QString& code) override { LoadLanguage(code); }
 
   // Written only by the GUI thread, polled by the start-up worker.
   std::atomic<bool> WindowShown{false};

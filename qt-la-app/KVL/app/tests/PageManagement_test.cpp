@@ -1,7 +1,7 @@
 #include "app/tests/PageWindowFixture.h"
 
 #include <QSignalSpy>
-
+#include <QToolTip>
 #include <QTest>
 #include <algorithm>
 
@@ -281,4 +281,25 @@ TEST_F(PageWindowTest, DevicesAreSelectedBySerialNumber) {
   }
   qunsetenv("QRX_STANDIN_DEVICES");
   qunsetenv("QRX_STANDIN_STACKABLE");
+}
+
+// A page that waits for its stacked oscilloscope.
+class WaitingLaPage : public LaSubWindow {
+ public:
+  using LaSubWindow::LaSubWindow;
+  bool IsWaitingForStackDso() const override { return true; }
+};
+
+// Switching tabs or opening a file while a page waits for the stacked
+// oscilloscope is refused with a hint at the pointer, not a box to close.
+TEST_F(PageWindowTest, WaitingForTheStackedOscilloscopeRefusesWithAHint) {
+  EXPECT_FALSE(window->RefuseWhileWaitingForStackDso());
+  window->mdiArea()->addSubWindow(new WaitingLaPage(window.get()))->show();
+  bool refused = false;
+  const QStringList box = answerBox([&] { refused = window->RefuseWhileWaitingForStackDso(); });
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(box.isEmpty());
+  EXPECT_EQ(QToolTip::text(),
+            "The window is waiting for the stack DSO.\nWait until it finishes (or press Stop) before switching tabs "
+            "or opening a file.");
 }
