@@ -5,6 +5,7 @@
 
 #include "trigger/record/LevelTriggerEdit.h"
 #include "trigger/record/ProtocolTriggerEdit.h"
+#include "trigger/record/SimpleTriggerEdit.h"
 
 class XRN_LaCapture;
 class zQDataStream;
@@ -82,6 +83,12 @@ class LaCapturePage {
   virtual ProtocolTriggerEdit::Result EditProtocolTrigger(ProtocolTriggerEdit& edit) {
     Q_UNUSED(edit);
     return ProtocolTriggerEdit::Result::NoEditor;
+  }
+  // Runs the dialog of a simple protocol trigger kind (setup/hold) on edit;
+  // accepted, the dialog has saved its settings into edit.record.
+  virtual LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return LevelTriggerEdit::Result::NoEditor;
   }
   // A device of the capture could not report its memory status ("Device
   // failed"); the controller tells once per device and capture.

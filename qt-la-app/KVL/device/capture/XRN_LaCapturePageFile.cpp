@@ -9,6 +9,8 @@
 #include "device/capture/CaptureSettingsBlock.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
+
+#include "core/TriggerClockRate.h"
 #include "trigger/record/LaTrigRecordTable.h"
 
 void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settingsOnly) {
@@ -62,9 +64,9 @@ bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
 
   EmitCaptureInfo();
   emit sig_UpdateExtClkSpd(settings_.extClockSpeed, settings_.extClockUnit);
-  const bool active = std::any_of(settings_.glitchFilter.begin(), settings_.glitchFilter.begin() + 16,
-                                  [](quint8 v) { return v != 0; });
-  emit sig_UpdateGlitchFilter(QString(), !active);
+  const GlitchFilterSetting glitch = GetGlitchFilterSetting();
+  emit sig_UpdateGlitchFilter(GlitchFilterText(TriggerClockRate(settings_.selectedRate), glitch),
+                              !GlitchFilterSetting::IsActive(glitch));
   emit sig_UpdateGlitchFilterData(settings_.glitchFilter.data(), 16, settings_.glitchFilter[16]);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));
   EmitDataWidth();

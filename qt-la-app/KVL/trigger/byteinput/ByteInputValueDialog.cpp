@@ -63,7 +63,11 @@ ByteInputValueDialog::ByteInputValueDialog(bool readOnly, QWidget* parent)
     row->addWidget(m_bnOK);
     row->addWidget(m_bnCancel);
     top->addLayout(row);
-    QMetaObject::connectSlotsByName(this);
+    // Connected one by one: the menu and focus slots have no widget of
+    // their name, which connectSlotsByName would warn about.
+    connect(m_bnDefault, &QPushButton::clicked, this, &ByteInputValueDialog::on_bnDefault_clicked);
+    connect(m_bnOK, &QPushButton::clicked, this, &ByteInputValueDialog::on_bnOK_clicked);
+    connect(m_bnCancel, &QPushButton::clicked, this, &ByteInputValueDialog::on_bnCancel_clicked);
   }
 }
 
