@@ -14,9 +14,12 @@
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/page/ApplyTriggerJson.h"
+#include "la/page/LaTrigDecodeSource.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "trigger/level/LevelTriggerDialog.h"
+#include "trigger/protocol/ProtocolTriggerPages.h"
 #include "trigger/simple/SimpleTriggerDialog.h"
 
 namespace {
@@ -207,6 +210,15 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
   const WaveformTrigLabels labels(area_);
   return RunLevelTriggerDialog(edit, this, &labels);
+}
+
+ProtocolTriggerEdit::Result LaSubWindow::EditProtocolTrigger(ProtocolTriggerEdit& edit) {
+  LaTrigDecodeSource decoders(area_);
+  return RunProtocolTriggerPage(edit, this, &decoders);
+}
+
+int LaSubWindow::ApplySettingsJson(const QByteArray& payload) {
+  return ApplyTriggerJson(capture_.get(), payload);
 }
 
 LevelTriggerEdit::Result LaSubWindow::EditSimpleTrigger(SimpleTriggerEdit& edit) {
