@@ -181,8 +181,10 @@ void cVoltChk::mouseMoveEvent(QMouseEvent* event) {
   }
   setCursor(Qt::ClosedHandCursor);
   const QRect area = wdDraw->geometry();
-  const int centre =
-      std::clamp(event->pos().y(), ValueToY(m_range.scaleMaximum), ValueToY(m_range.scaleMinimum));
+  // In a window too small for the scale the two ends swap places.
+  const int top = std::min(ValueToY(m_range.scaleMaximum), ValueToY(m_range.scaleMinimum));
+  const int bottom = std::max(ValueToY(m_range.scaleMaximum), ValueToY(m_range.scaleMinimum));
+  const int centre = std::clamp(event->pos().y(), top, bottom);
   QRect& rect = m_drag == kDragLower ? m_lowerRect : m_upperRect;
   rect.moveTop(centre - rect.height() / 2);
   const int height = area.bottom() - area.top() - 39;
