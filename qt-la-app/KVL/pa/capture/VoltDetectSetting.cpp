@@ -16,9 +16,9 @@ QByteArray NameBytes(const QString& name, int maximum) {
   QByteArray bytes;
   for (int i = 0; i < name.size();) {
     const int length = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
-    const QByteArray piece = name.mid(i, length).toUtf8();
-    if (bytes.size() + piece.size() > maximum) break;
-    bytes += piece;
+    const QByteArray character = name.mid(i, length).toUtf8();
+    if (bytes.size() + character.size() > maximum) break;
+    bytes += character;
     i += length;
   }
   return bytes;
