@@ -17,6 +17,7 @@
 #include "device/records/CaptureDataSource.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "trigger/record/LaTrigRecord.h"
+#include "trigger/record/ProtocolTriggerEdit.h"
 
 #include "device/capture/ChannelActivityBuffer.h"
 #include "device/capture/GlitchFilterSetting.h"
@@ -298,7 +299,18 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   // True when no imported trigger JSON is in the way; with ask the page's
   // person may discard it (true) or keep it (false).
   bool ConfirmDiscardImportedTrigger(bool ask);
+  // The timer and counter sweep of a repeated capture (protocol kinds):
+  // flag = the repeated capture starts; false ends it.
   bool AdjustTriggerTimer(bool flag);
+  // Applies the I3C trigger again with the imported trigger JSON; false
+  // (nothing sent) when the kind is not I3C or the stored text does not
+  // import.
+  bool RefreshI3CTrigger();
+  // A remote apply of an imported trigger JSON asks no one to discard it.
+  void SetRemoteTriggerApply(bool on) { importedApplied_ = on; }
+  // Trigger kinds whose page is a protocol (clause) trigger page.
+  static bool IsProtocolClauseKind(int kind);
+  static int TriggerModeId(int kind);
 
   // Whole setups in one step (XRN_LaCaptureQuickEnv.cpp). QuickEnvSelect
   // applies a quick environment: row and tip of the environment table, the
@@ -435,6 +447,11 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   LevelTriggerEdit MakeLevelEdit(int kind);
   void TakeLevelEdit(const LevelTriggerEdit& edit);
   void ApplyPodBForRate(bool oldInForce);
+  // The protocol kinds' part of the trigger dispatch
+  // (XRN_LaCaptureProtocolTrigger.cpp).
+  void ProtocolTriggerSetting(int kind, bool ask, bool changed, int oldKind, quint64 position);
+  bool RebuildProtocolImage(int kind, ProtocolTriggerEdit* edit);
+  void SendProtocolImage(const ProtocolTriggerEdit& edit, bool mappingPin);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
   bool HasPrimary() const { return slots_[0] != kNoSlot; }
   bool TimeLimitDue() const;

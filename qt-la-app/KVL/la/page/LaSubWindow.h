@@ -115,6 +115,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool AskMaximizePreTrigger() override;
   bool AskDiscardImportedTrigger() override;
   LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) override;
+  ProtocolTriggerEdit::Result EditProtocolTrigger(ProtocolTriggerEdit& edit) override;
+  // Applies an imported trigger JSON (remote control); 0 or the error code
+  // of ApplyTriggerJson.
+  int ApplySettingsJson(const QByteArray& payload);
   LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;

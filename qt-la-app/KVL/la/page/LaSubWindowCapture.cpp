@@ -15,9 +15,12 @@
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
 #include "device/wfm/WfmStoreLocks.h"
+#include "la/page/ApplyTriggerJson.h"
+#include "la/page/LaTrigDecodeSource.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "trigger/level/LevelTriggerDialog.h"
+#include "trigger/protocol/ProtocolTriggerPages.h"
 #include "trigger/simple/SimpleTriggerDialog.h"
 #include "widgets/ZqTableView.h"
 
@@ -272,6 +275,15 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
   const WaveformTrigLabels labels(area_);
   return RunLevelTriggerDialog(edit, this, &labels);
+}
+
+ProtocolTriggerEdit::Result LaSubWindow::EditProtocolTrigger(ProtocolTriggerEdit& edit) {
+  LaTrigDecodeSource decoders(area_);
+  return RunProtocolTriggerPage(edit, this, &decoders);
+}
+
+int LaSubWindow::ApplySettingsJson(const QByteArray& payload) {
+  return ApplyTriggerJson(capture_.get(), payload);
 }
 
 LevelTriggerEdit::Result LaSubWindow::EditSimpleTrigger(SimpleTriggerEdit& edit) {
