@@ -41,7 +41,8 @@ PADeviceDlg::PADeviceDlg(bool chooseProtocol, QMdiSubWindow* subWindow)
   refreshTimer = new QTimer(this);
   refreshTimer->start(kRefreshMs);
   on_reflashButton_clicked();
-  connect(deviceTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, &PADeviceDlg::on_SelectRow);
+  connect(deviceTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &PADeviceDlg::on_SelectRow);
   if (deviceTable->rowCount() > 0) deviceTable->selectRow(preselectRow < 0 ? 0 : preselectRow);
   connect(refreshTimer, &QTimer::timeout, this, &PADeviceDlg::on_reflashButton_clicked);
 }
@@ -164,7 +165,8 @@ void PADeviceDlg::on_SelectRow() {
 }
 
 bool PADeviceDlg::DisconnectWhenInUse(DeviceModelInfo* info, bool flag) {
-  if (!DeviceApi::paIsDevUsed(info->deviceIndex) || page->SlotNumber[0] >= VirtualSubWindow::kNoSlot) return false;
+  if (!DeviceApi::paIsDevUsed(info->deviceIndex) || page->SlotNumber[0] >= VirtualSubWindow::kNoSlot)
+    return false;
   DisconnectDeviceSlot(page->SlotNumber[0], flag);
   page->SlotNumber[0] = VirtualSubWindow::kNoSlot;
   page->StopCheckTimer();

@@ -168,7 +168,8 @@ void PASubWindow::CreateContextActions() {
 void PASubWindow::RetranslateContextActions() {
   for (int t = 0; t < 2; ++t) {
     copyAction_[t]->setText(tr(kContextActionTexts[0]));
-    for (int b = 0; b < bookmarkActions_[t].size(); ++b) bookmarkActions_[t][b]->setText(tr(kContextActionTexts[b + 1]));
+    for (int b = 0; b < bookmarkActions_[t].size(); ++b)
+      bookmarkActions_[t][b]->setText(tr(kContextActionTexts[b + 1]));
   }
 }
 

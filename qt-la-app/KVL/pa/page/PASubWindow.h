@@ -35,7 +35,8 @@ class PASubWindow : public VirtualSubWindow {
   static constexpr int kResultKinds = 4;
 
   // table: the protocol table the page selects from (tests pass their own).
-  explicit PASubWindow(QWidget* parent, int kind = KindPa, const PAProtocolDescriptor* table = PAProtocolTable);
+  explicit PASubWindow(QWidget* parent, int kind = KindPa,
+                       const PAProtocolDescriptor* table = PAProtocolTable);
   ~PASubWindow() override;
 
   bool SaveToStream(zQDataStream* stream, bool swap, bool whole, int start, int end,

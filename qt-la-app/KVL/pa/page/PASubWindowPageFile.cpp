@@ -98,4 +98,3 @@ bool PASubWindow::LoadFromStream(zQDataStream* stream, int) {
   loaded_ = true;
   return true;
 }
-

@@ -82,6 +82,9 @@ cRecordList* PASubWindow::CreateResultWindow(int kind, QTableView* view) {
   const QList<QDockWidget*> group = frame_->tabifiedDockWidgets(ui_->waveWidget);
   if (!group.isEmpty()) last = group.last();
   resultWindows_[kind].append(window);
+  // A window deleted elsewhere leaves its list, and its id is free again.
+  connect(window, &QObject::destroyed, this,
+          [this, kind, window] { resultWindows_[kind].removeAll(window); });
   frame_->addDockWidget(Qt::BottomDockWidgetArea, window);
   frame_->tabifyDockWidget(last, window);
   for (QTabBar* tabs : frame_->findChildren<QTabBar*>())
@@ -103,19 +106,20 @@ void PASubWindow::RetitleResultWindows() {
     }
     for (int j = 0; j < windows.size(); ++j) {
       const QString label = j < 2 ? tableLabel_[j] : QString();
-      windows[j]->setWindowTitle(QStringLiteral("%1 %2").arg(ResultWindowTitle(kind),
-                                                              label.isEmpty() ? QString::number(j + 1) : label));
+      windows[j]->setWindowTitle(QStringLiteral("%1 %2").arg(
+          ResultWindowTitle(kind), label.isEmpty() ? QString::number(j + 1) : label));
     }
   }
 }
 
 void PASubWindow::FreeResultWindows() {
   for (auto& list : resultWindows_) {
-    for (cRecordList* window : list) {
+    const QList<cRecordList*> windows = list;
+    list.clear();
+    for (cRecordList* window : windows) {
       frame_->removeDockWidget(window);
       delete window;
     }
-    list.clear();
   }
 }
 

@@ -46,7 +46,10 @@ bool PASubWindow::InitPage() {
   if (options.isEmpty()) return true;
   const bool found = store_->IndexOf(int(ProtocolId)) >= 0;
   bool proceed = found;
-  if (!found) {
+  if (found && (!context_->IsReady() || context_->ProtocolId() != int(ProtocolId))) {
+    // The main window selects the protocol before; a reconnection may not have.
+    SelectProtocol(context_, int(ProtocolId));
+  } else if (!found) {
     ProtocolId = uint(store_->IdAt(0));
     proceed = SelectProtocol(context_, int(ProtocolId));
   }
@@ -68,7 +71,8 @@ bool PASubWindow::InitPage() {
 QString PASubWindow::WindowTitle() const {
   // Linux paths separate at "/" only; a backslash is part of a file name.
   const QString name = FilePath().split(QLatin1Char('/')).last();
-  return QStringLiteral("%1-%2%3").arg(tr("Protocol Analyzer"), name, IsModified() ? QStringLiteral("*") : QString());
+  return QStringLiteral("%1-%2%3").arg(tr("Protocol Analyzer"), name,
+                                       IsModified() ? QStringLiteral("*") : QString());
 }
 
 bool PASubWindow::SelectProtocol(PAProtocolContext* context, int protocolId) {
@@ -130,7 +134,8 @@ bool PASubWindow::StoreStatItems() {
 bool PASubWindow::LoadStatItems() {
   if (!store_) return true;
   for (int view = 0; view < 2; ++view) {
-    if (QList<PTC_STAT*>* list = context_->GetStatItems(view)) store_->CopyStatList(int(ProtocolId), list, view);
+    if (QList<PTC_STAT*>* list = context_->GetStatItems(view))
+      store_->CopyStatList(int(ProtocolId), list, view);
   }
   return true;
 }
