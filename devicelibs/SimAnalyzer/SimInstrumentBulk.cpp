@@ -10,6 +10,7 @@
 #include "CaptureEngine.h"
 #include "CaptureFormatter.h"
 #include "SimBlockLog.h"
+#include "SimDeskewCapture.h"
 #include "SimDevice.h"
 
 namespace simanalyzer {
@@ -89,7 +90,10 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     if (bus && std::string(bus) == "microwire") settings.busScript = kBusMicrowire;
     if (bus && std::string(bus) == "safespi") settings.busScript = kBusSafeSpi;
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
-    std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
+    // The auto deskew firmware delivers its edge records instead.
+    std::vector<uint8_t> bytes = SimDeskewCapture::IsDeskewFirmware(device.runningFirmware())
+                                     ? SimDeskewCapture::make(device.faults())
+                                     : CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);
     if (!request) device.queueIn(bytes.data(), bytes.size());
     std::lock_guard<std::mutex> lock(mutex_);
