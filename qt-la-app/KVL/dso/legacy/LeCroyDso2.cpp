@@ -1,6 +1,7 @@
 #include "dso/legacy/LeCroyDso2.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -229,7 +230,8 @@ bool LeCroyDso2::readChannel(int ch) {
   horizontalOffset_[ch] = descriptorField(text, "HORIZ_OFFSET");
   if (horizontalInterval_[ch] > 0) {
     samplePeriod_ = horizontalInterval_[ch];
-    sampleRate_ = static_cast<qint64>(1.0 / samplePeriod_);
+    // Rounded: 1 / 1e-9 is a hair below 1e9 in floating point.
+    sampleRate_ = std::llround(1.0 / samplePeriod_);
   }
   gain_[ch] = verticalGain != 0 ? 1000.0 * volts * volts / verticalGain : 0.0;
   offset_[ch] = volts != 0 ? 32.0 * verticalOffset / volts : 0.0;

@@ -1,5 +1,6 @@
 #include "dso/legacy/RsDialectDso.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,7 +63,8 @@ bool RsDialectDso::queryNumber(const QByteArray& command, int size, double* valu
 }
 
 qint64 RsDialectDso::GetSampleRate() {
-  return samplePeriod_ > 0 ? static_cast<qint64>(1.0 / samplePeriod_) : 0;
+  // Rounded: 1 / 1e-9 is a hair below 1e9 in floating point.
+  return samplePeriod_ > 0 ? std::llround(1.0 / samplePeriod_) : 0;
 }
 
 bool RsDialectDso::SetCoupling(int ch, bool acCoupling) {
