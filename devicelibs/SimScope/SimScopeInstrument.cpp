@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -183,7 +183,8 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     errors_.erase(errors_.begin());
     return entry + end;
   }
-  if (matchesAny({"CH#:SCAle?", "CH#:SCAL?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?", "C#:VDIV?"}, header, &number)) {
+  if (matchesAny({"CH#:SCAle?", "CH#:SCAL?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?", "C#:VDIV?"}, header,
+                 &number)) {
     if (number >= 1 && number <= options_.channels) return "1.0E-1" + end;
     queueError("-113,\"Undefined header\"");
     return options_.answerBeyondChannels ? "0" + end : std::string();
@@ -392,8 +393,10 @@ std::string SimScopeInstrument::gwMemory(int channel) const {
           std::to_string(points / 2 - 1) + ";Source,CH" + std::to_string(channel) +
           ";Sampling Period,1.000e-09;Waveform Data;#" + std::to_string(length.size()) + length + samples;
   }
-  if (options_.shortBlocks) out.resize(out.size() - samples.size() / 2);
-  else out += "\r\n";
+  if (options_.shortBlocks)
+    out.resize(out.size() - samples.size() / 2);
+  else
+    out += "\r\n";
   return out;
 }
 
@@ -411,9 +414,9 @@ std::string SimScopeInstrument::rohde(const std::string& header, const std::stri
   int number = 1;
   if (matchesAny({":CHANnel#:DATA:XINCrement?"}, header, &number)) return "1.0E-9" + end;
   if (matchesAny({":CHANnel#:DATA:YINCrement?"}, header, &number)) return "4.0E-3" + end;
-  if (matchesAny({":CHANnel#:DATA:XORigin?", ":CHANnel#:DATA:YORigin?", ":CHANnel#:POSition?",
-                  ":CHANnel#:OFFSet?"},
-                 header, &number))
+  if (matchesAny(
+          {":CHANnel#:DATA:XORigin?", ":CHANnel#:DATA:YORigin?", ":CHANnel#:POSition?", ":CHANnel#:OFFSet?"},
+          header, &number))
     return "0" + end;
   if (matchesAny({":CHANnel#:DATA:YRESolution?"}, header, &number)) return "8" + end;
   if (matchesAny({":CHANnel#:DATA:HEADer?"}, header, &number))
@@ -427,15 +430,15 @@ std::string SimScopeInstrument::lecroy(const std::string& header, const std::str
   // replies here end at a line feed), its fields "NAME : value".
   int number = 1;
   if (matchesAny({"C#:TRACE?"}, header, &number)) {
-    const bool on = number >= 1 && number <= options_.channels && ((options_.channelsOn >> (number - 1)) & 1u);
+    const bool on =
+        number >= 1 && number <= options_.channels && ((options_.channelsOn >> (number - 1)) & 1u);
     return std::string(on ? "ON" : "OFF") + end;
   }
   if (matchesAny({"C#:INSPECT?"}, header, &number)) {
     const std::string points = std::to_string(options_.recordLength);
     const std::vector<std::pair<std::string, std::string>> fields = {
-        {"PNTS_PER_SCREEN", points},       {"WAVE_ARRAY_COUNT", points}, {"VERTICAL_GAIN", "4.0000e-03"},
-        {"VERTICAL_OFFSET", "0.0000e+00"}, {"HORIZ_INTERVAL", "1.0000e-09"},
-        {"HORIZ_OFFSET", "-5.0000e-07"}};
+        {"PNTS_PER_SCREEN", points},       {"WAVE_ARRAY_COUNT", points},     {"VERTICAL_GAIN", "4.0000e-03"},
+        {"VERTICAL_OFFSET", "0.0000e+00"}, {"HORIZ_INTERVAL", "1.0000e-09"}, {"HORIZ_OFFSET", "-5.0000e-07"}};
     std::string wanted = argument;
     wanted.erase(std::remove(wanted.begin(), wanted.end(), '"'), wanted.end());
     std::string out = "\"";

@@ -189,20 +189,25 @@ bool GwDso::SetTrigForStack(DsoArmSettings*) {
   const DsoModelInfo* row = model();
   const int kind = row ? row->kind : -1;
   if (kind == 0 && row->channels == 2) {
-    send(":TIM:SCAL?\r\n:TRIG:MOD 3\r\n:TRIG:SOUR 4\r\n:TRIG:TYP 0\r\n:RUN\r\n:ACQ:LENG 1\r\n:STOP\r\n"
-         ":TRIG:SLOP 0\r\n:TRIG:COUP 1\r\n:TRIG:LEV 1.4\r\n");
+    send(
+        ":TIM:SCAL?\r\n:TRIG:MOD 3\r\n:TRIG:SOUR 4\r\n:TRIG:TYP 0\r\n:RUN\r\n:ACQ:LENG 1\r\n:STOP\r\n"
+        ":TRIG:SLOP 0\r\n:TRIG:COUP 1\r\n:TRIG:LEV 1.4\r\n");
     timePerDivision_ = readNumber();
     send(":RUN\r\n");
   } else if (kind == 0) {
     // The fourth input is the trigger input: set up and hidden.
-    send(":TIM:SCAL?\r\n:TRIG:MOD 3\r\n:TRIG:SOUR 3\r\n:TRIG:TYP 0\r\n:RUN\r\n:ACQ:LENG 1\r\n:STOP\r\n"
-         ":CHAN4:SCAL 1\r\n:CHAN4:OFFS -3\r\n:CHAN4:INV 0\r\n:CHAN4:PROB 0\r\n:CHAN4:BWL 0\r\n:CHAN4:COUP 1\r\n"
-         ":CHAN4:DISP 0\r\n:TRIG:SLOP 0\r\n:TRIG:COUP 1\r\n:TRIG:LEV 1.4\r\n");
+    send(
+        ":TIM:SCAL?\r\n:TRIG:MOD 3\r\n:TRIG:SOUR 3\r\n:TRIG:TYP 0\r\n:RUN\r\n:ACQ:LENG 1\r\n:STOP\r\n"
+        ":CHAN4:SCAL 1\r\n:CHAN4:OFFS -3\r\n:CHAN4:INV 0\r\n:CHAN4:PROB 0\r\n:CHAN4:BWL 0\r\n:CHAN4:COUP "
+        "1\r\n"
+        ":CHAN4:DISP 0\r\n:TRIG:SLOP 0\r\n:TRIG:COUP 1\r\n:TRIG:LEV 1.4\r\n");
     timePerDivision_ = readNumber();
     send(":RUN\r\n");
   } else if (kind == 1) {
-    send("*rst\r\n:CHAN1:DISP 1\r\n:CHAN2:DISP 1\r\n:TIM:SCAL?\r\n:TRIG:MOD 1\r\n:TRIG:SOUR 2\r\n:TRIG:TYP 0\r\n"
-         ":TRIG:SLOP 0\r\n:TRIG:LEV 1.4\r\n");
+    send(
+        "*rst\r\n:CHAN1:DISP 1\r\n:CHAN2:DISP 1\r\n:TIM:SCAL?\r\n:TRIG:MOD 1\r\n:TRIG:SOUR 2\r\n:TRIG:TYP "
+        "0\r\n"
+        ":TRIG:SLOP 0\r\n:TRIG:LEV 1.4\r\n");
     timePerDivision_ = readNumber();
     if (timePerDivision_ < 5e-8) {
       send(":TIM:SCAL 5.000E-08\r\n");
@@ -210,8 +215,9 @@ bool GwDso::SetTrigForStack(DsoArmSettings*) {
     }
     send(":SING\r\n");
   } else if (kind == 2 || kind == 3) {
-    send(":TIM:SCAL?\r\n:TRIG:MOD NORM\r\n:TRIG:SOUR EXT\r\n:TRIG:TYP EDGE\r\n:TRIG:EDG:SLOP RIS\r\n"
-         ":TRIG:COUP DC\r\n:TRIG:LEV 1.4\r\n");
+    send(
+        ":TIM:SCAL?\r\n:TRIG:MOD NORM\r\n:TRIG:SOUR EXT\r\n:TRIG:TYP EDGE\r\n:TRIG:EDG:SLOP RIS\r\n"
+        ":TRIG:COUP DC\r\n:TRIG:LEV 1.4\r\n");
     timePerDivision_ = readNumber();
     if (kind == 3 && queryNumber(":ACQ:RECO?\r\n") == 10000000.0) send(":ACQ:RECO 1000000\r\n");
     send(":SING\r\n");
@@ -232,7 +238,8 @@ void GwDso::growSamples(int length) {
 
 int16_t* GwDso::channelSamples(int ch) {
   const size_t start = static_cast<size_t>(ch) * static_cast<size_t>(recordLength_);
-  if (ch < 0 || recordLength_ <= 0 || start + static_cast<size_t>(recordLength_) > samples_.size()) return nullptr;
+  if (ch < 0 || recordLength_ <= 0 || start + static_cast<size_t>(recordLength_) > samples_.size())
+    return nullptr;
   return samples_.data() + start;
 }
 
@@ -439,7 +446,8 @@ bool GwDso::readKind2Or3(int kind) {
       waveformRead_ = true;
     }
     double address = 0;
-    if (fieldValue(header, "Trigger Address,", &address)) triggerPosition_ = (address - 12499) * samplePeriod_;
+    if (fieldValue(header, "Trigger Address,", &address))
+      triggerPosition_ = (address - 12499) * samplePeriod_;
     // What the read left of a longer block would answer the next question.
     if (first + length > got) drain();
   }
@@ -478,8 +486,8 @@ bool GwDso::SetRecordLength(int length) {
 
 qint64 GwDso::TimeToSampleIndex(double seconds) {
   if (samplePeriod_ <= 0) return 0;
-  return static_cast<qint64>((recordLength_ * samplePeriod_ * 0.5 + triggerPosition_ + seconds) / samplePeriod_ +
-                             0.5);
+  return static_cast<qint64>(
+      (recordLength_ * samplePeriod_ * 0.5 + triggerPosition_ + seconds) / samplePeriod_ + 0.5);
 }
 
 bool GwDso::ClearWaveformRead() {

@@ -27,9 +27,9 @@ int HAMEGDso::GetTriggerState() {
 
 bool HAMEGDso::SetTrigForStack(DsoArmSettings*) {
   if (!model()) return false;
-  for (const char* command :
-       {":TRIGger:A:TYPE EDGE\n", ":TRIGger:A:SOURce EXTernanalog\n", ":TRIGger:EXTern:COUPling DC\n",
-        ":TRIGger:A:EDGE:SLOPe POSitive\n", ":TRIGger:A:LEVel 5, 1.4\n", ":TRIGger:A:MODE NORMal\n", ":SINGle\n"})
+  for (const char* command : {":TRIGger:A:TYPE EDGE\n", ":TRIGger:A:SOURce EXTernanalog\n",
+                              ":TRIGger:EXTern:COUPling DC\n", ":TRIGger:A:EDGE:SLOPe POSitive\n",
+                              ":TRIGger:A:LEVel 5, 1.4\n", ":TRIGger:A:MODE NORMal\n", ":SINGle\n"})
     if (!write(command)) return false;
   return true;
 }

@@ -129,8 +129,9 @@ bool LeCroyDso2::SetTrigForStack(DsoArmSettings*) {
   triggers_ = 0;
   acquired_ = false;
   if (!model()) return false;
-  for (const char* command : {"CHDR OFF", "STOP", "TRIG_SELECT EDGE,SR,EX10,HT,OFF", "EX10:TRIG_SLOPE POS",
-                              "EX10:TRIG_COUPLING DC", "EX10:TRIG_LEVEL 1.4V", "TRIG_MODE NORM", "TRIG_MODE SINGLE"})
+  for (const char* command :
+       {"CHDR OFF", "STOP", "TRIG_SELECT EDGE,SR,EX10,HT,OFF", "EX10:TRIG_SLOPE POS", "EX10:TRIG_COUPLING DC",
+        "EX10:TRIG_LEVEL 1.4V", "TRIG_MODE NORM", "TRIG_MODE SINGLE"})
     if (!write(command)) return false;
   return true;
 }
@@ -247,8 +248,8 @@ bool LeCroyDso2::readChannel(int ch) {
   qint64 stored = 0;
   bool whole = true;
   while (stored < wanted) {
-    const int got =
-        read(reinterpret_cast<char*>(slice + stored), static_cast<int>(qMin<qint64>(wanted - stored, kPiece)));
+    const int got = read(reinterpret_cast<char*>(slice + stored),
+                         static_cast<int>(qMin<qint64>(wanted - stored, kPiece)));
     if (got <= 0) {
       whole = false;
       break;

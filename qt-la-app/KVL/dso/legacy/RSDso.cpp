@@ -79,13 +79,21 @@ bool RSDso::SetTrigForStack(DsoArmSettings*) {
       break;
     case 5:
     case 6:
-      commands = {":TRIGger:A:TYPE EDGE\n",          ":TRIGger:A:SOURce EXTernanalog\n", ":TRIGger:A:LEVel5 1.4\n",
-                  ":TRIGger:A:COUPling DC\n",         ":TRIGger:A:EDGE:SLOPe POSitive\n", ":TRIGger:A:MODE NORMal\n",
+      commands = {":TRIGger:A:TYPE EDGE\n",
+                  ":TRIGger:A:SOURce EXTernanalog\n",
+                  ":TRIGger:A:LEVel5 1.4\n",
+                  ":TRIGger:A:COUPling DC\n",
+                  ":TRIGger:A:EDGE:SLOPe POSitive\n",
+                  ":TRIGger:A:MODE NORMal\n",
                   ":SINGle\n"};
       break;
     case 7:
-      commands = {":TRIGger:TYPE EDGE\n",           ":TRIGger:LEVel1:VALue 1.4\n", ":TRIGger1:ANEDge:COUPling DCLimit\n",
-                  ":TRIGger:EDGE:SLOPe POSitive\n", ":TRIGger:MODE SINGle\n",      ":TRIGger:MODE SINGle\n",
+      commands = {":TRIGger:TYPE EDGE\n",
+                  ":TRIGger:LEVel1:VALue 1.4\n",
+                  ":TRIGger1:ANEDge:COUPling DCLimit\n",
+                  ":TRIGger:EDGE:SLOPe POSitive\n",
+                  ":TRIGger:MODE SINGle\n",
+                  ":TRIGger:MODE SINGle\n",
                   "RUN\n"};
       break;
     default:
@@ -113,11 +121,13 @@ bool RSDso::ReadWaveforms() {
   if (k == 4) {
     double range = 0;
     double reference = 0;
-    if (!queryNumber(":TIMebase:RANGe?\n", 64, &range) || !queryNumber(":TIMebase:REFerence?\n", 64, &reference))
+    if (!queryNumber(":TIMebase:RANGe?\n", 64, &range) ||
+        !queryNumber(":TIMebase:REFerence?\n", 64, &reference))
       return false;
     triggerPosition_ = -(50 - reference) / 100 * range;
   } else {
-    if (!queryNumber(k == 5 || k == 6 ? ":TIMebase:POSition?\n" : ":TIMebase:HORizontal:POSition?\n", 64, &value))
+    if (!queryNumber(k == 5 || k == 6 ? ":TIMebase:POSition?\n" : ":TIMebase:HORizontal:POSition?\n", 64,
+                     &value))
       return false;
     triggerPosition_ = -value;
   }

@@ -172,8 +172,8 @@ bool RsDialectDso::readBlock(int ch, bool zoomed) {
   qint64 stored = 0;
   bool whole = true;
   while (stored < kept) {
-    const int got =
-        read(reinterpret_cast<char*>(slice + stored), static_cast<int>(qMin<qint64>(kept - stored, kBlockPiece)));
+    const int got = read(reinterpret_cast<char*>(slice + stored),
+                         static_cast<int>(qMin<qint64>(kept - stored, kBlockPiece)));
     if (got <= 0) {
       whole = false;
       break;

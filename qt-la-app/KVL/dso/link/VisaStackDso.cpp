@@ -297,8 +297,8 @@ bool VisaStackDso::CheckConnection() {
   if (!session_ || !viWrite_) return false;
   ViUInt32 count = 0;
   const QByteArray question = CheckQuestion();
-  status_ = viWrite_(session_, reinterpret_cast<const ViByte*>(question.constData()), ViUInt32(question.size()),
-                     &count);
+  status_ = viWrite_(session_, reinterpret_cast<const ViByte*>(question.constData()),
+                     ViUInt32(question.size()), &count);
   if (status_ < 0) return false;
   QByteArray answer(kIdentitySize, '\0');
   status_ = viRead_(session_, reinterpret_cast<ViByte*>(answer.data()), kIdentitySize - 1, &count);

@@ -57,8 +57,12 @@ TEST_F(GwDsoTest, RecognisesTheLongestModelNameInTheIdentity) {
     const char* identity;
     int row;
   };
-  const Case cases[] = {{"GW,GDS-2204E,P1,V1", 20}, {"GW,GDS-2204,P1,V1", 5}, {"GW,GDS-2102E,P1", 16},
-                        {"GW,GDS-1102A,P1", 7},      {"GW,GDS-3354,P1", 14},   {"GW,GDS-9999,P1", -1},
+  const Case cases[] = {{"GW,GDS-2204E,P1,V1", 20},
+                        {"GW,GDS-2204,P1,V1", 5},
+                        {"GW,GDS-2102E,P1", 16},
+                        {"GW,GDS-1102A,P1", 7},
+                        {"GW,GDS-3354,P1", 14},
+                        {"GW,GDS-9999,P1", -1},
                         {"", -1}};
   for (const Case& c : cases) EXPECT_EQ(GwDso::RecogniseModel(c.identity), c.row) << c.identity;
 }
@@ -107,7 +111,8 @@ TEST_F(GwDsoTest, TimeBaseIndexFollowsTheOneTwoFiveSteps) {
     double seconds;
     int index;
   };
-  const Case cases[] = {{1e-9, 0}, {2e-9, 1}, {5e-9, 2}, {1e-8, 3}, {2e-8, 4}, {1e-6, 9}, {5e-1, 26}, {1, 27}};
+  const Case cases[] = {{1e-9, 0}, {2e-9, 1}, {5e-9, 2},  {1e-8, 3},
+                        {2e-8, 4}, {1e-6, 9}, {5e-1, 26}, {1, 27}};
   for (const Case& c : cases) EXPECT_EQ(GwDso::TimeBaseIndex(c.seconds), c.index) << c.seconds;
   EXPECT_LT(GwDso::TimeBaseIndex(0), 0);
 }

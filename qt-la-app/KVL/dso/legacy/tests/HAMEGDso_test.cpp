@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dso/legacy/tests/RsDsoTestBench.h"
+#include "dso/legacy/tests/LegacyVisaBench.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ TEST_F(HAMEGDsoTest, ArmsOnTheExternalInputAndSendsChannelSettings) {
   HAMEGDso driver;
   SimScope& scope = connect(driver);
   ASSERT_TRUE(driver.SetTrigForStack(nullptr));
-  for (const char* line : {":TRIGger:A:TYPE EDGE", ":TRIGger:A:SOURce EXTernanalog", ":TRIGger:EXTern:COUPling DC",
-                           ":TRIGger:A:EDGE:SLOPe POSitive", ":TRIGger:A:LEVel 5, 1.4", ":TRIGger:A:MODE NORMal"})
+  for (const char* line :
+       {":TRIGger:A:TYPE EDGE", ":TRIGger:A:SOURce EXTernanalog", ":TRIGger:EXTern:COUPling DC",
+        ":TRIGger:A:EDGE:SLOPe POSitive", ":TRIGger:A:LEVel 5, 1.4", ":TRIGger:A:MODE NORMal"})
     EXPECT_TRUE(arrives(scope, line)) << line;
   ASSERT_TRUE(arrives(scope, ":SINGle"));
   // Waiting for the trigger, then done.

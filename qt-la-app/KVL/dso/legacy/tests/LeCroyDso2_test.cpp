@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "dso/legacy/tests/RsDsoTestBench.h"
+#include "dso/legacy/tests/LegacyVisaBench.h"
 
 namespace {
 
 class LeCroyDso2Test : public LegacyVisaBench {
  protected:
-  SimScope& connect(LeCroyDso2& driver, const std::string& model = "WR104XI-A", SimScopeOptions options = {}) {
+  SimScope& connect(LeCroyDso2& driver, const std::string& model = "WR104XI-A",
+                    SimScopeOptions options = {}) {
     options.brand = 6;
     options.identity = "LECROY," + model + ",LCRY0001,8.5.1";
     options.channels = 4;
@@ -21,7 +22,8 @@ class LeCroyDso2Test : public LegacyVisaBench {
     const std::vector<uint8_t> wave = simscope::Waveform(channel, points);
     const int header = 11;  // "#9" and nine digits
     std::vector<uint8_t> codes(static_cast<size_t>(points));
-    for (int i = 0; i < points; ++i) codes[static_cast<size_t>(i)] = wave[static_cast<size_t>(qMax(i, 16) - header)];
+    for (int i = 0; i < points; ++i)
+      codes[static_cast<size_t>(i)] = wave[static_cast<size_t>(qMax(i, 16) - header)];
     return codes;
   }
   std::vector<uint32_t> waits;
@@ -54,8 +56,9 @@ TEST_F(LeCroyDso2Test, StatusRegisterDecidesTriggerAndCompletion) {
   LeCroyDso2 driver;
   SimScope& scope = connect(driver, "WR104XI-A", options);
   ASSERT_TRUE(driver.SetTrigForStack(nullptr));
-  for (const char* line : {"CHDR OFF", "STOP", "TRIG_SELECT EDGE,SR,EX10,HT,OFF", "EX10:TRIG_SLOPE POS",
-                           "EX10:TRIG_COUPLING DC", "EX10:TRIG_LEVEL 1.4V", "TRIG_MODE NORM", "TRIG_MODE SINGLE"})
+  for (const char* line :
+       {"CHDR OFF", "STOP", "TRIG_SELECT EDGE,SR,EX10,HT,OFF", "EX10:TRIG_SLOPE POS", "EX10:TRIG_COUPLING DC",
+        "EX10:TRIG_LEVEL 1.4V", "TRIG_MODE NORM", "TRIG_MODE SINGLE"})
     EXPECT_TRUE(arrives(scope, line)) << line;
   // 4 x 10000 points at 5 GS/s is under a second: the wait is 2 s.
   EXPECT_EQ(driver.GetTriggerState(), 4);

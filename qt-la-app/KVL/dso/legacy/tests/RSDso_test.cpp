@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dso/legacy/RSDsoModels.h"
-#include "dso/legacy/tests/RsDsoTestBench.h"
+#include "dso/legacy/tests/LegacyVisaBench.h"
 
 namespace {
 
@@ -63,14 +63,15 @@ TEST_F(RSDsoTest, ArmingFollowsTheSeries) {
        {":TRIGger1:TYPE EDGE", ":TRIGger1:SOURce EXTernanalog", ":TRIGger1:LEVel5 1.4",
         ":TRIGger1:ANEDge:COUPling DC", ":TRIGger1:EDGE:SLOPe POSitive", ":TRIGger1:MODE NORMal", ":SINGle"}},
       {"1333.1005k04",
-       {":TRIGger:A:TYPE EDGE", ":TRIGger:A:SOURce EXTernanalog", ":TRIGger:A:LEVel5 1.4", ":TRIGger:A:COUPling DC",
-        ":TRIGger:A:EDGE:SLOPe POSitive", ":TRIGger:A:MODE NORMal", ":SINGle"}},
+       {":TRIGger:A:TYPE EDGE", ":TRIGger:A:SOURce EXTernanalog", ":TRIGger:A:LEVel5 1.4",
+        ":TRIGger:A:COUPling DC", ":TRIGger:A:EDGE:SLOPe POSitive", ":TRIGger:A:MODE NORMal", ":SINGle"}},
       {"1317.5000k04",
        {":TRIGger:TYPE EDGE", ":TRIGger:LEVel1:VALue 1.4", ":TRIGger1:ANEDge:COUPling DCLimit",
         ":TRIGger:EDGE:SLOPe POSitive", ":TRIGger:MODE SINGle", ":TRIGger:MODE SINGle", "RUN"}},
       {"1335.5050k04",
        {":TRIGger1:TYPE EDGE", ":TRIGger:EVENt1:SOURce EXTernanalog", ":TRIGger:ANEDge:LEVel 1.4",
-        ":TRIGger:ANEDge:COUPling DCLimit", ":TRIGger1:EDGE:SLOPe POSitive", ":TRIGger1:MODE NORMal", ":SINGle"}},
+        ":TRIGger:ANEDge:COUPling DCLimit", ":TRIGger1:EDGE:SLOPe POSitive", ":TRIGger1:MODE NORMal",
+        ":SINGle"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.orderNumber);

@@ -14,7 +14,8 @@
 // the resource name the driver builds, and looks into what it received.
 class LegacyVisaBench : public DsoTestBench {
  protected:
-  SimScope& lan(StackDso& driver, const QString& resource, SimScopeOptions options, bool expectConnect = true) {
+  SimScope& lan(StackDso& driver, const QString& resource, SimScopeOptions options,
+                bool expectConnect = true) {
     SimScope& scope = StartScope(options);
     WriteAliases({resource + " = " + Endpoint(scope)});
     EXPECT_EQ(driver.ConnectIp(0x0500000Au, 1), expectConnect);
