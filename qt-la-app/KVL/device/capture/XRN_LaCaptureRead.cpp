@@ -4,10 +4,14 @@
 
 #include <cstring>
 
+#include "device/records/FwTrigInfoDump.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/capture/XRNTrWaveConverterLive.h"
+#include "core/DeviceModelCodes.h"
+#include "core/TriggerClockRate.h"
 #include "device/records/XRNConvertWfmThread.h"
 
 namespace {
@@ -216,9 +220,9 @@ quint32 XRN_LaCapture::GetLiveBlockSize() const {
 }
 
 bool XRN_LaCapture::ReadLiveBlock(uchar* buffer) {
-  if (!running_) return false;
+  if (!running_.load()) return false;
   quint32 size = GetLiveBlockSize();
-  if (IsTimeStampMode()) size = qMax<quint32>(1024, 0x200000u >> qBound(0, liveThrottle_, 31));
+  if (IsTimeStampMode()) size = qMax<quint32>(1024, 0x200000u >> qBound(0, liveThrottle_.load(), 31));
   const int32_t count =
       DeviceApi::laRead(int32_t(slots_[0]), reinterpret_cast<uint32_t*>(buffer), int32_t(size));
   liveBlockBytes_ = qMax(0, count);
@@ -284,6 +288,7 @@ void XRN_LaCapture::ReportCaptureDone() { emit UpdateCaptureProgress(1.0, 2); }
 bool XRN_LaCapture::ReadFwTrigInfo(uchar* block, int device) {
   if (device < 0 || device >= kMaxDevices) return false;
   const bool valid = ReadDeviceFwInfo(int(slots_[size_t(device)]), block);
+  DumpFwTrigInfo(block);
   int& failed = run_.failedReads[size_t(device)];
   if (failed < 5) {
     if (!valid) {
@@ -347,4 +352,25 @@ bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, b
   captureTime_ = captureTime;
   if (store == store_) ComputeChannelActivity();
   return !conversionFailed_;
+}
+
+LiveCaptureSource::Settings XRN_LaCapture::LiveSettings() const {
+  LiveCaptureSource::Settings s;
+  s.sampleRate = GetDataSampleRate();
+  s.channels = GetChannelCount();
+  s.timeStampMode = IsTimeStampMode();
+  s.stateMode = IsStateMode();
+  s.timeStampWidth = GetTimeStampWidth();
+  s.highRate = settings_.podBRequested && settings_.selectedRate >= 2000000000ull;
+  s.regularPacking =
+      CheckModelStorageLimit(unsigned(settings_.trigger.triggerType()), qint64(s.sampleRate), s.highRate);
+  s.memoryBytes = GetMemorySize();
+  return s;
+}
+
+QString XRN_LaCapture::LiveStartRefusal() const {
+  if (!IsTimeStampMode()) return QString();
+  const quint64 rate = GetDataSampleRate();
+  const quint64 clock = TriggerClockRate(rate);
+  return XRNTrWaveConverterLive::CheckSettings(clock ? int(rate / clock) : 1, GetChannelCount());
 }
