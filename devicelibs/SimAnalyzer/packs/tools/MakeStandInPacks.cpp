@@ -75,6 +75,14 @@ int main(int argc, char* argv[]) {
     }
     for (uint32_t id : plan.extraIds) add(id, kOtherMode, "MSO", true);
     for (uint32_t id : plan.systemIds) add(id, kSystemEntry, "SYS", false);
+    // The auto deskew's firmware (protocol 410) in each model's numbering.
+    for (int family : plan.families) {
+      if (family == 11) continue;
+      for (const cModelRecord* model = GetModelTable(family); model && model->modelCode != 0; ++model) {
+        const uint32_t own = model->ownKindIds[0];
+        add((own >= 0x10000 ? own & 0xFFFF0000u : 0) + 410, kOtherMode, "AUX", true);
+      }
+    }
 
     std::string error;
     if (!writer.writeCurrent(folder + "/" + plan.file, &error)) {

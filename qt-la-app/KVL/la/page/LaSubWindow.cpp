@@ -15,6 +15,7 @@
 #include "la/decoding/LaDecoderCatalogue.h"
 #include "la/files/LaFileConvertThread.h"
 #include "la/page/CaptureProgressDisplay.h"
+#include "la/settings/LaCursorMeas.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "pages/PageHost.h"
@@ -87,6 +88,12 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   progress_->setMinimumWidth(240);
   progress_->setMaximumWidth(320);
   statusRow->addWidget(progress_);
+  cursorMeas_ = new LaCursorMeas(this);
+  cursorMeas_->SetValueFont(GetDisplayFont(5));
+  statusRow->addWidget(cursorMeas_);
+  connect(area_, &WaveformArea::sig_CursorUpdate, cursorMeas_, &LaCursorMeas::onCursorUpdate);
+  connect(area_, &WaveformArea::sig_CursorMoved, cursorMeas_, &LaCursorMeas::onCursorMoved);
+  cursorMeas_->onCursorUpdate(area_->Cursors());
   layout->addLayout(statusRow);
   capture_ = std::make_unique<XRN_LaCapture>(this, area_->DataStore());
   connect(capture_.get(), &XRN_LaCapture::UpdateCaptureProgress, this, &LaSubWindow::onCaptureProgress);
@@ -97,9 +104,20 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
-  connect(
-      this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
+  connect(toolBar_, &LaToolBar::sig_SWGlitchFilter_clicked, this, &LaSubWindow::onSWGlitchFilterChanged);
+  connect(toolBar_, &LaToolBar::sig_PhaseSet_clicked, this, &LaSubWindow::onPhaseSetting);
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateWFTConvertProgress, this,
+          &LaSubWindow::onSWFilterProgress);
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateGlitchFilter, toolBar_,
+          &LaToolBar::on_UpdateGlitchFilter);
+  connect(capture_.get(), &XRN_LaCapture::sig_SWFilterDisplayUpdate, toolBar_,
+          &LaToolBar::onSWFilterDisplayUpdate);
+  connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   ConnectToolBar();
+  connect(area_, &WaveformArea::sig_LiveProgressUpdate, this, &LaSubWindow::on_LiveProgressUpdate);
+  connect(area_, &WaveformArea::sig_LiveThFinished, this, &LaSubWindow::on_LiveThFinished);
+  connect(area_, &WaveformArea::sig_SetLivePlay, this, &LaSubWindow::on_SetLivePlay);
   repeatGap_.setSingleShot(true);
   RefreshView();
 }
@@ -112,6 +130,8 @@ LaSubWindow::~LaSubWindow() {
   }
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
+  // The live run reads the controller's stream.
+  area_->EndLiveRun();
   if (capture_) {
     capture_->SetPageClosing(true);
     if (capture_->IsRunning()) capture_->AbortCapture(true);
@@ -218,7 +238,7 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
   lastProgress_ = dbProgress;
   lastProgressFlag_ = iCaptureFlag;
   const CaptureProgressDisplay d =
-      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, area_->DataStore()->Count() > 0);
+      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, SampleCount() > 0);
   progress_->setFormat(d.text);
   progress_->setValue(qBound(0, d.value, 10000));
 }
@@ -242,6 +262,10 @@ void LaSubWindow::RefreshModelId(bool) {
 
 bool LaSubWindow::EndFileLoad() {
   const bool took = loaded_;
+  if (took) {
+    cursorMeas_->ApplyLoadedSettings();
+    cursorMeas_->onCursorUpdate(area_->Cursors());
+  }
   loaded_ = false;
   ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
@@ -262,6 +286,7 @@ void LaSubWindow::RefreshView() {
                          VirtualSubWindow::ModelCode ? VirtualSubWindow::ModelCode : 200, DemoModelCode > 0);
   QString device = SlotNumber[0] < kNoSlot ? tr("device slot %1").arg(SlotNumber[0]) : tr("no device");
   if (DemoModelCode > 0) device += tr(", demo model %1").arg(DemoModelCode);
+  cursorMeas_->SampleRateChanged(quint64(qMax<qint64>(0, SampleRate())));
   const int channels = generated_ ? ChannelCount : capture_->GetChannelCount();
   info_->setText(tr("Logic Analyzer  |  %1 channels at %2 MHz  |  %3")
                      .arg(channels)

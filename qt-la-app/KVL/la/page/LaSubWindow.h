@@ -15,6 +15,7 @@
 #include "la/waveform/WaveformPageLink.h"
 #include "pages/VirtualSubWindow.h"
 
+class LaCursorMeas;
 class LaFileConvertThread;
 struct QuickSetParams;
 class LaToolBar;
@@ -78,6 +79,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
 
   LaToolBar* ToolBar() const { return toolBar_; }
   WaveformArea* Waveform() const { return area_; }
+  LaCursorMeas* CursorMeasurement() const { return cursorMeas_; }
+  // Channels of the page's device for the setting dialogs (64 when the
+  // device tells nothing).
+  int SettingChannelCount() const;
   // The report view under the waveform and the name of the report it shows
   // (empty while it shows none).
   ZqTableView* ReportView() const { return reportView_; }
@@ -110,9 +115,14 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool AskMaximizePreTrigger() override;
   bool AskDiscardImportedTrigger() override;
   LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) override;
+  ProtocolTriggerEdit::Result EditProtocolTrigger(ProtocolTriggerEdit& edit) override;
+  // Applies an imported trigger JSON (remote control); 0 or the error code
+  // of ApplyTriggerJson.
+  int ApplySettingsJson(const QByteArray& payload);
   LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;
+  LiveModeThreadHelper* LiveHelper() const override;
 
  public slots:
   void onStartCapture();
@@ -122,6 +132,11 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void onStopCapture() override;
   void onFinishedCapture();
   void onCaptureFwLoadFailed();
+  // Live capture: the report view follows the newest rows unless the user
+  // scrolled it; the end of the live run ends the capture.
+  void on_LiveProgressUpdate();
+  void on_LiveThFinished();
+  void on_SetLivePlay(bool fLivePlay);
   // A progress report of the capture, a decode or a file job.
   void onCaptureProgress(double dbProgress, int iCaptureFlag);
   // Shows a decode report in the report view; a null table withdraws the
@@ -133,6 +148,12 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void onUpdateConvertInfo(quint64 startTime, quint64 endTime, quint64 startIndex, quint64 endIndex);
   void onConvertFailed(QString path, QString reason);
   void on_SaveThreadFinished();
+  // The tool bar's acquisition-setting dialogs (LaSubWindowSettings.cpp).
+  void onGlitchFilterChanged(QWidget* pWidget);
+  void onSWGlitchFilterChanged(QWidget* pWidget);
+  void onPhaseSetting(QWidget* pWidget);
+  // The software filter's progress; its end shows the filtered samples.
+  void onSWFilterProgress(double dbProgress, int iFlag);
 
  public:
   // POD B mapping in force at a data rate of 2 GHz or more.
@@ -162,6 +183,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void EnsureChannelLabels(int channels);
   void StartDeviceCapture();
   void StartDemoCapture();
+  void StartLiveCapture();
   void ReportProgress(int value);
 
   mutable QMutex dataLock_;
@@ -187,6 +209,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QSplitter* splitter_;
   QWidget* areaHolder_;
   WaveformArea* area_;
+  LaCursorMeas* cursorMeas_ = nullptr;
   ZqTableView* reportView_;
   ZqDrawItemDelegate* reportDelegate_;
   QString reportName_;

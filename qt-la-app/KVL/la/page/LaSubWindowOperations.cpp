@@ -4,11 +4,13 @@
 #include "core/DisplayFonts.h"
 #include "la/page/LaSubWindow.h"
 
-#include "pages/PageHost.h"
-#include "device/capture/XRN_LaCapture.h"
+#include "la/settings/LaCursorMeas.h"
+
 #include "core/pagefile/zQDataStream.h"
-#include "la/waveform/WaveformArea.h"
+#include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/waveform/WaveformArea.h"
+#include "pages/PageHost.h"
 #include "widgets/ZqTableView.h"
 
 #include <QCoreApplication>
@@ -72,7 +74,10 @@ void LaSubWindow::ApplyEnvSettings(const QList<int>& codes) {
       ReportView()->tableView()->viewport()->update();
     } else if (code == DisplayFontChangeCode) {
       ReportView()->tableView()->setFont(GetDisplayFont(5));
+      cursorMeas_->SetValueFont(GetDisplayFont(5));
       area_->ApplyDisplayFonts();
+    } else if (code == LaCursorMeas::kUnitCountOption) {
+      cursorMeas_->UpdateUnitCount();
     }
   }
 }

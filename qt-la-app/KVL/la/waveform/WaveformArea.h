@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/capture/LiveCaptureView.h"
 #include "la/waveform/CHINFO.h"
 #include "la/waveform/COMMENT_INFO.h"
 #include "la/waveform/CURSOR_INFO.h"
@@ -17,9 +18,11 @@
 #include <QImage>
 #include <QMutex>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <bitset>
 #include <memory>
 #include <vector>
@@ -29,6 +32,8 @@ class QAction;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class LiveCaptureSource;
+class LiveModeThreadHelper;
 class WaveformDecoder;
 class WaveformLiveWorker;
 class WaveformPageLink;
@@ -43,7 +48,7 @@ class zQDataStream;
 // images cached until the view changes. The page supplies its capture
 // state through a WaveformPageLink and the decoder host its decoders
 // through a DecoderCatalogue.
-class WaveformArea : public QWidget {
+class WaveformArea : public QWidget, public LiveCaptureView {
   Q_OBJECT
 
  public:
@@ -85,6 +90,7 @@ class WaveformArea : public QWidget {
   LiveWaveBuffer* LiveBuffer() { return m_pLiveBuf.get(); }
   const WaveformLayout& Layout() const { return m_Layout; }
   int PageType() const { return m_iPageType; }
+  int ChannelCount() const { return m_iChannelCount; }
 
   // Sample lists.
   void ReallocateWfmList(bool mapped);
@@ -96,7 +102,21 @@ class WaveformArea : public QWidget {
   // summaries the drawing and searches skip quiet stretches with, and
   // redraws from the first sample.
   void OnCaptureStored();
-  void UpdateLiveCounts();
+  // The live run of the page (null before the first): the capture
+  // controller's live poll asks it whether the device and the run ended.
+  LiveModeThreadHelper* LiveHelper() const { return m_pLiveHelper.get(); }
+  // Stops the live run at once and waits for its tasks (before the stream
+  // it reads goes away).
+  void EndLiveRun();
+  bool IsLiveMode() const { return m_fLiveMode; }
+  bool IsLivePlay() const { return m_fLivePlay; }
+  qint64 LiveSampleCount() const { return m_i64LiveSampleCount.load(); }
+  QPushButton* LivePlayButton() const { return m_pLivePlayBtn; }
+  // What the live run tells the area (its converter task calls these).
+  void ResetLiveSummaries(int channelBits, int recordBytes) override;
+  void OnLiveRecordsStored(WfmDataStore* store) override;
+  void OnLiveRecordsRemoved(qint64 count) override;
+  void UpdateLiveCounts() override;
   // The live worker's state as the capture controller's live poll needs it.
   void SetLiveWorker(WaveformLiveWorker* worker) { m_pLiveWorker = worker; }
   double LiveBufferFillRatio() const;
@@ -287,6 +307,13 @@ class WaveformArea : public QWidget {
   void onDecodeException(QString strException);
   void onZoomBtnClicked();
   void on_LiveProgressUpdate();
+  // Live capture: the page prepares the area, starts the run on its
+  // capture controller's stream and stops it (the first stop drains).
+  void onPrepareLiveCapture();
+  void onStartLiveCapture(LiveCaptureSource* pLaCapture);
+  void onStopLiveCapture();
+  void on_LiveFwCvtFinished();
+  void onLiveProgressTimer();
   // The label column's add and delete buttons (editing pages).
   bool onAddDefaultLabel(bool fFocus = true);
   bool onAddDefaultParallelBus(bool fFocus = true);
@@ -294,10 +321,27 @@ class WaveformArea : public QWidget {
   void onAddMenuSelected(QAction* pAction);
   void onProtocolPicked(QString strDisplayName);
   void onDeleteBnClicked();
+  // The channel-setting popup of the selected row (mode 1; with apply the
+  // record is applied without a popup) and what it sends back.
+  void OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply);
+  void onLabelUpdate(LPCHINFO lpChInfo);
+  void onbnProtocolSettingClicked();
+  // Cursor searches (iCursorCount cursors from iCursor on, starting at the
+  // time of iRefCursor); GetCursorMoveResult tells whether all were placed.
+  void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, qulonglong i64Time_ps);
+  void onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iChannel,
+                          int iEdgeCount, int iEdgeType);
+  void onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                qulonglong i64Value, qulonglong i64Mask);
+  void onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
+  void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                               QString strText);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // The page-file section reads and writes the rows, cursors, notes, view
@@ -309,6 +353,12 @@ class WaveformArea : public QWidget {
   friend class WaveformPointerInput;
 
   int NewLabel(const QString& name, int type);
+  qint64 SearchReferenceTime(int iRefCursor) const;
+  bool RefuseEmptySearch(int iCursor);
+  void PlaceSearchCursor(int iCursor, int* placed, qint64 t);
+  void EndCursorSearch(int iCursor, int placed, int wanted, bool fMoveRight);
+  // The row whose label lies at y, -1 none.
+  int LabelRowAt(int y) const;
   // Fills the add menu: label counts up to the channel count, the parallel
   // bus, the protocol picker when decoders are installed, the CSV import.
   void BuildAddMenu();
@@ -402,7 +452,14 @@ class WaveformArea : public QWidget {
   std::bitset<kMaxChannels> m_PodConnect;
   std::bitset<kMaxChannels> m_FwData;
   quint64 m_i64ChActivity[4] = {0, 0, 0, 0};
-  qint64 m_i64LiveSampleCount = -1;
+  std::atomic<qint64> m_i64LiveSampleCount{-1};
+  // The live run's batches and its end, taken up on the GUI thread by the
+  // live progress timer (nothing is posted from the run's threads).
+  std::atomic<qint64> m_i64LiveBatches{0};
+  std::atomic<bool> m_fLiveRunEnded{false};
+  qint64 m_i64LiveBatchesSeen = 0;
+  QTimer m_LiveProgressTimer;
+  std::unique_ptr<LiveModeThreadHelper> m_pLiveHelper;
   DecoderCatalogue m_Catalogue;
   WaveformPageLink* m_pPageLink = nullptr;
   int m_iRowRenders = 0;
@@ -413,4 +470,5 @@ class WaveformArea : public QWidget {
   std::vector<WaveformNote> m_Notes;
   int m_iSectionReserved = 0;
   QString m_strFileError;
+  QPointer<QWidget> m_pChSetting;
 };

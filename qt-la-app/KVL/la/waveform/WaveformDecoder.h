@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class LiveDecoder;
 class LiveWaveBuffer;
 class QAbstractTableModel;
 class QPainter;
@@ -51,6 +52,8 @@ class WaveformDecoder : public QObject {
   virtual void SetChannelSettings(const DecoderBindingBlock& block) { Q_UNUSED(block); }
 
   // Running. StartAnalysis answers false when no plug-in is loaded.
+  // The decoder's own settings dialog; true when they were accepted.
+  virtual bool OpenConfigDialog() { return false; }
   virtual bool StartAnalysis() = 0;
   virtual void ReleaseResults() = 0;
   virtual void Abort() = 0;
@@ -77,6 +80,9 @@ class WaveformDecoder : public QObject {
   // Text of the first result covering t; empty when none (or flagged out of
   // the pointer readout).
   virtual QString ResultTextAt(quint64 t) = 0;
+
+  // The decoder as a live run drives it; null when it does not decode live.
+  virtual LiveDecoder* LiveDecoderBinding() { return nullptr; }
 
   // Live items.
   virtual uint LiveItemCount() = 0;

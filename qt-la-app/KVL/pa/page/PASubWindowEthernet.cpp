@@ -5,6 +5,7 @@
 #include "ethernet/dissect/EthProtocolTexts.h"
 #include "ethernet/window/EthernetReportDlg.h"
 #include "pa/page/PASubWindow.h"
+#include "pa/page/PASubWindowForm.h"
 
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -89,7 +90,8 @@ void PASubWindow::onEthernetReport() {
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setModal(false);
   window->SetShowFrameHandler([this](int frame) {
-    if (frame > 0 && table_->model() && frame <= table_->model()->rowCount()) table_->selectRow(frame - 1);
+    if (frame > 0 && ui_->tableView->model() && frame <= ui_->tableView->model()->rowCount())
+      ui_->tableView->selectRow(frame - 1);
   });
   window->SetKeptFolder(PreparePacketStoreFolder(QString()));
   window->AttachSession(&ethSession_, [this] { return ReportDataKey(); });

@@ -1,9 +1,11 @@
 #include "la/page/LaSubWindow.h"
 
 #include "core/DisplayFonts.h"
+#include "core/EnvSettings.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/settings/LaCursorMeas.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "widgets/ZqTableView.h"
@@ -199,6 +201,17 @@ TEST(LaSubWindowOperations, FontChangeCodeRefontsTheReportAndRedrawsTheArea) {
   EXPECT_FALSE(page.ReportView()->tableView()->font().bold());
   EXPECT_TRUE(page.findChild<WaveformArea*>()->RedrawAllPending());
   ClearDisplayFontCache();
+}
+
+TEST(LaSubWindowOperations, TheCursorMeasurementFollowsItsOption) {
+  WriteEnvSetting(LaCursorMeas::kUnitCountOption, 3);
+  LaSubWindow page;
+  ASSERT_NE(page.CursorMeasurement(), nullptr);
+  EXPECT_EQ(page.CursorMeasurement()->ShownUnitCount(), 3);
+  WriteEnvSetting(LaCursorMeas::kUnitCountOption, 5);
+  page.ApplyEnvSettings({LaCursorMeas::kUnitCountOption});
+  EXPECT_EQ(page.CursorMeasurement()->ShownUnitCount(), 5);
+  WriteEnvSetting(LaCursorMeas::kUnitCountOption, 3);
 }
 
 }  // namespace
