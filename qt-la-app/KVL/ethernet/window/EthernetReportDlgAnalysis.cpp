@@ -89,7 +89,10 @@ void EthernetReportDlg::OnAnalyzeClicked() {
   if (m_session) m_session->ReleaseInBackground();
 
   auto job = std::make_shared<EthRptAnalysisJob>();
-  m_packetSource(job->packets, [self](int done, int total) {
+  // Called through a copy: the window, and with it m_packetSource, may be
+  // deleted while the source runs.
+  const PacketSource source = m_packetSource;
+  source(job->packets, [self](int done, int total) {
     if (!self) return;
     self->m_ui->m_pProgressBar->setValue(ScaledProgress(done, total));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
