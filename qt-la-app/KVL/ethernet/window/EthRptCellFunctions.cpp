@@ -76,3 +76,13 @@ void SplitAddressPort(const QString& text, QString* address, QString* port) {
 }
 
 QString SdTtlText(int32_t ttl) { return ttl == 0xFFFFFF ? QStringLiteral("infinite") : QString::number(ttl); }
+
+QString SeverityDisplayText(const QString& severity) {
+  return severity == QLatin1String("Info") ? QStringLiteral("Note") : severity;
+}
+
+QColor SeverityBackground(const QString& severity) {
+  if (severity == QLatin1String("Error")) return QColor(255, 200, 200);
+  if (severity == QLatin1String("Warning")) return QColor(255, 240, 170);
+  return QColor(200, 235, 255);
+}

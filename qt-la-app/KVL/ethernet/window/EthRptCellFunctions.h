@@ -18,3 +18,7 @@ uint64_t MacTextToNumber(const QString& text);
 // a split position above 0 the address is the whole text, the port empty.
 void SplitAddressPort(const QString& text, QString* address, QString* port);
 QString SdTtlText(int32_t ttl);
+// "Info" reads "Note"; any other severity text stays as it is.
+QString SeverityDisplayText(const QString& severity);
+// The background of an expert item by its severity text.
+QColor SeverityBackground(const QString& severity);

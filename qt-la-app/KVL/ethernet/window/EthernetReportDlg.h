@@ -82,6 +82,8 @@ class EthernetReportDlg : public QDialog {
   void BuildEndpointView(QTableView* view, int family);
   void StartJob(const std::shared_ptr<EthRptAnalysisJob>& job);
   void RefreshAllViews();
+  void FillProtocolHierarchy();
+  void FillExpertTree();
   void UpdateSummaryLine();
   void UpdateNavCounts();
   void ShowPage(QWidget* page);

@@ -214,6 +214,8 @@ void EthernetReportDlg::RefreshAllViews() {
   m_ui->m_pPacketBytesEdit->clear();
   m_ui->m_pTpPayloadEdit->clear();
   OnPacketFilterApply();
+  FillProtocolHierarchy();
+  FillExpertTree();
   OnIoSettingsChanged();
   UpdateNavCounts();
   UpdateSummaryLine();

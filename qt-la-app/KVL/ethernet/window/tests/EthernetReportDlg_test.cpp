@@ -709,4 +709,76 @@ TEST_F(EthernetReportDlgTest, CsvExportOfThePageOnScreen) {
   }
 }
 
+TEST_F(EthernetReportDlgTest, ProtocolHierarchyAndExpertTrees) {
+  EthRptSession session;
+  session.key = QStringLiteral("k");
+  EthRptResults& r = session.results;
+  r.packet_count = 4;
+  r.first_time_ps = r.last_time_ps = 5;  // one instant: no rates
+  const QChar sep(0x1F);
+  const auto entry = [](int32_t packets, int64_t bytes, int32_t first) {
+    EthProtocolHierarchyEntry e;
+    e.packets = packets;
+    e.bytes = bytes;
+    e.first_row = first;
+    return e;
+  };
+  r.protocol_hierarchy.insert("eth", entry(4, 400, 1));
+  r.protocol_hierarchy.insert(QStringLiteral("eth%1ipv4").arg(sep), entry(4, 400, 1));
+  r.protocol_hierarchy.insert(QStringLiteral("eth%1ipv4%1udp").arg(sep), entry(3, 300, 2));
+  r.protocol_hierarchy.insert(QStringLiteral("eth%1vlan%1arp").arg(sep), entry(1, 60, 4));  // no parent
+  for (int i = 1; i <= 4; ++i) {
+    EthPacketRow row;
+    row.row = i;
+    r.packet_rows.append(row);
+  }
+  r.AddExpertItem("TCP", "Warning", "a -> b", "Retransmission", 3, 0);
+  r.AddExpertItem("ARP", "Info", "x", "Gratuitous", 4, 0);
+  r.AddExpertItem("ARP", "Error", "x", "Duplicate", 0, 0);
+
+  EthernetReportDlg window([](EthernetReportPacketList&, const EthernetReportDlg::ProgressFunction&) {});
+  window.AttachSession(&session, [] { return QStringLiteral("k"); });
+  EthernetReportForm* ui = window.Form();
+
+  QTreeWidget* proto = ui->m_pProtoTree;
+  ASSERT_EQ(proto->topLevelItemCount(), 2);
+  QTreeWidgetItem* eth = proto->topLevelItem(0);
+  QTreeWidgetItem* ipv4 = eth->child(0);
+  EXPECT_EQ(ipv4->text(0), "ipv4");
+  EXPECT_EQ(ipv4->text(1), "100.0");
+  EXPECT_EQ(ipv4->text(6), "1");                      // 4 - 3 carried on by udp
+  EXPECT_EQ(eth->text(6), "0");                       // every packet carries more
+  EXPECT_EQ(eth->text(5), "");                        // span 0
+  EXPECT_EQ(proto->topLevelItem(1)->text(0), "arp");  // its parent path is missing
+  EXPECT_EQ(ipv4->child(0)->data(0, Qt::UserRole + 2).toInt(), 2);
+
+  QTreeWidget* expert = ui->m_pExpertTree;
+  ASSERT_EQ(expert->topLevelItemCount(), 3);
+  EXPECT_EQ(expert->topLevelItem(0)->text(0), "Error");
+  EXPECT_EQ(expert->topLevelItem(2)->text(0), "Note");
+  EXPECT_EQ(expert->topLevelItem(2)->background(0).color(), QColor(200, 235, 255));
+  QTreeWidgetItem* group = expert->topLevelItem(1)->child(0);
+  EXPECT_EQ(group->text(1), "TCP");
+  EXPECT_FALSE(group->data(0, Qt::UserRole + 2).isValid());
+  QTreeWidgetItem* leaf = group->child(0);
+  EXPECT_EQ(leaf->text(2), "3");
+  EXPECT_EQ(leaf->toolTip(0), "a -> b: Retransmission");
+  EXPECT_EQ(expert->topLevelItem(0)->child(0)->child(0)->text(2), "");
+
+  // A double-click on an item with a frame jumps to that packet.
+  int shown = 0;
+  window.SetShowFrameHandler([&shown](int frame) { shown = frame; });
+  emit expert->itemDoubleClicked(group, 0);
+  EXPECT_EQ(shown, 0);
+  emit expert->itemDoubleClicked(leaf, 0);
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(ui->m_pPacketView->currentIndex().data().toInt(), 3);
+
+  // The statistics filter keeps the ancestors of a matching child.
+  ui->m_pFilterEdit->setText(QStringLiteral("UDP"));
+  EXPECT_FALSE(eth->isHidden());
+  EXPECT_FALSE(ipv4->child(0)->isHidden());
+  EXPECT_TRUE(proto->topLevelItem(1)->isHidden());
+}
+
 }  // namespace
