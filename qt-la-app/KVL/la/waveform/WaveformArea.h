@@ -27,6 +27,7 @@
 
 class QAbstractTableModel;
 class QAction;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -156,6 +157,7 @@ class WaveformArea : public QWidget {
   void HideDecodeButtons();
   // The add button's menu (editing pages; null elsewhere).
   QMenu* AddMenu() const { return m_pAddMenu; }
+  QMenu* LabelSaveRecallMenu() const { return m_pLabelSaveRecallMenu; }
   // Texts of the buttons and the add menu in the current language.
   void RetranslateUi();
   static void ShowMainWindowMessage(QWidget* from, const QString& text);
@@ -183,6 +185,13 @@ class WaveformArea : public QWidget {
   void UpdateChannelMask();
   int HitTestLabelRow(int y, int* channel) const;
   QString ChannelText(int channel) const;
+
+  // Replaces the rows by the saved set of that name; nothing when no set
+  // has it.
+  bool RecallLabelSet(const QString& name);
+  void DeleteAllLabels();
+  // The CSV import from a chosen file (steps after the file prompt).
+  void ImportCsvFile(const QString& path);
 
   // Row list operations.
   void SelectLabel(int row, bool selected);
@@ -296,6 +305,18 @@ class WaveformArea : public QWidget {
   void onAddMenuSelected(QAction* pAction);
   void onProtocolPicked(QString strDisplayName);
   void onDeleteBnClicked();
+  // Appends a copy of the record (the table keeps its own channel list);
+  // false when all rows are in use.
+  bool onAddLabel(LPCHINFO lpChInfo, bool fTemp = false);
+  // Saved label sets and the CSV import of the add menu.
+  void LabelSaveRecallDialog(int iLabelDialogType);
+  void onLabelBtnSaveClicked();
+  void onLabelBtnOverwriteClicked();
+  void onLabelBtnClearAllClicked();
+  void onUpdateLabelSaveRecallList();
+  void onLableBtnImportFromCSVClicked();
+  void onLableBtnImportFromCSVCheck();
+  void onCloseLabelSaveRecallDialog();
   // The channel-setting popup of the selected row (mode 1; with apply the
   // record is applied without a popup) and what it sends back.
   void OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply);
@@ -392,6 +413,8 @@ class WaveformArea : public QWidget {
   QPushButton* m_pNoteBtn = nullptr;
   QMenu* m_pAddMenu = nullptr;
   QMenu* m_pProtocolMenu = nullptr;
+  QMenu* m_pLabelSaveRecallMenu = nullptr;
+  QMenu* m_pLabelDeleteMenu = nullptr;
   QWidget* m_pLabelPanel = nullptr;
   QScrollBar* m_pHScroll = nullptr;
   QScrollBar* m_pVScroll = nullptr;
@@ -439,4 +462,15 @@ class WaveformArea : public QWidget {
   int m_iSectionReserved = 0;
   QString m_strFileError;
   QPointer<QWidget> m_pChSetting;
+
+  // Saved label sets and CSV import.
+  QString m_strLabelSaveName;
+  QPointer<QLineEdit> m_pLabelSaveEdit;
+  QStringList m_CsvRows;
+  int m_iCsvRow = 0;
+  bool m_fCsvRowOk = true;
+  bool m_fCsvStop = false;
+  QString m_strCsvError;
+  QString m_strCsvDetail;
+  QString m_strCsvFolder;
 };
