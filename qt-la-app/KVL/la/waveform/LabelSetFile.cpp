@@ -201,7 +201,8 @@ bool LabelSetFile::SaveDecoderConfig(const QByteArray& config, int label, const 
   if (name.isEmpty() || label < 0 || label >= kMaxLabels) return false;
   std::vector<Entry> entries;
   QByteArray bytes;
-  if (!ReadDirectory(kFileDecodeInfo, &entries, &bytes) || int(entries.size()) >= kDecodeEntries) return false;
+  if (!ReadDirectory(kFileDecodeInfo, &entries, &bytes) || int(entries.size()) >= kDecodeEntries)
+    return false;
   const qint64 start = kDecodeDataStart;
   const qint64 at = entries.back().offset;
   QByteArray data = bytes.mid(int(start), int(at - start));
@@ -316,7 +317,8 @@ bool LabelSetFile::DeleteDecoderConfigs(const QString& name) {
   // The kept items stay where they are; the space of the others stays empty.
   QByteArray data(int(endOffset - kDecodeDataStart), '\0');
   for (const Entry& e : kept)
-    std::memcpy(data.data() + (e.offset - kDecodeDataStart), bytes.constData() + e.offset, kDecoderConfigSize);
+    std::memcpy(data.data() + (e.offset - kDecodeDataStart), bytes.constData() + e.offset,
+                kDecoderConfigSize);
   Entry end;
   end.offset = endOffset;
   kept.push_back(end);
@@ -338,7 +340,9 @@ bool LabelSetFile::CheckCsvRow(const QString& row, QString* message) {
   if (channelText.isEmpty()) {
     *message = QString("<font size = 12>%1</font><br><br>%2")
                    .arg(QString(kRed).arg(shown.toHtmlEscaped()),
-                        QCoreApplication::translate("WaveformArea", "CSV format error, unable to find valid label name and channel settings!"));
+                        QCoreApplication::translate(
+                            "WaveformArea",
+                            "CSV format error, unable to find valid label name and channel settings!"));
     return false;
   }
   const QString part = row.mid(comma + 1);

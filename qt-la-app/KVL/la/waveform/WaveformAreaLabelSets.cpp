@@ -61,7 +61,17 @@ void WaveformArea::DeleteAllLabels() {
 
 void WaveformArea::onUpdateLabelSaveRecallList() {
   if (!m_pLabelSaveRecallMenu) return;
-  m_pLabelSaveRecallMenu->clear();
+  // The list is rebuilt from inside the triggered handler of one of its own
+  // actions: the old actions go once that handler has returned.
+  for (QAction* action : m_pLabelSaveRecallMenu->actions()) {
+    m_pLabelSaveRecallMenu->removeAction(action);
+    if (action->parent() == m_pLabelSaveRecallMenu) action->deleteLater();
+  }
+  if (m_pLabelDeleteMenu) {
+    m_pLabelDeleteMenu->setObjectName(QString());
+    m_pLabelDeleteMenu->deleteLater();
+    m_pLabelDeleteMenu = nullptr;
+  }
   LabelSetFile file(GetWorkingDirectory());
   QStringList names;
   file.ListNames(&names);
@@ -115,6 +125,8 @@ void WaveformArea::LabelSaveRecallDialog(int iLabelDialogType) {
     layout->addWidget(detail);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("bnLabelDialogOk");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("bnLabelDialogCancel");
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -235,7 +235,9 @@ TEST_F(LabelSetFileTest, ABrokenDecoderFileRecallsNoConfiguration) {
   EXPECT_EQ(ReadAll(DecodeInfo()), broken);
 }
 
-std::vector<int> Channels(const CHINFO* c) { return std::vector<int>(c->channels, c->channels + c->channelCount); }
+std::vector<int> Channels(const CHINFO* c) {
+  return std::vector<int>(c->channels, c->channels + c->channelCount);
+}
 
 TEST(LabelSetFileCsv, AcceptedRowsBecomeChannelAndBusLabels) {
   QTemporaryDir dir;
