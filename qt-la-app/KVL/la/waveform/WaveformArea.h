@@ -13,6 +13,7 @@
 #include "la/waveform/WaveformRowModel.h"
 #include "la/waveform/WaveformViewport.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QMutex>
@@ -26,6 +27,7 @@
 #include <vector>
 
 class QAbstractTableModel;
+class ChannelLabel;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -213,6 +215,12 @@ class WaveformArea : public QWidget {
   void DragAnalogOffset(int row, const QPoint& mouse);
   int HitTestAnalogMarker(const QPoint& mouse) const;
   void ScrollLabelsByWheel(int steps);
+  // Places one name widget per row in the label panel, at its row, with the
+  // row's texts, kind and marks.
+  void RelayoutLabels();
+  ChannelLabel* LabelWidget(int row) const {
+    return row >= 0 && row < int(m_LabelWidgets.size()) ? m_LabelWidgets[size_t(row)] : nullptr;
+  }
 
   // Decoder bindings.
   void StartDecode(int row);
@@ -297,6 +305,10 @@ class WaveformArea : public QWidget {
   void onDecodeProgressUpdate(int iProgress, int iFlag);
   void onDecodeException(QString strException);
   void onZoomBtnClicked();
+  void onNewtonTimer();
+  void onVScrollTimer();
+  void onRBtnMenuClicked(QAction* pAction);
+  void onTimeDivMenuClicked(QAction* pAction);
   void on_LiveProgressUpdate();
   // The label column's add and delete buttons (editing pages).
   bool onAddDefaultLabel(bool fFocus = true);
@@ -334,10 +346,34 @@ class WaveformArea : public QWidget {
   void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
                                QString strText);
 
+ public:
+  // Menus of the waveform area: type 0 the label column's, 1 a dragged time
+  // range's, 2 the column captions'.
+  void ShowRightButtonMenu(QPoint pos, int iType);
+  QMenu* RightButtonMenu() const { return m_pRBtnMenu; }
+  void ZoomToTimeRange(quint64 t1, quint64 t2);
+  void BuildTimeDivMenu();
+  QMenu* TimeDivMenu() const { return m_pTimeDivMenu; }
+  // One zoom step at column x as the wheel gives it (delta > 0 zooms in).
+  void ZoomByWheel(int delta, int x);
+  void OpenTriggerSettings();
+  bool IsPanning() const { return m_fPanning; }
+  bool IsCoasting() const { return m_NewtonTimer.isActive(); }
+  int LabelColumnWidth() const { return m_Layout.labelPanel.width(); }
+  int ColumnWidth(int column) const { return m_Layout.column[column].width(); }
+  bool IsColumnShown(int column) const { return m_fShowColumn[column]; }
+  int FocusLabel() const { return m_Rows.selectedRow; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void enterEvent(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   // The page-file section reads and writes the rows, cursors, notes, view
@@ -416,6 +452,7 @@ class WaveformArea : public QWidget {
   QMenu* m_pLabelSaveRecallMenu = nullptr;
   QMenu* m_pLabelDeleteMenu = nullptr;
   QWidget* m_pLabelPanel = nullptr;
+  std::vector<ChannelLabel*> m_LabelWidgets;
   QScrollBar* m_pHScroll = nullptr;
   QScrollBar* m_pVScroll = nullptr;
 
@@ -462,6 +499,53 @@ class WaveformArea : public QWidget {
   int m_iSectionReserved = 0;
   QString m_strFileError;
   QPointer<QWidget> m_pChSetting;
+
+  // Pointer and wheel state.
+  void LeftPress(QMouseEvent* event);
+  void RightPress(QMouseEvent* event);
+  void LeftRelease(QMouseEvent* event);
+  void RightRelease(QMouseEvent* event);
+  void LabelSelectionStep(int row, Qt::KeyboardModifiers modifiers);
+  void HoverPointer(const QPoint& pos);
+  int RowUnder(int y) const;
+  QRect TimeDivBox() const;
+  QRect CaptionStrip() const;
+  quint64 PsPerSample() const;
+  // Developer key: the pulse widths of the selected channel rows, counted
+  // into CSV files in the instance's temporary folder.
+  void WritePulseStatistics();
+  QPoint m_ptLast;
+  QPoint m_ptPrev;
+  QPoint m_ptPanPress;
+  bool m_fPanning = false;
+  bool m_fDsoPhaseDrag = false;
+  QElapsedTimer m_PanClock;
+  qint64 m_iLastMoveMs = 0;
+  double m_dbInertiaSpeed = 0;
+  double m_dbInertiaDir = 0;
+  double m_dbInertiaDecay = 0;
+  double m_dbInertiaDecrement = 0.0005;
+  QTimer m_NewtonTimer;
+  QTimer m_VScrollTimer;
+  int m_iRowResize = -1;
+  bool m_fLabelColResize = false;
+  int m_iColResize = -1;
+  bool m_fDragLabels = false;
+  bool m_fDragMoved = false;
+  int m_iDragSrcLabel = -1;
+  bool m_fClickInLabel = false;
+  int m_iDragCursor = -1;
+  int m_iDragAnalog = -1;
+  bool m_fRBtnDrag = false;
+  QPoint m_ptRBtnPress;
+  QPoint m_ptRBtnCur;
+  qint64 m_i64RBtnStart = 0;
+  qint64 m_i64RBtnEnd = 0;
+  bool m_fDragBoxShown = false;
+  // Touchpads send wheel deltas far below one notch: they add up to notches.
+  int m_iWheelRemainder = 0;
+  QMenu* m_pRBtnMenu = nullptr;
+  QMenu* m_pTimeDivMenu = nullptr;
 
   // Saved label sets and CSV import.
   QString m_strLabelSaveName;

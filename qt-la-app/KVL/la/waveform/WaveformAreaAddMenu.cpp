@@ -111,6 +111,7 @@ void WaveformArea::SelectOnly(int row) {
   m_Rows.selected.reset();
   if (row >= 0 && row < kMaxLabels) m_Rows.selected.set(size_t(row));
   m_Rows.selectedRow = row;
+  RelayoutLabels();
   update();
 }
 
@@ -237,6 +238,7 @@ void WaveformArea::onProtocolPicked(QString strDisplayName) {
   if (strDisplayName.isEmpty()) return;
   if (m_pProtocolMenu) m_pProtocolMenu->hide();
   if (m_pAddMenu) m_pAddMenu->hide();
+  if (m_pRBtnMenu) m_pRBtnMenu->hide();
   if (RefuseEditWhileCapturing()) return;
   const int countBefore = m_Rows.count;
   AddRecentProtocol(strDisplayName);

@@ -19,16 +19,6 @@ int WaveformArea::LabelRowAt(int y) const {
   return -1;
 }
 
-void WaveformArea::mouseReleaseEvent(QMouseEvent* event) {
-  QWidget::mouseReleaseEvent(event);
-  if (event->button() != Qt::LeftButton || !m_Layout.labelPanel.contains(event->pos())) return;
-  if (IsDecodeRunning()) return;
-  const int row = LabelRowAt(event->pos().y());
-  if (row < 0) return;
-  SelectOnly(row);
-  OpenChannelSetting(&m_Rows.labels[row], 1, nullptr, false);
-}
-
 void WaveformArea::OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply) {
   if (!record || mode != 1 || m_Rows.selectedRow < 0 || m_Rows.selectedRow >= m_Rows.count ||
       !IsLabelEditPage())

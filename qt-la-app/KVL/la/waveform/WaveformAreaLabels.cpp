@@ -4,6 +4,7 @@
 
 #include "la/waveform/WaveformDecoder.h"
 #include "la/waveform/WaveformPalette.h"
+#include "widgets/ChannelLabel.h"
 #include "widgets/zQMessageBox.h"
 
 #include <QMessageBox>
@@ -29,6 +30,7 @@ void Warn(QWidget* parent, const QString& title, const QString& text) {
 
 void WaveformArea::SelectLabel(int row, bool selected) {
   m_Rows.Select(row, selected);
+  RelayoutLabels();
   update();
 }
 
@@ -214,4 +216,38 @@ void WaveformArea::DuplicateSelectedLabels() {
   UpdateScrollBars(false);
   m_fRedrawAll = true;
   update();
+}
+
+void WaveformArea::RelayoutLabels() {
+  const int count = m_Rows.count;
+  while (int(m_LabelWidgets.size()) > count) {
+    delete m_LabelWidgets.back();
+    m_LabelWidgets.pop_back();
+  }
+  while (int(m_LabelWidgets.size()) < count) {
+    auto* widget = new ChannelLabel(m_pLabelPanel);
+    // The area handles every press on the label column itself.
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_LabelWidgets.push_back(widget);
+  }
+  const QRect& panel = m_Layout.labelPanel;
+  for (int r = 0; r < count; ++r) {
+    const CHINFO& c = m_Rows.labels[r];
+    ChannelLabel* widget = m_LabelWidgets[size_t(r)];
+    widget->MainText = QString::fromUtf8(c.name, int(qstrnlen(c.name, sizeof c.name)));
+    widget->DecodeText = c.type == CHINFO::kProtocol
+                             ? QString::fromLatin1(c.decoderDisplayName,
+                                                   int(qstrnlen(c.decoderDisplayName, sizeof c.decoderDisplayName)))
+                             : QString();
+    widget->Selected = m_Rows.selected.test(size_t(r)) ? 1 : 0;
+    widget->RowKind = c.type;
+    widget->HasTriangle = IsLabelExpandable(r);
+    widget->Expanded = widget->HasTriangle && (c.flags & CHINFO::kFlagExpanded);
+    widget->ShowAdvanced = IsLabelEditPage();
+    widget->Marked = (c.flags & CHINFO::kFlagMappedPort) != 0;
+    const QRect cell(0, RowTop(r) - panel.top(), panel.width(), qMax(1, c.height));
+    if (widget->geometry() != cell) widget->setGeometry(cell);
+    widget->setVisible(cell.bottom() >= 0 && cell.top() < panel.height());
+    widget->update();
+  }
 }
