@@ -97,7 +97,7 @@ void WaveformArea::LeftPress(QMouseEvent* event) {
       if (r < 0) {
         m_Rows.selected.reset();
         m_Rows.selectedRow = -1;
-      } else if (widget && widget->HitsTriangle(inPanel)) {
+      } else if (widget && widget->HasTriangle && widget->HitsTriangle(inPanel)) {
         CHINFO& c = m_Rows.labels[r];
         const bool expanded = !(c.flags & CHINFO::kFlagExpanded) && IsLabelExpandable(r);
         c.flags = expanded ? (c.flags | CHINFO::kFlagExpanded) : (c.flags & ~CHINFO::kFlagExpanded);
