@@ -196,6 +196,11 @@ class WaveformArea : public QWidget {
   void ImportCsvFile(const QString& path);
 
   // Row list operations.
+  // The selected rows in ascending order followed by -1 (the caller frees
+  // the array with delete[]).
+  int* SelectedLabelIndexes() const;
+  // Exactly these rows selected; the first becomes the focus row.
+  void SelectLabels(QList<int> rows);
   void SelectLabel(int row, bool selected);
   bool IsLabelSelected(int row) const {
     return row >= 0 && row < kMaxLabels && m_Rows.selected.test(size_t(row));
@@ -358,6 +363,9 @@ class WaveformArea : public QWidget {
   void ZoomByWheel(int delta, int x);
   void OpenTriggerSettings();
   bool IsPanning() const { return m_fPanning; }
+  // Whether a pan released after elapsedMs, dx pixels from its press, last
+  // moved at lastMoveMs, coasts on.
+  static bool PanCoasts(qint64 elapsedMs, int dx, qint64 lastMoveMs);
   bool IsCoasting() const { return m_NewtonTimer.isActive(); }
   int LabelColumnWidth() const { return m_Layout.labelPanel.width(); }
   int ColumnWidth(int column) const { return m_Layout.column[column].width(); }

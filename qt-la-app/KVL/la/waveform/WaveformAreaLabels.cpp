@@ -235,10 +235,11 @@ void WaveformArea::RelayoutLabels() {
     const CHINFO& c = m_Rows.labels[r];
     ChannelLabel* widget = m_LabelWidgets[size_t(r)];
     widget->MainText = QString::fromUtf8(c.name, int(qstrnlen(c.name, sizeof c.name)));
-    widget->DecodeText = c.type == CHINFO::kProtocol
-                             ? QString::fromLatin1(c.decoderDisplayName,
-                                                   int(qstrnlen(c.decoderDisplayName, sizeof c.decoderDisplayName)))
-                             : QString();
+    widget->DecodeText =
+        c.type == CHINFO::kProtocol
+            ? QString::fromLatin1(c.decoderDisplayName,
+                                  int(qstrnlen(c.decoderDisplayName, sizeof c.decoderDisplayName)))
+            : QString();
     widget->Selected = m_Rows.selected.test(size_t(r)) ? 1 : 0;
     widget->RowKind = c.type;
     widget->HasTriangle = IsLabelExpandable(r);
@@ -250,4 +251,22 @@ void WaveformArea::RelayoutLabels() {
     widget->setVisible(cell.bottom() >= 0 && cell.top() < panel.height());
     widget->update();
   }
+}
+
+int* WaveformArea::SelectedLabelIndexes() const {
+  int* rows = new int[m_Rows.selected.count() + 1];
+  int n = 0;
+  for (int r = 0; r < m_Rows.count; ++r)
+    if (m_Rows.selected.test(size_t(r))) rows[n++] = r;
+  rows[n] = -1;
+  return rows;
+}
+
+void WaveformArea::SelectLabels(QList<int> rows) {
+  m_Rows.selected.reset();
+  for (int r : rows)
+    if (r >= 0 && r < m_Rows.count) m_Rows.selected.set(size_t(r));
+  if (!rows.isEmpty() && rows.first() >= 0 && rows.first() < m_Rows.count) m_Rows.selectedRow = rows.first();
+  RelayoutLabels();
+  update();
 }

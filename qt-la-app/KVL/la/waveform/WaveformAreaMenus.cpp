@@ -81,7 +81,8 @@ void WaveformArea::ShowRightButtonMenu(QPoint pos, int iType) {
     connect(m_pRBtnMenu, &QMenu::triggered, this, &WaveformArea::onRBtnMenuClicked);
   }
   m_pRBtnMenu->clear();
-  for (QMenu* old : m_pRBtnMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
+  for (QMenu* old : m_pRBtnMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+    old->deleteLater();
   int flags = 0;
   bool busSelected = false;
   for (int r = 0; r < m_Rows.count; ++r)
@@ -310,12 +311,12 @@ void WaveformArea::keyPressEvent(QKeyEvent* event) {
     const int label = QInputDialog::getInt(this, tr("Input Label Index"), tr("Label Index = ?"), 0, 0,
                                            qMax(0, m_Rows.count - 1), 1, &ok);
     if (!ok) return;
-    const int type = QInputDialog::getInt(this, tr("Input Pulse Type"),
-                                          "CM_PULSE_HIGH = 0\r\nCM_PULSE_LOW = 1\r\nCM_PULSE_ALL = 2\r\nPulse Type = ?",
-                                          0, 0, 2, 1, &ok);
+    const int type = QInputDialog::getInt(
+        this, tr("Input Pulse Type"),
+        "CM_PULSE_HIGH = 0\r\nCM_PULSE_LOW = 1\r\nCM_PULSE_ALL = 2\r\nPulse Type = ?", 0, 0, 2, 1, &ok);
     if (!ok) return;
-    const int width =
-        QInputDialog::getInt(this, tr("Input Pulse Width"), tr("Pulse Width < ? (ps)"), 1, 1, 1000000, 1, &ok);
+    const int width = QInputDialog::getInt(this, tr("Input Pulse Width"), tr("Pulse Width < ? (ps)"), 1, 1,
+                                           1000000, 1, &ok);
     if (!ok) return;
     onCursorMoveByPulseWidth(1, 1, 20, true, label, type, 1, width, width);
   } else if (ctrl && key == Qt::Key_9) {
@@ -375,8 +376,7 @@ void WaveformArea::WritePulseStatistics() {
     }
     // In this instance's own temporary folder, as a new file: never through
     // a link someone left there.
-    const QString path =
-        GetWorkTempDirectory() + QString::asprintf("Ch%d_Calculate_%c.csv", channel, letter);
+    const QString path = GetWorkTempDirectory() + QString::asprintf("Ch%d_Calculate_%c.csv", channel, letter);
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

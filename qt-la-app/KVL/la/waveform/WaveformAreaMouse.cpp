@@ -12,8 +12,8 @@
 #include "widgets/ChannelLabel.h"
 
 #include <QMenu>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -125,7 +125,8 @@ void WaveformArea::LeftPress(QMouseEvent* event) {
         m_fClickInLabel = true;
         selectRow = r;
       }
-      const int last = m_Rows.count > 0 ? RowTop(m_Rows.count - 1) + m_Rows.labels[m_Rows.count - 1].height : 0;
+      const int last =
+          m_Rows.count > 0 ? RowTop(m_Rows.count - 1) + m_Rows.labels[m_Rows.count - 1].height : 0;
       setCursor(pos.y() <= last ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
   } else if ([&] {
@@ -260,7 +261,8 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* event) {
     }
   } else if (m_fLabelColResize || m_iColResize >= 0) {
     if (m_fLabelColResize) {
-      m_Layout.labelPanel.setWidth(qBound(kMinLabelColumn, m_Layout.labelPanel.width() + dx, kMaxLabelColumn));
+      m_Layout.labelPanel.setWidth(
+          qBound(kMinLabelColumn, m_Layout.labelPanel.width() + dx, kMaxLabelColumn));
     } else {
       const int w = m_Layout.column[m_iColResize].width() + dx;
       if (w >= kMinColumn) m_Layout.column[m_iColResize].setWidth(qMin(w, kMaxColumn));
@@ -282,7 +284,8 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* event) {
       setCursor(Qt::ArrowCursor);
     } else {
       const int r = RowUnder(pos.y());
-      const bool middle = r >= 0 && pos.y() > RowTop(r) + 4 && pos.y() < RowTop(r) + m_Rows.labels[r].height - 4;
+      const bool middle =
+          r >= 0 && pos.y() > RowTop(r) + 4 && pos.y() < RowTop(r) + m_Rows.labels[r].height - 4;
       if (middle)
         setCursor(OptionInt(22, 1) ? QCursor(QPixmap("://Cursor//res//Cursor//Cur_Combine.png")) : QCursor());
       else
@@ -323,7 +326,8 @@ void WaveformArea::HoverPointer(const QPoint& pos) {
     }
     if (shape == Qt::ArrowCursor && RowUnder(pos.y()) >= 0) shape = Qt::PointingHandCursor;
     setCursor(shape);
-  } else if (m_Layout.hScrollBar.contains(pos) || pos.x() >= m_Layout.waveform.right() - m_Layout.vScrollBar.width() / 3) {
+  } else if (m_Layout.hScrollBar.contains(pos) ||
+             pos.x() >= m_Layout.waveform.right() - m_Layout.vScrollBar.width() / 3) {
     setCursor(Qt::ArrowCursor);
   } else if (m_Layout.waveform.contains(pos)) {
     setCursor(Qt::OpenHandCursor);
@@ -358,9 +362,7 @@ void WaveformArea::LeftRelease(QMouseEvent* event) {
     setCursor(Qt::OpenHandCursor);
     const qint64 T = m_PanClock.elapsed();
     const int dx = pos.x() - m_ptPanPress.x();
-    // A short or slow pan, or one that paused before the release, stops where
-    // it is; a flick coasts on and slows down.
-    if (T < 100 || qAbs(dx) < 100 || T - m_iLastMoveMs > 200) return;
+    if (!PanCoasts(T, dx, m_iLastMoveMs)) return;
     const double v = double(dx) / double(T);
     m_dbInertiaDir = v < 0 ? 1.0 : 0.0;
     m_dbInertiaSpeed = qAbs(v) * 0.5;
@@ -422,11 +424,18 @@ void WaveformArea::LeftRelease(QMouseEvent* event) {
 void WaveformArea::RightRelease(QMouseEvent* event) {
   if (!m_fRBtnDrag) return;
   const QPoint pos = event->pos();
-  if (m_i64RBtnStart != m_i64RBtnEnd && m_Layout.waveform.contains(pos) && m_ptRBtnCur.x() != m_ptRBtnPress.x()) {
+  if (m_i64RBtnStart != m_i64RBtnEnd && m_Layout.waveform.contains(pos) &&
+      m_ptRBtnCur.x() != m_ptRBtnPress.x()) {
     const int lineHeight = fontMetrics().height() + 3;
     ShowRightButtonMenu(mapToGlobal(QPoint(pos.x(), m_ptRBtnPress.y() + lineHeight * 3)), 1);
   }
   m_fRBtnDrag = false;
+}
+
+bool WaveformArea::PanCoasts(qint64 elapsedMs, int dx, qint64 lastMoveMs) {
+  // A short or slow pan, or one that paused before the release, stops where
+  // it is; a flick coasts on and slows down.
+  return elapsedMs >= 100 && qAbs(dx) >= 100 && elapsedMs - lastMoveMs <= 200;
 }
 
 void WaveformArea::onNewtonTimer() {
