@@ -177,6 +177,10 @@ class WaveformArea : public QWidget {
   void SetPodConnectMask(const quint64* words, int wordCount);
   void SetFwDataMask(const quint64* words, int wordCount);
   void SetChannelsPerDevice(int n) { m_iChPerDevice = n; }
+  // The connected analyzer's channels, pods, analog numbering and channels
+  // per device (0 for a single device).
+  void SetChannelLayout(int iChannelCount, int iPodCount, bool fAnalogFromOne, int iChPerDevice);
+  bool IsChannelMappingOn() const { return m_fChMapping; }
   // Channels seen at 1 (low, high 64 bits) and at 0 (low, high) during the capture.
   void onUpdateChActivity(const quint64 activity[4]);
   // The texts of the Trigger column for a row: level and don't-care codes
@@ -242,6 +246,7 @@ class WaveformArea : public QWidget {
   }
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
+  int SelectedReport() const { return m_iSelReport; }
   QString ReportName(int row) const;
   // The quick setup of the LA page: with replace every row goes first; an
   // empty protocol adds four channel rows, a decoder name its protocol row
@@ -319,6 +324,15 @@ class WaveformArea : public QWidget {
   bool onAddDefaultLabel(bool fFocus = true);
   bool onAddDefaultParallelBus(bool fFocus = true);
   bool onAddDefaultProtocol(QString strDecodeDisplayName);
+  bool onAddDefaultMSOLabel(bool fFocus = true);
+  bool onAddSpecifiedLabel(int iCh, QString strLabelName);
+  // Replaces every row by one per channel (analog channels as 8192 + n).
+  bool onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh);
+  void onDelLabel(int iIndex, bool fTemp = false);
+  // 0: rows without data; 1: selected rows; other: all rows.
+  void onDelLabelOptionClicked(int iLabelDelOption);
+  void onUpdateMappingPort(bool fMapping, QStringList strName, int iChMapBegin);
+  void onUpdatePodBMapping(bool fPodBMapping, bool fLoadFile);
   void onAddMenuSelected(QAction* pAction);
   void onProtocolPicked(QString strDisplayName);
   void onDeleteBnClicked();
@@ -338,6 +352,12 @@ class WaveformArea : public QWidget {
   // record is applied without a popup) and what it sends back.
   void OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply);
   void onLabelUpdate(LPCHINFO lpChInfo);
+  // All rows replaced by packed label data: one decode row and its channel
+  // rows (onLabelChanged), or one row per decoder preset and one per
+  // channel (onLabelChangedEx).
+  void onLabelChanged(quint8* bLabelData);
+  bool onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                        const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
   void onbnProtocolSettingClicked();
   // Cursor searches (iCursorCount cursors from iCursor on, starting at the
   // time of iRefCursor); GetCursorMoveResult tells whether all were placed.
@@ -407,6 +427,14 @@ class WaveformArea : public QWidget {
   void RetitleAddMenu();
   // Channel after the last channel or bus row's (0 past the last channel).
   int NextFreeChannel() const;
+  int NextFreeAnalogChannel() const;
+  int AddPackedRow(const QByteArray& name, int type, const std::vector<qint32>& channels, int colour, int height,
+                   const QByteArray& decoderName, qint32 flags);
+  void ApplyEditedRecord(int row, LPCHINFO lpChInfo);
+  bool IsMappedPortChannel(int channel) const;
+  // Sets flag bit 0 of a channel row inside the mapped-port range (and
+  // with clearOutside clears it outside).
+  void MarkMappedPort(int row, bool clearOutside = false);
   void SelectOnly(int row);
   void PrepareDecoder(int row, WaveformDecoder* decoder);
   WaveformDecoder* EnsureDecoder(int row);
@@ -507,6 +535,16 @@ class WaveformArea : public QWidget {
   int m_iSectionReserved = 0;
   QString m_strFileError;
   QPointer<QWidget> m_pChSetting;
+
+  // Decoder presets a protocol page handed over.
+  DecodeDataSetting m_DecodeSetting{};
+  bool m_fSinglePreset = false;
+  std::vector<DecodeDataSetting> m_DecodeSettings;
+
+  // Channel mapping.
+  bool m_fAnalogFromOne = false;
+  QStringList m_strMapPortNames;
+  int m_iChMapBegin = -1;
 
   // Pointer and wheel state.
   void LeftPress(QMouseEvent* event);

@@ -120,6 +120,7 @@ bool WaveformArea::onAddDefaultLabel(bool fFocus) {
   const int channel = NextFreeChannel();
   const int row = AddChannelLabel(QString::asprintf("CH-%02d", channel), channel);
   if (row < 0) return false;
+  MarkMappedPort(row);
   SelectOnly(fFocus ? row : -1);
   m_Rows.selectedRow = m_Rows.count - 1;
   return true;

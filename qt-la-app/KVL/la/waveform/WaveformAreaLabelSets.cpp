@@ -40,6 +40,7 @@ bool WaveformArea::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
   if (row < 0) return false;
   m_Rows.labels[row].Assign(lpChInfo);
   MakeUniqueLabelName(row, 0);
+  MarkMappedPort(row);
   m_fRedrawAll = true;
   UpdateScrollBars(false);
   UpdateChannelMask();
