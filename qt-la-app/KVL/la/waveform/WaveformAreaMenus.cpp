@@ -232,7 +232,9 @@ void WaveformArea::BuildTimeDivMenu() {
   const quint64 psPerSample = PsPerSample();
   if (!m_pPageLink || psPerSample == 0) return;
   m_pTimeDivMenu->clear();
-  if (m_View.maxTimeDivIdx < 0) UpdateMaxTimeDivIdx();
+  // 0 names a view without records; records stored since make it stale.
+  if (m_View.maxTimeDivIdx < 0 || (m_View.maxTimeDivIdx == 0 && m_pWfmData->Count() > 0))
+    UpdateMaxTimeDivIdx();
   // The maximum index can name the step past the table's last one.
   const int last = qMin(m_View.maxTimeDivIdx, kLastTimeDivIdx);
   for (int i = 0; i <= last; ++i) {

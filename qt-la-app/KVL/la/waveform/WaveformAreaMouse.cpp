@@ -504,7 +504,8 @@ void WaveformArea::ZoomByWheel(int delta, int x) {
   int index = m_View.timeDivIdx;
   if (delta < 0) {
     if (index >= 50) return;
-    if (m_View.maxTimeDivIdx < 0) UpdateMaxTimeDivIdx();
+    if (m_View.maxTimeDivIdx < 0 || (m_View.maxTimeDivIdx == 0 && m_pWfmData->Count() > 0))
+      UpdateMaxTimeDivIdx();
     if (m_View.maxTimeDivIdx != 0 && index > m_View.maxTimeDivIdx) return;
     ++index;
   } else {
