@@ -4,8 +4,10 @@
 #include <QtGlobal>
 
 #include "trigger/record/LevelTriggerEdit.h"
+#include "trigger/record/ProtocolTriggerEdit.h"
 #include "trigger/record/SimpleTriggerEdit.h"
 
+class LiveModeThreadHelper;
 class XRN_LaCapture;
 class zQDataStream;
 
@@ -77,6 +79,12 @@ class LaCapturePage {
     Q_UNUSED(edit);
     return LevelTriggerEdit::Result::NoEditor;
   }
+  // Runs the protocol trigger page of edit.kind as edit.mode asks (shown,
+  // storing the default trigger, or rebuilding the image off-screen).
+  virtual ProtocolTriggerEdit::Result EditProtocolTrigger(ProtocolTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return ProtocolTriggerEdit::Result::NoEditor;
+  }
   // Runs the dialog of a simple protocol trigger kind (setup/hold) on edit;
   // accepted, the dialog has saved its settings into edit.record.
   virtual LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) {
@@ -86,6 +94,9 @@ class LaCapturePage {
   // A device of the capture could not report its memory status ("Device
   // failed"); the controller tells once per device and capture.
   virtual void ShowDeviceFailed() {}
+
+  // The live run of the page's waveform (null when none was started).
+  virtual LiveModeThreadHelper* LiveHelper() const { return nullptr; }
 
   // The page's stop command (ends a live capture) and break-capture command
   // (the user's stop, which reaches XRN_LaCapture::StopCapture).

@@ -10,17 +10,20 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
 #include "device/records/CaptureDataSource.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "trigger/record/LaTrigRecord.h"
+#include "trigger/record/ProtocolTriggerEdit.h"
 
 #include "device/capture/ChannelActivityBuffer.h"
 #include "device/capture/GlitchFilterSetting.h"
 #include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
+#include "device/capture/LiveCaptureSource.h"
 #include "device/capture/StrapSettingItem.h"
 #include "dso/link/DsoChannelWaveform.h"
 
@@ -60,7 +63,7 @@ struct CaptureSettingsSnapshot {
 // Lives in the GUI thread. The conversion thread calls the read-back
 // operations; they write only the read counters and skip flags, which the
 // GUI thread only reads.
-class XRN_LaCapture : public QObject, public CaptureDataSource {
+class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptureSource {
   Q_OBJECT
 
  public:
@@ -236,10 +239,20 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void ReportCaptureDone() override;
   bool ReadFwTrigInfo(uchar* block, int device);
   bool ReadLogData(uchar* dest, quint64* length);
-  quint32 GetLiveBlockSize() const;
-  bool ReadLiveBlock(uchar* buffer);
-  qint64 GetLiveBlockBytes() const { return liveBlockBytes_; }
+  // The live stream (the live engine's reader task calls ReadLiveBlock).
+  quint32 GetLiveBlockSize() const override;
+  bool ReadLiveBlock(uchar* buffer) override;
+  qint64 GetLiveBlockBytes() const override { return liveBlockBytes_; }
+  LiveCaptureSource::Settings LiveSettings() const override;
+  // Record length code of live time-stamp records: -1 (the 24-bit delta
+  // word) outside time-stamp mode and for every record length in use.
+  int GetTimeStampWidth() const { return -1; }
+  // Why a live capture with the current settings cannot start (empty when it can).
+  QString LiveStartRefusal() const;
   void SetLiveThrottleLevel(int level) { liveThrottle_ = level; }
+  int GetLiveThrottleLevel() const { return liveThrottle_; }
+  // Ends the device side of a live capture: the device stops, the poll too.
+  void StopLiveThread();
   // Converts a logger file (.LOG) into store in the calling thread; true
   // when the conversion succeeded.
   bool ImportLoggerFile(const QString& path, WfmDataStore* store, bool flag, qint64 captureTime);
@@ -286,7 +299,18 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // True when no imported trigger JSON is in the way; with ask the page's
   // person may discard it (true) or keep it (false).
   bool ConfirmDiscardImportedTrigger(bool ask);
+  // The timer and counter sweep of a repeated capture (protocol kinds):
+  // flag = the repeated capture starts; false ends it.
   bool AdjustTriggerTimer(bool flag);
+  // Applies the I3C trigger again with the imported trigger JSON; false
+  // (nothing sent) when the kind is not I3C or the stored text does not
+  // import.
+  bool RefreshI3CTrigger();
+  // A remote apply of an imported trigger JSON asks no one to discard it.
+  void SetRemoteTriggerApply(bool on) { importedApplied_ = on; }
+  // Trigger kinds whose page is a protocol (clause) trigger page.
+  static bool IsProtocolClauseKind(int kind);
+  static int TriggerModeId(int kind);
 
   // Whole setups in one step (XRN_LaCaptureQuickEnv.cpp). QuickEnvSelect
   // applies a quick environment: row and tip of the environment table, the
@@ -423,6 +447,11 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   LevelTriggerEdit MakeLevelEdit(int kind);
   void TakeLevelEdit(const LevelTriggerEdit& edit);
   void ApplyPodBForRate(bool oldInForce);
+  // The protocol kinds' part of the trigger dispatch
+  // (XRN_LaCaptureProtocolTrigger.cpp).
+  void ProtocolTriggerSetting(int kind, bool ask, bool changed, int oldKind, quint64 position);
+  bool RebuildProtocolImage(int kind, ProtocolTriggerEdit* edit);
+  void SendProtocolImage(const ProtocolTriggerEdit& edit, bool mappingPin);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
   bool HasPrimary() const { return slots_[0] != kNoSlot; }
   bool TimeLimitDue() const;
@@ -447,7 +476,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   QTimer dataTimer_;
   QTimer dsoTimer_;
 
-  bool running_ = false;
+  // Read by the live reader task as well.
+  std::atomic<bool> running_{false};
   bool stopRequested_ = false;
   bool loggerNotResponding_ = false;
   bool stopAfterCompletion_ = false;
@@ -462,7 +492,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool configFlag_ = false;
   bool podBInForce_ = false;
   int levelPageValue_ = 0;
-  int liveThrottle_ = 1;
+  // Written by the live poll, read by the live reader task.
+  std::atomic<int> liveThrottle_{1};
   QString loggerFilePath_;
   QByteArray logUserParameters_;
   qint32 logUserFlag_ = 0;

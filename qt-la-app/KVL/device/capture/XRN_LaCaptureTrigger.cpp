@@ -135,6 +135,8 @@ bool IsLevelKind(int kind) {
 
 }  // namespace
 
+int XRN_LaCapture::TriggerModeId(int kind) { return ModeIdOfKind(kind); }
+
 void XRN_LaCapture::ResetLevelTrigImageBytes(uint8_t* image, bool manual) {
   LevelTriggerImage::Reset(image, manual);
 }
@@ -264,9 +266,12 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
   // A protocol kind: its trigger page builds the image; the image the page
   // built last stays in force.
   setLaMode(mode, fNoThreshold);
+  ProtocolTriggerEdit rebuilt;
+  const bool fresh = RebuildProtocolImage(kind, &rebuilt);
   if (slot >= 0) {
     DeviceApi::paEnableExtPin(slot, false);
-    emit sig_UpdateMappingPort(false, QStringList(), 0);
+    emit sig_UpdateMappingPort(fresh && rebuilt.mappingPort, fresh ? rebuilt.mappingPortNames : QStringList(),
+                               fresh ? rebuilt.mappingChBegin : 0);
     if (!cmdImage_.isEmpty()) {
       DeviceApi::paEnablePureLAMode(slot, true);
       DeviceApi::paEnableLAMode(slot, true);
@@ -329,6 +334,10 @@ void XRN_LaCapture::TriggerSettingFrom(int k, bool ask) {
     settings_.trigger.setTriggerPosition(position);
     ApplyTriggerSetting(true);
   };
+  if (IsProtocolClauseKind(k)) {
+    ProtocolTriggerSetting(k, ask, changed, oldKind, position);
+    return;
+  }
   const int mode = ModeIdOfKind(k);
   const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
   if (ask && page_ && k == kSetupHoldKind) {
@@ -536,12 +545,5 @@ bool XRN_LaCapture::ConfirmDiscardImportedTrigger(bool ask) {
   if (importedJson_.isEmpty() || importedApplied_ || !ask || !page_) return true;
   if (!page_->AskDiscardImportedTrigger()) return false;
   importedJson_.clear();
-  return true;
-}
-
-bool XRN_LaCapture::AdjustTriggerTimer(bool flag) {
-  Q_UNUSED(flag);
-  // Timer adjustment belongs to the advanced trigger kinds' editors; the
-  // level kinds have no timers.
   return true;
 }

@@ -48,9 +48,25 @@
 
 namespace {
 
+// Qt's warnings while the road runs; a new user's capture and decode must
+// print none. The offscreen platform's notes on what it cannot do (raise,
+// grab the keyboard, size hints) are not the program's.
+QStringList& QtWarnings() {
+  static QStringList warnings;
+  return warnings;
+}
+
+void CollectQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  if (text.startsWith("This plugin does not support")) return;
+  QtWarnings() << text;
+}
+
 class LaPageI2CDecode : public ::testing::Test {
  protected:
   void SetUp() override {
+    QtWarnings().clear();
+    previousHandler_ = qInstallMessageHandler(CollectQtWarnings);
     const QString bin = SimulatedAnalyzerSession::BinFolder();
     ASSERT_TRUE(QFileInfo::exists(bin + "/plugin/x64/ZqI2C64.so"))
         << "the build makes ZqI2C64.so with the tests";
@@ -75,6 +91,8 @@ class LaPageI2CDecode : public ::testing::Test {
   }
   void TearDown() override {
     page_.reset();
+    qInstallMessageHandler(previousHandler_);
+    EXPECT_TRUE(QtWarnings().isEmpty()) << QtWarnings().join("\n").toStdString();
     ClearDecoderRegistry();
     SetDecoderPluginFolder(QString());
   }
@@ -83,6 +101,7 @@ class LaPageI2CDecode : public ::testing::Test {
     return !page_->IsCapturing() && !page_->Capture()->IsRunning() && form()->bnLaStart->isVisible();
   }
 
+  QtMessageHandler previousHandler_ = nullptr;
   QTemporaryDir home_;
   SimulatedAnalyzerSession sim_;
   std::unique_ptr<LaSubWindow> page_;
