@@ -143,6 +143,7 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
   m_pHScroll->setEnabled(false);
   m_pVScroll->setEnabled(false);
   setFocusPolicy(Qt::StrongFocus);
+  grabGesture(Qt::PinchGesture);
   connect(&m_NewtonTimer, &QTimer::timeout, this, &WaveformArea::onNewtonTimer);
   connect(&m_VScrollTimer, &QTimer::timeout, this, &WaveformArea::onVScrollTimer);
   connect(this, &WaveformArea::sig_LiveProgressUpdateSelf, this, &WaveformArea::on_LiveProgressUpdate,

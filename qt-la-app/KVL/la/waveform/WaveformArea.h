@@ -58,6 +58,8 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   static constexpr int kMaxLabels = WaveformRowModel::kMaxRows;
   static constexpr int kMaxComments = 10;
   static constexpr int kMaxChannels = 4096;
+  // Posted to itself once a page file has been read: the decodes start.
+  static constexpr int kStartDecodeEvent = 1003;
 
   WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget* parent = nullptr);
   ~WaveformArea() override;
@@ -426,6 +428,9 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void enterEvent(QEvent* event) override;
+  // Pinch gestures zoom; the event the area posts itself after a page file
+  // was read starts the decodes.
+  bool event(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
  private:
@@ -622,6 +627,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   bool m_fDragBoxShown = false;
   // Touchpads send wheel deltas far below one notch: they add up to notches.
   int m_iWheelRemainder = 0;
+  qreal m_dbPinchScale = 1.0;
   QMenu* m_pRBtnMenu = nullptr;
   QMenu* m_pTimeDivMenu = nullptr;
 

@@ -11,6 +11,7 @@
 #include "la/waveform/WaveformTimeScale.h"
 #include "widgets/ChannelLabel.h"
 
+#include <QGestureEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -546,6 +547,33 @@ void WaveformArea::onVScrollTimer() {
   else
     return;
   if (value > m_pVScroll->minimum() && value < m_pVScroll->maximum()) m_pVScroll->setValue(value);
+}
+
+bool WaveformArea::event(QEvent* event) {
+  if (event->type() == QEvent::Type(kStartDecodeEvent)) {
+    if (!m_fStopRequest) StartDecode(-1);
+    update();
+    return true;
+  }
+  if (event->type() == QEvent::Gesture) {
+    auto* gesture = static_cast<QGestureEvent*>(event);
+    if (auto* pinch = static_cast<QPinchGesture*>(gesture->gesture(Qt::PinchGesture))) {
+      m_fPanning = false;
+      const QPoint centre = mapFromGlobal(pinch->centerPoint().toPoint());
+      if (HitTestAnalogMarker(centre) < 0 && !m_Layout.labelPanel.contains(centre)) {
+        if (pinch->state() == Qt::GestureStarted) m_dbPinchScale = pinch->totalScaleFactor();
+        const qreal scale = pinch->totalScaleFactor();
+        if (scale > m_dbPinchScale + 0.1 || scale < m_dbPinchScale - 0.1) {
+          ZoomByWheel(scale > m_dbPinchScale ? kNotch : -kNotch, centre.x());
+          m_dbPinchScale = scale;
+        }
+      }
+    }
+    gesture->accept();
+    return true;
+  }
+  if (event->type() == QEvent::Resize) m_fRedrawAll = true;
+  return QWidget::event(event);
 }
 
 void WaveformArea::enterEvent(QEvent* event) {

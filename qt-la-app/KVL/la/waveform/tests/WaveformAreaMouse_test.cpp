@@ -2,16 +2,20 @@
 // of an LA page's area, driven with real mouse, wheel and key events.
 #include "ModalDriver.h"
 #include "core/EnvSettings.h"
+#include "core/WorkDirectories.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/waveform/WaveformTimeScale.h"
 #include "la/waveform/tests/WaveformTestStores.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -283,6 +287,38 @@ TEST_F(WaveformAreaMouseTest, ShowHideActivityWritesTheColumnOptions) {
   area->ShowRightButtonMenu(QPoint(10, 10), 2);
   EntryWithData(area->RightButtonMenu(), 14)->trigger();
   EXPECT_EQ(GetEnvSetting(14).toInt(), shown ? 1 : 0);
+}
+
+TEST_F(WaveformAreaMouseTest, PulseStatisticsGoToANewFileInTheInstanceTempFolder) {
+  area->ReallocateWfmList(false);
+  area->DataStore()->SetSampleBits(16);
+  const quint64 times[] = {0, 100, 300, 400, 700, 800};
+  for (int k = 0; k < 6; ++k) {
+    const uchar bytes[2] = {uchar(k & 1), 0};
+    area->DataStore()->AppendSample(times[k], bytes, 2);
+  }
+  area->onStopCaptureEx(false);
+  area->SelectLabels({0});
+  const QString path = GetWorkTempDirectory() + "Ch0_Calculate_A.csv";
+  // Something left in its place is not written through.
+  QTemporaryDir elsewhere;
+  const QString victim = elsewhere.path() + "/victim";
+  {
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+  }
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::link(victim, path));
+  ClickWhenModalShown("&Yes");
+  QTest::keyClick(area, Qt::Key_F12, Qt::ShiftModifier);
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(out.readAll(), QByteArray("Time(ps),Count\n200,1\n100,2\n300,1\n"));
+  EXPECT_FALSE(QFileInfo(path).isSymLink());
+  QFile kept(victim);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("keep"));
 }
 
 }  // namespace
