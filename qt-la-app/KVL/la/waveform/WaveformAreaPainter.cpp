@@ -340,6 +340,15 @@ void WaveformAreaPainter::paintMyGL(QPainter* base, QPainter* overlay) {
   DrawPointerReadout(overlay);
   base->setPen(WaveformPalette::Frame());
   base->drawRect(QRect(QPoint(0, 0), QPoint(a_.width() - 2, a_.height() - 2)));
+  if (a_.m_fDragBoxShown && a_.m_fRBtnDrag) {
+    // The time range a right-button drag marks for "Zoom Area".
+    const int x1 = qMin(a_.m_ptRBtnPress.x(), a_.m_ptRBtnCur.x());
+    const int x2 = qMax(a_.m_ptRBtnPress.x(), a_.m_ptRBtnCur.x());
+    const QRect box(QPoint(x1, wf.top()), QPoint(x2, wf.bottom()));
+    overlay->fillRect(box, QColor(255, 255, 255, 48));
+    overlay->setPen(QColor(255, 255, 255, 160));
+    overlay->drawRect(box);
+  }
   a_.m_fPainting = false;
 }
 

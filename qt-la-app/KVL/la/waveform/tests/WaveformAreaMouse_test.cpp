@@ -277,6 +277,24 @@ TEST_F(WaveformAreaMouseTest, ZoomAreaOverAWideRangeZoomsOutOneStep) {
   EXPECT_EQ(area->TimeDivIdx(), now + 1);
 }
 
+TEST_F(WaveformAreaMouseTest, ARightButtonDragShowsItsRange) {
+  Store(100000000000);
+  const QRect& wf = area->Layout().waveform;
+  const int y = RowPoint(0).y();
+  const QPoint from(wf.left() + 100, y);
+  const QPoint to(wf.left() + 300, y);
+  const QRgb before = area->grab().toImage().pixel(wf.left() + 200, wf.bottom() - 2);
+  QTest::mousePress(area, Qt::RightButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::RightButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(area, &move);
+  const QImage image = area->grab().toImage();
+  EXPECT_NE(image.pixel(wf.left() + 200, wf.bottom() - 2), before) << "inside the range";
+  EXPECT_EQ(image.pixel(wf.left() + 400, wf.bottom() - 2), before) << "outside it";
+  QTest::mouseRelease(area, Qt::RightButton, {}, to);
+  if (area->RightButtonMenu()) area->RightButtonMenu()->hide();
+}
+
 TEST_F(WaveformAreaMouseTest, ShowHideActivityWritesTheColumnOptions) {
   const bool shown = area->IsColumnShown(3);
   area->ShowRightButtonMenu(QPoint(10, 10), 2);
