@@ -388,7 +388,8 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void onbnProtocolSettingClicked();
   // Cursor searches (iCursorCount cursors from iCursor on, starting at the
   // time of iRefCursor); GetCursorMoveResult tells whether all were placed.
-  void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, qulonglong i64Time_ps);
+  void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
+                          qulonglong i64Time_ps);
   void onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iChannel,
                           int iEdgeCount, int iEdgeType);
   void onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
@@ -458,8 +459,8 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   // Channel after the last channel or bus row's (0 past the last channel).
   int NextFreeChannel() const;
   int NextFreeAnalogChannel() const;
-  int AddPackedRow(const QByteArray& name, int type, const std::vector<qint32>& channels, int colour, int height,
-                   const QByteArray& decoderName, qint32 flags);
+  int AddPackedRow(const QByteArray& name, int type, const std::vector<qint32>& channels, int colour,
+                   int height, const QByteArray& decoderName, qint32 flags);
   void ApplyEditedRecord(int row, LPCHINFO lpChInfo);
   bool IsMappedPortChannel(int channel) const;
   // Sets flag bit 0 of a channel row inside the mapped-port range (and

@@ -20,10 +20,10 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTimer>
 #include <QPolygon>
 #include <QReadLocker>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cstring>
 #include <limits>
