@@ -234,22 +234,35 @@ void WaveformArea::RelayoutLabels() {
   for (int r = 0; r < count; ++r) {
     const CHINFO& c = m_Rows.labels[r];
     ChannelLabel* widget = m_LabelWidgets[size_t(r)];
-    widget->MainText = QString::fromUtf8(c.name, int(qstrnlen(c.name, sizeof c.name)));
-    widget->DecodeText =
+    const QString main = QString::fromUtf8(c.name, int(qstrnlen(c.name, sizeof c.name)));
+    const QString decode =
         c.type == CHINFO::kProtocol
             ? QString::fromLatin1(c.decoderDisplayName,
                                   int(qstrnlen(c.decoderDisplayName, sizeof c.decoderDisplayName)))
             : QString();
-    widget->Selected = m_Rows.selected.test(size_t(r)) ? 1 : 0;
-    widget->RowKind = c.type;
-    widget->HasTriangle = IsLabelExpandable(r);
-    widget->Expanded = widget->HasTriangle && (c.flags & CHINFO::kFlagExpanded);
-    widget->ShowAdvanced = IsLabelEditPage();
-    widget->Marked = (c.flags & CHINFO::kFlagMappedPort) != 0;
+    const int selected = m_Rows.selected.test(size_t(r)) ? 1 : 0;
+    const bool expandable = IsLabelExpandable(r);
+    const bool expanded = expandable && (c.flags & CHINFO::kFlagExpanded);
+    const bool marked = (c.flags & CHINFO::kFlagMappedPort) != 0;
+    // Repainted only when something it shows changed: this runs on every
+    // scroll-range update of a live capture.
+    if (widget->MainText != main || widget->DecodeText != decode || widget->Selected != selected ||
+        widget->RowKind != c.type || widget->HasTriangle != expandable || widget->Expanded != expanded ||
+        widget->Marked != marked || widget->ShowAdvanced != IsLabelEditPage()) {
+      widget->MainText = main;
+      widget->DecodeText = decode;
+      widget->Selected = selected;
+      widget->RowKind = c.type;
+      widget->HasTriangle = expandable;
+      widget->Expanded = expanded;
+      widget->Marked = marked;
+      widget->ShowAdvanced = IsLabelEditPage();
+      widget->update();
+    }
     const QRect cell(0, RowTop(r) - panel.top(), panel.width(), qMax(1, c.height));
     if (widget->geometry() != cell) widget->setGeometry(cell);
-    widget->setVisible(cell.bottom() >= 0 && cell.top() < panel.height());
-    widget->update();
+    const bool visible = cell.bottom() >= 0 && cell.top() < panel.height();
+    if (widget->isVisibleTo(m_pLabelPanel) != visible) widget->setVisible(visible);
   }
 }
 

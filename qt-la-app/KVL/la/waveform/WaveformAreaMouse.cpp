@@ -572,7 +572,6 @@ bool WaveformArea::event(QEvent* event) {
     gesture->accept();
     return true;
   }
-  if (event->type() == QEvent::Resize) m_fRedrawAll = true;
   return QWidget::event(event);
 }
 
