@@ -34,9 +34,12 @@ LaWaveformDecoder::LaWaveformDecoder(QObject* parent) : WaveformDecoder(parent) 
   // thread and names this object, not the handler, as the one to finish.
   // The report is in place before the area hears of the finish and shows it.
   connect(&handler_, &LaDecodeHandler::sig_DecodeProgress, this, [this](int progress, int state) {
-    if (state == LaDecodeHandler::Finished && handler_.ResultsReady())
+    if (state == LaDecodeHandler::Finished && handler_.ResultsReady()) {
       report_.LoadReport(handler_.ReportText(), handler_.ReportHasColourHeader(),
                          qint64(handler_.PsPerSample()), handler_.timeInfo().referenceTime);
+      const qint64 captureStart = handler_.timeInfo().captureStartMs;
+      report_.UpdateTimestampMode(&captureStart, handler_.timeInfo().sampleRate);
+    }
     emit sig_DecodeProgress(progress, state);
   });
   connect(&handler_, &LaDecodeHandler::sig_Exception, this, &WaveformDecoder::sig_Exception,
