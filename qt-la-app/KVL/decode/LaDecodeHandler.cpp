@@ -4,17 +4,18 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QThread>
 #include <QtEndian>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
-#include "decode/DecodeCaptureSource.h"
-#include "decode/LaDecodeThread.h"
 #include "core/PathUtil.h"
 #include "core/WorkDirectories.h"
 #include "core/pagefile/zQDataStream.h"
+#include "decode/DecodeCaptureSource.h"
+#include "decode/LaDecodeThread.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ void LaDecodeHandler::SendMsgInfo() {
 // The messages from what the handler holds, safe on the decode thread.
 void LaDecodeHandler::SendMessages() {
   if (!library_.SetMsgInfo) return;
+  QMutexLocker lock(&library_.CallLock());
   if (deviceModel_ >= 200 && deviceModel_ <= 227) library_.SetMsgInfo(kMsgDeviceFamily, nullptr);
   char directory[kPluginWorkDirBufferSize] = {};
   std::memcpy(directory, workDirectory_.constData(),
@@ -516,6 +518,7 @@ void LaDecodeHandler::BuildAttributes(qint64 n, DecodeRun& run) {
     while (i + group < n && group < kMaxGroup && positions[i + group] == positions[i]) ++group;
     char text[kPluginTextBufferSize] = {};
     bool converted = false;
+    QMutexLocker lock(&library_.CallLock());
     try {
       if (group == 1) {
         copy.flags &= ~PLUGIN_FLAG_VALUE_IS_LIST;
@@ -573,6 +576,7 @@ void LaDecodeHandler::onThreadFinished(QObject*, int count) {
 }
 
 void LaDecodeHandler::FinishDecode(int count) {
+  ResetDisplayWindow();
   resultCount_ = run_.stopRequested.load() ? 0 : count;
   rowDrawing_ = (cfg_.flags & PLUGIN_FLAG_ROW_DRAWING) != 0;
   if (library_.GetPluginInfo) {
@@ -678,6 +682,8 @@ void LaDecodeHandler::Abort() {
 }
 
 void LaDecodeHandler::ReleaseResults() {
+  ResetDisplayWindow();
+  exportCursor_ = 0;
   resultsReady_ = false;
   resultCount_ = 0;
   reportText_.clear();

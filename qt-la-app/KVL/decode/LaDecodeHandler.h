@@ -8,13 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "DecoderPluginApi.h"
+#include "core/lists/zQListMapFile.h"
+#include "decode/DecodeExportRecord.h"
 #include "decode/DecodeLabel.h"
 #include "decode/DecodeOutputBuffer.h"
 #include "decode/DecodeResultCopy.h"
 #include "decode/DecodeRun.h"
-#include "DecoderPluginApi.h"
+#include "decode/LA_DECODE_DATA.h"
 #include "decode/PluginLibrary.h"
-#include "core/lists/zQListMapFile.h"
 
 class DecodeCaptureSource;
 class LaDecodeThread;
@@ -104,6 +106,27 @@ class LaDecodeHandler : public QObject {
   const char* MapReportOutput(bool* isFile);
   bool RowDrawingFlag() const { return rowDrawing_; }
 
+  // Reading the results (LaDecodeHandlerResults.cpp). Items sharing a
+  // sample position form groups of at most 31 that DataConv turns into one
+  // text; the texts are made only when asked for.
+  bool HasResults() const;
+  // The display items of a window (picoseconds), one per group, from the
+  // item that began before the window to the one after it; kept until
+  // another window is asked for.
+  const std::vector<LA_DECODE_DATA>& ItemsInWindow(qint64 start, qint64 end);
+  bool IndexRangeInWindow(qint64 start, qint64 end, int* first, int* last) const;
+  // The group starting at index; its time field holds the sample position.
+  bool ItemAtIndex(int index, LA_DECODE_DATA* out);
+  QString LabelTextAtIndex(int index);
+  QString TextAtIndex(int index);
+  qint64 ItemTime(int index) const;
+  qint64 FirstResultTime() const;
+  // Case-sensitive search of the group texts from time, forward or
+  // backward; *index and *valid carry the last match from call to call.
+  qint64 FindText(qint64 time, bool forward, const QString& text, int* index, bool* valid);
+  // The next group for an export; null rewinds.
+  bool ReadNextResult(DecodeExportRecord* out);
+
   _PLUGINCFG& config() { return cfg_; }
   const _PLUGINCFG& config() const { return cfg_; }
   const PluginTimeInfo& timeInfo() const { return timeInfo_; }
@@ -122,6 +145,13 @@ class LaDecodeHandler : public QObject {
   friend class LaDecodeThread;
 
   void ResetRecord();
+  void ResetDisplayWindow();
+  // Items from index on at one position (at most 31, not past limit).
+  int GroupSize(qint64 index, qint64 limit) const;
+  // First index in [lo, hi) at or after sample position key (hi when none).
+  qint64 SearchPosition(quint64 key, qint64 lo, qint64 hi) const;
+  // Converts count items from index with DataConv; false when it fails.
+  bool ConvertGroup(qint64 index, int count, quint32 extraFlags, LA_DECODE_DATA* out);
   void BuildLabelTable();
   void SendMessages();
   void PrepareDecodeRecord(const QString& libraryFileName);
@@ -177,6 +207,11 @@ class LaDecodeHandler : public QObject {
   DecodeOutputBuffer output_;
   QString spillName_;
   std::unique_ptr<zQListMapFile<quint8>> attributes_;
+  std::vector<LA_DECODE_DATA> displayItems_;
+  qint64 displayStart_ = 0;
+  qint64 displayEnd_ = 0;
+  bool displayValid_ = false;
+  qint64 exportCursor_ = 0;
   QByteArray reportText_;
   bool reportColourHeader_ = false;
   void* reportMapping_ = nullptr;  // zqplatform::SharedMemory of a named report

@@ -85,12 +85,6 @@ class LaWaveformDecoder : public WaveformDecoder {
   void Apply(std::function<void()> step);
   void ApplyDeferred();
   qint64 ItemCount() const;
-  // Index of the first item whose position is at or after the sample
-  // (the item count when none is).
-  qint64 FirstItemFrom(quint64 sample) const;
-  // The group of items starting at index as the plug-in's DataConv sees it;
-  // false when the plug-in does not convert it.
-  bool ConvertGroup(qint64 index, bool labelInRow, Display* out);
 
   // Declared before the handler, which reads them: the handler (and with
   // it any decode) ends first.
