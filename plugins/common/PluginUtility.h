@@ -17,11 +17,7 @@
 // quote. out holds 2 x length + 3 bytes.
 int32_t QuoteCsvField(char* out, const char* text, int32_t length, bool quote);
 
-// A point of a polyline in window pixels.
-struct PluginPoint {
-  int32_t x;
-  int32_t y;
-};
+using PluginPoint = PluginPointXY;
 
 // Keeps four points per x (first value, maximum, minimum, last value), so
 // that one polyline through them draws the whole range of values at each

@@ -20,6 +20,7 @@
 
 class DecodeCaptureSource;
 class LaDecodeThread;
+class QPainter;
 class zQDataStream;
 
 // Binds one decoder plug-in to one decoder row of a logic-analyzer page: it
@@ -126,6 +127,12 @@ class LaDecodeHandler : public QObject {
   qint64 FindText(qint64 time, bool forward, const QString& text, int* index, bool* valid);
   // The next group for an export; null rewinds.
   bool ReadNextResult(DecodeExportRecord* out);
+
+  // Plug-ins that export "DrawItQ" draw their row themselves: one paint of
+  // the row's rectangle for a window in picoseconds
+  // (LaDecodeHandlerDrawing.cpp).
+  bool DrawsItself() const;
+  void PaintPluginGraphics(QPainter* painter, int x, int y, int width, int height, qint64 start, qint64 end);
 
   _PLUGINCFG& config() { return cfg_; }
   const _PLUGINCFG& config() const { return cfg_; }

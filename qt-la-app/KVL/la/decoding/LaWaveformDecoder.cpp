@@ -266,6 +266,11 @@ QString LaWaveformDecoder::ResultTextAt(quint64 t) {
   return item.text;
 }
 
+void LaWaveformDecoder::DrawRow(QPainter* base, QPainter*, LPCHINFO, int x, int y, int w, int h,
+                                quint64 start, quint64 end) {
+  if (!handler_.IsBusy()) handler_.PaintPluginGraphics(base, x, y, w, h, qint64(start), qint64(end));
+}
+
 const int* LaWaveformDecoder::GetChannelMap(int* count) {
   int n = 0;
   PluginChannelPair* map = handler_.GetChannelMap(&n);

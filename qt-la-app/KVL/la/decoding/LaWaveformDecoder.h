@@ -51,7 +51,8 @@ class LaWaveformDecoder : public WaveformDecoder {
   QAbstractTableModel* ReportModel() override { return &report_; }
 
   bool IsLiveResult() const override { return false; }
-  bool IsSelfDrawing() const override { return false; }
+  // A plug-in that exports "DrawItQ" and asked for its row (flag bit 15).
+  bool IsSelfDrawing() const override { return handler_.DrawsItself() && handler_.RowDrawingFlag(); }
   bool IsBusy() const override { return handler_.IsBusy(); }
   bool SupportsLive() const override;
   bool IsDecodeFinished() const override { return handler_.ResultsReady(); }
@@ -70,7 +71,8 @@ class LaWaveformDecoder : public WaveformDecoder {
   bool IsLiveItemIdle(uint) override { return true; }
   Display LiveItemDisplay(uint) override { return Display(); }
 
-  void DrawRow(QPainter*, QPainter*, LPCHINFO, int, int, int, int, quint64, quint64) override {}
+  void DrawRow(QPainter* base, QPainter* overlay, LPCHINFO label, int x, int y, int w, int h, quint64 start,
+               quint64 end) override;
 
   const int* GetChannelMap(int* count) override;
   QString GetChannelName(int index) override;
