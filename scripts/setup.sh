@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-liberation
   sigrok-cli tshark python3 python3-pyvisa-py python3-serial python3-crcmod
-  libjpeg-turbo-progs ffmpeg
+  libjpeg-turbo-progs ffmpeg dbus-daemon
 )
 
 missing=()

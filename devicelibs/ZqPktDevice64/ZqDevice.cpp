@@ -38,6 +38,7 @@ void ZqDevice::ClearEvents() {
 
 int32_t ZqDevice::DequeueEvent(uint32_t topics[3], void* payload, uint32_t* payloadLength,
                                int32_t timeoutMs) {
+  if (!topics || !payload || !payloadLength) return -1;
   std::unique_lock<std::mutex> lock(eventMutex_);
   if (timeoutMs > 0) {
     const uint64_t generation = clearGeneration_;
@@ -46,9 +47,8 @@ int32_t ZqDevice::DequeueEvent(uint32_t topics[3], void* payload, uint32_t* payl
   }
   if (events_.empty()) return 0;
   const EventRecord& front = events_.front();
-  if (!payloadLength || front.payload.size() > *payloadLength || (!front.payload.empty() && !payload))
-    return -1;
-  if (topics) std::memcpy(topics, front.topics, sizeof(front.topics));
+  if (front.payload.size() > *payloadLength) return -1;
+  std::memcpy(topics, front.topics, sizeof(front.topics));
   if (!front.payload.empty()) std::memcpy(payload, front.payload.data(), front.payload.size());
   *payloadLength = static_cast<uint32_t>(front.payload.size());
   events_.pop_front();

@@ -40,8 +40,6 @@ ZqUSBPktDevice::ZqUSBPktDevice(int32_t usbIndex) : ZqUSBDevice(usbIndex) {
       kAxisPs, [this](uint8_t, const uint8_t* data, size_t length, bool) { psReader_.feed(data, length); });
   staging_.assign(kStagingCapacity, 0);
   resetLaTarget();
-  // A short transfer time-out keeps a stop from waiting long on a read.
-  if (usb().loaded()) usb().fn().SetWaitTimeOut(usbIndex, kTransferTimeoutMs);
   lastReadMs_ = nowMs();
   readThread_ = std::thread([this] { read_fn(); });
   LogLine("Starting a pkt device on usb vm id %d", usbIndex);

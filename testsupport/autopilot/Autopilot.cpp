@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -30,7 +31,26 @@ void report(const QString& line) {
   if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(line.toUtf8() + "\n");
 }
 
+// The working-directory check after start-up asks only on a machine with
+// little free disk space, or for a new user folder: its questions are
+// answered No (the folder stays) and not noted, so the notes do not depend on
+// the test machine.
+bool answerWorkingDirectoryCheck(QWidget* modal) {
+  if (qstrcmp(modal->metaObject()->className(), "WorkDirSelDlg") == 0) {
+    static_cast<QDialog*>(modal)->reject();
+    return true;
+  }
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  if (!box || (box->windowTitle() != "Detecting Low Disk Space" &&
+               box->windowTitle() != "Working directory not accessible"))
+    return false;
+  for (QAbstractButton* b : box->buttons())
+    if (b->text().remove('&') == "No") b->click();
+  return true;
+}
+
 void answerModal(QWidget* modal) {
+  if (answerWorkingDirectoryCheck(modal)) return;
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     report("message-box " + QString::number(box->icon()) + " " + box->windowTitle() + " | " + box->text());
     QAbstractButton* button = box->defaultButton();

@@ -74,6 +74,8 @@ STANDIN_EXPORT int32_t paDevQueryCnt() {
   return n;
 }
 
+STANDIN_EXPORT void SetLang(int32_t language) { journal("SetLang " + std::to_string(language)); }
+
 STANDIN_EXPORT bool paEnableDL_FW(bool enable) {
   journal(std::string("paEnableDL_FW ") + (enable ? "1" : "0"));
   return true;
@@ -98,9 +100,14 @@ STANDIN_EXPORT bool paDevGetModelInfo(int32_t device, int32_t item, void* out, i
       return true;
     case zqlarun::kInfoUsbLinkType:
     case zqlarun::kInfoModelFlags:
-    case zqlarun::kInfoStackMode:
       *static_cast<int32_t*>(out) = 0;
       return true;
+    case zqlarun::kInfoStackMode: {
+      // QRX_STANDIN_STACKABLE: a bit per device index that can be stacked.
+      const char* mask = std::getenv("QRX_STANDIN_STACKABLE");
+      *static_cast<int32_t*>(out) = mask && device >= 0 && device < 31 ? (std::atoi(mask) >> device) & 1 : 0;
+      return true;
+    }
     default:
       return false;
   }
@@ -117,6 +124,9 @@ bool validSlot(int32_t slot) { return slot >= 0 && slot < 32; }
 
 STANDIN_EXPORT bool paConnectDev(int32_t slot, int32_t device, int32_t) {
   journal("paConnectDev " + std::to_string(slot) + " " + std::to_string(device));
+  // QRX_STANDIN_CONNECT_FAILS=1: the analyzers are gone (after a resume).
+  const char* fails = std::getenv("QRX_STANDIN_CONNECT_FAILS");
+  if (fails && std::atoi(fails) == 1) return false;
   if (validSlot(slot)) slotConnected[slot] = true;
   return true;
 }

@@ -131,6 +131,9 @@ TEST(PacketDevice, EventsReachDequeueEvent) {
   EXPECT_EQ(host.DequeueEvent(host.device, topics, small, nullptr, 0), -1);
   char payload[64] = {};
   length = sizeof(payload);
+  // Every pointer is needed, even when the payload would fit.
+  EXPECT_EQ(host.DequeueEvent(host.device, nullptr, payload, &length, 0), -1);
+  EXPECT_EQ(host.DequeueEvent(host.device, topics, nullptr, &length, 0), -1);
   ASSERT_EQ(host.DequeueEvent(host.device, topics, payload, &length, 0), 1);
   EXPECT_EQ(std::vector<uint32_t>(topics, topics + 3), std::vector<uint32_t>({7, 8, 9}));
   EXPECT_EQ(std::string(payload, length), "0123456789");

@@ -107,9 +107,10 @@ TEST(PacketLibraryFrame, PassesTheUsbManagerThroughWithDeviceIdsLogsAndDumps) {
   EXPECT_FALSE(ReadData(id, buffer, &length)) << "nothing to read: time-out";
   EXPECT_EQ(length, 0);
   uint32_t topics[3];
-  uint32_t payloadLength = 0;
-  EXPECT_EQ(DequeueEvent(id, topics, nullptr, &payloadLength, 0), 0) << "the pass-through has no events";
-  EXPECT_EQ(DequeueEvent(0x1FFFF, topics, nullptr, &payloadLength, 0), -1);
+  uint8_t payload[8];
+  uint32_t payloadLength = sizeof payload;
+  EXPECT_EQ(DequeueEvent(id, topics, payload, &payloadLength, 0), 0) << "the pass-through has no events";
+  EXPECT_EQ(DequeueEvent(0x1FFFF, topics, payload, &payloadLength, 0), -1);
   EXPECT_EQ(SendPktCmd(id, 1, nullptr, 0, nullptr, nullptr, nullptr, 10), -1);
 
   // A device whose serial number would leave the dump folder is not dumped.

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <QThreadPool>
 
 #include "app/PageKinds.h"
+#include "app/PowerEventMonitor.h"
 #include "app/ZqApplication.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
@@ -58,6 +60,10 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   connect(ui_->actionSave_All, &QAction::triggered, this, [this] { onSaveAll_triggered(false); });
   connect(ui_->actionOptions, &QAction::triggered, this, &KVLMainWindow::onEnvSettingClicked);
   connect(ui_->actionFont_Settings, &QAction::triggered, this, &KVLMainWindow::onFontSettingClicked);
+  connect(ui_->actionHelpAbout, &QAction::triggered, this, &KVLMainWindow::onHelpMenuAbout);
+  connect(ui_->actionHelpSupport, &QAction::triggered, this, &KVLMainWindow::onHelpMenuSupport);
+  connect(ui_->actionHelpZiziderovLibrary, &QAction::triggered, this,
+          &KVLMainWindow::onHelpMenuZiziderovLibrary);
   (new DsoStackMenu(this))->AddTo(ui_->menuBar);
 
   deviceManager_ = std::make_unique<cDeviceManager>();
@@ -66,10 +72,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   LoadSystemEnv();
   memManager_->SetMemoryPercent(unsigned(memoryPercent));
 
-  // Tab switches activate their page; new pages are activated explicitly.
-  connect(ui_->mdiArea, &QMdiArea::subWindowActivated, this, &KVLMainWindow::on_subWindowActivated,
-          Qt::UniqueConnection);
-
+  SetupTabBar();
   threadPool_ = new QThreadPool(this);
   setAcceptDrops(true);
   CreateStartPage();
@@ -77,6 +80,9 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   UpdateWindowTitle();
   log("Main window created", __LINE__);
 
+  // The table is handed over even without a transport: one can be started
+  // later from the remote-control monitor.
+  HandOverCommandTable();
   if (start) {
     remoteStart_ = *start;
     hasRemoteStart_ = true;
@@ -122,11 +128,15 @@ void KVLMainWindow::UpdateWindowTitle() {
 void KVLMainWindow::Start() {
   log("Starting application", __LINE__);
   WindowShown = false;
+  CurrentLanguage.clear();
+  const QString code = LanguageCodeOf(language);
+  LoadLanguage(code.isEmpty() ? QLocale::system().name() : code);
 
   splash_ = std::make_unique<PAInitDlg>();
   splash_->setWindowTitle("QRX Startup");
 
   QueryDevicesForPage(deviceManager_.get(), false, false);
+  WatchPowerEvents(PowerEventMonitor::ConfiguredBus());
   log("Checking for stacked devices", __LINE__);
 
   auto* thread = new QThread;
@@ -171,18 +181,32 @@ void KVLMainWindow::OnStartupBuild() {
     }
   }
   DeviceApi::paEnableDL_FW(true);
+  // Only now: the restore above must not run the tab-switch handling.
+  ConnectPageActivation();
 
   if (autoGeometry) placeOnScreen();
   showNormal();
   WindowShown = true;
   if (OpenedPageCount > 0) {
-    if (toActivate) ui_->mdiArea->setActiveSubWindow(toActivate);
+    if (toActivate) {
+      ui_->mdiArea->setActiveSubWindow(toActivate);
+      // The switch handling is off while building, so the page learns here
+      // that it is the active one; otherwise it is never parked when the
+      // user switches away.
+      NotifyPagesActivated(toActivate);
+    }
+    on_CheckToolbarEnable();
     showMaximized();
   } else {
     OpenedPageCount = 0;
+    on_CheckToolbarEnable();
   }
   StartupBuilding = false;
-  on_CheckToolbarEnable();
+}
+
+void KVLMainWindow::ConnectPageActivation() {
+  connect(ui_->mdiArea, &QMdiArea::subWindowActivated, this, &KVLMainWindow::on_subWindowActivated,
+          Qt::UniqueConnection);
 }
 
 QMdiSubWindow* KVLMainWindow::RestoreLastPages() {

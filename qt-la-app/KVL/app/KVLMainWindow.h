@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTranslator>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -15,6 +16,9 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QAction;
+class PowerEventMonitor;
+class QSystemTrayIcon;
 class QTabBar;
 class QThreadPool;
 class PAInitDlg;
@@ -48,6 +52,26 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void Start();
 
   void UpdateWindowTitle();
+  // Installs the user-interface translation of a language code ("zh_TW")
+  // and tells the device library; codes of the language table become the
+  // Language setting.
+  void LoadLanguage(const QString& code);
+  // The code of a Language setting; empty outside the table.
+  static QString LanguageCodeOf(int language);
+  QString CurrentLanguage;
+
+  static QStringList ReadVisaCommandHistory();
+  // True only when transport type, address and port were all stored; an
+  // unknown type text leaves *hostType as the caller set it.
+  static bool ReadVisaConfig(int* hostType, QString* ip, short* port);
+  static constexpr int kMaxVisaCommands = 10000;
+
+  // Suspend and resume notices from the login manager on that bus
+  // ("system", or a D-Bus address).
+  void WatchPowerEvents(const QString& busAddress);
+  PowerEventMonitor* powerEvents() const { return powerEvents_; }
+  // From the system's suspend notice until its resume has been handled.
+  static bool Suspended;
 
   // Opens a page file at start as a page of the page area; null when no
   // page results. attempt counts the files tried so far.
@@ -77,6 +101,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void ActivatePage(QMdiSubWindow* sub);
   void ForceActivatePage(QMdiSubWindow* sub);
   void NotifyPagesActivated(QMdiSubWindow* active);
+  // Tab switches activate their page from here on; start-up makes the
+  // connection once the last run's pages are back.
+  void ConnectPageActivation();
   void CancelPageLoad();
   void UpdateTabToolTips();
   void SetupTabBar();
@@ -120,6 +147,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void UpdateAvailableMemory() override;
   int FileJobProgress() const override { return FileProgress; }
   void SetFileJobProgress(int progress) override { FileProgress = progress; }
+  QStringList RecentFileList() override;
+  void OpenFileFromPage(const QString& path) override;
+  void ChangeLanguageFromPage(const QString& code) override { LoadLanguage(code); }
 
   // Written only by the GUI thread, polled by the start-up worker.
   std::atomic<bool> WindowShown{false};
@@ -138,6 +168,17 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   bool InResizeHandling = false;
   // How long the start-up worker waits before it reports; tests shorten it.
   int StartupDelayMs = 3000;
+  bool WorkDirCheckPending = true;
+  // The page (its capture controller) that last reported a stacked
+  // oscilloscope.
+  QPointer<QObject> StackDsoPage;
+  QTabBar* mdiTabBar = nullptr;
+  QSystemTrayIcon* trayIcon = nullptr;
+  // Free bytes of the volume of a folder; tests replace it.
+  static std::function<quint64(const QString&)> FreeBytesOfFolder;
+  // Once after start-up: offers another working directory when this one is
+  // short of space or cannot be written.
+  void CheckWorkingDirectory();
 
   std::atomic<int> FileProgress{0};
   std::atomic<bool> FileJobOk{false};
@@ -193,6 +234,24 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void onAutoSave_triggered(QMdiSubWindow* sub, bool paLogger);
 
   void on_action_About_triggered();
+  void on_actionCh2Language(QString& code);
+  // Help and commands of the main window itself (KVLMainWindow_Commands.cpp).
+  void onHelpMenuAbout();
+  void onHelpMenuZiziderovLibrary();
+  void onHelpMenuSupport();
+  void on_actionRun_triggered();
+  void on_actionStop_triggered();
+  void on_actionPause_triggered();
+  void UpdateStatusBar();
+  void onSaveAnalog_triggered();
+  void onSysTrayIconMenuTrigger(QAction* pAction);
+  // A capture controller reports the stacked oscilloscope it uses (empty
+  // serial number: none any more).
+  void onDsoStackUpdate(const QString& strSN, int iChNum);
+  // The machine goes to sleep: the analyzers are let go and the window
+  // waits. After the resume they are bound again.
+  void OnSystemSuspending();
+  void OnSystemResumed();
 
   // Settings dialogs (KVLMainWindow_Settings.cpp): the pages receive the
   // changed option indexes, or the font change code, once a dialog is
@@ -204,6 +263,10 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, const QStringList& iaPara,
                        const QStringList& iaRegExpStr);
   void receivedJSONFile(uint uiJobId, const QByteArray& baPayload);
+  // The remote-control monitor's command history and last transport
+  // settings, kept in UserEnv_LA.zqr (host types: 4 TCP, 8 gRPC).
+  void on_VISAMonitorSaveCommand(const QStringList& strCommands);
+  void on_VISAMonitorSaveConfig(unsigned uiHostType, const QString& strIP, quint16 uiPort);
   void requestJSONFile(uint uiJobId, int iConfigType, qint64 i64Count);
 
  protected:
@@ -211,6 +274,9 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // First normal showing: the form's size, kept within the screen, centred.
@@ -233,8 +299,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // The shared steps of the new-page commands.
   // True (and the command re-posted) while another page is being made.
   bool DeferWhileCreatingPage(void (KVLMainWindow::*command)());
-  // Hands the server the command table and starts the transport that the
-  // command line asks for.
+  void HandOverCommandTable();
+  // Starts the transport that the command line asks for.
   void StartRemoteServer();
   QMdiSubWindow* AddSubWindow(VirtualSubWindow* page);
   void PrepareForOpen();
@@ -248,6 +314,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   bool RunJob(PAWaitStopDlg& dialog, int mode, std::function<bool()> job);
 
   std::unique_ptr<Ui::KVLMainWindow> ui_;
+  QTranslator translator_;
+  PowerEventMonitor* powerEvents_ = nullptr;
   std::unique_ptr<PAInitDlg> splash_;
   std::unique_ptr<cDeviceManager> deviceManager_;
   std::unique_ptr<cMemManager> memManager_;

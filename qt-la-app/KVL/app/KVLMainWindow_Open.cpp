@@ -158,6 +158,23 @@ void KVLMainWindow::dropEvent(QDropEvent* event) {
   }
 }
 
+QStringList KVLMainWindow::RecentFileList() {
+  QStringList list;
+  ReadRecentFiles(list);
+  list.removeAll(QString());
+  return list;
+}
+
+void KVLMainWindow::OpenFileFromPage(const QString& path) {
+  // The page's menu closes first; the file opens once it has.
+  QTimer::singleShot(0, this, [this, path] {
+    if (path.isEmpty())
+      on_actionOpen_triggered();
+    else
+      slot_actionOpenSelFile_triggered(path);
+  });
+}
+
 void KVLMainWindow::AddRecentFile(const QString& path) {
   QStringList list;
   ReadRecentFiles(list);
@@ -270,7 +287,9 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
              "Settings "
              "before running new capture!!");
     QMessageBox box(QMessageBox::Warning, tr("Settings Format Changed"), text, QMessageBox::NoButton, this);
-    box.addButton(tr("OK"), QMessageBox::AcceptRole)->setIcon(QIcon(":/icon/res/XWT_BTN_OK.png"));
+    QPushButton* ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    ok->setIcon(QIcon(":/icon/res/XWT_BTN_OK.png"));
+    ok->setFont(QFont("Arial", 9));
     box.exec();
   }
   if (RestorePending)

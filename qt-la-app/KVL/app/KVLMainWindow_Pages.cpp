@@ -2,7 +2,9 @@
 // closing pages, and the page host services pages call back into.
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QCursor>
 #include <QMdiSubWindow>
+#include <QToolTip>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "app/cMemManager.h"
 #include "core/DeviceModelCodes.h"
 #include "core/PathUtil.h"
+#include "core/logging/cSystemLog.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceLibrary.h"
 #include "pages/PAWaitStopDlg.h"
@@ -90,7 +93,12 @@ QMdiSubWindow* KVLMainWindow::FindStackDsoWaitingPage() const {
 bool KVLMainWindow::RefuseWhileWaitingForStackDso() {
   QMdiSubWindow* waiting = FindStackDsoWaitingPage();
   if (!waiting) return false;
-  ShowOkBox(this, tr("Stacked oscilloscope"), tr("A page is waiting for the stacked oscilloscope."));
+  // A hint at the pointer, not a modal box: the user is only told to wait or
+  // press Stop.
+  QToolTip::showText(QCursor::pos(),
+                     tr("The window is waiting for the stack DSO.\nWait until it finishes (or press Stop) before "
+                        "switching tabs or opening a file."));
+  WriteSystemLog(3, "Tab switch / file load refused: a window is waiting for the stack DSO", __LINE__);
   return true;
 }
 
@@ -327,8 +335,10 @@ void KVLMainWindow::on_actionClose_All_triggered() {
 
 
 void KVLMainWindow::UpdateTabToolTips() {
-  QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();
+  QTabBar* bar = mdiTabBar;
   if (!bar) return;
+  bar->setStyleSheet(
+      "QToolTip { border:1px solid grey; color: black; background:rgb(255, 255, 225); opacity: 300;}");
   const QList<QMdiSubWindow*> subs = ui_->mdiArea->subWindowList();
   for (int i = 0; i < bar->count() && i < subs.size(); ++i) {
     auto* page = qobject_cast<VirtualSubWindow*>(subs.at(i)->widget());
@@ -336,7 +346,6 @@ void KVLMainWindow::UpdateTabToolTips() {
   }
 }
 
-void KVLMainWindow::SetupTabBar() { UpdateTabToolTips(); }
 
 void KVLMainWindow::RefreshTabStates() {
   QTabBar* bar = ui_->mdiArea->findChild<QTabBar*>();

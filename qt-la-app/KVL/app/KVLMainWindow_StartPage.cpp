@@ -110,6 +110,10 @@ void KVLMainWindow::ShowStartPage() {
   startPage->show();
   ApplyPageStyle(false);
   autoGeometry = true;
+  if (WindowShown && WorkDirCheckPending) {
+    CheckWorkingDirectory();
+    WorkDirCheckPending = false;
+  }
 }
 
 void KVLMainWindow::ShowPageArea() {

@@ -19,7 +19,33 @@ bool cDeviceManager::LastConnectResult(QString* message) {
 
 void cDeviceManager::ClearSerialFilter() { SerialFilter.clear(); }
 
-void cDeviceManager::SelectDevicesBySerial(const QStringList& serials) { SerialFilter = serials; }
+bool cDeviceManager::SelectDevicesBySerial(const QStringList& requested) {
+  const int count = QueryDeviceCount();
+  if (count <= 0) return false;
+  DemoMode = false;
+  for (int i = 0; i < count; ++i) {
+    DeviceModelInfo probe{};
+    const bool family2 = GetDeviceModelInfo(i, &probe, 2);
+    if (family2 || GetDeviceModelInfo(i, &probe, 1)) QueriedDeviceFamily = family2 ? 2 : 1;
+  }
+  // A stack of several analyzers takes only stack-capable ones.
+  QStringList found;
+  for (int i = 0; i < count; ++i) {
+    DeviceModelInfo info{};
+    if (!GetDeviceModelInfo(i, &info, QueriedDeviceFamily)) continue;
+    if (requested.size() > 1 && info.modelOption == 0) continue;
+    found << QString::fromLatin1(info.serialNumber,
+                                 int(qstrnlen(info.serialNumber, sizeof info.serialNumber)));
+  }
+  if (requested.isEmpty()) {
+    SerialFilter = found.isEmpty() ? QStringList() : QStringList{found.first()};
+    return true;
+  }
+  for (const QString& serial : requested)
+    if (!found.contains(serial)) return false;
+  SerialFilter = requested;
+  return true;
+}
 
 int cDeviceManager::FindDeviceBySerial(const QString& serial) const {
   for (int i = 0; i < DeviceCount && i < MaxDevices; ++i) {

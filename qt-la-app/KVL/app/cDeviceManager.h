@@ -21,8 +21,11 @@ class cDeviceManager : public QObject {
   // read consumes the result).
   bool LastConnectResult(QString* message);
   void ClearSerialFilter();
-  // The serial numbers a remote command asks for on the next LA page.
-  void SelectDevicesBySerial(const QStringList& serials);
+  // The serial numbers a remote command asks for on the next LA page: an
+  // empty request takes the first analyzer; several must all be attached
+  // and stack-capable. False (nothing stored) when one is missing or no
+  // analyzer is attached.
+  bool SelectDevicesBySerial(const QStringList& requested);
   // Index of the first of the DeviceCount records whose serial text equals
   // serial exactly; -1 when none.
   int FindDeviceBySerial(const QString& serial) const;

@@ -45,8 +45,8 @@ void ClearDecoderRegistry() {
 }
 
 QString DecoderPluginFolder() {
-  const QString here = QDir::currentPath() + "/plugin/x64/";
-  if (QFileInfo(here).isDir()) return here;
+  // Only the program's own folder: a plugin/x64 planted in whatever folder
+  // the program was started from must not get its code loaded.
   return QCoreApplication::applicationDirPath() + "/plugin/x64/";
 }
 

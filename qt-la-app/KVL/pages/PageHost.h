@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class QMdiSubWindow;
 class VirtualSubWindow;
 
@@ -21,4 +24,10 @@ class PageHost {
   virtual int FileJobProgress() const = 0;
   // Called by a page's store or load on the job's worker thread.
   virtual void SetFileJobProgress(int progress) = 0;
+  // The pages' own open-file menus: the recent files, and opening one (an
+  // empty path asks the user for a file).
+  virtual QStringList RecentFileList() { return QStringList(); }
+  virtual void OpenFileFromPage(const QString& path) { (void)path; }
+  // A page's language menu: "en", "zh_TW" or "zh_CN".
+  virtual void ChangeLanguageFromPage(const QString& code) { (void)code; }
 };

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -41,6 +45,7 @@ TEST(KVLMainWindowTest, StartShowsTheWindowInDemoModeWithoutDevices) {
   EXPECT_EQ(window.accessibleName(), "KVLMainWindow");
   EXPECT_FALSE(window.isVisible());
   window.StartupDelayMs = 0;
+  window.WorkDirCheckPending = false;
   window.Start();
 
   EXPECT_TRUE(window.WindowShown);
@@ -50,6 +55,8 @@ TEST(KVLMainWindowTest, StartShowsTheWindowInDemoModeWithoutDevices) {
   EXPECT_TRUE(window.deviceManager()->DemoMode);
   EXPECT_FALSE(window.StartupBuilding);
   EXPECT_EQ(window.splash()->StartupText(), "Load System Environment...");
+  for (const char* name : {"actionSave", "actionSave_As", "actionSave_All", "actionClose", "actionClose_All"})
+    EXPECT_FALSE(window.findChild<QAction*>(name)->isEnabled()) << name;
   EXPECT_EQ(window.windowTitle(), "Telvo Sylvanter     (Ver:" + QCoreApplication::applicationVersion() +
                                       (QCoreApplication::applicationVersion().isEmpty() ? "2.2.8" : "") +
                                       ", Demo mode)");
@@ -79,6 +86,7 @@ TEST(KVLMainWindowTest, StartupMessagesArePaintedOnTheSplashInOrder) {
   qApp->installEventFilter(&paints);
   KVLMainWindow window(nullptr);
   window.StartupDelayMs = 0;
+  window.WorkDirCheckPending = false;
   window.Start();
   qApp->removeEventFilter(&paints);
   zqplatform::setSleepScale(scale);
@@ -182,6 +190,7 @@ TEST(KVLMainWindowTest, RestoreAsksAboutTheCrashedPageAndClearsTheMark) {
     answer.start(10);
     KVLMainWindow window(nullptr);
     window.StartupDelayMs = 0;
+    window.WorkDirCheckPending = false;
     window.StartupFile = folder.file("p0.KWF");
     window.RestorePending = true;
     window.Start();
@@ -247,6 +256,169 @@ TEST(KVLMainWindowTest, RefusedPageCloseKeepsTheWindowOpen) {
   EXPECT_FALSE(window.Closing);
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
+}
+
+// The check after the first start-page display: which question, if any, a
+// working directory gets.
+TEST(KVLMainWindowTest, WorkingDirectoryCheckAsksAboutSpaceAndAccess) {
+  struct Case {
+    quint64 free;
+    bool writable;
+    const char* question;  // empty: none
+  } cases[] = {{53687091200ULL, true, ""},
+               {~quint64(0), true, ""},  // size unknown: enough
+               {53687091199ULL, true, "Detecting Low Disk Space"},
+               {53687091200ULL, false, "Working directory not accessible"}};
+  const auto savedFree = KVLMainWindow::FreeBytesOfFolder;
+  for (const Case& c : cases) {
+    ConfiguredFolder folder;
+    const QString work = folder.file("work");
+    QDir().mkpath(work);
+    // A file where the Temp folder belongs: nothing can be written there
+    // (permissions would not stop a test run as root).
+    if (!c.writable) QFile(work + "/Temp").open(QIODevice::WriteOnly);
+    cEnvFile options;
+    ASSERT_EQ(options.Open(folder.settings() + "/EnvSettings.zqr"), 0);
+    options.WriteString("Working Directory", work);
+    LoadEnvSettingCache();
+    KVLMainWindow::FreeBytesOfFolder = [&c](const QString&) { return c.free; };
+
+    KVLMainWindow window(nullptr);
+    QStringList asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      asked << modal->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == "No") b->click();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      }
+    });
+    answer.start(10);
+    window.CheckWorkingDirectory();
+    EXPECT_EQ(asked, QString(c.question).isEmpty() ? QStringList() : QStringList{c.question})
+        << c.free << " " << c.writable;
+    QFile::remove(EnvSettingsFilePath());
+    LoadEnvSettingCache();
+  }
+  KVLMainWindow::FreeBytesOfFolder = savedFree;
+}
+
+// Without an Options file the user is asked for a working directory at once.
+TEST(KVLMainWindowTest, WorkingDirectoryCheckWithoutOptionsAsksForAFolder) {
+  ConfiguredFolder folder;
+  LoadEnvSettingCache();
+  KVLMainWindow window(nullptr);
+  QString asked;
+  QTimer::singleShot(0, &window, [&asked] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      asked = dialog->windowTitle();
+      dialog->reject();
+    }
+  });
+  window.CheckWorkingDirectory();
+  EXPECT_EQ(asked, "Initial Working Directory Setting");
+}
+
+// A controller that reports the stacked oscilloscope it uses.
+class DsoReporter : public QObject {
+  Q_OBJECT
+ signals:
+  void sig_UpdateDsoInfo(const QString& strSN, int iChNum);
+};
+
+TEST(KVLMainWindowTest, StackedOscilloscopeOwnerFollowsTheReports) {
+  KVLMainWindow window(nullptr);
+  auto a = std::make_unique<DsoReporter>();
+  auto b = std::make_unique<DsoReporter>();
+  for (DsoReporter* r : {a.get(), b.get()})
+    QObject::connect(r, &DsoReporter::sig_UpdateDsoInfo, &window, &KVLMainWindow::onDsoStackUpdate);
+  emit a->sig_UpdateDsoInfo("SN1", 4);
+  EXPECT_EQ(window.StackDsoPage, a.get());
+  emit b->sig_UpdateDsoInfo("SN2", 0);  // no channels: nothing changes
+  EXPECT_EQ(window.StackDsoPage, a.get());
+  emit b->sig_UpdateDsoInfo("", 0);  // another page cannot release it
+  EXPECT_EQ(window.StackDsoPage, a.get());
+  emit a->sig_UpdateDsoInfo("", 0);
+  EXPECT_TRUE(window.StackDsoPage.isNull());
+  emit b->sig_UpdateDsoInfo("SN2", 2);
+  EXPECT_EQ(window.StackDsoPage, b.get());
+  b.reset();  // a closed page owns nothing
+  EXPECT_TRUE(window.StackDsoPage.isNull());
+}
+
+// Help opens the documentation pages; a setting may name others, but only
+// web addresses.
+TEST(KVLMainWindowTest, HelpDocumentationPagesAreWebAddressesFromTheSettings) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("https", &catcher, "open");
+  QDesktopServices::setUrlHandler("file", &catcher, "open");
+  ConfiguredFolder folder;
+  KVLMainWindow window(nullptr);
+  window.findChild<QAction*>("actionHelpSupport")->trigger();
+  folder.writeConfig(ProgramFolder::entry("SupportDocumentUrl", "https://docs.example.org/qrx") +
+                     ProgramFolder::entry("ZiziderovLibraryDocumentUrl", "file:///etc/passwd"));
+  window.findChild<QAction*>("actionHelpSupport")->trigger();
+  window.findChild<QAction*>("actionHelpZiziderovLibrary")->trigger();
+  QDesktopServices::unsetUrlHandler("https");
+  QDesktopServices::unsetUrlHandler("file");
+  ASSERT_EQ(catcher.urls.size(), 3);
+  EXPECT_EQ(catcher.urls[0].scheme(), "https");
+  EXPECT_EQ(catcher.urls[1], QUrl("https://docs.example.org/qrx"));
+  EXPECT_EQ(catcher.urls[2].scheme(), "https");  // the file link is not taken
+}
+
+TEST(KVLMainWindowTest, HelpAboutQrxShowsTheAboutBox) {
+  KVLMainWindow window(nullptr);
+  window.show();
+  QStringList texts;
+  QTimer::singleShot(0, &window, [&texts] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    texts << box->metaObject()->className() << box->findChild<QLabel*>("lbName")->text();
+    box->close();
+  });
+  window.findChild<QAction*>("actionHelpAbout")->trigger();
+  EXPECT_EQ(texts, (QStringList{"ZqAbout", "Sylvanter/Logic Analyzer Series (x64)"}));
+}
+
+// The remote-control monitor's history and transport settings in the user
+// profile file.
+TEST(KVLMainWindowTest, MonitorHistoryAndTransportSettingsRoundTrip) {
+  ConfiguredFolder folder;
+  KVLMainWindow window(nullptr);
+  window.on_VISAMonitorSaveCommand({"*IDN?", "*LA:RUN", "A;B"});
+  EXPECT_EQ(KVLMainWindow::ReadVisaCommandHistory(), (QStringList{"*IDN?", "*LA:RUN", "A"}));
+  window.on_VISAMonitorSaveCommand({"one", "[two"});  // "[" cannot be stored: the old item stays
+  EXPECT_EQ(KVLMainWindow::ReadVisaCommandHistory(), (QStringList{"one", "*LA:RUN"}));
+  cEnvFile file;
+  ASSERT_EQ(file.Open(folder.settings() + "/UserEnv_LA.zqr"), 0);
+  QString third;
+  EXPECT_EQ(file.ReadString("LA_ZQVISA_CMD_ITEM#3", third, QString()), 0);  // left, not read
+  EXPECT_EQ(third, "A");
+
+  int type = 0;
+  QString ip;
+  short port = 0;
+  EXPECT_FALSE(KVLMainWindow::ReadVisaConfig(&type, &ip, &port));
+  window.on_VISAMonitorSaveConfig(8, "127.0.0.1", 50051);
+  EXPECT_TRUE(KVLMainWindow::ReadVisaConfig(&type, &ip, &port));
+  EXPECT_EQ(type, 8);
+  EXPECT_EQ(ip, "127.0.0.1");
+  EXPECT_EQ(quint16(port), 50051);
+  window.on_VISAMonitorSaveConfig(5, "10.0.0.1", 1);  // unknown transport: nothing written
+  window.on_VISAMonitorSaveConfig(4, "192.168.1.9", 5025);
+  type = 0;
+  EXPECT_TRUE(KVLMainWindow::ReadVisaConfig(&type, &ip, &port));
+  EXPECT_EQ(type, 4);
+  EXPECT_EQ(ip, "192.168.1.9");
+  file.WriteString("LA_ZQVISA_HOST", "tcp");  // the type text is case-sensitive
+  type = 0;
+  EXPECT_TRUE(KVLMainWindow::ReadVisaConfig(&type, &ip, &port));
+  EXPECT_EQ(type, 0);
 }
 
 }  // namespace

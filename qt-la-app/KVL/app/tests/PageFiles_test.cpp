@@ -1,20 +1,21 @@
 #include "app/tests/PageWindowFixture.h"
 
+#include <QAction>
 #include <QDir>
 #include <QReadLocker>
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include "core/LastEnvironmentFile.h"
 #include "app/PageFileJobs.h"
+#include "core/LastEnvironmentFile.h"
 #include "core/WorkDirectories.h"
-#include "la/page/LaSubWindow.h"
-#include "pa/page/PASubWindow.h"
 #include "core/pagefile/PageFileHeader.h"
 #include "core/pagefile/PageFileWriter.h"
 #include "core/pagefile/zQDataStream.h"
-#include "la/waveform/WaveformArea.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/page/LaSubWindow.h"
+#include "la/waveform/WaveformArea.h"
+#include "pa/page/PASubWindow.h"
 
 namespace {
 
@@ -129,6 +130,37 @@ TEST_F(PageFilesTest, SavedPageFileHasItsFrameAndReopensIntoOneMorePage) {
   EXPECT_EQ(window->PageCount(), 2);
   EXPECT_EQ(window->LoadError, 2);
   EXPECT_TRUE(reopened->Active);  // the page active before is active again
+}
+
+// A page opened at start is the active one, so switching away parks it like
+// any other page.
+TEST_F(PageFilesTest, PageOpenedAtStartIsActiveAndEnablesTheToolBar) {
+  window->onAddLA_triggered();
+  auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
+  ASSERT_NE(la, nullptr);
+  la->GenerateDemoCapture(20000, 3);
+  const QString file = path("start.KWF");
+  ASSERT_TRUE(window->RunSaveJob(la, file, subOf(la), QString()));
+  window.reset();
+
+  window = std::make_unique<KVLMainWindow>(nullptr);
+  window->StartupDelayMs = 0;
+  window->WorkDirCheckPending = false;
+  window->StartupFile = file;
+  window->Start();
+  ASSERT_EQ(window->PageCount(), 1);
+  EXPECT_TRUE(window->PageAt(0)->Active);
+  EXPECT_TRUE(window->findChild<QAction*>("actionSave")->isEnabled());
+  EXPECT_TRUE(window->findChild<QAction*>("actionClose")->isEnabled());
+
+  window->onAddLA_triggered();
+  ASSERT_EQ(window->PageCount(), 2);
+  EXPECT_FALSE(window->PageAt(0)->Active);
+  EXPECT_TRUE(window->PageAt(1)->Active);
+  // Back to the first page by its tab, as a user does.
+  window->mdiArea()->setActiveSubWindow(subOf(window->PageAt(0)));
+  EXPECT_TRUE(window->PageAt(0)->Active);
+  EXPECT_FALSE(window->PageAt(1)->Active);
 }
 
 TEST_F(PageFilesTest, PaPageRoundTripsItsRecords) {

@@ -1,7 +1,7 @@
 #include "app/tests/PageWindowFixture.h"
 
 #include <QSignalSpy>
-
+#include <QToolTip>
 #include <QTest>
 #include <algorithm>
 
@@ -253,3 +253,53 @@ TEST(cMemManagerTest, MemoryPercentAboveHundredBecomesFifty) {
 }
 
 }  // namespace
+
+// A remote command's serial numbers against the attached analyzers: an empty
+// request takes the first; a stack needs every analyzer stack-capable.
+TEST_F(PageWindowTest, DevicesAreSelectedBySerialNumber) {
+  struct Case {
+    const char* devices;
+    const char* stackable;
+    QStringList requested;
+    bool result;
+    QStringList filter;
+  } cases[] = {
+      {"0", "0", {}, false, {"old"}},
+      {"2", "0", {}, true, {"SIM0"}},
+      {"2", "0", {"SIM1"}, true, {"SIM1"}},
+      {"2", "0", {"SIM7"}, false, {"old"}},
+      {"2", "1", {"SIM0", "SIM1"}, false, {"old"}},  // SIM1 cannot be stacked
+      {"2", "3", {"SIM0", "SIM1"}, true, {"SIM0", "SIM1"}},
+  };
+  cDeviceManager* manager = window->deviceManager();
+  for (const Case& c : cases) {
+    qputenv("QRX_STANDIN_DEVICES", c.devices);
+    qputenv("QRX_STANDIN_STACKABLE", c.stackable);
+    manager->SerialFilter = QStringList{"old"};
+    EXPECT_EQ(manager->SelectDevicesBySerial(c.requested), c.result) << c.requested.join(",").toStdString();
+    EXPECT_EQ(manager->SerialFilter, c.filter) << c.requested.join(",").toStdString();
+  }
+  qunsetenv("QRX_STANDIN_DEVICES");
+  qunsetenv("QRX_STANDIN_STACKABLE");
+}
+
+// A page that waits for its stacked oscilloscope.
+class WaitingLaPage : public LaSubWindow {
+ public:
+  using LaSubWindow::LaSubWindow;
+  bool IsWaitingForStackDso() const override { return true; }
+};
+
+// Switching tabs or opening a file while a page waits for the stacked
+// oscilloscope is refused with a hint at the pointer, not a box to close.
+TEST_F(PageWindowTest, WaitingForTheStackedOscilloscopeRefusesWithAHint) {
+  EXPECT_FALSE(window->RefuseWhileWaitingForStackDso());
+  window->mdiArea()->addSubWindow(new WaitingLaPage(window.get()))->show();
+  bool refused = false;
+  const QStringList box = answerBox([&] { refused = window->RefuseWhileWaitingForStackDso(); });
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(box.isEmpty());
+  EXPECT_EQ(QToolTip::text(),
+            "The window is waiting for the stack DSO.\nWait until it finishes (or press Stop) before switching tabs "
+            "or opening a file.");
+}

@@ -11,12 +11,12 @@
 #include <QTimer>
 #include <memory>
 
+#include "TempDir.h"
+#include "app/KVLMainWindow.h"
+#include "app/cDeviceManager.h"
+#include "core/EnvSettings.h"
 #include "core/tests/ConfiguredFolder.h"
 #include "device/DeviceLibrary.h"
-#include "core/EnvSettings.h"
-#include "app/KVLMainWindow.h"
-#include "TempDir.h"
-#include "app/cDeviceManager.h"
 #include "pages/VirtualSubWindow.h"
 
 // A shown main window with the stand-in device library bound (no analyzer
@@ -34,6 +34,9 @@ class PageWindowTest : public ::testing::Test {
     window = std::make_unique<KVLMainWindow>(nullptr);
     // What the start-up sequence finds before any page is created.
     QueryDevicesForPage(window->deviceManager(), false, false);
+    window->ConnectPageActivation();
+    // The folders are the test's own; the check would ask about the machine.
+    window->WorkDirCheckPending = false;
     window->show();
   }
   void TearDown() override {

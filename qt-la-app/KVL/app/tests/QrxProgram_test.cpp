@@ -54,6 +54,8 @@ class QrxRun {
     env.insert("XDG_CONFIG_HOME", home() + "/.config");
     env.insert("XDG_RUNTIME_DIR", dir_.file("runtime"));
     env.insert("TMPDIR", tmp());
+    // No login manager, whatever the test machine runs.
+    env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + dir_.file("no-system-bus"));
     env.insert("LD_PRELOAD", QRX_AUTOPILOT_FILE);
     env.insert("QRX_AUTOPILOT_REPORT", reportFile());
     env.insert("QRX_STANDIN_JOURNAL", journalFile());
@@ -163,6 +165,7 @@ TEST(QrxProgramTest, StartsWithTheDeviceLibraryAndShutsDownInOrder) {
       "Scanning for connected devices",
       "Device manager ready, starting main window",
       "Starting application",
+      "Suspend and resume notices not available: no connection to the login manager's bus",
       "Checking for stacked devices",
       "Startup complete",
       "Main window ready",

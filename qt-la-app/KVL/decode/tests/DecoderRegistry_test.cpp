@@ -135,15 +135,15 @@ TEST(DecoderRegistry, QuickSetupAsksThePluginOrFallsBackToItsChannelCount) {
   EXPECT_FALSE(QuickSetupForDecoder("Unknown", &info));
 }
 
-TEST(DecoderRegistry, FolderUnderTheCurrentDirectoryComesFirst) {
+TEST(DecoderRegistry, PluginsComeFromTheProgramsFolderOnly) {
   TempDir dir;
   const QString saved = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
-  // No plugin/x64 here: the program's folder (build/tests, where the test
-  // plug-ins are) is used.
+  // The program's folder (build/tests, where the test plug-ins are) is
+  // used, whether or not the current folder has a plugin/x64 of its own.
   EXPECT_EQ(QDir(DecoderPluginFolder()).canonicalPath(), QDir(kTestPlugins).canonicalPath());
   QDir().mkpath(dir.path() + "/plugin/x64");
-  EXPECT_EQ(QDir(DecoderPluginFolder()).canonicalPath(), QDir(dir.path() + "/plugin/x64").canonicalPath());
+  EXPECT_EQ(QDir(DecoderPluginFolder()).canonicalPath(), QDir(kTestPlugins).canonicalPath());
 
   // The full scan takes its cache from the working directory.
   QDir().rmpath(dir.path() + "/plugin/x64");

@@ -107,6 +107,35 @@ qint64 GetMaxSampleRate(int slot) {
   return AskInt(slot, zqlarun::kInfoMaxRate, &v) ? qint64(v) * 100000000 : 2400000000LL;
 }
 
+namespace {
+// An indexed list item takes the index in its first word and answers the id
+// at byte 20.
+QList<int> IdList(int slot, int countItem, int entryItem) {
+  QList<int> ids;
+  int count = 0;
+  if (!AskInt(slot, countItem, &count)) return ids;
+  // A device list is short; a count beyond this is a broken answer.
+  constexpr int kMaxListLength = 4096;
+  count = qBound(0, count, kMaxListLength);
+  for (int i = 0; i < count; ++i) {
+    int32_t entry[16] = {};
+    entry[0] = i;
+    if (!DeviceApi::paGetInfo(slot, entryItem, entry)) continue;
+    ids.append(entry[5]);
+  }
+  return ids;
+}
+}  // namespace
+
+QList<int> QueryFirmwareIdList(int slot, bool first) {
+  return first ? IdList(slot, zqlarun::kInfoMainListCount, zqlarun::kInfoMainListEntry)
+               : IdList(slot, zqlarun::kInfoAnyKindListCount, zqlarun::kInfoAnyKindListEntry);
+}
+
+QList<int> QueryFirmwareIdList2(int slot) {
+  return IdList(slot, zqlarun::kInfoProtocolListCount, zqlarun::kInfoProtocolListEntry);
+}
+
 int GetDeviceInfo13(int slot) {
   int v = 0;
   return AskInt(slot, zqlarun::kInfoModelFlags, &v) ? v : 0;

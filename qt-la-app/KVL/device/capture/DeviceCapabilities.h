@@ -43,5 +43,11 @@ int ChannelCountAtSampleRate(quint64 sampleRate, bool enabled);
 int ComputeBlockSizeExponent(quint64 sampleRate, int protocolId, int channelCount);
 int ComputeCaptureBlockSize(quint64 sampleRate, int protocolId, int channelCount);
 
+// The firmware ids of a device's capture list (first: items 1 and 2, else
+// items 16 and 17) and of its trigger list (items 20 and 21), in the
+// device's order; empty when the device does not answer.
+QList<int> QueryFirmwareIdList(int slot, bool first);
+QList<int> QueryFirmwareIdList2(int slot);
+
 // Kinds 0-3 and 5-7 always; the others need their firmware id in the list.
 bool IsTriggerTypeSupported(const QList<int>& firmwareIds, int triggerType);

@@ -20,6 +20,7 @@
 #include "device/capture/ChannelActivityBuffer.h"
 #include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
+#include "device/capture/StrapSettingItem.h"
 #include "dso/link/DsoChannelWaveform.h"
 
 class LaCapturePage;
@@ -266,6 +267,29 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // person may discard it (true) or keep it (false).
   bool ConfirmDiscardImportedTrigger(bool ask);
   bool AdjustTriggerTimer(bool flag);
+
+  // Whole setups in one step (XRN_LaCaptureQuickEnv.cpp). QuickEnvSelect
+  // applies a quick environment: row and tip of the environment table, the
+  // trigger kind, the rate (0: the highest for the channel count), the
+  // capture channels, POD-B mapping, one threshold for every POD and
+  // time-stamp mode. ApplyStrapSetting validates a strap setting whole and
+  // applies it only when every item passed; code names the first refused
+  // item (StrapSettingItem::Type, 11 for the trigger position).
+  bool QuickEnvSelect(int row, int tip, int triggerKind, quint64 sampleRate, int channelCount,
+                      const int* channels, bool podB, int thresholdMv, bool timeStamp);
+  bool ApplyStrapSetting(const QList<StrapSettingItem>& items, qint32* code);
+  // The highest sample rate at which a channel count fits the device's
+  // record word.
+  qint64 MaxSampleRateForChannels(int channelCount, bool timeStamp) const;
+  qint64 MaxSampleRate(int channelCount) const {
+    return MaxSampleRateForChannels(channelCount, IsTimeStampMode());
+  }
+  // The page's message for a strap-setting code.
+  static QString StrapSettingErrorText(int code);
+  // The quick-environment defaults of the level image: bit 63 of the
+  // control word, the all-ones words, level words 1 and, with edge, the
+  // first rising-edge bit.
+  static void QuickLevelImageDefaults(uint8_t* image, bool edge);
 
   // Settings block of the page file and defaults (XRN_LaCapturePageFile.cpp).
   void SaveSettings(zQDataStream& out, int* progress, bool settingsOnly);

@@ -2,7 +2,7 @@
 
 #include "core/ValueFormat.h"
 #include "la/files/DG_PG_MODEL_INFO.h"
-#include "la/files/DgExportRecentList.h"
+#include "core/RecentList.h"
 #include "la/waveform/CURSOR_INFO.h"
 
 #include <QButtonGroup>
@@ -26,6 +26,8 @@ const quint64 PGVExpWizard::kWorkFrequencies[21] = {
     1000000ull,    500000ull,     200000ull,     100000ull,     50000ull,      20000ull,     10000ull};
 
 namespace {
+// The wizard's list of recent export names in RecentFile.zqr.
+const char kRecentCategory[] = "ExportPGV";
 // Range choices after "Buffer Start"/"Buffer End": cursor T, then A to E.
 const int kRangeCursor[] = {'T' - 'A', 0, 1, 2, 3, 4};
 
@@ -75,7 +77,9 @@ PGVExpWizard::PGVExpWizard(qint64 sampleRate, const CURSOR_INFO* cursors, QWidge
   UpdateWorkFrequencyState();
   on_ConvertMethodChanged();
   UpdateButtons();
-  cbFileDir->addItems(DgExportRecentList::Read());
+  QStringList recent;
+  ReadRecentList(kRecentCategory, recent);
+  cbFileDir->addItems(recent);
 }
 
 void PGVExpWizard::BuildForm() {
@@ -296,7 +300,7 @@ void PGVExpWizard::on_bnNext_clicked() {
   } else if (cbFileDir->currentText().isEmpty()) {
     QMessageBox::warning(this, tr("Error"), tr("File directory is empty!"), QMessageBox::Ok);
   } else {
-    DgExportRecentList::Add(cbFileDir->currentText());
+    AddRecentListItem(kRecentCategory, cbFileDir->currentText());
     accept();
   }
   UpdateButtons();

@@ -104,6 +104,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
   connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  ConnectToolBar();
   repeatGap_.setSingleShot(true);
   RefreshView();
 }

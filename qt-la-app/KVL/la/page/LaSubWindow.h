@@ -16,6 +16,7 @@
 #include "la/waveform/WaveformPageLink.h"
 
 class LaFileConvertThread;
+struct QuickSetParams;
 class LaToolBar;
 class QAbstractTableModel;
 class QLabel;
@@ -244,4 +245,19 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QByteArray m_baSettingsSnapshot;
   bool m_fRebaseline = true;
   // ---- end of page operations ----
+
+  // ---- Tool bar acquisition choices and quick setup (LaSubWindowQuickSetup.cpp) ----
+ public:
+  // Lets the user confirm or change a quick setup (name, the proposed
+  // settings, the channel count); 0 when cancelled, else bit 1 replace the
+  // label rows, bit 7 time-stamp capture, bit 8 the rate is limited.
+  int QuickSetupConfirm(const QString& name, QuickSetParams* setting, int index);
+ public slots:
+  void on_QuickEnvSelQRX(int iQuickEnvIndex, int iTipSel);
+  void on_QuickEnvSelLA(QString strDecodeName);
+
+ private:
+  void ConnectToolBar();
+  void BindCaptureSlots();
+  // ---- end of quick setup ----
 };

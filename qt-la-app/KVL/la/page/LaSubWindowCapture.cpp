@@ -3,6 +3,7 @@
 // bar, and "Capture Finished!!" (ClearRunning) hands the converted store to
 // the waveform area. Repeat turns through page event 1005 until stopped.
 #include "la/page/LaSubWindow.h"
+#include "la/page/WaveformTrigLabels.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -201,7 +202,8 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 }
 
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
-  return RunLevelTriggerDialog(edit, this);
+  const WaveformTrigLabels labels(area_);
+  return RunLevelTriggerDialog(edit, this, &labels);
 }
 
 void LaSubWindow::ShowDeviceFailed() {

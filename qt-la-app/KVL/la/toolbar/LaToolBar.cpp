@@ -2,12 +2,15 @@
 
 #include "core/DeviceModelCodes.h"
 #include "la/toolbar/LaToolBarForm.h"
+#include "widgets/MyWidgetAction.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,14 +105,41 @@ LaToolBar::LaToolBar(QWidget* page) : QWidget(page), m_pUi(new LaToolBarForm), m
   m_pUi->tbTunningTest->hide();
   m_pUi->cbExtClkSpeed->addItems({"Hz", "KHz", "MHz"});
   m_pUi->cbExtClkSpeed->setCurrentIndex(2);
-  m_pUi->spExtClkSpeed->setRange(1, 1000);
+  UpdateExtClkSpeedRange();
   m_pUi->spExtClkSpeed->setValue(200);
   m_pUi->wdExtClkSpeed->hide();
   m_pUi->bnHwEngTest->hide();
   m_pUi->lbViewerMode->hide();
+
+  m_pOpenFileMenu = new QMenu(this);
+  connect(m_pOpenFileMenu, &QMenu::triggered, this, &LaToolBar::on_OpenFileMenuClicked);
+  BuildOpenFileMenu();
+  m_pTrigMenu = new QMenu(this);
+  m_iTrigIndex = 0;
+  RebuildTriggerMenu();
+  connect(m_pTrigMenu, &QMenu::triggered, this, &LaToolBar::on_TrigMenuClicked);
+  m_pLanguageMenu = new QMenu(this);
+  m_pUi->pbLanguage->setMenu(m_pLanguageMenu);
+  for (const char* picture : {":/image/res/english.png", ":/image/res/tw.png", ":/image/res/cn.png"})
+    m_pLanguageMenu->addAction(new MyWidgetAction(QPixmap(picture), 85, 22, m_pLanguageMenu));
+  connect(m_pLanguageMenu, &QMenu::triggered, this, &LaToolBar::onbnLanguageMenu_clicked);
+  connect(m_pUi->cbExtClkSpeed, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &LaToolBar::on_ExtClkSpeedUnitChanged);
+  connect(m_pUi->spExtClkSpeed, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &LaToolBar::on_ExtClkSpeedValueChanged);
+  UpdateQuickEnvEnables();
+  RebuildTriggerMenu();
+  for (QLineEdit* edit : {m_pUi->bnPaSearchEdit, m_pUi->bnEaSearchEdit}) edit->installEventFilter(this);
+  m_pUi->bnPaLine->setValidator(new QIntValidator(m_pUi->bnPaLine));
+  m_pUi->bnPaLine->setToolTip(tr("Current Packet"));
+  connect(m_pUi->bnPaLine, &QLineEdit::textEdited, this, &LaToolBar::on_TextEdited);
+  m_pMetrics = new QFontMetrics(QFont("Arial", 9));
 }
 
-LaToolBar::~LaToolBar() { delete m_pUi; }
+LaToolBar::~LaToolBar() {
+  delete m_pUi;
+  delete m_pMetrics;
+}
 
 void LaToolBar::ApplyThresholdText() {
   if (m_iPodCount == 1) {
@@ -151,8 +181,8 @@ void LaToolBar::UpdateEnableStates() {
   u.bnTimingCheck->setEnabled(m_fTimingCheckAllowed && !r);
   u.bnAutoThres->setVisible(m_fAutoThresVisible);
   u.bnAutoThres->setEnabled(!r && !m);
-  const bool fastRate = m_iSampleRateIndex >= 0 && m_iSampleRateIndex < m_lstSampleRates.size() &&
-                        m_lstSampleRates[m_iSampleRateIndex] >= 2000000000;
+  const bool fastRate = m_iSampleRateIndex >= 0 && m_iSampleRateIndex < kSampleRateCount &&
+                        kSampleRateTable[m_iSampleRateIndex] >= 2000000000;
   u.bnGlitchFilter->setEnabled(!r && !fastRate);
   u.bnPaStop->setEnabled(r && m_fStopEnabled);
   for (QWidget* w : {u.bnPaStart, u.bnPaProtocol, u.bnPaMemory, u.bnPaWaveform, u.bnConnectDevPa})
@@ -217,9 +247,8 @@ void LaToolBar::SetLaWorkMode(int iMode) {
   UpdateEnableStates();
 }
 
-void LaToolBar::SetSampleRateIndex(int iIndex, const QList<qint64>& rates) {
-  m_lstSampleRates = rates;
-  m_iSampleRateIndex = iIndex >= 0 && iIndex < rates.size() ? iIndex : -1;
+void LaToolBar::SetSampleRateIndex(int iIndex) {
+  m_iSampleRateIndex = iIndex >= 0 && iIndex < kSampleRateCount ? iIndex : -1;
   UpdateEnableStates();
 }
 
@@ -285,6 +314,11 @@ void LaToolBar::SetModelInfo(bool fDeviceBound, int iModelCode, bool fDemo) {
   m_pUi->bnPhaseSet->setVisible(!multi);
   m_pUi->pbExtClkMode->setVisible(!multi);
   m_pUi->line_4->setVisible(!multi);
+  UpdateQuickEnvEnables();
+  RebuildTriggerMenu();
+  RebuildSampleRateMenu();
+  BuildQuickEnvMenu();
+  UpdateQuickEnvEnables();
 }
 
 void LaToolBar::HandleEnterKey() {
@@ -364,6 +398,17 @@ void LaToolBar::SetupForPageKind(int iPageKind) {
             Qt::UniqueConnection);
   }
   BuildFormMenus(iPageKind);
+  if (iPageKind == 2) {
+    BuildPaWindowMenu();
+    BuildIncludeWaveformMenu();
+  } else if (iPageKind == 3) {
+    BuildPaWindowMenu();
+    BuildPxWindowMenu();
+  } else {
+    RebuildSampleRateMenu();
+    BuildQuickEnvMenu();
+    UpdateQuickEnvEnables();
+  }
   UpdateEnableStates();
 }
 
@@ -388,6 +433,8 @@ void LaToolBar::RetranslateToolBar() {
     m_pUi->pbExtClkMode->setText(tr(kClockShort[checked]));
   }
   RetranslateFormMenus();
+  RebuildTriggerMenu();
+  if (m_iPageKind == 2 || m_iPageKind == 3) BuildPaWindowMenu();
 }
 
 void LaToolBar::SetCurrentTab(int iIndex) { m_pUi->tabWidget->setCurrentIndex(iIndex); }
@@ -401,7 +448,11 @@ void LaToolBar::SetConvertToLaAvailable(bool fAvailable) {
 
 void LaToolBar::on_bnNewLA_clicked() { emit sig_bnAddLA_clicked(); }
 void LaToolBar::on_bnNewPA_clicked() { emit sig_bnAddPA_clicked(); }
-void LaToolBar::on_bnOpenFile_clicked() { emit sig_bnOpenFile_clicked(); }
+void LaToolBar::on_bnOpenFile_clicked() {
+  BuildOpenFileMenu();
+  if (m_pOpenFileMenu)
+    m_pOpenFileMenu->popup(m_pUi->bnOpenFile->mapToGlobal(m_pUi->bnOpenFile->rect().bottomLeft()));
+}
 void LaToolBar::on_bnSaveFile_clicked() { emit sig_bnSaveFile_clicked(); }
 void LaToolBar::on_bnSaveAsFile_clicked() { emit sig_bnSaveAsFile_clicked(); }
 void LaToolBar::on_bnSaveAllFile_clicked() { emit sig_bnSaveAllFile_clicked(); }
@@ -437,7 +488,10 @@ void LaToolBar::on_bnPhaseSet_clicked() { emit sig_PhaseSet_clicked(this); }
 void LaToolBar::on_bnTimingCheck_clicked() { emit sig_bnTimingCheckClicked(); }
 void LaToolBar::on_bnAutoThres_clicked() { emit sig_bnAutoThresClicked(); }
 void LaToolBar::on_bnAddCursor_clicked() { emit sigAddCursor_clicked(); }
-void LaToolBar::on_bnLaMemory_clicked() { emit sig_bnLaMemory_clicked(this); }
+void LaToolBar::on_bnLaMemory_clicked() {
+  emit sig_bnLaMemory_clicked(this);
+  RebuildSampleRateMenu();
+}
 void LaToolBar::on_pbConnectDSO_clicked() {
   if (m_iPageKind != 2) emit sigConnectDSO_Clicked();
 }
@@ -468,16 +522,6 @@ void LaToolBar::on_ZoomWndMenuSelected(QAction* action) {
   if (!action || !m_pZoomMenu) return;
   for (QAction* a : m_pZoomMenu->actions()) a->setChecked(a == action);
   emit sig_UpdateZoomWnd(action->data().toInt());
-}
-
-void LaToolBar::on_ClkModeSelected(QAction* action) {
-  if (!action || !m_pClkModeMenu) return;
-  const QList<QAction*> actions = m_pClkModeMenu->actions();
-  const int mode = actions.indexOf(action);
-  if (mode < 0) return;
-  for (QAction* a : actions) a->setChecked(a == action);
-  m_pUi->pbExtClkMode->setText(tr(kClockShort[qMin(mode, 6)]));
-  emit sig_UpdateClkMode(mode);
 }
 
 void LaToolBar::on_PhaseDelayMenuClicked(QAction* action) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "la/toolbar/LaToolBarPageQueries.h"
 #include "la/waveform/CHINFO.h"
 #include "la/waveform/CURSOR_INFO.h"
+#include "trigger/record/LaTrigRecord.h"
 
 #include <QList>
 #include <QString>
@@ -10,11 +12,20 @@
 #include <functional>
 
 class QAction;
+class QEvent;
+class QFontMetrics;
 class QLabel;
 class LaCursorMove;
 class LaPopupScrollBar;
+class QComboBox;
+class QIcon;
+class QLineEdit;
 class QMenu;
+class QPixmap;
 struct LaToolBarForm;
+
+// The capture controller's trigger record as its capture-information signal passes it.
+using LPTRIG = LaTrigRecord*;
 
 // The tool bar at the top of LA, PA and ziziderov pages. It only emits
 // requests (its signals, which the page connects to its slots); the page
@@ -42,7 +53,8 @@ class LaToolBar : public QWidget {
   // How many instruments the page drives (the page answers; 1 without one).
   void SetInstrumentCountQuery(std::function<int()> query) { m_InstrumentCount = std::move(query); }
   void SetLaWorkMode(int iMode);
-  void SetSampleRateIndex(int iIndex, const QList<qint64>& rates);
+  // Index into the sample-rate table (-1: a rate outside it).
+  void SetSampleRateIndex(int iIndex);
   void SetSearchAvailable(bool fAvailable);
   void SetTotalLines(int iLines);
   void SetBrowse(int iCount, int iPos);
@@ -202,6 +214,121 @@ class LaToolBar : public QWidget {
   void on_ZoomWndMenuSelected(QAction* action);
   void on_ClkModeSelected(QAction* action);
   void on_PhaseDelayMenuClicked(QAction* action);
+
+  // ---- Acquisition controls (LaToolBarAcquisition.cpp) ----
+ public:
+  // The sample rates the tool bar offers, highest first; 0 ends the table.
+  static const qint64 kSampleRateTable[];
+  static constexpr int kSampleRateCount = 21;
+  static int SampleRateTableIndex(qint64 rate);
+  void SetPageQueries(const LaToolBarPageQueries& queries) { m_Queries = queries; }
+  void RebuildSampleRateMenu();
+  QList<qint64> SampleRateList(bool fRebuild);
+  void RebuildTriggerMenu();
+  bool IsTriggerTypeEnabled(int iType) const;
+  void UpdateExtClkSpeedRange();
+  QMenu* SampleRateMenu() const { return m_pSampleRateMenu; }
+  QMenu* TriggerMenu() const { return m_pTrigMenu; }
+  int SampleRateIndex() const { return m_iSampleRateIndex; }
+  int TrigIndex() const { return m_iTrigIndex; }
+  static int TriggerTypeRank(int iType);
+ public slots:
+  void onbnSampleRateMenu_clicked(QAction* pAction);
+  void on_TrigMenuClicked(QAction* pAction);
+  void on_bnTrigger_clicked();
+  void on_bnLiveMode_clicked();
+  void on_ExtClkSpeedUnitChanged(int iIdx);
+  void on_ExtClkSpeedValueChanged(double dbValue);
+  void on_ExtClkUpdated(double dbValue, int iUnit);
+  void on_LaCaptureInfoUpdate(LPTRIG lpTrig, uint iUniqueID, qint32* piThreshold, int i32ClkMode,
+                              int i32LaWorkMode, int iChMode, bool fSchimitt, bool fThresByTip);
+  void on_LaRecLengthUpdate(QString strMemory, QString strCh, QString strIcon);
+  void on_LaCaptureInfoPicUpdate(QPixmap pixmap);
+
+ private:
+  qint64 PageMaxSampleRate() const;
+  qint64 PageMinSampleRate() const;
+  QList<int> TriggerFirmwareIds() const;
+  QList<int> CaptureFirmwareIds() const;
+  void ApplyTriggerVisibility();
+  void SetClockModeIcon(int iMode);
+  int CheckedClockMode() const;
+  LaToolBarPageQueries m_Queries;
+  QMenu* m_pSampleRateMenu = nullptr;
+  QMenu* m_pTrigMenu = nullptr;
+  bool m_fSchmitt = false;
+  bool m_fThresByTip = false;
+  // ---- end of acquisition controls ----
+
+  // ---- File, language, help and quick-setup menus (LaToolBarFileMenus.cpp) ----
+ public:
+  void BuildOpenFileMenu();
+  void BuildQuickEnvMenu();
+  void UpdateQuickEnvEnables();
+  QMenu* OpenFileMenu() const { return m_pOpenFileMenu; }
+  QMenu* LanguageMenu() const { return m_pLanguageMenu; }
+ public slots:
+  void on_OpenFileMenuClicked(QAction* pAction);
+  void onbnLanguageMenu_clicked(QAction* pAction);
+  void on_QuickSetProtocolPicked(QString strDisplayName);
+
+ private:
+  QMenu* m_pOpenFileMenu = nullptr;
+  QMenu* m_pLanguageMenu = nullptr;
+  // ---- end of file menus ----
+
+  // ---- Protocol-analyzer and ziziderov functions (LaToolBarPaFunctions.cpp) ----
+ public:
+  void AddSearchFieldName(QString name);
+  void ResetSearch();
+  void GetSearchState(QString& text, int* piField) const;
+  QString SearchText() const;
+  void SetSearchState(QString text, int iField);
+  int StepSearchAnimation();
+  void SetCurrentLineText(int iLine);
+  void FitLineEditWidth(QString text);
+  void SetTotalLineCount(int n);
+  void BuildPaWindowMenu();
+  void BuildPxWindowMenu();
+  void SetPaActionsVisible(bool fShow);
+  void AddExtraRuntimeWindow(QIcon icon, QString name, uint id);
+  void RemoveExtraRuntimeWindows();
+  void SetWindowMenuChecked(int iIndex, bool fChecked);
+  static QString IncludeWaveformText(int iMode, int iIndex);
+  void BuildIncludeWaveformMenu();
+  int IncludeWaveformIndex() const { return m_iWfmDisplay; }
+  void SetPaWaveformMode(int iMode);
+  void SelectWaveformDisplay(int iIndex, bool fLabelChange, bool fRefreshDecode);
+  void SetZiziderovProtocolText(QString name);
+  QMenu* WfmDisplayMenu() const { return m_pWfmDisplayMenu; }
+  // Set by the PA page when its instrument's capture settings hold no display.
+  bool m_fWfmReselect = false;
+ public slots:
+  void on_bnPaSearchEdit_textChanged(QString arg1);
+  void on_bnEaSearchEdit_textChanged(QString arg1);
+  void on_bnPaSearchSelect_currentIndexChanged(int index);
+  void on_bnEaSearchSelect_currentIndexChanged(int index);
+  void on_TextEdited(QString txt);
+  void on_ChangeWindowMenu(QStringList strLst);
+  void onbnWFTMenu_clicked(QAction* pAction);
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override;
+  void changeEvent(QEvent* ev) override;
+
+ private:
+  QLineEdit* SearchEdit() const;
+  QComboBox* SearchSelect() const;
+  QMenu* m_pWfmDisplayMenu = nullptr;
+  QAction* m_pPaActionSeparator = nullptr;
+  QList<QAction*> m_lstPaActions;
+  QStringList m_lstExtraWndNames;
+  QList<uint> m_lstExtraWndIds;
+  bool m_fPaActionsVisible = true;
+  int m_iLastWfmDisplay = 1;
+  int m_iWfmMode = 0;
+  QFontMetrics* m_pMetrics = nullptr;
+  // ---- end of PA functions ----
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

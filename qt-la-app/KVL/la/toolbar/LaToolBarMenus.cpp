@@ -111,6 +111,7 @@ void LaToolBar::ShowWindowsSelected(int iData, bool fChecked) {
 void LaToolBar::on_WindowMenuSelected(QAction* pAction) {
   if (!pAction || !pAction->data().isValid()) return;
   const int d = pAction->data().toInt();
+  SetWindowMenuChecked(d, pAction->isChecked());
   if (d <= 0 || (d >= 2 && d <= 4))
     ShowWindowsSelected(d, pAction->isChecked());
   else if (d >= 256)
@@ -121,6 +122,7 @@ void LaToolBar::on_WindowPxMenuSelected(QAction* pAction) {
   if (!pAction || !pAction->data().isValid()) return;
   const int d = pAction->data().toInt();
   const bool c = pAction->isChecked();
+  SetWindowMenuChecked(d, c);
   if (d <= 0 || (d >= 2 && d <= 4))
     ShowWindowsSelected(d, c);
   else if (d == 768)

@@ -219,6 +219,11 @@ class WaveformArea : public QWidget {
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
   QString ReportName(int row) const;
+  // The quick setup of the LA page: with replace every row goes first; an
+  // empty protocol adds four channel rows, a decoder name its protocol row
+  // bound to the channels (one channel row each). False when the decoder
+  // row could not be made.
+  bool ApplyQuickEnvironment(const QString& protocol, int count, const int* channels, bool replace);
 
   // Painting.
   void paintMyGL(QPainter* base, QPainter* overlay);

@@ -189,14 +189,14 @@ void LaLabelModel::CopyLabelBlocks(LaTrigBlock* destination) const {
   if (destination) destination->copyLevel(m_block, m_level);
 }
 
-void LaLabelModel::LoadTrigBlock(const LaTrigBlock* block) {
+void LaLabelModel::SetTriggerRecord(const LaTrigBlock* block) {
   if (!block) return;
   emit layoutAboutToBeChanged();
   m_block = *block;
   emit layoutChanged();
 }
 
-void LaLabelModel::ResetTrigBlock() {
+void LaLabelModel::ClearTriggerRecord() {
   emit layoutAboutToBeChanged();
   m_block.Reset();
   emit layoutChanged();

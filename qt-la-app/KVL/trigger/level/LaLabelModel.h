@@ -24,11 +24,14 @@ class LaLabelModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+  // Copies the four masks of the model's level (values, care, rising,
+  // falling) into destination; nothing else of it changes.
   void CopyLabelBlocks(LaTrigBlock* destination) const;
-  void LoadTrigBlock(const LaTrigBlock* block);
-  void SetFromBlock(const LaTrigBlock* block) { LoadTrigBlock(block); }
-  void ResetTrigBlock();
-  void ResetConditions() { ResetTrigBlock(); }
+  // Replaces the model's copy of the level-trigger block.
+  void SetTriggerRecord(const LaTrigBlock* block);
+  // The trigger editor's defaults: all clear, control word bit 63 and the
+  // all-ones channel-mask words.
+  void ClearTriggerRecord();
   const LaTrigBlock& block() const { return m_block; }
   int labelKind(int row) const;
 

@@ -172,7 +172,7 @@ void LaTrigSingle::LoadTrigBlock(const LaTrigBlock* block) {
   m_block = *block;
   for (LaChannelTrigger* pod : m_pods)
     if (pod) pod->SetFromTrigMasks(0, &m_block, m_highRateAtConstruction);
-  if (m_labelModel) m_labelModel->LoadTrigBlock(&m_block);
+  if (m_labelModel) m_labelModel->SetTriggerRecord(&m_block);
 }
 
 LaTrigBlock* LaTrigSingle::GetTrigBlock(LaTrigBlock* out) {
@@ -238,7 +238,7 @@ void LaTrigSingle::on_bnCancel_clicked() { reject(); }
 void LaTrigSingle::on_bnDefault_clicked() {
   for (LaChannelTrigger* pod : m_pods)
     if (pod) pod->SetAllAny();
-  if (m_labelModel) m_labelModel->ResetTrigBlock();
+  if (m_labelModel) m_labelModel->ClearTriggerRecord();
   m_spPassCount->setValue(0);
   m_edTrigDelay->setText(QStringLiteral("0"));
   m_cbTrigDelayUnit->setCurrentIndex(0);

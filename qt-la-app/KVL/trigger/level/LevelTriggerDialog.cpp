@@ -5,10 +5,11 @@
 #include "trigger/level/LaTrigSingle.h"
 #include "trigger/record/LaTrigRecord.h"
 
-LevelTriggerEdit::Result RunLevelTriggerDialog(LevelTriggerEdit& edit, QWidget* parent) {
+LevelTriggerEdit::Result RunLevelTriggerDialog(LevelTriggerEdit& edit, QWidget* parent,
+                                               const TrigLabelSource* labels) {
   if (edit.kind != 2) return LevelTriggerEdit::Result::NoEditor;
   LaTrigSingle page(edit.record, edit.channelCount, edit.highRate, parent);
-  page.SetLabelSource(nullptr);
+  page.SetLabelSource(labels);
   page.SetSampleRate(edit.sampleRate);
   page.SetHighRateMode(edit.highRate);
   page.setPassCount(edit.passCount);

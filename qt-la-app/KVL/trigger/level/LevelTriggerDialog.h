@@ -5,5 +5,8 @@
 #include "trigger/record/LevelTriggerEdit.h"
 
 class QWidget;
+class TrigLabelSource;
 
-LevelTriggerEdit::Result RunLevelTriggerDialog(LevelTriggerEdit& edit, QWidget* parent);
+// labels: the page's label rows for the dialog's label table (none: empty).
+LevelTriggerEdit::Result RunLevelTriggerDialog(LevelTriggerEdit& edit, QWidget* parent,
+                                               const TrigLabelSource* labels = nullptr);

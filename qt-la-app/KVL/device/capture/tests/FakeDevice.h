@@ -53,6 +53,9 @@ struct FakeDevice {
   int32_t podIds[4] = {0, 0, 0, 0};
   int32_t podKind = 1;
   int32_t podChannels = 16;
+  // Indexed id lists of paGetInfo by their count item (the entry item
+  // follows it): the index in the first word, the id at byte 20.
+  std::map<int, std::vector<int32_t>> idLists;
 
   static inline FakeDevice* current = nullptr;
 
@@ -227,6 +230,19 @@ inline void FakeDevice::Install() {
       auto* ids = static_cast<int16_t*>(buffer);
       for (int p = 0; p < 4; ++p) ids[p] = int16_t(current->podIds[p]);
       return true;
+    }
+    for (const auto& list : current->idLists) {
+      auto* words = static_cast<int32_t*>(buffer);
+      if (item == list.first) {
+        words[0] = int32_t(list.second.size());
+        return true;
+      }
+      if (item == list.first + 1) {
+        const int32_t i = words[0];
+        if (i < 0 || size_t(i) >= list.second.size()) return false;
+        words[5] = list.second[size_t(i)];
+        return true;
+      }
     }
     if (item == 15) {
       auto* b = static_cast<uint8_t*>(buffer);

@@ -1,6 +1,6 @@
 #include "la/files/PGVExpWizard.h"
 
-#include "la/files/DgExportRecentList.h"
+#include "core/RecentList.h"
 #include "la/waveform/CURSOR_INFO.h"
 
 #include <QApplication>
@@ -171,7 +171,9 @@ TEST_F(PGVExpWizardTest, PagesButtonsAndTheFileName) {
   Child<QComboBox>(w, "cbFileDir")->setCurrentText("/tmp/out");
   QTest::mouseClick(next, Qt::LeftButton);
   EXPECT_EQ(w.result(), int(QDialog::Accepted));
-  EXPECT_EQ(DgExportRecentList::Read().value(0), "/tmp/out");
+  QStringList recent;
+  EXPECT_TRUE(ReadRecentList("ExportPGV", recent));
+  EXPECT_EQ(recent.value(0), "/tmp/out");
   PGVExpWizard again(100000000, &cursors_);
   EXPECT_EQ(again.FileName(), "/tmp/out");
 }

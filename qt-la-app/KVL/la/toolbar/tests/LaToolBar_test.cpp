@@ -289,10 +289,11 @@ TEST(LaToolBarEnableStates, StopLockAndRateRules) {
   EXPECT_TRUE(bar.Form()->bnLaStop->isEnabled()) << "an ended capture re-arms the stop";
   bar.SetCaptureRunning(false);
 
-  const QList<qint64> rates = {100000000, 1000000000, 2000000000, 4800000000LL};
-  for (int i = -1; i < rates.size(); ++i) {
-    bar.SetSampleRateIndex(i, rates);
-    EXPECT_EQ(bar.Form()->bnGlitchFilter->isEnabled(), i < 2) << i;
+  // Table indexes: 8 is 100 MHz, 4 1 GHz, 3 2 GHz, 0 4.8 GHz; -1 a rate outside the table.
+  const std::vector<std::pair<int, bool>> rates = {{-1, true}, {8, true}, {4, true}, {3, false}, {0, false}};
+  for (const auto& r : rates) {
+    bar.SetSampleRateIndex(r.first);
+    EXPECT_EQ(bar.Form()->bnGlitchFilter->isEnabled(), r.second) << r.first;
   }
   bar.SetPaSavePcapEnabled(true);
   bar.SetCaptureRunning(true);

@@ -245,3 +245,29 @@ TEST_F(WaveformAreaAddMenuTest, DeleteButtonRemovesTheSelectedRowsOrAllAfterAski
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WaveformAreaAddMenuTest, QuickEnvironmentRowsReplaceOrAppend) {
+  area->SetDecoderCatalogue(FakeCatalogue(&decoders));
+  area->AddChannelLabel("KEEP", 9);
+  ASSERT_TRUE(area->ApplyQuickEnvironment(QString(), 0, nullptr, false));
+  EXPECT_EQ(area->LabelCount(), 5) << "four channel rows appended";
+  ASSERT_TRUE(area->ApplyQuickEnvironment(QString(), 0, nullptr, true));
+  EXPECT_EQ(area->LabelCount(), 4);
+  EXPECT_NE(RowName(area.get(), 0), "KEEP");
+
+  const int channels[] = {3, 5};
+  ASSERT_TRUE(area->ApplyQuickEnvironment("I2C", 2, channels, true));
+  ASSERT_EQ(area->LabelCount(), 3) << "the decoder row and one row per channel";
+  EXPECT_EQ(area->Label(0)->type, CHINFO::kProtocol);
+  EXPECT_EQ(RowChannels(area.get(), 0), (std::vector<int>{3, 5}));
+  EXPECT_EQ(RowChannels(area.get(), 1), (std::vector<int>{3}));
+  EXPECT_EQ(RowChannels(area.get(), 2), (std::vector<int>{5}));
+
+  // An unknown decoder keeps the rows the page has.
+  EXPECT_FALSE(area->ApplyQuickEnvironment("No Such Bus", 2, channels, true));
+  EXPECT_EQ(area->LabelCount(), 3);
+}
+
+}  // namespace
