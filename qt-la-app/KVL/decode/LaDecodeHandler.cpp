@@ -413,6 +413,12 @@ void LaDecodeHandler::PrepareDecodeRecord(const QString& libraryFileName) {
   run_.output = &output_;
   cfg_.abortFlag = &run_.abortFlag;
   cfg_.liveHandle = nullptr;
+  // Back from a live run: the record reads the stored capture again.
+  live_ = false;
+  liveSync_ = nullptr;
+  cfg_.noData = HostNoData;
+  cfg_.listPosition = nullptr;
+  cfg_.reportSink = nullptr;
   cfg_.progress = 0;
   output_.Remove();
   output_.SetFileName(spillName_);

@@ -16,6 +16,9 @@
 #include "decode/DecodeResultCopy.h"
 #include "decode/DecodeRun.h"
 #include "decode/LA_DECODE_DATA.h"
+#include "decode/LiveDecodeSync.h"
+#include "decode/LiveReportStore.h"
+#include "decode/LiveResultLists.h"
 #include "decode/PluginLibrary.h"
 
 class DecodeCaptureSource;
@@ -128,6 +131,30 @@ class LaDecodeHandler : public QObject {
   // The next group for an export; null rewinds.
   bool ReadNextResult(DecodeExportRecord* out);
 
+  // Live decoding (LaDecodeHandlerLive.cpp): the plug-in's InitProc, then
+  // DecodeProc and ReportProc on two workers for the whole run, while the
+  // controller's converter appends blocks with every worker parked.
+  bool StartLiveDecode(int number, LiveDecodeSync* sync);
+  bool RunDecodeProc(bool last);
+  bool RunReportProc();
+  // The converter's calls, holding all permits.
+  void BuildLiveAttributes();
+  void TrimLiveResults(qint64 time);
+  bool IsLive() const { return live_; }
+  // The plug-in's DecodeProc waits for samples that have not arrived.
+  bool IsWaitingForSamples();
+  // The plug-in's ReportProc waits for results of the next block.
+  bool IsReportWaiting() const { return liveReportWaiting_.load(); }
+  LiveResultLists& LiveLists() { return liveLists_; }
+  LiveReportStore* LiveStore() { return liveStore_.get(); }
+  // Block size of the live report store made at the next start (tests).
+  void SetLiveReportBlockSize(qint64 bytes) { liveBlockSize_ = bytes; }
+  qint64 LiveItemCount() const;
+  quint64 LivePosition(qint64 index) const;
+  bool LiveItemFailed(qint64 index) const;
+  // The callback tables (0 plain, 1 blocking reads).
+  PluginCallbackTable* LiveTable(int blocking) { return &liveTables_[blocking ? 1 : 0]; }
+
   // Plug-ins that export "DrawItQ" draw their row themselves: one paint of
   // the row's rectangle for a window in picoseconds
   // (LaDecodeHandlerDrawing.cpp).
@@ -214,6 +241,37 @@ class LaDecodeHandler : public QObject {
   DecodeOutputBuffer output_;
   QString spillName_;
   std::unique_ptr<zQListMapFile<quint8>> attributes_;
+  // Live callbacks, handle = the handler.
+  static int64_t HostListPosition(void* handle, int64_t sample, void* out);
+  static PluginBool HostReportSink(void* handle, int64_t id, const char* text, int32_t length);
+  static void ListCreate(void* handle, int32_t id, int32_t recordSize);
+  static void ListClear(void* handle, int32_t id);
+  static PluginBool ListClearChecked(void* handle, int32_t id);
+  static int64_t ListCount(void* handle, int32_t id);
+  static int64_t ListTotal(void* handle, int32_t id);
+  static PluginBool ListIsEmpty(void* handle, int32_t id);
+  static const void* ListAppend(void* handle, int32_t id, const void* element);
+  static const void* ListLast(void* handle, int32_t id);
+  static const void* ListAt(void* handle, int32_t id, int64_t index);
+  static const void* ListAtBlocking(void* handle, int32_t id, int64_t index);
+  static int64_t ListNothing(void* handle);
+  // Element index of list id, absolute; null beyond the held elements.
+  const void* LiveElement(int32_t id, int64_t index) const;
+  void BuildLiveTables();
+  bool LiveAborted() const { return liveSync_ && liveSync_->Aborted(); }
+
+  bool live_ = false;
+  int liveNumber_ = 0;
+  LiveDecodeSync* liveSync_ = nullptr;
+  QMutex liveReaderWaiting_;  // held while a reader waits for samples
+  QMutex liveDecodeRunning_;  // held while DecodeProc runs
+  std::atomic<bool> liveReportWaiting_{false};
+  LiveResultLists liveLists_;
+  std::unique_ptr<LiveReportStore> liveStore_;
+  qint64 liveBlockSize_ = LiveReportStore::kDefaultBlockSize;
+  PluginCallbackTable liveTables_[2] = {};
+  bool liveTablesBuilt_ = false;
+
   std::vector<LA_DECODE_DATA> displayItems_;
   qint64 displayStart_ = 0;
   qint64 displayEnd_ = 0;
