@@ -1,7 +1,9 @@
 #include "SimConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace simanalyzer {
 namespace {
@@ -16,6 +18,20 @@ int envInt(const char* name, int fallback, int low, int high) {
 }
 
 }  // namespace
+
+std::vector<int> SimConfig::parseModels(const char* text) {
+  std::vector<int> models;
+  std::stringstream in(text ? text : "");
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    const long value = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != 0 || value < 1 || value > 0x7FFFFFFF) return {222};
+    models.push_back(static_cast<int>(value));
+  }
+  if (models.empty()) models.push_back(222);
+  return models;
+}
 
 int SimConfig::requestedCount() { return envInt("ZQ_SIMULATED_ANALYZERS", 0, 0, 32); }
 
@@ -49,18 +65,23 @@ void SimConfig::parsePods(const std::string& text, SimDeviceOptions* options) {
 SimConfig SimConfig::fromEnvironment() {
   SimConfig config;
   const int count = requestedCount();
-  const int model = envInt("ZQ_SIM_MODEL", 222, 1, 0x7FFFFFFF);
+  const std::vector<int> models = parseModels(std::getenv("ZQ_SIM_MODEL"));
   const int memory = envInt("ZQ_SIM_MEMORY", 1, 0, 3);
   const int bootLoaders = envInt("ZQ_SIM_BOOTLOADER", 0, 0, 32);
   for (int i = 0; i < count; ++i) {
     SimDeviceOptions options;
     options.index = i;
-    options.modelCode = model;
+    options.modelCode = models[std::min(size_t(i), models.size() - 1)];
     options.memoryKind = memory;
     options.startsAsBootLoader = i < bootLoaders;
     if (const char* pods = std::getenv("ZQ_SIM_PODS")) parsePods(pods, &options);
     if (const char* log = std::getenv("ZQ_SIM_LOG")) options.logFile = log;
     if (const char* file = std::getenv("ZQ_SIM_FAULTS_FILE")) options.faultFile = file;
+    options.msoStream.blocks = static_cast<uint32_t>(envInt("ZQ_SIM_MSO_BLOCKS", 24, 0, 1 << 20));
+    if (const char* engine = std::getenv("ZQ_SIM_MSO_ENGINE")) {
+      const std::string text = engine;
+      options.msoEngine = text == "late" ? 1 : text == "never" ? 2 : 0;
+    }
     config.devices.push_back(options);
   }
   if (const char* faults = std::getenv("ZQ_SIM_FAULTS")) config.faults = parseFaults(faults);

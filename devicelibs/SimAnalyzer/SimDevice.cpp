@@ -15,16 +15,21 @@
 #include "SimIdentity.h"
 #include "SimInfoBlock.h"
 #include "SimInstrumentBulk.h"
+#include "mso/SimMsoBulk.h"
 #include "packet/SimPacketBulk.h"
 #include "zqplatform/UsbStatus.h"
 
 namespace simanalyzer {
 namespace {
 
+constexpr uint8_t kPodDacRegister = 24;
+
 constexpr uint32_t kInfoAddressSmall = 1024;
 constexpr uint32_t kInfoAddressLarge = 0x4000000;
 constexpr uint32_t kSpiInfoAddress = 0x20400;
-constexpr uint8_t kLoadPreparation[5] = {0x5A, 0x0F, 0x12, 0x06, 0x11};
+// The load request: this prefix and a code (0x11 before a firmware load).
+constexpr uint8_t kLoadPrefix[4] = {0x5A, 0x0F, 0x12, 0x06};
+constexpr uint8_t kLoadPreparationCode = 0x11;
 
 }  // namespace
 
@@ -62,6 +67,8 @@ SimDevice::SimDevice(const SimDeviceOptions& options)
   // Model 600 is the packet analyzer.
   if (options_.modelCode == 600)
     handler_ = std::make_unique<SimPacketBulk>(*this);
+  else if (const int family = msoFamilyForModel(options_.modelCode))
+    handler_ = std::make_unique<SimMsoBulk>(family, options_.msoStream, options_.msoEngine);
   else
     handler_ = std::make_unique<SimInstrumentBulk>();
 }
@@ -164,14 +171,20 @@ int SimDevice::control(uint8_t requestType, uint8_t request, uint16_t value, uin
   pollFaultFile();
   if (faults_.unplugged) return zqplatform::kUsbNoDevice;
   if ((requestType & 0x60) != 0x40 || (length && !data)) return zqplatform::kUsbStall;
-  std::lock_guard<std::mutex> lock(mutex_);
-  const uint32_t address = static_cast<uint32_t>(index) << 16 | value;
-  // Only the boot loader serves controller RAM; the instrument firmware
-  // serves everything else.
-  if (bootLoader_ != (request == 0xA0)) return zqplatform::kUsbStall;
-  if (requestType & 0x80) return controlIn(request, address, data, length, transferred);
-  const int status = controlOut(request, address, data, length);
-  if (status == zqplatform::kUsbOk) *transferred = length;
+  int status;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const uint32_t address = static_cast<uint32_t>(index) << 16 | value;
+    // Only the boot loader serves controller RAM; the instrument firmware
+    // serves everything else.
+    if (bootLoader_ != (request == 0xA0)) return zqplatform::kUsbStall;
+    if (requestType & 0x80) return controlIn(request, address, data, length, transferred);
+    status = controlOut(request, address, data, length);
+    if (status == zqplatform::kUsbOk) *transferred = length;
+  }
+  // The handler answers a load request by queueing, which takes the lock.
+  if (status == zqplatform::kUsbOk && (request == 0xCC || request == 0xCD) && handler_)
+    handler_->onLoadRequest(*this, data[4]);
   return status;
 }
 
@@ -221,8 +234,9 @@ int SimDevice::controlIn(uint8_t request, uint32_t address, uint8_t* data, uint1
       for (size_t i = 0; i < length && i + 4 < expanderHeader_.size(); ++i) data[i] = expanderHeader_[4 + i];
       break;
     case 0xCC:
-      // Answer to the host's load preparation.
-      for (uint16_t i = 0; i < length && i < 6; ++i) data[i] = kLoadPreparation[i % 5];
+      // Answer to the host's load request: its prefix and code.
+      for (uint16_t i = 0; i < length && i < 4; ++i) data[i] = kLoadPrefix[i];
+      if (length > 4) data[4] = lastLoadCode_;
       break;
     case 0xC0:
     case 0xC4:
@@ -270,6 +284,12 @@ int SimDevice::controlOut(uint8_t request, uint32_t address, const uint8_t* data
       for (uint16_t i = 0; i < length; ++i) setMemoryByte(address + i, data[i]);
       return zqplatform::kUsbOk;
     case 0xBF: {
+      // A POD's threshold DAC (register 24) takes one three-byte command:
+      // channel mask, then the 12-bit code.
+      if (expanderHeader_.size() >= 4 && expanderHeader_[3] == kPodDacRegister && length != 3) {
+        note("expander write of " + std::to_string(length) + " bytes to the DAC register refused");
+        return zqplatform::kUsbStall;
+      }
       expanderWrites_.emplace_back(data, data + length);
       std::string line = "expander write of " + std::to_string(length) + " bytes";
       if (expanderHeader_.size() >= 4) {
@@ -288,8 +308,10 @@ int SimDevice::controlOut(uint8_t request, uint32_t address, const uint8_t* data
     }
     case 0xCC:
     case 0xCD:
-      if (length < 5 || std::memcmp(data, kLoadPreparation, 5) != 0) return zqplatform::kUsbStall;
-      note(request == 0xCC ? "load preparation (LA mode)" : "load preparation");
+      if (length < 5 || std::memcmp(data, kLoadPrefix, 4) != 0) return zqplatform::kUsbStall;
+      lastLoadCode_ = data[4];
+      if (data[4] == kLoadPreparationCode)
+        note(request == 0xCC ? "load preparation (LA mode)" : "load preparation");
       return zqplatform::kUsbOk;
     case 0xC1:
       expanderHeader_.assign(data, data + length);
@@ -350,6 +372,7 @@ int SimDevice::bulkRead(uint8_t* data, int length, int* transferred, uint32_t ti
   pollFaultFile();
   if (faults_.unplugged) return zqplatform::kUsbNoDevice;
   if (length < 0 || (length && !data)) return zqplatform::kUsbInvalidArgument;
+  if (handler_ && queuedInBytes() == 0) handler_->onBulkInIdle(*this);
   std::unique_lock<std::mutex> lock(mutex_);
   const uint64_t generation = abortGeneration_;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -418,6 +441,11 @@ bool SimDevice::isBootLoader() const {
 bool SimDevice::fpgaRunning() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return fpga_.running();
+}
+
+uint32_t SimDevice::runningFirmware() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fpga_.firmwareId();
 }
 
 std::string SimDevice::fpgaRefusal() const {

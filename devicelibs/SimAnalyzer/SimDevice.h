@@ -55,6 +55,8 @@ class SimDevice {
   void pollFaultFile();
   bool isBootLoader() const;
   bool fpgaRunning() const;
+  // The firmware id of the FPGA image that runs, 0 when none does.
+  uint32_t runningFirmware() const;
   std::string fpgaRefusal() const;
   int fpgaLoads() const;
   std::vector<std::string> log() const;
@@ -97,6 +99,7 @@ class SimDevice {
   size_t inPosition_ = 0;
   uint64_t abortGeneration_ = 0;
   uint32_t garbageState_ = 0x1234567;
+  uint8_t lastLoadCode_ = 0x11;
   std::vector<std::string> log_;
   std::unique_ptr<SimBulkHandler> handler_;
   std::mutex faultFileMutex_;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "mso/MsoStream.h"
+
 namespace simanalyzer {
 
 // How one simulated analyzer is built.
@@ -31,6 +33,12 @@ struct SimDeviceOptions {
   // A file of fault knobs (as ZQ_SIM_FAULTS) read again whenever it changes,
   // so that a test can unplug or silence an analyzer that is in use.
   std::string faultFile;
+  // Mixed-signal models: the LA-mode stream, and when the engine reports
+  // itself ready (status word 0 bit 14) after the host applied its
+  // settings: 0 at the first engine control 1, 1 only at the second, 2
+  // never.
+  MsoStreamSettings msoStream;
+  int msoEngine = 0;
 };
 
 }  // namespace simanalyzer

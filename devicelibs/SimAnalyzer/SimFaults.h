@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
 namespace simanalyzer {
@@ -14,6 +16,10 @@ struct SimFaults {
   std::atomic<bool> shortReads{false};    // bulk reads deliver half of what was asked
   std::atomic<bool> garbageReads{false};  // bulk reads deliver random bytes
   std::atomic<bool> failFpgaLoad{false};  // every FPGA image is refused
+  // Deskew steps (78 ps each) the auto deskew firmware should find per
+  // channel: "skew<channel>=<steps>", steps 0, -6, -11, 6, 11 (other values:
+  // a channel the measurement cannot place).
+  std::array<std::atomic<int>, 128> deskewSteps{};
 
   // Sets the knob of that name (unplug, stall, short, garbage, fpga-fail);
   // unknown names are ignored.
@@ -28,6 +34,10 @@ struct SimFaults {
       garbageReads = true;
     else if (knob == "fpga-fail")
       failFpgaLoad = true;
+    else if (knob.compare(0, 4, "skew") == 0 && knob.find('=') != std::string::npos) {
+      const int channel = std::atoi(knob.c_str() + 4);
+      if (channel >= 0 && channel < 128) deskewSteps[size_t(channel)] = std::atoi(knob.c_str() + knob.find('=') + 1);
+    }
   }
 };
 

@@ -120,4 +120,9 @@ void SimFpga::feedRaw(const uint8_t* data, size_t size) {
   }
 }
 
+uint32_t SimFpga::firmwareId() const {
+  if (!running() || image_.size() < SimFpgaImage::kHeaderSize) return 0;
+  return static_cast<uint32_t>(image_[8] | image_[9] << 8 | image_[10] << 16 | image_[11] << 24);
+}
+
 }  // namespace simanalyzer

@@ -33,6 +33,8 @@ class SimFpga {
   bool done() const { return imageValid_; }
   State state() const { return state_; }
   bool running() const { return state_ == State::Running; }
+  // The firmware id of the image that runs, 0 when none does.
+  uint32_t firmwareId() const;
   const std::string& refusal() const { return refusal_; }
   void forceFailure(bool fail) { forceFail_ = fail; }
 

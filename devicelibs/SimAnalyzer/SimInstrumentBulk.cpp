@@ -9,6 +9,8 @@
 
 #include "CaptureEngine.h"
 #include "CaptureFormatter.h"
+#include "SimBlockLog.h"
+#include "SimDeskewCapture.h"
 #include "SimDevice.h"
 
 namespace simanalyzer {
@@ -17,33 +19,15 @@ namespace {
 using zqplatform::get32;
 using zqplatform::put32;
 
-// Appends the block to "<ZQ_SIM_BLOCK_LOG>/sim<index>.blocks" as a u32
-// length and the bytes, so that a test host which loads the device
-// libraries by path can see what the analyzer received.
+// A host that loads the device libraries by path sees what the analyzer
+// received in "sim<index>.blocks" and compares what it converted with the
+// last capture in "sim<index>.capture".
 void logBlock(int index, const uint8_t* data, size_t size) {
-  const char* folder = std::getenv("ZQ_SIM_BLOCK_LOG");
-  if (!folder || !*folder) return;
-  const std::string path = std::string(folder) + "/sim" + std::to_string(index) + ".blocks";
-  if (FILE* file = std::fopen(path.c_str(), "ab")) {
-    uint8_t length[4];
-    put32(length, static_cast<uint32_t>(size));
-    std::fwrite(length, 1, 4, file);
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-  }
+  SimBlockLog::appendRecord(index, ".blocks", data, size);
 }
 
-// Writes the bytes of the capture just taken to
-// "<ZQ_SIM_BLOCK_LOG>/sim<index>.capture" (the last capture only), the copy
-// such a host compares what it converted with.
 void logCapture(int index, const std::vector<uint8_t>& bytes) {
-  const char* folder = std::getenv("ZQ_SIM_BLOCK_LOG");
-  if (!folder || !*folder) return;
-  const std::string path = std::string(folder) + "/sim" + std::to_string(index) + ".capture";
-  if (FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
+  SimBlockLog::replace(index, ".capture", bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -106,7 +90,10 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     if (bus && std::string(bus) == "microwire") settings.busScript = kBusMicrowire;
     if (bus && std::string(bus) == "safespi") settings.busScript = kBusSafeSpi;
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
-    std::vector<uint8_t> bytes = CaptureFormatter::format(truth);
+    // The auto deskew firmware delivers its edge records instead.
+    std::vector<uint8_t> bytes = SimDeskewCapture::IsDeskewFirmware(device.runningFirmware())
+                                     ? SimDeskewCapture::make(device.faults())
+                                     : CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);
     if (!request) device.queueIn(bytes.data(), bytes.size());
     std::lock_guard<std::mutex> lock(mutex_);

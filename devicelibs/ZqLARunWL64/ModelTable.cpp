@@ -76,10 +76,13 @@ const std::vector<cModelRecord>& family3() {
   return table;
 }
 
-// Families 4 and 9: mixed-signal models.
+// Families 4 and 9: mixed-signal models. Flag 0x40 marks the eight-group
+// analog front end (register 0 bit 29 in LA mode), 0x04 the sixteen-group
+// one; 500-554 have POD ports.
 const std::vector<cModelRecord>& family4() {
   static const auto table = terminated({
       makeRecord(400, "TMS-4016", 0x40, 1024, 0x0, {2230}, {2730}),
+      makeRecord(403, "TMS-4032", 0x04, 1024, 0x0, {2230}, {2730}),
       makeRecord(500, "TMS-5032P", 0x40, 2048, 0x2, {2230}, {2730}),
   });
   return table;
@@ -88,6 +91,7 @@ const std::vector<cModelRecord>& family4() {
 const std::vector<cModelRecord>& family9() {
   static const auto table = terminated({
       makeRecord(410, "TMS-4116", 0x40, 1024, 0x0, {2230}, {2730}),
+      makeRecord(530, "TMS-5332P", 0x40, 2048, 0x2, {2230}, {2730}),
   });
   return table;
 }

@@ -61,6 +61,10 @@ cMainCtrl::cMainCtrl(uint32_t deviceIndex, cParamHolder* holder, cPktDevBinding*
 }
 
 cMainCtrl::~cMainCtrl() {
+  // Every thread is asked to end before any is waited for: a logging thread
+  // may be waiting for the device lock that the reader holds.
+  readActive_ = false;
+  if (laRun_) laRun_->logger.AskThreadToEnd();
   laRun_.reset();
   DeletePodPorts();
   eeprom_.reset();

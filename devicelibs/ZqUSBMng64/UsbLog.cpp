@@ -40,12 +40,12 @@ void usbLogDebug(unsigned callSite, const char* format, ...) {
 }
 
 void usbDebug(const char* format, ...) {
-  char text[1024];
+  // The host's log at debug level, like the other debug lines: a program
+  // that uses the library keeps its standard streams to itself.
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof(text), format, args);
+  passOn(7, 0, format, args);
   va_end(args);
-  std::fputs(text, stderr);
 }
 
 }  // namespace zqusb

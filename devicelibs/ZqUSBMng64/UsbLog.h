@@ -16,7 +16,8 @@ void usbLog(unsigned callSite, const char* format, ...) __attribute__((format(pr
 // otherwise fill the program's standard error every few seconds.
 void usbLogDebug(unsigned callSite, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Formats into 1024 bytes and writes the text to standard error.
+// The library's debug notes (the shared-memory attach): to the host's log
+// at debug level, never to the standard streams.
 void usbDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace zqusb

@@ -8,6 +8,7 @@
 #include "cParamHolder.h"
 #include "cPktDevBinding.h"
 #include "la/MainCtrlPort.h"
+#include "la/cLaRun.h"
 #include "params/cMsoCtrl.h"
 #include "params/cParamBase.h"
 #include "px/cPxCtrl.h"
@@ -52,10 +53,13 @@ bool cLaCaptureControl::RunLa() {
   zqparams::cParamBase* encoder = controller_.Encoder();
   if (LaMode()) {
     if (zqparams::cMsoCtrl* mso = Mso()) {
-      if (controller_.IsPodMso())
+      if (controller_.IsPodMso()) {
         mso->StartStream();
-      else
-        mso->RequestData(0, false, true);
+      } else {
+        // The stream request carries the capture buffer's capacity and block size.
+        cCaptureBuffer& buffer = controller_.LaRun().reader.Buffer();
+        mso->RequestData(static_cast<uint32_t>(buffer.CapacityWords()), buffer.BlockSize() != 0, true);
+      }
     }
   } else if (encoder && encoder->IsDDREnabled() && controller_.DDRMode()) {
     port_.SetWaitTimeOut(3000);
@@ -101,7 +105,9 @@ bool cLaCaptureControl::StopLaEx(bool stopTrigger, bool stopStream) {
   zqparams::cMsoCtrl* mso = Mso();
   QMutexLocker lock(&controller_.DeviceLock());
   if (stopTrigger) {
-    if (mso) mso->StopRequest();
+    // Only the stop request itself; the rest of a stop is the caller's.
+    uint8_t answer = 0;
+    if (mso) mso->LoadRequest(zqparams::cMsoCtrl::kLoadStopStream, &answer, true);
     return true;
   }
   if (stopStream) {

@@ -41,6 +41,10 @@ void cLaLoggerControl::SetSilenceLimits(int fetchWaitMs, int fetchWaitStoppingMs
   silenceLimitMs_ = silenceLimitMs;
 }
 
+void cLaLoggerControl::AskThreadToEnd() {
+  if (thread_ && logger_) logger_->SetRunning(false);
+}
+
 bool cLaLoggerControl::ThreadRunning() const { return thread_ && thread_->isRunning(); }
 
 // The thread raises its finished flag as its last act; between the flag and
@@ -376,11 +380,19 @@ void cLaLoggerControl::RunMsoLoop() {
   log.StartSection();
   size_t collected = 0;
   bool writeError = false;
-  while (log.Running() && !writeError) {
+  // After a stop request the device still sends what it holds, up to the
+  // chunk whose trailer ends logging; those chunks belong in the file.
+  // Recording the stop ends the logger's running state, so the loop goes on
+  // while it drains, for as long as a stop may take.
+  bool draining = false;
+  QElapsedTimer sinceStop;
+  while ((log.Running() || (draining && sinceStop.elapsed() < kMsoStopDrainMs)) && !writeError) {
     if (log.StopRequested()) {
       port_.MsoStopRequest();
       log.SetStopRequest(false);
       log.RecordStop();
+      draining = true;
+      sinceStop.start();
     }
     if (collected + kMsoChunk > data_.size()) {
       writeError = !WriteToFile(data_.data(), int32_t(collected));
@@ -401,6 +413,7 @@ void cLaLoggerControl::RunMsoLoop() {
     if ((flags & 1u) || (flags & 4u) || (static_cast<int32_t>(last) < 0 && !(flags & 2u))) {
       log.MarkEnded(true);
       log.SetRunning(false);
+      draining = false;
     }
     log.EvaluateInfo(true, last & 0x0FFFFFFFu, false);
     if (collected >= cLALogger::kWorkingBuffer) {

@@ -46,6 +46,12 @@ class cLaLoggerControl {
   void RunPacketLoop();
   // Bytes of one MSO stream read, each ending with the block trailer.
   static constexpr int32_t kMsoChunk = 32768;
+  // How long the MSO loop keeps reading after a stop request while the
+  // device has not sent the chunk that ends logging.
+  static constexpr int kMsoStopDrainMs = 5000;
+
+  // Asks a running logging thread to end without waiting for it.
+  void AskThreadToEnd();
 
   // Shortens the silence limits (tests of a silent device).
   void SetSilenceLimits(int fetchWaitMs, int fetchWaitStoppingMs, int silenceLimitMs);

@@ -1,5 +1,6 @@
 #include "px/cPxCtrl.h"
 
+#include "RunLibraryLog.h"
 #include "zqplatform/ByteOrder.h"
 
 #include <algorithm>
@@ -42,6 +43,13 @@ uint32_t cPxCtrl::infoSerial() {
 int32_t cPxCtrl::SendCommand(const uint8_t* command, int32_t size, uint32_t* serialOut, int32_t timeoutMs,
                              bool noWait) {
   if (!command || size <= 11 || !ready()) return -1;
+  // Every answer keeps a quarter-megabyte buffer until it is taken: a caller
+  // that sends without reading is refused, nothing already sent is dropped.
+  if (PendingCount() >= kMaxPending) {
+    runlog::LogFormat(runlog::kErrorLevel, __LINE__, "PX command %08X refused: %zu answers not yet taken",
+                      get32(command), kMaxPending);
+    return -1;
+  }
   const uint32_t length = std::min<uint32_t>(get32(command + 4), static_cast<uint32_t>(size - 12));
   const uint8_t* payload = length ? command + 12 : nullptr;
   auto entry = std::make_unique<PendingPktResponse>(get32(command));
@@ -49,7 +57,6 @@ int32_t cPxCtrl::SendCommand(const uint8_t* command, int32_t size, uint32_t* ser
                                           entry->buffer.data() + PendingPktResponse::kHeaderBytes,
                                           &entry->answerLength, noWait ? 0 : timeoutMs);
   if (serial <= 0) return -1;
-  const uint32_t info = infoSerial();
   {
     std::lock_guard<std::mutex> lock(tableMutex_);
     const auto old = pending_.find(static_cast<uint32_t>(serial));
@@ -58,14 +65,6 @@ int32_t cPxCtrl::SendCommand(const uint8_t* command, int32_t size, uint32_t* ser
       pending_.erase(old);
     }
     pending_.emplace(static_cast<uint32_t>(serial), std::move(entry));
-    // The oldest commands give way; the information request stays.
-    while (pending_.size() > kMaxPending) {
-      auto victim = pending_.begin();
-      if (victim->first == info) ++victim;
-      if (victim == pending_.end()) break;
-      pkt_->CancelPktResponse(device(), static_cast<int32_t>(victim->first));
-      pending_.erase(victim);
-    }
   }
   if (serialOut) *serialOut = static_cast<uint32_t>(serial);
   return 0;

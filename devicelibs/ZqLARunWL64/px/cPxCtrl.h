@@ -13,8 +13,8 @@
 
 // Family controller of the packet analyzers (family 11), which carries the
 // host side of their packet command channel for one device: commands in
-// flight with their answer buffers (at most 64, the information request
-// never evicted), blocking and non-blocking calls, the firmware-information
+// flight with their answer buffers (at most 64; a further command is refused
+// until answers are taken), blocking and non-blocking calls, the firmware-information
 // block fetched in the background every two seconds, the status query and
 // the register path of the probe code.
 //

@@ -216,7 +216,9 @@ TEST(DeviceController, ConnectsWakesProgramsPodThresholdsAndDisconnects) {
     const std::vector<std::string> dacs = s.simLines("expander write");
     check(dacs.size() == before + 4, "one DAC write per port, %zu written", dacs.size() - before);
     for (size_t i = before; i < dacs.size(); ++i)
-      check(dacs[i].find("register 24: 0F 2") != std::string::npos, "merged DAC write: %s", dacs[i].c_str());
+      check(dacs[i].find("of 3 bytes to expander") != std::string::npos &&
+                dacs[i].find("register 24: 0F 2") != std::string::npos,
+            "merged three-byte DAC write: %s", dacs[i].c_str());
 
     check(s.paDisConnectDev(0, false), "disconnect");
     check(s.paIsConnectDev(0) == -2, "the slot is free after disconnecting");

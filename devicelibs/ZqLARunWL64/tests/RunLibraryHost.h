@@ -34,6 +34,7 @@ struct RunLibraryHost {
     bind("laSetTrigPos", laSetTrigPos);
     bind("laRun", laRun);
     bind("laStop", laStop);
+    bind("laStopEx", laStopEx);
     bind("laGetStatus", laGetStatus);
     bind("laRead", laRead);
     bind("laReadFWInfo", laReadFWInfo);
@@ -79,6 +80,7 @@ struct RunLibraryHost {
   bool (*laSetTrigPos)(int32_t, int32_t, uint32_t) = nullptr;
   bool (*laRun)(int32_t) = nullptr;
   bool (*laStop)(int32_t) = nullptr;
+  bool (*laStopEx)(int32_t, bool, bool) = nullptr;
   bool (*laGetStatus)(int32_t, int32_t*) = nullptr;
   int32_t (*laRead)(int32_t, uint32_t*, int32_t) = nullptr;
   int32_t (*laReadFWInfo)(int32_t, void*, int32_t) = nullptr;

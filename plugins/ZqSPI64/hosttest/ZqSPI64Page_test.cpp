@@ -109,10 +109,8 @@ class SpiPageDecode : public ::testing::Test {
     qputenv("ZQ_SLEEP_SCALE", "0");
     qputenv("ZQ_IPC_NAMESPACE",
             QByteArray("lapage-spi-") + QByteArray::number(QCoreApplication::applicationPid()));
-    // The page finds the plug-ins as the program does: under plugin/x64
-    // beside it, here the build's program folder.
-    oldCurrent_ = QDir::currentPath();
-    QDir::setCurrent(BinFolder());
+    // The plug-ins the build makes beside the program.
+    SetDecoderPluginFolder(BinFolder() + "/plugin/x64/");
     ClearDecoderRegistry();
     SetDeviceLibraryFolder(BinFolder());
     ASSERT_TRUE(InitDeviceLibrary());
@@ -135,7 +133,7 @@ class SpiPageDecode : public ::testing::Test {
     CloseDeviceLibrary();
     SetDeviceLibraryFolder(QString());
     ClearDecoderRegistry();
-    if (!oldCurrent_.isEmpty()) QDir::setCurrent(oldCurrent_);
+    SetDecoderPluginFolder(QString());
     for (const char* name : {"ZQ_SIMULATED_ANALYZERS", "ZQ_SLEEP_SCALE", "ZQ_IPC_NAMESPACE"}) qunsetenv(name);
   }
   LaToolBarForm* form() const { return page_->ToolBar()->Form(); }
@@ -144,7 +142,6 @@ class SpiPageDecode : public ::testing::Test {
   }
 
   QTemporaryDir home_;
-  QString oldCurrent_;
   uint32_t slot_ = kNoDeviceSlot;
   std::unique_ptr<LaSubWindow> page_;
 };

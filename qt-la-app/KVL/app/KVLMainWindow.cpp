@@ -28,6 +28,7 @@
 #include "pa/dialogs/PAAboutDlg.h"
 #include "pa/dialogs/PAInitDlg.h"
 #include "pages/VirtualSubWindow.h"
+#include "trigger/sweep/AdvTrigSetting.h"
 #include "ui_KVLMainWindow.h"
 #include "widgets/dialogs/ReportToTelvoDlg.h"
 
@@ -60,6 +61,11 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   connect(ui_->actionSave_All, &QAction::triggered, this, [this] { onSaveAll_triggered(false); });
   connect(ui_->actionOptions, &QAction::triggered, this, &KVLMainWindow::onEnvSettingClicked);
   connect(ui_->actionFont_Settings, &QAction::triggered, this, &KVLMainWindow::onFontSettingClicked);
+  ui_->menuTools->addAction(tr("Advanced Trigger Test Settings..."), this, [this] {
+    AdvTrigSetting dialog(this);
+    dialog.ShowSettings(LoadAdvTrigParams());
+    dialog.exec();
+  });
   connect(ui_->actionHelpAbout, &QAction::triggered, this, &KVLMainWindow::onHelpMenuAbout);
   connect(ui_->actionHelpSupport, &QAction::triggered, this, &KVLMainWindow::onHelpMenuSupport);
   connect(ui_->actionHelpZiziderovLibrary, &QAction::triggered, this,

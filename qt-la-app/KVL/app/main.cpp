@@ -8,6 +8,7 @@
 #include "device/DeviceLibrary.h"
 #include "app/KVLMainWindow.h"
 #include "core/ProgramConfig.h"
+#include "app/CtrlKeyWatcher.h"
 #include "pa/QRX_FW_TRIG_INFO.h"
 #include "pa/dialogs/TrademarkNotices.h"
 #include "app/StaleTempFiles.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
   app->setQuitOnLastWindowClosed(false);
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO");
   qRegisterMetaType<QRX_FW_TRIG_INFO>("QRX_FW_TRIG_INFO&");
+  app->installEventFilter(new CtrlKeyWatcher(app.get()));
   InstallWidgetSources();
 
   log("Preparing main window", __LINE__);

@@ -11,11 +11,11 @@
 #include <numeric>
 #include <vector>
 
-#include "decode/DecoderCacheRecord.h"
-#include "decode/PluginLibrary.h"
 #include "core/WorkDirectories.h"
 #include "core/cEnvFile.h"
 #include "core/logging/cSystemLog.h"
+#include "decode/DecoderCacheRecord.h"
+#include "decode/PluginLibrary.h"
 
 namespace {
 
@@ -44,7 +44,14 @@ void ClearDecoderRegistry() {
   Paths.clear();
 }
 
+namespace {
+QString PluginFolderOverride;
+}  // namespace
+
+void SetDecoderPluginFolder(const QString& folder) { PluginFolderOverride = folder; }
+
 QString DecoderPluginFolder() {
+  if (!PluginFolderOverride.isEmpty()) return PluginFolderOverride;
   // Only the program's own folder: a plugin/x64 planted in whatever folder
   // the program was started from must not get its code loaded.
   return QCoreApplication::applicationDirPath() + "/plugin/x64/";

@@ -29,9 +29,11 @@ const QStringList& DecoderPaths();
 void ScanDecoderPlugins(cEnvFile& cache);
 // The same with the cache file and plug-in folder given.
 void ScanDecoderPluginsIn(cEnvFile& cache, const QString& cacheFile, const QString& pluginFolder);
-// "plugin/x64/" under the current directory when it exists, else under the
-// program's directory; with a trailing "/".
+// "plugin/x64/" under the program's directory, with a trailing "/".
 QString DecoderPluginFolder();
+// Tests that host plug-ins built elsewhere name their folder (with a
+// trailing "/"); empty: the program's own.
+void SetDecoderPluginFolder(const QString& folder);
 void ClearDecoderRegistry();
 
 // First index by plug-in name, then by display name, without regard to

@@ -94,14 +94,13 @@ void PAWaitStopDlg::SetJob(Mode mode, std::function<bool()> job) {
   bar_->setValue(0);
   switch (mode) {
     case ModeLoad:
-      label_->setText(tr("Loading file..."));
-      break;
     case ModeSwap:
-      label_->setText(tr("Switching pages..."));
+    case ModeSaveAs:
+      // The file procedure's start replaces it with "Loading: "/"Saving: "
+      // and the file name.
+      label_->setText(tr("Waiting..."));
       break;
     case ModeSave:
-    case ModeSaveAs:
-      label_->setText(tr("Saving file..."));
       break;
     case ModeConvert:
       label_->setText(tr("Converting Protocol Analyzer to Logic Analyzer..."));

@@ -19,6 +19,10 @@ struct PackPlan {
   const char* file;
   std::vector<int> families;
   std::vector<uint32_t> systemIds;
+  // Capture modes no model record lists: the mixed-signal LA-mode images
+  // that the POD-port models choose by POD class, the calibration image
+  // (22) and the register-access image (21).
+  std::vector<uint32_t> extraIds = {};
 };
 
 // Entry kinds: the connect mode an entry belongs to; 3 is a system entry.
@@ -41,8 +45,12 @@ int main(int argc, char* argv[]) {
   }
   const std::string folder = argv[1];
   const std::vector<PackPlan> plans = {
-      {"QwFwPack.bin", {1}, {10, 11}}, {"LAFwPack.bin", {0, 2, 6}, {10, 11}}, {"VnFwPack.bin", {3}, {14, 11}},
-      {"MSFwPack.bin", {4}, {20, 11}}, {"MS3FwPack.bin", {9}, {25, 11}},      {"PXFwPack.bin", {11}, {47}},
+      {"QwFwPack.bin", {1}, {10, 11}},
+      {"LAFwPack.bin", {0, 2, 6}, {10, 11}},
+      {"VnFwPack.bin", {3}, {14, 11}},
+      {"MSFwPack.bin", {4}, {20, 11}, {19, 21, 22, 9730}},
+      {"MS3FwPack.bin", {9}, {25, 11}, {19, 21, 22, 9730}},
+      {"PXFwPack.bin", {11}, {47}},
   };
   const std::vector<uint8_t> demo = standin::demoCapture();
 
@@ -65,7 +73,16 @@ int main(int argc, char* argv[]) {
         for (const uint32_t* id = model->additionalIds; *id != 0; ++id) add(*id, kOtherMode, "AUX", true);
       }
     }
+    for (uint32_t id : plan.extraIds) add(id, kOtherMode, "MSO", true);
     for (uint32_t id : plan.systemIds) add(id, kSystemEntry, "SYS", false);
+    // The auto deskew's firmware (protocol 410) in each model's numbering.
+    for (int family : plan.families) {
+      if (family == 11) continue;
+      for (const cModelRecord* model = GetModelTable(family); model && model->modelCode != 0; ++model) {
+        const uint32_t own = model->ownKindIds[0];
+        add((own >= 0x10000 ? own & 0xFFFF0000u : 0) + 410, kOtherMode, "AUX", true);
+      }
+    }
 
     std::string error;
     if (!writer.writeCurrent(folder + "/" + plan.file, &error)) {

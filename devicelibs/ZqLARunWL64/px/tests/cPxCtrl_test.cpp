@@ -34,13 +34,21 @@ struct Channel : ::testing::Test {
   cPxCtrl px;
 };
 
-TEST_F(Channel, TheSixtyFifthCommandEvictsTheOldestButNeverTheInformationRequest) {
+// Answers are never dropped: once 64 wait to be taken, a further command is
+// refused before it is sent.
+TEST_F(Channel, TheSixtyFifthUnansweredCommandIsRefusedAndNothingIsDropped) {
   px.EnableInfoPolling(true);
   px.PollInfo();  // serial 1: the information request
   ASSERT_EQ(lib.sent.at(1).commandId, cPxCtrl::kCmdInfo);
-  for (int i = 0; i < 64; ++i) send(0x80000100);
+  for (int i = 0; i < 63; ++i) send(0x80000100);
   EXPECT_EQ(px.PendingCount(), 64u);
-  EXPECT_EQ(lib.cancelled, std::vector<int32_t>({2})) << "the oldest ordinary command goes, cancelled";
+  const size_t sent = lib.sent.size();
+  const std::vector<uint8_t> c = command(0x80000100, {});
+  uint32_t serial = 0;
+  EXPECT_EQ(px.SendCommand(c.data(), static_cast<int32_t>(c.size()), &serial, 3000, false), -1);
+  EXPECT_EQ(lib.sent.size(), sent) << "nothing reaches the device";
+  EXPECT_TRUE(lib.cancelled.empty()) << "no answer is given up";
+  EXPECT_EQ(px.PendingCount(), 64u);
   uint8_t record[64];
   uint32_t info = 1;
   EXPECT_EQ(px.ReadPx(128, record, sizeof(record), &info), -1) << "still pending, still listed";

@@ -1,8 +1,8 @@
 #include "app/tests/PageWindowFixture.h"
 
 #include <QSignalSpy>
-#include <QToolTip>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 
 #include "app/cDeviceManager.h"
@@ -300,6 +300,7 @@ TEST_F(PageWindowTest, WaitingForTheStackedOscilloscopeRefusesWithAHint) {
   EXPECT_TRUE(refused);
   EXPECT_TRUE(box.isEmpty());
   EXPECT_EQ(QToolTip::text(),
-            "The window is waiting for the stack DSO.\nWait until it finishes (or press Stop) before switching tabs "
+            "The window is waiting for the stack DSO.\nWait until it finishes (or press Stop) before "
+            "switching tabs "
             "or opening a file.");
 }

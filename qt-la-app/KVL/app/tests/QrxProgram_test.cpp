@@ -85,6 +85,15 @@ class QrxRun {
   }
 
   QByteArray standardOutput() { return process_.readAllStandardOutput(); }
+  // Lines the program wrote to standard error, without the offscreen
+  // platform's notes on what it cannot do.
+  QStringList errorLines() {
+    QStringList lines;
+    for (const QString& line :
+         QString::fromUtf8(process_.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
+      if (!line.startsWith("This plugin does not support")) lines << line;
+    return lines;
+  }
   qint64 pid() const { return process_.processId(); }
 
   // The texts of the start-up log; every line must have the log's form.
@@ -174,6 +183,8 @@ TEST(QrxProgramTest, StartsWithTheDeviceLibraryAndShutsDownInOrder) {
   EXPECT_EQ(qrx.logLines(), kUntilDeviceBinding + afterBinding);
   EXPECT_EQ(qrx.reportLines(),
             (QStringList{"main-window Telvo Sylvanter     (Ver:2.2.8, Demo mode)", "close main window"}));
+  // A start and a shut-down print nothing: no Qt warning, no debug chatter.
+  EXPECT_EQ(qrx.errorLines(), QStringList());
   EXPECT_EQ(qrx.journalLines(),
             (QStringList{"paSetSystemLogCallback set", "Init 1", "paViewerMode 0", "paInitExt handle",
                          "paDevQueryCnt 0", "paDevQueryCnt 0", "paEnableDL_FW 1", "paClose", "Close",

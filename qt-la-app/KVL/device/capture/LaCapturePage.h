@@ -4,6 +4,8 @@
 #include <QtGlobal>
 
 #include "trigger/record/LevelTriggerEdit.h"
+#include "trigger/record/ProtocolTriggerEdit.h"
+#include "trigger/record/SimpleTriggerEdit.h"
 
 class XRN_LaCapture;
 class zQDataStream;
@@ -73,6 +75,18 @@ class LaCapturePage {
   virtual bool AskDiscardImportedTrigger() { return true; }
   // Runs the level-trigger dialog of edit.kind on edit.
   virtual LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return LevelTriggerEdit::Result::NoEditor;
+  }
+  // Runs the protocol trigger page of edit.kind as edit.mode asks (shown,
+  // storing the default trigger, or rebuilding the image off-screen).
+  virtual ProtocolTriggerEdit::Result EditProtocolTrigger(ProtocolTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return ProtocolTriggerEdit::Result::NoEditor;
+  }
+  // Runs the dialog of a simple protocol trigger kind (setup/hold) on edit;
+  // accepted, the dialog has saved its settings into edit.record.
+  virtual LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) {
     Q_UNUSED(edit);
     return LevelTriggerEdit::Result::NoEditor;
   }

@@ -1,5 +1,7 @@
 #include "device/capture/XRN_LaCapture.h"
 
+#include "core/TriggerClockRate.h"
+
 #include <QDateTime>
 #include <QThread>
 
@@ -63,6 +65,20 @@ qint64 XRN_LaCapture::GetBytesRead(int device) const {
 void XRN_LaCapture::SetGlitchFilter(const quint8* enables16, quint64 width) {
   std::memcpy(settings_.glitchFilter.data(), enables16, 16);
   for (int k = 0; k < 8; ++k) settings_.glitchFilter[size_t(16 + k)] = quint8(width >> (8 * k));
+}
+
+GlitchFilterSetting XRN_LaCapture::GetGlitchFilterSetting() const {
+  GlitchFilterSetting g;
+  std::memcpy(g.mask, settings_.glitchFilter.data(), GlitchFilterSetting::kMaskBytes);
+  g.width = settings_.glitchFilter[16];
+  return g;
+}
+
+void XRN_LaCapture::ApplyGlitchFilter(const GlitchFilterSetting& setting) {
+  SetGlitchFilter(setting.mask, setting.width);
+  emit sig_UpdateGlitchFilter(GlitchFilterText(TriggerClockRate(settings_.selectedRate), setting),
+                              !GlitchFilterSetting::IsActive(setting));
+  emit sig_UpdateGlitchFilterData(settings_.glitchFilter.data(), 16, settings_.glitchFilter[16]);
 }
 
 void XRN_LaCapture::SetDeskewSettings(const quint8* bytes136, bool enabled) {

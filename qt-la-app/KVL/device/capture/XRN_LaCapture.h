@@ -16,8 +16,10 @@
 #include "device/records/CaptureDataSource.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "trigger/record/LaTrigRecord.h"
+#include "trigger/record/ProtocolTriggerEdit.h"
 
 #include "device/capture/ChannelActivityBuffer.h"
+#include "device/capture/GlitchFilterSetting.h"
 #include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
 #include "device/capture/StrapSettingItem.h"
@@ -140,6 +142,9 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   const QByteArray& ImportedTriggerJson() const { return importedJson_; }
   const quint8* GlitchFilter() const { return settings_.glitchFilter.data(); }
   void SetGlitchFilter(const quint8* enables16, quint64 width);
+  GlitchFilterSetting GetGlitchFilterSetting() const;
+  // Takes an accepted setting and tells the tool bar and the waveform area.
+  void ApplyGlitchFilter(const GlitchFilterSetting& setting);
   const quint8* StateClockSettings() const { return settings_.stateClock.data(); }
   const quint8* DeskewSettings() const { return settings_.deskew.data(); }
   void SetDeskewSettings(const quint8* bytes136, bool enabled);
@@ -167,6 +172,22 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   const quint8* SwFilterBlock() const { return settings_.swFilter.data(); }
   const quint8* SwFilterHighBlock() const { return settings_.swFilterHigh.data(); }
   void SetSwFilterBlocks(const quint8* low160, const quint8* high128);
+  // The software glitch filter (XRN_LaCaptureSWFilter.cpp): one enable
+  // byte per channel (256: two devices), the unit (0 samples, 1 ms, 2 us,
+  // 3 ns) and the width in that unit, kept in the two page-file blocks.
+  static constexpr int kSwFilterChannels = 256;
+  void GetSWFilterSetting(quint8* enables256, int* unit, double* width) const;
+  // An accepted dialog: the new setting runs the filter over the data.
+  void ApplySWFilterSetting(const quint8* enables256, int unit, double width);
+  // The filter is on: a channel enabled and a width.
+  bool IsSWFilterActive() const;
+  bool IsSWFilterRunning() const { return !swThread_.isNull(); }
+  // Samples whose captured bytes the filter keeps in its raw blocks while
+  // the store holds them filtered (0 when the store holds the capture as
+  // taken): a page save writes the captured bytes from the blocks.
+  qint64 SWFilteredSampleCount() const;
+  // Width of a setting in ps at the selected rate.
+  double SWFilterWidthPs(int unit, double width) const;
   ChannelActivityBuffer& ActivityBuffer() { return activity_; }
   bool IsLiveMode() const { return settings_.storageMode == 3; }
   bool IsLoggingMode() const { return settings_.storageMode == 2 || settings_.storageMode == 4; }
@@ -266,7 +287,18 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // True when no imported trigger JSON is in the way; with ask the page's
   // person may discard it (true) or keep it (false).
   bool ConfirmDiscardImportedTrigger(bool ask);
+  // The timer and counter sweep of a repeated capture (protocol kinds):
+  // flag = the repeated capture starts; false ends it.
   bool AdjustTriggerTimer(bool flag);
+  // Applies the I3C trigger again with the imported trigger JSON; false
+  // (nothing sent) when the kind is not I3C or the stored text does not
+  // import.
+  bool RefreshI3CTrigger();
+  // A remote apply of an imported trigger JSON asks no one to discard it.
+  void SetRemoteTriggerApply(bool on) { importedApplied_ = on; }
+  // Trigger kinds whose page is a protocol (clause) trigger page.
+  static bool IsProtocolClauseKind(int kind);
+  static int TriggerModeId(int kind);
 
   // Whole setups in one step (XRN_LaCaptureQuickEnv.cpp). QuickEnvSelect
   // applies a quick environment: row and tip of the environment table, the
@@ -360,6 +392,13 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void onLaLogCancel();
   void onLaSSDLogStop();
   void onLaSSDLogCancel() {}
+  void onSWFilterUpdate(const quint8* enables256, int unit, double width);
+  void on_UpdateSWFilter();
+  QString onCalSWGlitchFilterDisplay() const;
+  void onSWFilterInitProcessing();
+  void onSWFilterLoadProcessing(double progress);
+  void onSWFilterUpdateSize(int size);
+  void onSWFilterFinishProcessing();
 
  private:
   void CommonStartReset(bool clearReadCounters);
@@ -386,10 +425,21 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void SendImageToPrimary();
   // The level image of a kind before it is sent, without a dialog.
   void RefreshLevelImage(int kind);
+  // Re-encodes the record's block of the timeout and width kinds for the
+  // record's sample rate (ticks and sample counts follow the rate).
+  void RescaleLevelImage(int kind);
+  // The setup/hold command built from the record, as the image.
+  void BuildSetupHoldImage();
+  void SendSimpleTriggerImage(int32_t slot);
   // What the page's level-trigger dialog edits, and taking its result.
   LevelTriggerEdit MakeLevelEdit(int kind);
   void TakeLevelEdit(const LevelTriggerEdit& edit);
   void ApplyPodBForRate(bool oldInForce);
+  // The protocol kinds' part of the trigger dispatch
+  // (XRN_LaCaptureProtocolTrigger.cpp).
+  void ProtocolTriggerSetting(int kind, bool ask, bool changed, int oldKind, quint64 position);
+  bool RebuildProtocolImage(int kind, ProtocolTriggerEdit* edit);
+  void SendProtocolImage(const ProtocolTriggerEdit& edit, bool mappingPin);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
   bool HasPrimary() const { return slots_[0] != kNoSlot; }
   bool TimeLimitDue() const;
@@ -460,4 +510,16 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool conversionFailed_ = false;
   bool importingLog_ = false;
   QPointer<XRNConvertWfmThread> conversion_;
+
+  // Software glitch filter state.
+  QPointer<QThread> swThread_;
+  bool swNewCapturePending_ = false;
+  bool swSettingsChanged_ = false;
+  bool swHighRateOfRun_ = false;
+  bool swFailed_ = false;
+  int swLastSize_ = 0;
+  // The store (count, first and last time stamp) whose raw blocks are on
+  // disk: other data (a loaded file, a capture of another page's making)
+  // has its raw blocks written by its first run.
+  std::array<quint64, 3> swRawOf_{};
 };

@@ -9,6 +9,8 @@
 #include "device/capture/CaptureSettingsBlock.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
+
+#include "core/TriggerClockRate.h"
 #include "trigger/record/LaTrigRecordTable.h"
 
 void XRN_LaCapture::SaveSettings(zQDataStream& out, int* progress, bool settingsOnly) {
@@ -56,15 +58,24 @@ bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
   }
   if (b.version > 105) {
     dsoInfoText_ = QString::fromLocal8Bit(b.infoText);
-    emit sig_UpdateDsoInfo(dsoInfoText_, 0);
+    // Newer files say which brand took the stacked waveforms: the last
+    // segment record's kind names it before the text.
+    static const char* const kBrandPrefixes[9] = {"",          ":Telvo",  ":Agilent", ":GwInstek", ":HAMEG",
+                                                  ":Keysight", ":LeCroy", ":R & S",   ":Tektronix"};
+    QString shown = dsoInfoText_;
+    if (b.version >= 124 && !segments_.empty()) {
+      const qint32 kind = segments_.back().brand;
+      if (kind >= 0 && kind < 9) shown = QString(kBrandPrefixes[kind]) + " " + dsoInfoText_;
+    }
+    emit sig_UpdateDsoInfo(shown, 0);
   }
   effectiveSize_ = settings_.memoryDepth;
 
   EmitCaptureInfo();
   emit sig_UpdateExtClkSpd(settings_.extClockSpeed, settings_.extClockUnit);
-  const bool active = std::any_of(settings_.glitchFilter.begin(), settings_.glitchFilter.begin() + 16,
-                                  [](quint8 v) { return v != 0; });
-  emit sig_UpdateGlitchFilter(QString(), !active);
+  const GlitchFilterSetting glitch = GetGlitchFilterSetting();
+  emit sig_UpdateGlitchFilter(GlitchFilterText(TriggerClockRate(settings_.selectedRate), glitch),
+                              !GlitchFilterSetting::IsActive(glitch));
   emit sig_UpdateGlitchFilterData(settings_.glitchFilter.data(), 16, settings_.glitchFilter[16]);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));
   EmitDataWidth();

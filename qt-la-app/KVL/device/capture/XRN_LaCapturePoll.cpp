@@ -2,10 +2,10 @@
 // hand-over to the waveform conversion.
 #include <cstring>
 
-#include "device/DeviceApi.h"
 #include "core/EnvSettings.h"
-#include "device/capture/LaCapturePage.h"
 #include "core/TriggerClockRate.h"
+#include "device/DeviceApi.h"
+#include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "device/wfm/WfmDataStore.h"
@@ -395,6 +395,8 @@ XRNConvertWfmThread::Settings XRN_LaCapture::ConversionSettings() const {
 
 void XRN_LaCapture::StartConversion() {
   if (pageClosing_) return;
+  // The software filter runs again over every new capture while it is on.
+  swNewCapturePending_ = true;
   if (!rawBuffer_ || !store_) {
     emit UpdateCaptureProgress(0, 4);
     return;

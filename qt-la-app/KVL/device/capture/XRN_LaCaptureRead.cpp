@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "device/records/FwTrigInfoDump.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
@@ -284,6 +285,7 @@ void XRN_LaCapture::ReportCaptureDone() { emit UpdateCaptureProgress(1.0, 2); }
 bool XRN_LaCapture::ReadFwTrigInfo(uchar* block, int device) {
   if (device < 0 || device >= kMaxDevices) return false;
   const bool valid = ReadDeviceFwInfo(int(slots_[size_t(device)]), block);
+  DumpFwTrigInfo(block);
   int& failed = run_.failedReads[size_t(device)];
   if (failed < 5) {
     if (!valid) {

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "ZqLARunCodes.h"
+#include "core/TriggerClockRate.h"
+#include "core/ValueFormat.h"
+#include "core/logging/cSystemLog.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
-#include "core/TriggerClockRate.h"
-#include "core/ValueFormat.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "core/logging/cSystemLog.h"
 
 namespace {
 
@@ -121,9 +121,11 @@ void XRN_LaCapture::setSampleRate(qlonglong i64SampleRate) {
   if (r > 300000000ull && settings_.clockMode != 0 && r != 333000000ull && r != 400000000ull) setClockMode(0);
   if (r != previous) settings_.trigger.setFlags(settings_.trigger.flags() & ~0x80u);
   UpdateTriggerImageForRate();
-  const bool active = std::any_of(settings_.glitchFilter.begin(), settings_.glitchFilter.begin() + 16,
-                                  [](quint8 b) { return b != 0; });
-  const QString text = active ? QString::number(TriggerClockRate(r)) : QString();
+  // The text follows the clock of the new rate; at 2 GHz and above the
+  // device gets no filter, which the waveform area is told too.
+  const GlitchFilterSetting glitch = GetGlitchFilterSetting();
+  const bool active = GlitchFilterSetting::IsActive(glitch);
+  const QString text = GlitchFilterText(TriggerClockRate(r), glitch);
   if (r < 2000000000ull) {
     emit sig_UpdateGlitchFilter(text, !active);
     emit sig_UpdateGlitchFilterData(settings_.glitchFilter.data(), 16, settings_.glitchFilter[16]);

@@ -10,7 +10,11 @@
 #include "trigger/record/LaTrigRecordTable.h"
 #include "trigger/record/LevelTriggerEdit.h"
 #include "trigger/record/LevelTriggerImage.h"
+#include "trigger/record/MultiTrigLayout.h"
+#include "trigger/record/SetupHoldCmd.h"
 #include "trigger/record/StateClockSetting.h"
+#include "trigger/record/TimeoutCommand.h"
+#include "trigger/record/WidthTriggerBlock.h"
 
 namespace {
 
@@ -120,11 +124,18 @@ int ModeIdOfKind(int kind) {
   }
 }
 
+constexpr int kMultiLevelKind = 3;
+constexpr int kWidthKind = 5;
+constexpr int kTimeoutKind = 6;
+constexpr int kSetupHoldKind = 42;
+
 bool IsLevelKind(int kind) {
   return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6 || kind == 7;
 }
 
 }  // namespace
+
+int XRN_LaCapture::TriggerModeId(int kind) { return ModeIdOfKind(kind); }
 
 void XRN_LaCapture::ResetLevelTrigImageBytes(uint8_t* image, bool manual) {
   LevelTriggerImage::Reset(image, manual);
@@ -150,6 +161,35 @@ void XRN_LaCapture::RefreshLevelImage(int kind) {
   if (kind != 2) return;
   usedChannels_.clear();
   levelPageValue_ = 0;
+}
+
+void XRN_LaCapture::RescaleLevelImage(int kind) {
+  uint8_t* block = settings_.trigger.block();
+  const uint64_t rate = settings_.trigger.sampleRate();
+  if (kind == kTimeoutKind) {
+    // A record whose page never stored a time holds no timeout command.
+    const uint8_t* area = settings_.trigger.pageSettings();
+    if (TimeoutSettings::Read(area).timeNs != 0) RescaleTimeoutTicks(block, rate, &settings_.trigger);
+  } else if (kind == kWidthKind) {
+    RefreshWidthBlock(reinterpret_cast<LaTrigBlock*>(block), settings_.trigger.pageSettings(), rate);
+  }
+}
+
+void XRN_LaCapture::BuildSetupHoldImage() {
+  uint8_t command[SetupHoldCmd::kSize];
+  SetupHoldCmd::Build(settings_.trigger, page_ ? page_->DeviceChannels() : 64, command);
+  SetTriggerImage(command, SetupHoldCmd::kSize);
+  // The setup/hold trigger names no trigger channels.
+  usedChannels_.clear();
+}
+
+void XRN_LaCapture::SendSimpleTriggerImage(int32_t slot) {
+  if (slot < 0) return;
+  DeviceApi::paEnablePureLAMode(slot, true);
+  DeviceApi::paEnableLAMode(slot, true);
+  DeviceApi::paEnableNoPAMode(slot, true);
+  DeviceApi::paSetPassCnt(slot, 0);
+  SendImageToPrimary();
 }
 
 LevelTriggerEdit XRN_LaCapture::MakeLevelEdit(int kind) {
@@ -186,6 +226,15 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
     setLaMode(400, false);
     return;
   }
+  if (kind == kSetupHoldKind) {
+    setLaMode(mode, false);
+    if (slot >= 0) DeviceApi::paSetTrigIn(slot, false);
+    levelPageValue_ = 0;
+    BuildSetupHoldImage();
+    emit sig_UpdateMappingPort(false, QStringList(), 0);
+    SendSimpleTriggerImage(slot);
+    return;
+  }
   if (kind == 5 || kind == 6) setLaMode(mode, fNoThreshold);
   if (kind == 1) {
     ResetLevelTrigImageManual();
@@ -204,6 +253,10 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
     }
     if (kind != 5 && kind != 6) setLaMode(300, fNoThreshold);
     SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
+    // A stored multi-level block may come from another rate or clock mode.
+    if (kind == kMultiLevelKind)
+      MultiTrigLayout::ApplySequenceMode(reinterpret_cast<uint8_t*>(cmdImage_.data()), settings_.clockMode,
+                                         settings_.selectedRate, &settings_.trigger);
     if (slot >= 0) {
       DeviceApi::paSetPassCnt(slot, uint32_t(settings_.trigger.passCount()));
       SendImageToPrimary();
@@ -213,9 +266,12 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
   // A protocol kind: its trigger page builds the image; the image the page
   // built last stays in force.
   setLaMode(mode, fNoThreshold);
+  ProtocolTriggerEdit rebuilt;
+  const bool fresh = RebuildProtocolImage(kind, &rebuilt);
   if (slot >= 0) {
     DeviceApi::paEnableExtPin(slot, false);
-    emit sig_UpdateMappingPort(false, QStringList(), 0);
+    emit sig_UpdateMappingPort(fresh && rebuilt.mappingPort, fresh ? rebuilt.mappingPortNames : QStringList(),
+                               fresh ? rebuilt.mappingChBegin : 0);
     if (!cmdImage_.isEmpty()) {
       DeviceApi::paEnablePureLAMode(slot, true);
       DeviceApi::paEnableLAMode(slot, true);
@@ -229,9 +285,12 @@ void XRN_LaCapture::ApplyTriggerSetting(bool fNoThreshold) {
 void XRN_LaCapture::RebuildTriggerBlock() {
   settings_.trigger.setSampleRate(settings_.selectedRate);
   const int kind = settings_.trigger.triggerType();
-  if (kind == 2 || kind == 5 || kind == 6) {
+  if (kind == 2 || kind == kWidthKind || kind == kTimeoutKind) {
     RefreshLevelImage(kind);
+    RescaleLevelImage(kind);
     SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
+  } else if (kind == kSetupHoldKind) {
+    BuildSetupHoldImage();
   }
 }
 
@@ -275,9 +334,47 @@ void XRN_LaCapture::TriggerSettingFrom(int k, bool ask) {
     settings_.trigger.setTriggerPosition(position);
     ApplyTriggerSetting(true);
   };
+  if (IsProtocolClauseKind(k)) {
+    ProtocolTriggerSetting(k, ask, changed, oldKind, position);
+    return;
+  }
   const int mode = ModeIdOfKind(k);
   const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
-  if (!ask || !page_ || !IsLevelKind(k)) {
+  if (ask && page_ && k == kSetupHoldKind) {
+    setLaMode(mode, false);
+    if (slot >= 0) DeviceApi::paSetTrigIn(slot, false);
+    levelPageValue_ = 0;
+    SimpleTriggerEdit edit;
+    edit.kind = k;
+    edit.record = &settings_.trigger;
+    edit.channelCount = page_->DeviceChannels();
+    switch (page_->EditSimpleTrigger(edit)) {
+      case LevelTriggerEdit::Result::NoEditor:
+        BuildSetupHoldImage();
+        break;
+      case LevelTriggerEdit::Result::Cancelled:
+        restore();
+        EmitCaptureInfo();
+        return;
+      case LevelTriggerEdit::Result::Accepted:
+        if (!ConfirmDiscardImportedTrigger(true)) {
+          restore();
+          EmitCaptureInfo();
+          return;
+        }
+        if (edit.command.isEmpty()) {
+          ResetLevelTrigImage();
+          SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::kLevelImageSize);
+        } else {
+          SetTriggerImage(reinterpret_cast<const uint8_t*>(edit.command.constData()), edit.command.size());
+        }
+        usedChannels_ = edit.usedChannels;
+        break;
+    }
+    settings_.trigger.setTriggerType(k);
+    settings_.trigger.setTriggerPosition(position);
+    SendSimpleTriggerImage(slot);
+  } else if (!ask || !page_ || !IsLevelKind(k)) {
     // Without a person to ask (or for a kind whose page is not here) the kind is
     // applied as it stands.
     if (mode == 0 && k != 0) {
@@ -431,13 +528,16 @@ LaTrigRecord* XRN_LaCapture::BuildProtocolTriggerRecord(LaTrigRecord* record, qu
 
 void XRN_LaCapture::UpdateTriggerImageForRate() {
   if (cmdImage_.isEmpty()) return;
-  if (settings_.trigger.triggerType() == 3 && cmdImage_.size() > 28) {
-    uchar b = uchar(cmdImage_.at(28));
-    if (settings_.clockMode != 0 || settings_.selectedRate > 2000000000ull)
-      b &= 0x7F;
-    else if (settings_.trigger.block()[28] & 0x80)
-      b |= 0x80;
-    cmdImage_[28] = char(b);
+  const int kind = settings_.trigger.triggerType();
+  if (kind == kMultiLevelKind && cmdImage_.size() > MultiTrigLayout::kSequenceByteOffset) {
+    MultiTrigLayout::ApplySequenceMode(reinterpret_cast<uint8_t*>(cmdImage_.data()), settings_.clockMode,
+                                       settings_.selectedRate, &settings_.trigger);
+  } else if (kind == kWidthKind || kind == kTimeoutKind) {
+    // Tick and sample counts hold for one rate: the image follows the new one.
+    RescaleLevelImage(kind);
+    SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
+  } else if (kind == kSetupHoldKind) {
+    BuildSetupHoldImage();
   }
 }
 
@@ -445,12 +545,5 @@ bool XRN_LaCapture::ConfirmDiscardImportedTrigger(bool ask) {
   if (importedJson_.isEmpty() || importedApplied_ || !ask || !page_) return true;
   if (!page_->AskDiscardImportedTrigger()) return false;
   importedJson_.clear();
-  return true;
-}
-
-bool XRN_LaCapture::AdjustTriggerTimer(bool flag) {
-  Q_UNUSED(flag);
-  // Timer adjustment belongs to the advanced trigger kinds' editors; the
-  // level kinds have no timers.
   return true;
 }

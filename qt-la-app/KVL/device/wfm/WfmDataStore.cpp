@@ -4,7 +4,13 @@
 
 #include <QWriteLocker>
 
+#include <atomic>
 #include <cstring>
+
+quint64 WfmDataStore::NextSerial() {
+  static std::atomic<quint64> next{1};
+  return next++;
+}
 
 void WfmDataStore::Create() {
   timeStamps = std::make_unique<zQListRAM<quint64>>();

@@ -64,6 +64,12 @@ class WfmDataStore {
   quint16 recordBytes = 2;
   quint64 lastTimeStamp = kNoTimeStamp;
   mutable QReadWriteLock lock;
+  // Unique within the process (addresses are reused by later pages): names
+  // the store's temporary files.
+  const quint64 serial = NextSerial();
+
+ private:
+  static quint64 NextSerial();
 };
 
 // The record of the same name in older parts of the program.

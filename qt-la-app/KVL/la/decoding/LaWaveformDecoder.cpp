@@ -168,6 +168,12 @@ void LaWaveformDecoder::SetChannelSettings(const DecoderBindingBlock& block) {
   });
 }
 
+bool LaWaveformDecoder::OpenConfigDialog() {
+  if (handler_.IsBusy()) return false;
+  report_.ClearReport();
+  return handler_.OpenConfigDialog();
+}
+
 bool LaWaveformDecoder::StartAnalysis() {
   // A request while a decode runs is kept by the host and run when that one
   // ends, and both end in one finish report: the area counts one decode.

@@ -37,6 +37,7 @@ class LaWaveformDecoder : public WaveformDecoder {
   void SetTimeMarks(LPCURSOR_INFO cursors) override;
   bool LoadPlugin(const QString& libraryPath) override;
   void SetChannelList(const int* channels, int count) override;
+  bool OpenConfigDialog() override;
   void ApplyPreset(const DecodeDataSetting* preset, bool fromPage) override;
   void CopyChannelSettings(const WaveformDecoder* other) override;
   void GetChannelSettings(DecoderBindingBlock* block) const override;

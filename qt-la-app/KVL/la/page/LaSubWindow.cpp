@@ -9,24 +9,25 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "la/page/CaptureProgressDisplay.h"
-#include "la/files/LaFileConvertThread.h"
+#include "core/pagefile/zQDataStream.h"
+#include "device/DeviceApi.h"
 #include "device/capture/DeviceCapabilities.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "device/DeviceApi.h"
-#include "pages/PageHost.h"
+#include "device/wfm/WfmDataStore.h"
 #include "la/decoding/LaDecoderCatalogue.h"
-#include "core/pagefile/zQDataStream.h"
-#include "trigger/record/TriggerTypeNames.h"
+#include "la/files/LaFileConvertThread.h"
+#include "la/page/CaptureProgressDisplay.h"
+#include "la/settings/LaCursorMeas.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
+#include "pages/PageHost.h"
+#include "trigger/record/TriggerTypeNames.h"
 #include "widgets/ZqDrawItemDelegate.h"
 #include "widgets/ZqTableView.h"
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTableView>
@@ -93,6 +94,12 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   progress_->setMinimumWidth(240);
   progress_->setMaximumWidth(320);
   statusRow->addWidget(progress_);
+  cursorMeas_ = new LaCursorMeas(this);
+  cursorMeas_->SetValueFont(GetDisplayFont(5));
+  statusRow->addWidget(cursorMeas_);
+  connect(area_, &WaveformArea::sig_CursorUpdate, cursorMeas_, &LaCursorMeas::onCursorUpdate);
+  connect(area_, &WaveformArea::sig_CursorMoved, cursorMeas_, &LaCursorMeas::onCursorMoved);
+  cursorMeas_->onCursorUpdate(area_->Cursors());
   layout->addLayout(statusRow);
   capture_ = std::make_unique<XRN_LaCapture>(this, area_->DataStore());
   connect(capture_.get(), &XRN_LaCapture::UpdateCaptureProgress, this, &LaSubWindow::onCaptureProgress);
@@ -103,6 +110,15 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
+  connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
+  connect(toolBar_, &LaToolBar::sig_SWGlitchFilter_clicked, this, &LaSubWindow::onSWGlitchFilterChanged);
+  connect(toolBar_, &LaToolBar::sig_PhaseSet_clicked, this, &LaSubWindow::onPhaseSetting);
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateWFTConvertProgress, this,
+          &LaSubWindow::onSWFilterProgress);
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateGlitchFilter, toolBar_,
+          &LaToolBar::on_UpdateGlitchFilter);
+  connect(capture_.get(), &XRN_LaCapture::sig_SWFilterDisplayUpdate, toolBar_,
+          &LaToolBar::onSWFilterDisplayUpdate);
   connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   ConnectToolBar();
   repeatGap_.setSingleShot(true);
@@ -137,11 +153,39 @@ qint64 LaSubWindow::SampleRate() const {
   return qint64(capture_->GetDataSampleRate());
 }
 
+bool LaSubWindow::IsStateMode() const { return capture_ && capture_->IsStateMode(); }
+
+qint64 LaSubWindow::MaxSampleRate() const { return GetMaxSampleRate(SlotNumber[0]); }
+
+int LaSubWindow::TriggerType() const { return capture_ ? capture_->TriggerRecord().triggerType() : 0; }
+
+int LaSubWindow::QueryModelId() const {
+  // The query stores the answer as the page's model code.
+  return ::QueryModelId(const_cast<LaSubWindow*>(this), 0);
+}
+
+int LaSubWindow::MaxRecordLength() const {
+  QueryMaxSampleWordBits(SlotNumber[0]);
+  return GetMaxSampleWordBits();
+}
+
+bool LaSubWindow::IsRecord72Model(int modelCode) const {
+  return IsModelGroup220(modelCode) || IsModelGroup225(modelCode);
+}
+
+QList<int> LaSubWindow::RecordLengthList(quint64 rate, int triggerKind) const {
+  QList<int> widths;
+  BuildChannelWidthList(rate, &widths, triggerKind, PodCount() * PodWidth(), QueryModelId(), nullptr,
+                        IsStateMode());
+  return widths;
+}
+
 int LaSubWindow::PodCount() const { return GetPodCount(SlotNumber[0]); }
 int LaSubWindow::PodWidth() const { return GetPodWidth(SlotNumber[0]); }
 qint64 LaSubWindow::DeviceMemorySize() const { return GetDeviceMemorySize(SlotNumber[0]); }
 
-void LaSubWindow::SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const {
+void LaSubWindow::SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
+                                          int* minChannels) const {
   GetSampleRateChannelLimits(SlotNumber[0], triggerKind, rate, maxChannels, minChannels);
 }
 
@@ -181,7 +225,8 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     // on screen are enough, a report may hold millions.
     reportView_->tableView()->resizeColumnToContents(0);
     // Room for the cursor markers beside the time.
-    reportView_->setColumnWidth(0, reportView_->tableView()->columnWidth(0) + ZqDrawItemDelegate::StripWidth());
+    reportView_->setColumnWidth(0,
+                                reportView_->tableView()->columnWidth(0) + ZqDrawItemDelegate::StripWidth());
   }
   if (reportView_->isHidden()) {
     reportView_->show();
@@ -203,7 +248,8 @@ QString LaSubWindow::IconPath() const { return QStringLiteral(":/icon/res/XRN_AP
 
 bool LaSubWindow::InitPage() {
   // A new page on a demonstration model starts with the model's capture.
-  if (SampleCount() == 0 && NeverStored && DemoModelCode > 0) GenerateDemoCapture(200000, quint32(DemoModelCode));
+  if (SampleCount() == 0 && NeverStored && DemoModelCode > 0)
+    GenerateDemoCapture(200000, quint32(DemoModelCode));
   // A page on an analyzer shows its channel rows before the first capture.
   if (area_->LabelCount() == 0 && !generated_) EnsureChannelLabels(capture_->GetChannelCount());
   ScheduleRefresh();
@@ -217,6 +263,10 @@ void LaSubWindow::RefreshModelId(bool) {
 
 bool LaSubWindow::EndFileLoad() {
   const bool took = loaded_;
+  if (took) {
+    cursorMeas_->ApplyLoadedSettings();
+    cursorMeas_->onCursorUpdate(area_->Cursors());
+  }
   loaded_ = false;
   ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
@@ -237,6 +287,7 @@ void LaSubWindow::RefreshView() {
                          VirtualSubWindow::ModelCode ? VirtualSubWindow::ModelCode : 200, DemoModelCode > 0);
   QString device = SlotNumber[0] < kNoSlot ? tr("device slot %1").arg(SlotNumber[0]) : tr("no device");
   if (DemoModelCode > 0) device += tr(", demo model %1").arg(DemoModelCode);
+  cursorMeas_->SampleRateChanged(quint64(qMax<qint64>(0, SampleRate())));
   const int channels = generated_ ? ChannelCount : capture_->GetChannelCount();
   info_->setText(tr("Logic Analyzer  |  %1 channels at %2 MHz  |  %3")
                      .arg(channels)

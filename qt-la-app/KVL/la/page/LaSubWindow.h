@@ -11,10 +11,11 @@
 
 #include <functional>
 
-#include "pages/VirtualSubWindow.h"
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
+#include "pages/VirtualSubWindow.h"
 
+class LaCursorMeas;
 class LaFileConvertThread;
 struct QuickSetParams;
 class LaToolBar;
@@ -78,6 +79,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
 
   LaToolBar* ToolBar() const { return toolBar_; }
   WaveformArea* Waveform() const { return area_; }
+  LaCursorMeas* CursorMeasurement() const { return cursorMeas_; }
+  // Channels of the page's device for the setting dialogs (64 when the
+  // device tells nothing).
+  int SettingChannelCount() const;
   // The report view under the waveform and the name of the report it shows
   // (empty while it shows none).
   ZqTableView* ReportView() const { return reportView_; }
@@ -89,12 +94,12 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // What the waveform area asks of the page.
   bool IsCapturing() const override { return capturing_; }
   bool IsDemoMode() const override { return DemoModelCode > 0 || SlotNumber[0] >= kNoSlot; }
-  bool IsStateMode() const override { return false; }
+  bool IsStateMode() const override;
   qint64 PeakSampleRate() const override { return SampleRate(); }
   qint64 SampleRate() const override;
-  qint64 MaxSampleRate() const override { return SampleRate(); }
+  qint64 MaxSampleRate() const override;
   int ModelCode() const override { return VirtualSubWindow::ModelCode; }
-  int TriggerType() const override { return 0; }
+  int TriggerType() const override;
   QString TriggerTypeName(int type) const override;
   int TriggerCode(int channel) const override;
 
@@ -102,13 +107,22 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   int PodCount() const override;
   int PodWidth() const override;
   qint64 DeviceMemorySize() const override;
-  int QueryModelId() const override { return VirtualSubWindow::ModelCode; }
+  int QueryModelId() const override;
+  int MaxRecordLength() const override;
+  bool IsRecord72Model(int modelCode) const override;
+  QList<int> RecordLengthList(quint64 rate, int triggerKind) const override;
   bool HasConnectedDevice() const override { return SlotNumber[0] < kNoSlot && !IsDemoMode(); }
-  void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels, int* minChannels) const override;
+  void SampleRateChannelLimits(int triggerKind, quint64 rate, int* maxChannels,
+                               int* minChannels) const override;
   // What the capture controller asks the page's person.
   bool AskMaximizePreTrigger() override;
   bool AskDiscardImportedTrigger() override;
   LevelTriggerEdit::Result EditLevelTrigger(LevelTriggerEdit& edit) override;
+  ProtocolTriggerEdit::Result EditProtocolTrigger(ProtocolTriggerEdit& edit) override;
+  // Applies an imported trigger JSON (remote control); 0 or the error code
+  // of ApplyTriggerJson.
+  int ApplySettingsJson(const QByteArray& payload);
+  LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;
 
@@ -134,6 +148,12 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void onUpdateConvertInfo(quint64 startTime, quint64 endTime, quint64 startIndex, quint64 endIndex);
   void onConvertFailed(QString path, QString reason);
   void on_SaveThreadFinished();
+  // The tool bar's acquisition-setting dialogs (LaSubWindowSettings.cpp).
+  void onGlitchFilterChanged(QWidget* pWidget);
+  void onSWGlitchFilterChanged(QWidget* pWidget);
+  void onPhaseSetting(QWidget* pWidget);
+  // The software filter's progress; its end shows the filtered samples.
+  void onSWFilterProgress(double dbProgress, int iFlag);
 
  public:
   // POD B mapping in force at a data rate of 2 GHz or more.
@@ -188,6 +208,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QSplitter* splitter_;
   QWidget* areaHolder_;
   WaveformArea* area_;
+  LaCursorMeas* cursorMeas_ = nullptr;
   ZqTableView* reportView_;
   ZqDrawItemDelegate* reportDelegate_;
   QString reportName_;

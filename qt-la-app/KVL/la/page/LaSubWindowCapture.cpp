@@ -13,10 +13,14 @@
 
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/wfm/WfmDataStore.h"
+#include "la/page/ApplyTriggerJson.h"
+#include "la/page/LaTrigDecodeSource.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
-#include "device/wfm/WfmDataStore.h"
 #include "trigger/level/LevelTriggerDialog.h"
+#include "trigger/protocol/ProtocolTriggerPages.h"
+#include "trigger/simple/SimpleTriggerDialog.h"
 
 namespace {
 
@@ -106,6 +110,8 @@ void LaSubWindow::onFinishedCapture() {
   capturing_ = false;
   finishing_ = false;
   RefreshView();
+  // New data run through the software filter while it is on.
+  if (!repeat_ && capture_->IsSWFilterActive()) capture_->on_UpdateSWFilter();
   if (repeat_) {
     repeatGap_.start(1);
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kRepeatEvent)));
@@ -204,6 +210,19 @@ bool LaSubWindow::AskDiscardImportedTrigger() {
 LevelTriggerEdit::Result LaSubWindow::EditLevelTrigger(LevelTriggerEdit& edit) {
   const WaveformTrigLabels labels(area_);
   return RunLevelTriggerDialog(edit, this, &labels);
+}
+
+ProtocolTriggerEdit::Result LaSubWindow::EditProtocolTrigger(ProtocolTriggerEdit& edit) {
+  LaTrigDecodeSource decoders(area_);
+  return RunProtocolTriggerPage(edit, this, &decoders);
+}
+
+int LaSubWindow::ApplySettingsJson(const QByteArray& payload) {
+  return ApplyTriggerJson(capture_.get(), payload);
+}
+
+LevelTriggerEdit::Result LaSubWindow::EditSimpleTrigger(SimpleTriggerEdit& edit) {
+  return RunSimpleTriggerDialog(edit, this);
 }
 
 void LaSubWindow::ShowDeviceFailed() {

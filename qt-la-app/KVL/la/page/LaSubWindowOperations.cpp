@@ -4,6 +4,8 @@
 #include "core/DisplayFonts.h"
 #include "la/page/LaSubWindow.h"
 
+#include "la/settings/LaCursorMeas.h"
+
 #include "core/pagefile/zQDataStream.h"
 #include "decode/LaDecodeReport.h"
 #include "device/capture/XRN_LaCapture.h"
@@ -77,7 +79,10 @@ void LaSubWindow::ApplyEnvSettings(const QList<int>& codes) {
       ReportView()->tableView()->viewport()->update();
     } else if (code == DisplayFontChangeCode) {
       ReportView()->tableView()->setFont(GetDisplayFont(5));
+      cursorMeas_->SetValueFont(GetDisplayFont(5));
       area_->ApplyDisplayFonts();
+    } else if (code == LaCursorMeas::kUnitCountOption) {
+      cursorMeas_->UpdateUnitCount();
     }
   }
 }

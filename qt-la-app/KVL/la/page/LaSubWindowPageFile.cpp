@@ -4,23 +4,25 @@
 //   qint64 version date (20181225), qint64 zoom-window mode
 //   the waveform area's section (labels, cursors, samples, decoders, notes)
 //   the capture controller's settings block
+//   the cursor measurement section (qint32 mode, qint32 count, count pairs)
 //   qint32 report kind
 //   tagged records (qint32 tag, qint32 byte count, byte array), then 65536
 // Swap file (uncompressed): the area's parked sample block.
 #include "la/page/LaSubWindow.h"
 
 #include <QMutexLocker>
-#include <array>
-#include <cstring>
 #include <QTemporaryFile>
 #include <QtEndian>
+#include <array>
+#include <cstring>
 
-#include "pages/PageHost.h"
 #include "core/WorkDirectories.h"
-#include "device/capture/XRN_LaCapture.h"
 #include "core/pagefile/zQDataStream.h"
-#include "la/waveform/WaveformArea.h"
+#include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/settings/LaCursorMeas.h"
+#include "la/waveform/WaveformArea.h"
+#include "pages/PageHost.h"
 
 namespace {
 
@@ -65,7 +67,9 @@ bool LaSubWindow::SaveToStream(zQDataStream* stream, bool swap, bool whole, int 
   return WriteBody(stream, true, start, end, forceStop);
 }
 
-bool LaSubWindow::SaveSettingsToStream(zQDataStream* stream) { return WriteBody(stream, false, -1, -1, nullptr); }
+bool LaSubWindow::SaveSettingsToStream(zQDataStream* stream) {
+  return WriteBody(stream, false, -1, -1, nullptr);
+}
 
 bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
                             std::atomic<bool>* forceStop) {
@@ -85,7 +89,9 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
   }
   int progress = 0;
   bool stop = false;
-  const bool ok = area_->onSaveLAW(stream, !withData, &progress, startTs, endTs, 0, &stop);
+  // A filtered capture is saved as captured, from the filter's raw blocks.
+  const int filtered = int(qMin<qint64>(capture_->SWFilteredSampleCount(), 0x7FFFFFFF));
+  const bool ok = area_->onSaveLAW(stream, !withData, &progress, startTs, endTs, filtered, &stop);
   // A stopped job leaves an incomplete body: the save fails.
   if (!ok || (forceStop && *forceStop) || CancelLoad) {
     fileError_ = ok ? tr("The save was stopped.") : area_->LastFileError();
@@ -93,6 +99,7 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
   }
   ReportProgress(progress);
   capture_->SaveSettings(*stream, &progress, !withData);
+  cursorMeas_->SaveSettings(*stream);
   *stream << qint32(0);  // report kind: none
   WriteTagged(stream, kLayoutTag, LayoutBlock());
   const QByteArray trigger = capture_->ImportedTriggerJson();
@@ -145,6 +152,7 @@ bool LaSubWindow::ReadBody(zQDataStream* stream) {
     fileError_ = tr("The capture settings are damaged.");
     return false;
   }
+  cursorMeas_->LoadSettings(*stream);
   QByteArray layout;
   if (version >= 20180716) {
     qint32 kind = 0;

@@ -1,5 +1,7 @@
 #include "la/settings/LaConfigDlg.h"
 
+#include "la/settings/SettingsPictures.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -62,6 +64,7 @@ QLabel* Picture(QWidget* parent, const char* name, const char* resource) {
 
 LaConfigDlg::LaConfigDlg(const LaMemorySetting& setting, QWidget* parent)
     : QDialog(parent), m_setting(setting) {
+  InitSettingsPictures();
   InitWidgetResources();
   BuildForm();
   bnStreamRAMInfo->setToolTip(

@@ -1,5 +1,7 @@
 #include "la/settings/LaThresWidget.h"
 
+#include "la/settings/SettingsPictures.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,6 +31,7 @@ LaThresWidget::LaThresWidget(int podCount, const QString captions[4], bool byTip
       m_schmitt(schmitt),
       m_byTip(byTip),
       m_ranges(ranges) {
+  InitSettingsPictures();
   InitWidgetResources();
   while (m_ranges.size() < 4) m_ranges.append(PodThresholdRange());
   for (PodThresholdRange& r : m_ranges)

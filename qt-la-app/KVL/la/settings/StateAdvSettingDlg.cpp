@@ -1,5 +1,7 @@
 #include "la/settings/StateAdvSettingDlg.h"
 
+#include "la/settings/SettingsPictures.h"
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@ void SetRedText(QLabel* label) {
 
 StateAdvSettingDlg::StateAdvSettingDlg(int clockInputCount, QWidget* parent)
     : QDialog(parent), m_count(std::clamp(clockInputCount, 1, StateClockSetting::kMaxClockInputs)) {
+  InitSettingsPictures();
   InitWidgetResources();
   setWindowTitle(tr("Advanced State Mode Settings (Synchronous Sampling Mode)"));
   setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);

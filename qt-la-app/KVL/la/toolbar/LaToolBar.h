@@ -386,6 +386,8 @@ class LaToolBar : public QWidget {
   QMenu* WindowMenu() const { return m_pWindowMenu; }
   QMenu* PxWindowMenu() const { return m_pPxWindowMenu; }
   LaCursorMove* CursorMove() const { return m_pCursorMove; }
+  // The panel the remote cursor-search commands fill and start.
+  LaCursorMove* CursorMoveWidget() const { return m_pCursorMove; }
   LaPopupScrollBar* ThresPopup() const { return m_pThresPopup; }
   // The waveform area the cursor-move panel follows (the page's).
   void SetCursorMoveArea(QObject* pWfmArea);
@@ -393,10 +395,14 @@ class LaToolBar : public QWidget {
   void SetPaCaptureModeText(int iMode);
   static QString PaCaptureModeName(int iMode);
  public slots:
+  // The glitch filters' texts under their buttons (LaToolBarFilters.cpp).
+  void on_UpdateGlitchFilter(QString strText, bool fDisabled);
+  void onSWFilterDisplayUpdate(QString strText);
   void on_QuickSetSelected(QAction* pAction);
   void on_WindowMenuSelected(QAction* pAction);
   void on_WindowPxMenuSelected(QAction* pAction);
   void on_LAThresSliderCtrlMoved();
+
  private:
   QMenu* NewWindowMenu();
   void ShowWindowsSelected(int iData, bool fChecked);

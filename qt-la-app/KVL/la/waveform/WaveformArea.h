@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -85,6 +86,7 @@ class WaveformArea : public QWidget {
   LiveWaveBuffer* LiveBuffer() { return m_pLiveBuf.get(); }
   const WaveformLayout& Layout() const { return m_Layout; }
   int PageType() const { return m_iPageType; }
+  int ChannelCount() const { return m_iChannelCount; }
 
   // Sample lists.
   void ReallocateWfmList(bool mapped);
@@ -294,10 +296,27 @@ class WaveformArea : public QWidget {
   void onAddMenuSelected(QAction* pAction);
   void onProtocolPicked(QString strDisplayName);
   void onDeleteBnClicked();
+  // The channel-setting popup of the selected row (mode 1; with apply the
+  // record is applied without a popup) and what it sends back.
+  void OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply);
+  void onLabelUpdate(LPCHINFO lpChInfo);
+  void onbnProtocolSettingClicked();
+  // Cursor searches (iCursorCount cursors from iCursor on, starting at the
+  // time of iRefCursor); GetCursorMoveResult tells whether all were placed.
+  void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, qulonglong i64Time_ps);
+  void onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iChannel,
+                          int iEdgeCount, int iEdgeType);
+  void onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                qulonglong i64Value, qulonglong i64Mask);
+  void onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
+  void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                               QString strText);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // The page-file section reads and writes the rows, cursors, notes, view
@@ -309,6 +328,12 @@ class WaveformArea : public QWidget {
   friend class WaveformPointerInput;
 
   int NewLabel(const QString& name, int type);
+  qint64 SearchReferenceTime(int iRefCursor) const;
+  bool RefuseEmptySearch(int iCursor);
+  void PlaceSearchCursor(int iCursor, int* placed, qint64 t);
+  void EndCursorSearch(int iCursor, int placed, int wanted, bool fMoveRight);
+  // The row whose label lies at y, -1 none.
+  int LabelRowAt(int y) const;
   // Fills the add menu: label counts up to the channel count, the parallel
   // bus, the protocol picker when decoders are installed, the CSV import.
   void BuildAddMenu();
@@ -413,4 +438,5 @@ class WaveformArea : public QWidget {
   std::vector<WaveformNote> m_Notes;
   int m_iSectionReserved = 0;
   QString m_strFileError;
+  QPointer<QWidget> m_pChSetting;
 };

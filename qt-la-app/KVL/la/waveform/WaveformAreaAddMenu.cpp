@@ -164,6 +164,9 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
   // once they are confirmed.
   StartDecode(row);
   update();
+  // The popup goes beside the new row: bring the row into view first.
+  RevealAddedRows(row);
+  OpenChannelSetting(&m_Rows.labels[row], 1, nullptr, false);
   return true;
 }
 

@@ -51,6 +51,8 @@ class WaveformDecoder : public QObject {
   virtual void SetChannelSettings(const DecoderBindingBlock& block) { Q_UNUSED(block); }
 
   // Running. StartAnalysis answers false when no plug-in is loaded.
+  // The decoder's own settings dialog; true when they were accepted.
+  virtual bool OpenConfigDialog() { return false; }
   virtual bool StartAnalysis() = 0;
   virtual void ReleaseResults() = 0;
   virtual void Abort() = 0;

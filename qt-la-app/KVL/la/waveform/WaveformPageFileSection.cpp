@@ -8,6 +8,7 @@
 
 #include "core/WorkDirectories.h"
 #include "core/pagefile/zQDataStream.h"
+#include "device/wfm/SWFilterFiles.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/waveform/DecoderBindingBlock.h"
 #include "la/waveform/WaveformDecoder.h"
@@ -112,11 +113,9 @@ qint64 FirstAtOrAfter(const WfmDataStore* store, quint64 t) {
   return lo < store->Count() ? lo : -1;
 }
 
-QString FilterChunkName(int chunk, bool withCounts) {
-  const QString pid = QString::number(QApplication::applicationPid());
-  const QString name = withCounts ? QString("SWFilter%1_%2.bin").arg(pid).arg(chunk)
-                                  : QString("SWFilter%1%2.bin").arg(pid).arg(chunk);
-  return QDir(GetWorkTempDirectory()).filePath(name);
+QString FilterChunkName(const WfmDataStore* store, int chunk, bool withCounts) {
+  return withCounts ? SWFilterFiles::FilteredBlockPath(store, chunk)
+                    : SWFilterFiles::RawBlockPath(store, chunk);
 }
 
 void Advance(int* progress, int by) {
@@ -257,7 +256,7 @@ bool WaveformPageFileSection::WriteSampleRange(zQDataStream* s, qint64 first, qi
     const qint64 chunkEnd = qMin<qint64>(chunkFirst + perChunk, iFiltered);
     const qint64 from = qMax(first, chunkFirst), to = qMin(last + 1, chunkEnd);
     if (from < to) {
-      QFile file(FilterChunkName(int(k), false));
+      QFile file(FilterChunkName(a_.m_pWfmData.get(), int(k), false));
       if (file.open(QIODevice::ReadOnly) && file.seek((from - chunkFirst) * W)) {
         const QByteArray bytes = file.read((to - from) * W);
         if (!WriteExactly(s, bytes.constData(), bytes.size())) return false;
@@ -539,7 +538,7 @@ bool WaveformPageFileSection::SaveFilteredSamples(zQDataStream* s, bool fClear, 
     } else {
       const qint64 files = n / (0x100000 / W) + 1;
       for (qint64 k = 0; ok && k < files; ++k) {
-        QFile file(FilterChunkName(int(k), true));
+        QFile file(FilterChunkName(a_.m_pWfmData.get(), int(k), true));
         if (!file.open(QIODevice::ReadOnly)) break;
         qint32 m = 0;
         if (file.read(reinterpret_cast<char*>(&m), 4) != 4) break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "core/lists/zQListFileExt.h"
 #include "pa/PAReportRecord.h"
 
@@ -80,6 +82,9 @@ class PADataModel : public QAbstractTableModel {
   int maxBytesShown = 8;  // data bytes per byte cell in the display text; 0 all
   bool breakAt32Bytes = true;
   bool liveUpdates = true;
+  // The view follows the newest row; a capture's decode worker and the
+  // page's scroll bar change it from their threads.
+  std::atomic<bool> followNewestRow{true};
   quint64 waveformCount = 0;
   quint64 decodeCount = 0;
 

@@ -56,6 +56,7 @@ TEST(PAWaitStopDlgTest, ShowsProgressAndCancelsOnlyALoad) {
     while (!cancelled) QThread::msleep(5);
     return false;
   });
+  EXPECT_EQ(dialog.findChild<QLabel*>("lbWaitText")->text(), "Waiting...");
   int shownProgress = -1;
   QTimer::singleShot(300, [&] {
     shownProgress = dialog.findChild<QProgressBar*>("pbProgress")->value();
@@ -69,6 +70,7 @@ TEST(PAWaitStopDlgTest, ShowsProgressAndCancelsOnlyALoad) {
   PAWaitStopDlg save(nullptr);
   save.SetCancelHandler([] {});
   save.SetJob(PAWaitStopDlg::ModeSave, [] { return true; });
+  EXPECT_EQ(save.findChild<QLabel*>("lbWaitText")->text(), "Please wait...");  // a page-file job keeps it
   EXPECT_TRUE(save.findChild<QPushButton*>("btnCancel")->isHidden());
   save.SetTitleSuffix("- Auto Save");
   EXPECT_EQ(save.windowTitle(), "Processing- Auto Save");

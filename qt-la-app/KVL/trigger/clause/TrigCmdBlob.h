@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "trigger/clause/PackClauseCommon.h"
+#include "trigger/record/PackClauseCommon.h"
 
 class TrigCmdBlob {
  public:

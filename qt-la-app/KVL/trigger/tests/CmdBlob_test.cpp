@@ -2,9 +2,9 @@
 #include <cstring>
 #include <vector>
 
-#include "trigger/clause/PackClauseCommon.h"
 #include "trigger/clause/TrigCmdBlob.h"
 #include "trigger/record/LaTrigRecord.h"
+#include "trigger/record/PackClauseCommon.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "device/capture/tests/FakeDevice.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/capture/tests/FakeDevice.h"
 #include "device/wfm/WfmDataStore.h"
 
 // A page of a 64-channel analyzer (128 with eight PODs) whose firmware
@@ -45,6 +45,10 @@ class CaptureTestPage : public LaCapturePage {
     questions << "Level dialog";
     return editor ? editor(edit) : LaCapturePage::EditLevelTrigger(edit);
   }
+  LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) override {
+    questions << "Simple dialog";
+    return simpleEditor ? simpleEditor(edit) : LaCapturePage::EditSimpleTrigger(edit);
+  }
   void ShowDeviceFailed() override { ++deviceFailedMessages; }
 
   int pods = 4;
@@ -56,6 +60,7 @@ class CaptureTestPage : public LaCapturePage {
   bool maximizeAnswer = false;
   bool discardAnswer = true;
   std::function<LevelTriggerEdit::Result(LevelTriggerEdit&)> editor;
+  std::function<LevelTriggerEdit::Result(SimpleTriggerEdit&)> simpleEditor;
   QStringList questions;
   int deviceFailedMessages = 0;
 };

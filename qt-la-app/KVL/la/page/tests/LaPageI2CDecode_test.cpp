@@ -51,9 +51,25 @@
 
 namespace {
 
+// Qt's warnings while the road runs; a new user's capture and decode must
+// print none. The offscreen platform's notes on what it cannot do (raise,
+// grab the keyboard, size hints) are not the program's.
+QStringList& QtWarnings() {
+  static QStringList warnings;
+  return warnings;
+}
+
+void CollectQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  if (text.startsWith("This plugin does not support")) return;
+  QtWarnings() << text;
+}
+
 class LaPageI2CDecode : public ::testing::Test {
  protected:
   void SetUp() override {
+    QtWarnings().clear();
+    previousHandler_ = qInstallMessageHandler(CollectQtWarnings);
     const QString bin = SimulatedAnalyzerSession::BinFolder();
     ASSERT_TRUE(QFileInfo::exists(bin + "/plugin/x64/ZqI2C64.so"))
         << "the build makes ZqI2C64.so with the tests";
@@ -61,10 +77,8 @@ class LaPageI2CDecode : public ::testing::Test {
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toLocal8Bit());
     if (SimulatedAnalyzerSession::TransportTakenEarlier())
       GTEST_SKIP() << SimulatedAnalyzerSession::TransportTakenEarlierReason();
-    // The page finds the plug-ins as the program does: under plugin/x64
-    // beside it, here the build's program folder.
-    oldCurrent_ = QDir::currentPath();
-    QDir::setCurrent(bin);
+    // The plug-ins the build makes beside the program.
+    SetDecoderPluginFolder(bin + "/plugin/x64/");
     ClearDecoderRegistry();
     ASSERT_TRUE(sim_.Start());
     page_ = std::make_unique<LaSubWindow>();
@@ -80,16 +94,18 @@ class LaPageI2CDecode : public ::testing::Test {
   }
   void TearDown() override {
     page_.reset();
+    qInstallMessageHandler(previousHandler_);
+    EXPECT_TRUE(QtWarnings().isEmpty()) << QtWarnings().join("\n").toStdString();
     ClearDecoderRegistry();
-    if (!oldCurrent_.isEmpty()) QDir::setCurrent(oldCurrent_);
+    SetDecoderPluginFolder(QString());
   }
   LaToolBarForm* form() const { return page_->ToolBar()->Form(); }
   bool idle() const {
     return !page_->IsCapturing() && !page_->Capture()->IsRunning() && form()->bnLaStart->isVisible();
   }
 
+  QtMessageHandler previousHandler_ = nullptr;
   QTemporaryDir home_;
-  QString oldCurrent_;
   SimulatedAnalyzerSession sim_;
   std::unique_ptr<LaSubWindow> page_;
 };

@@ -1,9 +1,11 @@
 #include "la/page/LaSubWindow.h"
 
 #include "core/DisplayFonts.h"
+#include "core/EnvSettings.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/settings/LaCursorMeas.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "widgets/ZqTableView.h"
@@ -201,4 +203,38 @@ TEST(LaSubWindowOperations, FontChangeCodeRefontsTheReportAndRedrawsTheArea) {
   ClearDisplayFontCache();
 }
 
+TEST(LaSubWindowOperations, TheCursorMeasurementFollowsItsOption) {
+  WriteEnvSetting(LaCursorMeas::kUnitCountOption, 3);
+  LaSubWindow page;
+  ASSERT_NE(page.CursorMeasurement(), nullptr);
+  EXPECT_EQ(page.CursorMeasurement()->ShownUnitCount(), 3);
+  WriteEnvSetting(LaCursorMeas::kUnitCountOption, 5);
+  page.ApplyEnvSettings({LaCursorMeas::kUnitCountOption});
+  EXPECT_EQ(page.CursorMeasurement()->ShownUnitCount(), 5);
+  WriteEnvSetting(LaCursorMeas::kUnitCountOption, 3);
+}
+
 }  // namespace
+
+// What the waveform area and the capture controller ask of the page comes
+// from its capture settings and its analyzer's information, not from fixed
+// answers.
+TEST(LaSubWindowOperations, PageAnswersFromItsCaptureSettingsAndDeviceFacts) {
+  LaSubWindow page;
+  LaCapturePage& asCapture = page;
+  EXPECT_FALSE(page.IsStateMode());
+  page.Capture()->setClockMode(1);  // an external clock: a State capture
+  EXPECT_TRUE(page.IsStateMode());
+  page.Capture()->setClockMode(0);
+
+  // No analyzer answers: the maximum rate is the fallback, not the current rate.
+  EXPECT_EQ(page.MaxSampleRate(), 2400000000);
+  EXPECT_EQ(page.TriggerType(), page.Capture()->TriggerRecord().triggerType());
+
+  struct Case {
+    int model;
+    bool record72;
+  } cases[] = {{220, true}, {-273, true}, {225, true}, {278, true}, {230, false}, {100, false}};
+  for (const Case& c : cases) EXPECT_EQ(asCapture.IsRecord72Model(c.model), c.record72) << c.model;
+  EXPECT_FALSE(asCapture.RecordLengthList(200000000, 2).isEmpty());
+}

@@ -2,15 +2,16 @@
 // and capture settings, older body versions load, and damaged bodies fail
 // with a message instead of loading half a page.
 #include <QReadLocker>
+#include <QTest>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
-#include "device/capture/XRN_LaCapture.h"
-#include "la/page/LaSubWindow.h"
 #include "core/pagefile/zQDataStream.h"
-#include "la/waveform/WaveformArea.h"
+#include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/page/LaSubWindow.h"
+#include "la/waveform/WaveformArea.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ QByteArray StoreImage(LaSubWindow& page) {
 QByteArray Body(LaSubWindow& page, bool settingsOnly) {
   QByteArray bytes;
   zQDataStream out(&bytes, QIODevice::WriteOnly);
-  const bool ok = settingsOnly ? page.SaveSettingsToStream(&out) : page.SaveToStream(&out, false, true, -1, -1, nullptr);
+  const bool ok =
+      settingsOnly ? page.SaveSettingsToStream(&out) : page.SaveToStream(&out, false, true, -1, -1, nullptr);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(out.Close());
   return bytes;
@@ -71,6 +73,19 @@ class LaPageBody : public ::testing::Test {
   }
   LaSubWindow saved;
 };
+
+TEST_F(LaPageBody, AFilteredCaptureIsSavedAsCaptured) {
+  const QByteArray captured = StoreImage(saved);
+  quint8 enables[XRN_LaCapture::kSwFilterChannels] = {};
+  for (int c = 0; c < 8; ++c) enables[c] = 1;
+  saved.Capture()->ApplySWFilterSetting(enables, 0, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !saved.Capture()->IsSWFilterRunning(); }, 10000));
+  ASSERT_NE(StoreImage(saved), captured) << "the filter changed the samples";
+  ASSERT_GT(saved.Capture()->SWFilteredSampleCount(), 0);
+  LaSubWindow reopened;
+  ASSERT_TRUE(Load(reopened, Body(saved, false))) << reopened.LastFileError().toStdString();
+  EXPECT_EQ(StoreImage(reopened), captured);
+}
 
 TEST_F(LaPageBody, ASavedPageReopensWithItsWaveformAndSettings) {
   ASSERT_GT(saved.SampleCount(), 1000);
@@ -131,9 +146,11 @@ TEST_F(LaPageBody, TaggedRecordsAreCheckedAndUnknownOnesSkipped) {
     bool loads;
   } cases[] = {
       {"unknown tag", Tagged(999, 5, "abcde") + end, true},
-      {"layout longer than its block", Tagged(LaSubWindow::kLayoutTag, 120, QByteArray(120, '\1')) + end, true},
+      {"layout longer than its block", Tagged(LaSubWindow::kLayoutTag, 120, QByteArray(120, '\1')) + end,
+       true},
       {"no tagged records at all", QByteArray(), true},
-      {"count disagrees with the array", Tagged(LaSubWindow::kLayoutTag, 96, QByteArray(10, '\0')) + end, false},
+      {"count disagrees with the array", Tagged(LaSubWindow::kLayoutTag, 96, QByteArray(10, '\0')) + end,
+       false},
       {"negative count", BigEndian32(999) + BigEndian32(-4) + BigEndian32(0) + end, false},
       {"huge count", BigEndian32(999) + BigEndian32(0x7FFFFFFF) + BigEndian32(0) + end, false},
       {"record cut short", Tagged(999, 50, QByteArray(50, '\0')).left(30), false},

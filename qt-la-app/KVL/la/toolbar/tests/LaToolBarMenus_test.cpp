@@ -155,7 +155,7 @@ TEST(LaToolBarMenus, CursorMovePanelFollowsThePageArea) {
 TEST(LaToolBarMenus, RetranslationKeepsTheCursorMoveChoices) {
   LaToolBar bar;
   bar.SetupForPageKind(1);
-  auto* kinds = bar.CursorMove()->findChild<QComboBox*>("cbSearchKind");
+  auto* kinds = bar.CursorMove()->findChild<QComboBox*>("cbMoveType");
   ASSERT_EQ(kinds->count(), 4);
   kinds->setCurrentIndex(3);
   bar.RetranslateToolBar();

@@ -1,4 +1,4 @@
-#include "trigger/clause/PackClauseCommon.h"
+#include "trigger/record/PackClauseCommon.h"
 
 #include <cstring>
 

@@ -1,0 +1,5 @@
+#include "trigger/clauseui/cZqTabCtrl.h"
+
+#include <QMouseEvent>
+
+void cZqTabCtrl::mousePressEvent(QMouseEvent* event) { event->accept(); }

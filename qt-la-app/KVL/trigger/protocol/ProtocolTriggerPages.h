@@ -1,0 +1,31 @@
+#pragma once
+// The protocol trigger pages by trigger kind, and the one road by which a
+// page is run for the capture controller (ProtocolTriggerEdit). Each
+// protocol registers its page class once at start; a kind without a page
+// leaves the edit untouched (NoEditor).
+#include <functional>
+
+#include "trigger/record/ProtocolTriggerEdit.h"
+
+class QWidget;
+class TrigDecodeSource;
+class VirtualClauseTrig_UI;
+struct LaTrigRecord;
+
+namespace ProtocolTriggerPages {
+
+using Factory = std::function<VirtualClauseTrig_UI*(LaTrigRecord* record, QWidget* parent)>;
+
+void Register(int kind, Factory factory);
+void Unregister(int kind);
+bool Has(int kind);
+// A new page of the kind on the record, or null.
+VirtualClauseTrig_UI* Create(int kind, LaTrigRecord* record, QWidget* parent);
+
+}  // namespace ProtocolTriggerPages
+
+// Runs the page of edit.kind as edit.mode asks and fills the edit's image,
+// channels and mapping port when the page was accepted (or run without a
+// window).
+ProtocolTriggerEdit::Result RunProtocolTriggerPage(ProtocolTriggerEdit& edit, QWidget* parent,
+                                                   const TrigDecodeSource* decodeSource);
