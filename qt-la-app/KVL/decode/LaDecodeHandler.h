@@ -16,6 +16,7 @@
 #include "decode/DecodeResultCopy.h"
 #include "decode/DecodeRun.h"
 #include "decode/LA_DECODE_DATA.h"
+#include "decode/LaDecodeReport.h"
 #include "decode/LiveDecodeSync.h"
 #include "decode/LiveReportStore.h"
 #include "decode/LiveResultLists.h"
@@ -147,6 +148,9 @@ class LaDecodeHandler : public QObject {
   bool IsReportWaiting() const { return liveReportWaiting_.load(); }
   LiveResultLists& LiveLists() { return liveLists_; }
   LiveReportStore* LiveStore() { return liveStore_.get(); }
+  // The report model that shows the live store: loaded now, and told of
+  // every trimming of the store.
+  void AttachLiveReport(LaDecodeReport* report);
   // Block size of the live report store made at the next start (tests).
   void SetLiveReportBlockSize(qint64 bytes) { liveBlockSize_ = bytes; }
   qint64 LiveItemCount() const;
@@ -268,6 +272,7 @@ class LaDecodeHandler : public QObject {
   std::atomic<bool> liveReportWaiting_{false};
   LiveResultLists liveLists_;
   std::unique_ptr<LiveReportStore> liveStore_;
+  QPointer<LaDecodeReport> liveReport_;
   qint64 liveBlockSize_ = LiveReportStore::kDefaultBlockSize;
   PluginCallbackTable liveTables_[2] = {};
   bool liveTablesBuilt_ = false;

@@ -55,7 +55,10 @@ bool LaDecodeHandler::StartLiveDecode(int number, LiveDecodeSync* sync) {
   std::memset(cfg_.outputName, 0, sizeof cfg_.outputName);
   std::snprintf(cfg_.outputName, sizeof cfg_.outputName, "Unused");
   if (!liveStore_) liveStore_ = std::make_unique<LiveReportStore>(liveBlockSize_);
+  // A model still showing the last run's rows must not read them once freed.
+  if (liveReport_) liveReport_->BeginRowRemoval();
   liveStore_->Clear();
+  if (liveReport_) liveReport_->EndRowRemoval();
   liveLists_.Clear();
   cfg_.resultValues = nullptr;
   cfg_.resultPositions = nullptr;
@@ -421,7 +424,18 @@ void LaDecodeHandler::TrimLiveResults(qint64 time) {
       lists.values2.RemoveFirst(int(qMin(k3, lists.values2.count())));
     }
   }
-  if (liveStore_) liveStore_->DropRowsBefore(qint64(key));
+  if (liveStore_) {
+    if (liveReport_) liveReport_->BeginRowRemoval();
+    liveStore_->DropRowsBefore(qint64(key));
+    if (liveReport_) liveReport_->EndRowRemoval();
+  }
+}
+
+void LaDecodeHandler::AttachLiveReport(LaDecodeReport* report) {
+  liveReport_ = report;
+  if (!report) return;
+  if (!liveStore_) liveStore_ = std::make_unique<LiveReportStore>(liveBlockSize_);
+  report->LoadLiveReport(liveStore_.get(), qint64(PsPerSample()), referenceTime_);
 }
 
 bool LaDecodeHandler::IsWaitingForSamples() {

@@ -2,9 +2,11 @@
 
 #include "core/EnvSettings.h"
 #include "core/ValueFormat.h"
+#include "decode/LiveReportStore.h"
 #include "decode/ReportRange.h"
 
 #include <QFile>
+#include <QMutexLocker>
 #include <cstring>
 
 namespace {
@@ -60,6 +62,8 @@ void LaDecodeReport::LoadReport(const QByteArray& text, bool colourHeader, qint6
   emit layoutAboutToBeChanged();
   {
     QWriteLocker locker(&lock_);
+    live_ = false;
+    store_ = nullptr;
     text_ = text;
     rows_.clear();
     psPerSample_ = psPerSample > 0 ? psPerSample : 1;
@@ -70,14 +74,7 @@ void LaDecodeReport::LoadReport(const QByteArray& text, bool colourHeader, qint6
       columns_.clear();
       headerLine_.clear();
     } else {
-      // The palette: at most 16 groups, a '|' ends them.
-      if (end - begin > 2 && begin[0] == '|' && begin[1] == '|') {
-        const char* p = begin + 2;
-        for (int j = 0; j < 16 && p + 12 <= end && *p != '|'; ++j, p += 12) {
-          HexColour(p, &palette_[2 * j]);
-          HexColour(p + 6, &palette_[2 * j + 1]);
-        }
-      }
+      ReadPalette(begin, end);
       const char* first = colourHeader ? SkipPrefix(begin, end) : begin;
       const char* newline = static_cast<const char*>(memchr(first, '\n', size_t(end - first)));
       const char* lineEnd = newline ? newline : end;
@@ -106,10 +103,77 @@ void LaDecodeReport::LoadReport(const QByteArray& text, bool colourHeader, qint6
   emit layoutChanged();
 }
 
+void LaDecodeReport::ReadPalette(const char* begin, const char* end) {
+  // At most 16 groups; a '|' ends them.
+  if (end - begin > 2 && begin[0] == '|' && begin[1] == '|') {
+    const char* p = begin + 2;
+    for (int j = 0; j < 16 && p + 12 <= end && *p != '|'; ++j, p += 12) {
+      HexColour(p, &palette_[2 * j]);
+      HexColour(p + 6, &palette_[2 * j + 1]);
+    }
+  }
+}
+
+void LaDecodeReport::IndexLiveStore() {
+  rows_.clear();
+  if (!store_) return;
+  QMutexLocker lock(&store_->Mutex());
+  const QByteArray header = store_->Header();
+  const char* hb = header.constData();
+  const char* he = hb + header.size();
+  while (he > hb && (he[-1] == '\n' || he[-1] == '\r')) --he;
+  ReadPalette(hb, he);
+  const char* names = SkipPrefix(hb, he);
+  const QString line = QString::fromLatin1(names, int(he - names));
+  if (line != headerLine_ || columns_.isEmpty()) {
+    headerLine_ = line;
+    columns_ = line.split(',');
+    if (!columns_.isEmpty()) columns_[0] = "Timestamp";
+  }
+  rows_.reserve(store_->Rows().size());
+  for (const LiveReportStore::Row& row : store_->Rows()) {
+    const char* end = row.text + row.length;
+    while (end > row.text && (end[-1] == '\n' || end[-1] == '\r')) --end;
+    rows_.push_back({row.text, end});
+  }
+}
+
+void LaDecodeReport::LoadLiveReport(LiveReportStore* store, qint64 psPerSample, qint64 referenceTime) {
+  beginResetModel();
+  {
+    QWriteLocker locker(&lock_);
+    live_ = true;
+    store_ = store;
+    text_.clear();
+    psPerSample_ = psPerSample > 0 ? psPerSample : 1;
+    referenceTime_ = referenceTime;
+    IndexLiveStore();
+  }
+  endResetModel();
+}
+
+void LaDecodeReport::BeginRowRemoval() { lock_.lockForWrite(); }
+
+void LaDecodeReport::EndRowRemoval() {
+  // The trimmed rows' text may be gone: the index is renewed before anyone
+  // reads again, and the views hear of it on the model's own thread.
+  IndexLiveStore();
+  lock_.unlock();
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        beginResetModel();
+        endResetModel();
+      },
+      Qt::QueuedConnection);
+}
+
 void LaDecodeReport::ClearReport() {
   emit layoutAboutToBeChanged();
   {
     QWriteLocker locker(&lock_);
+    live_ = false;
+    store_ = nullptr;
     text_.clear();
     rows_.clear();
     columns_.clear();
@@ -242,7 +306,11 @@ QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
       return role == kPositionRole ? position : position * psPerSample_;
     }
     case kFirstRowOffsetRole:
-      return qint64(0);
+      if (!live_ || !store_) return qint64(0);
+      {
+        QMutexLocker lock(&store_->Mutex());
+        return store_->DroppedRows();
+      }
     case kLockRole:
       return quint64(reinterpret_cast<quintptr>(&lock_));
     default:

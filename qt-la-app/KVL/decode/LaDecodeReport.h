@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+class LiveReportStore;
 struct ReportRange;
 
 // A decoder's report as a table: it indexes the report text the plug-in
@@ -35,6 +36,13 @@ class LaDecodeReport : public QAbstractTableModel {
 
   void LoadReport(const QByteArray& text, bool colourHeader, qint64 psPerSample, qint64 referenceTime);
   void ClearReport();
+  // Shows the rows of a live decode's store (live mode); called again on
+  // every progress update of the live run.
+  void LoadLiveReport(LiveReportStore* store, qint64 psPerSample, qint64 referenceTime);
+  // Around trimming the live store (on the converter's thread): the model
+  // is write-locked between the two and takes the remaining rows at the end.
+  void BeginRowRemoval();
+  void EndRowRemoval();
   // Re-reads the timestamp option; a non-null non-zero start (ms since the
   // epoch) and a non-zero rate replace the kept ones. All cells change when
   // the mode changed.
@@ -68,6 +76,10 @@ class LaDecodeReport : public QAbstractTableModel {
   // The time as a save writes it.
   QByteArray SavedTime(int row, quint32 options) const;
   bool Save(const QString& path, const ReportRange* range, double* progress, bool csv);
+  // Under the write lock: the store's rows and header (the store's mutex
+  // is taken here).
+  void IndexLiveStore();
+  void ReadPalette(const char* begin, const char* end);
 
   mutable QReadWriteLock lock_;
   QByteArray text_;
@@ -82,4 +94,6 @@ class LaDecodeReport : public QAbstractTableModel {
   bool sampleCountMode_ = false;
   QDateTime captureStart_;
   int saveStatus_ = Saved;
+  bool live_ = false;
+  LiveReportStore* store_ = nullptr;
 };

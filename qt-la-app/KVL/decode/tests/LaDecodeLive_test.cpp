@@ -3,6 +3,7 @@
 // by a test converter, against the decode of the whole capture.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -114,6 +115,39 @@ TEST(LaDecodeLive, TrimmingItemsAtOnePositionEmptiesListsAndAttributesTogether) 
   ASSERT_NE(t->listAt(t->handle, 0, 10), nullptr) << "indexes stay absolute";
   EXPECT_EQ(*static_cast<const quint64*>(t->listAt(t->handle, 0, 10)), 8u);
   EXPECT_EQ(t->listCount2(t->handle, 0), 11);
+  row.sync.Abort();
+}
+
+TEST(LaDecodeLive, TheReportShowsTheStoreAndLosesTrimmedRowsTogether) {
+  LiveRow row;
+  row.handler.SetLiveReportBlockSize(64);
+  ASSERT_TRUE(row.handler.StartLiveDecode(0, &row.sync));
+  LaDecodeReport report;
+  row.handler.AttachLiveReport(&report);
+  _PLUGINCFG& cfg = row.handler.config();
+  const QByteArray header = "||000000FFFFFF0000FF00FFFF||Clock,Addr,Data\r\n";
+  cfg.reportSink(cfg.liveHandle, -1, header.constData(), header.size());
+  for (int i = 1; i <= 6; ++i) {
+    const QByteArray line =
+        "|@0123|@" + QByteArray::number(i * 10) + ",\"A" + QByteArray::number(i) + "\",\"x\"\r\n";
+    ASSERT_TRUE(cfg.reportSink(cfg.liveHandle, i * 10, line.constData(), line.size()));
+  }
+  report.LoadLiveReport(row.handler.LiveStore(), kPs, 0);
+  ASSERT_EQ(report.rowCount(), 6);
+  ASSERT_EQ(report.columnCount(), 3);
+  EXPECT_EQ(report.headerData(1, Qt::Horizontal).toString(), "Addr");
+  EXPECT_EQ(report.data(report.index(2, 1)).toString(), "A3");
+  EXPECT_EQ(report.data(report.index(2, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(row.handler.LiveStore()->BlockCount(), 2) << "three 21-byte rows to a 64-byte block";
+
+  // Trimming (the converter holds every permit) drops rows below sample 35.
+  ASSERT_TRUE(row.sync.permits.tryAcquire(LiveDecodeSync::kPermits, 1000));
+  row.handler.TrimLiveResults(35 * kPs);
+  row.sync.permits.release(LiveDecodeSync::kPermits);
+  ASSERT_EQ(report.rowCount(), 3);
+  EXPECT_EQ(report.data(report.index(0, 1)).toString(), "A4");
+  EXPECT_EQ(report.data(report.index(0, 0), LaDecodeReport::kFirstRowOffsetRole).toLongLong(), 3);
+  EXPECT_EQ(row.handler.LiveStore()->BlockCount(), 1) << "the first block's rows are all gone";
   row.sync.Abort();
 }
 
