@@ -1,8 +1,7 @@
 #include "la/page/LaSubWindow.h"
-
-#include <QAction>
 #include "core/DisplayFonts.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMutexLocker>
