@@ -1,0 +1,10 @@
+#include "trigger/protocol/ProtocolTriggerPageKinds.h"
+
+#include "trigger/i2c/I2C_Trigger.h"
+#include "trigger/protocol/ProtocolTriggerPages.h"
+
+void RegisterProtocolTriggerPages() {
+  ProtocolTriggerPages::Register(I2C_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
+    return new I2C_Trigger(r, nullptr, channels, parent);
+  });
+}
