@@ -26,6 +26,8 @@ using namespace I2CTriggerLayout;
 
 namespace {
 
+constexpr int kAnyChannel = 255;
+
 QPushButton* PageButton(const QString& text, const QString& name, const char* icon, QWidget* parent) {
   auto* b = new QPushButton(QIcon(icon), text, parent);
   b->setObjectName(name);
@@ -78,9 +80,11 @@ I2C_Trigger::I2C_Trigger(LaTrigRecord* record, void*, int channelCount, QWidget*
   spSCK->setObjectName("spSCK");
   spSDA = new QSpinBox(groupBox_3);
   spSDA->setObjectName("spSDA");
+  // A page without channels is built off screen to save or send a stored
+  // record: its boxes take any channel, so saving keeps the record's own.
   for (QSpinBox* s : {spSCK, spSDA}) {
     s->setFont(QFont("Arial", 9));
-    s->setRange(0, qMax(0, channelCount - 1));
+    s->setRange(0, channelCount > 0 ? channelCount - 1 : kAnyChannel);
   }
   cg->addWidget(raI2CPort, 0, 0, 1, 2);
   cg->addWidget(raLaPort, 1, 0, 1, 2);

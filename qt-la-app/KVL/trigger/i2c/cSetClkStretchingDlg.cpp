@@ -83,7 +83,16 @@ cSetClkStretchingDlg::cSetClkStretchingDlg(cClauseTrig_Virtual* model, int kind,
   connect(bnOK, &QPushButton::clicked, this, &cSetClkStretchingDlg::on_bnOK_clicked);
   connect(bnCancel, &QPushButton::clicked, this, &cSetClkStretchingDlg::on_bnCancel_clicked);
   connect(ckTrigTimeout, &QCheckBox::clicked, this, &cSetClkStretchingDlg::on_ckTrigTimeout_clicked);
+  connect(leTimeout, &QLineEdit::textChanged, this, &cSetClkStretchingDlg::UpdateOk);
+  connect(ckTrigTimeout, &QCheckBox::toggled, this, &cSetClkStretchingDlg::UpdateOk);
   if (m_kind != KindNone) Load();
+}
+
+void cSetClkStretchingDlg::UpdateOk() {
+  // The validator lets a number of as many digits as the limit through
+  // while it is typed; such a time-out is not taken.
+  const bool ok = !ckTrigTimeout->isChecked() || leTimeout->text().isEmpty() || leTimeout->hasAcceptableInput();
+  bnOK->setEnabled(ok);
 }
 
 cSetClkStretchingDlg::~cSetClkStretchingDlg() = default;

@@ -49,6 +49,7 @@ class cSetClkStretchingDlg : public QDialog {
   bool ReadModel(Settings* out) const;
   void WriteModel(const Settings& in);
   void Load();
+  void UpdateOk();
 
   cClauseTrig_Virtual* m_model;
   int m_kind;
