@@ -34,5 +34,6 @@ uint8_t* BuildI2CCommandImage(const LaTrigRecord& record, bool highRate) {
 }
 
 QList<int> I2CUsedChannels(const LaTrigRecord& record) {
-  return {int32_t(LeBytes::Get32(record.bytes + kSclChannel)), int32_t(LeBytes::Get32(record.bytes + kSdaChannel))};
+  return {int32_t(LeBytes::Get32(record.bytes + kSclChannel)),
+          int32_t(LeBytes::Get32(record.bytes + kSdaChannel))};
 }

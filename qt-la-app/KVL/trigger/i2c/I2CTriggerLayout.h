@@ -9,10 +9,10 @@ namespace I2CTriggerLayout {
 // Record.
 constexpr int kClockStretching = 113;
 constexpr int kTimeoutNs = 114;
-constexpr int kAddressMode = 118;    // + condition
-constexpr int kOffset = 126;         // + condition
-constexpr int kDataAckValue = 134;   // + condition
-constexpr int kDataAckCare = 142;    // + condition
+constexpr int kAddressMode = 118;   // + condition
+constexpr int kOffset = 126;        // + condition
+constexpr int kDataAckValue = 134;  // + condition
+constexpr int kDataAckCare = 142;   // + condition
 constexpr int kEnabledConditions = 231;
 constexpr int kMappingPort = 328;
 constexpr int kSclChannel = 329;

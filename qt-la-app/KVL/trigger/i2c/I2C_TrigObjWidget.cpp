@@ -11,41 +11,12 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "trigger/i2c/I2C_TrigObj.h"
-#include "trigger/pattern/BitPattern.h"
+#include "trigger/pattern/PatternField.h"
 #include "trigger/widgets/cEditValueChecker.h"
 
 namespace {
-
-struct Pattern {
-  uint32_t value = 0;
-  uint32_t mask = 0;
-};
-
-// A pattern text of the field's width; an unreadable text compares nothing.
-Pattern ParsePattern(const QString& text, int bits) {
-  BitPattern p;
-  std::memset(p.bits, 'X', sizeof p.bits);
-  p.terminator = 0;
-  p.bitCount = bits;
-  ParseBitPatternText(p, text.toLatin1().constData());
-  return {uint32_t(p.Value()), uint32_t(p.Mask())};
-}
-
-QString PatternText(uint32_t value, uint32_t mask, int bits) {
-  BitPattern p;
-  p.bitCount = bits;
-  p.terminator = 0;
-  for (int b = 0; b < bits; ++b) {
-    const int bit = bits - 1 - b;
-    p.bits[b] = !(mask & (1u << bit)) ? 'X' : (value & (1u << bit)) ? '1' : '0';
-  }
-  char text[BitPattern::kMaxBits + 2] = {};
-  BitPatternToText(p, text, 16);
-  return QString::fromLatin1(text);
-}
 
 QComboBox* AckCombo(QWidget* parent, const QString& name) {
   auto* c = new QComboBox(parent);
@@ -155,7 +126,7 @@ int I2C_TrigObjWidget::SaveToObject() {
     a = 10;
     o.headerCount = 2;
   }
-  const Pattern addr = ParsePattern(edAddr_Value->text(), a);
+  const PatternField addr = PatternField::FromText(edAddr_Value->text(), a);
   uint32_t v = addr.value;
   uint32_t m = addr.mask;
   const int rw = cbAddr_RW->currentIndex();
@@ -184,7 +155,7 @@ int I2C_TrigObjWidget::SaveToObject() {
   o.dataAckValueEdit = 0;
   o.dataAckCareEdit = 0;
   for (int j = 0; j < 4; ++j) {
-    const Pattern d = ParsePattern(edData_Value[j]->text(), 8);
+    const PatternField d = PatternField::FromText(edData_Value[j]->text(), 8);
     o.dataValue[j] = uint8_t(d.value);
     o.dataMask[j] = uint8_t(d.mask);
     const int ack = cbData_ACK[j]->currentIndex();
@@ -234,12 +205,12 @@ void I2C_TrigObjWidget::LoadFromObject() {
     mode = 0;
   }
   cbAddressMode->setCurrentIndex(mode);
-  edAddr_Value->setText(PatternText(v, m, width));
+  edAddr_Value->setText(PatternField::ToText(v, m, width));
   cbAddr_ACK->setCurrentIndex(!(o.ackCare & 1) ? 0 : (o.ackValue & 1) ? 2 : 1);
   addrEqualUi = o.addrEqual;
   dataEqualUi = o.dataEqual;
   for (int j = 0; j < 4; ++j) {
-    edData_Value[j]->setText(PatternText(o.dataValue[j], o.dataMask[j], 8));
+    edData_Value[j]->setText(PatternField::ToText(o.dataValue[j], o.dataMask[j], 8));
     const uint8_t bit = uint8_t(1u << (3 - j));
     cbData_ACK[j]->setCurrentIndex(!(o.dataAckCareEdit & bit) ? 0 : (o.dataAckValueEdit & bit) ? 2 : 1);
   }
@@ -269,7 +240,8 @@ void I2C_TrigObjWidget::UpdateEqualIcons() {
 int I2C_TrigObjWidget::EditedDataBytes() const {
   int n = 0;
   for (int k = 0; k < 4; ++k) {
-    if (ParsePattern(edData_Value[k]->text(), 8).mask != 0 || cbData_ACK[k]->currentIndex() > 0) n = k + 1;
+    if (PatternField::FromText(edData_Value[k]->text(), 8).mask != 0 || cbData_ACK[k]->currentIndex() > 0)
+      n = k + 1;
   }
   return n;
 }
@@ -286,7 +258,8 @@ void I2C_TrigObjWidget::CheckOffset() {
 
 void I2C_TrigObjWidget::on_cbAddressMode_currentIndexChanged(int index) {
   const QString text = edAddr_Value->text();
-  if ((index == 0 || index == 1) && text.compare("XXXh", Qt::CaseInsensitive) == 0) edAddr_Value->setText("XXh");
+  if ((index == 0 || index == 1) && text.compare("XXXh", Qt::CaseInsensitive) == 0)
+    edAddr_Value->setText("XXh");
   if (index == 2 && text.compare("XXh", Qt::CaseInsensitive) == 0) edAddr_Value->setText("XXXh");
   ApplyAddressMode();
 }

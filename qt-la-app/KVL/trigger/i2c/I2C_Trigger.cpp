@@ -252,8 +252,8 @@ void I2C_Trigger::InitRecordFromDecoder(LaTrigRecord* record, const uint16_t* ch
   LeBytes::Put32(record->bytes + kSdaChannel, channels ? channels[1] : 1u);
 }
 
-void I2C_Trigger::SyncOptionWidgets(QRadioButton* laPort, QWidget* sclLabel, QWidget* sclBox, QWidget* sdaLabel,
-                                    QWidget* sdaBox) {
+void I2C_Trigger::SyncOptionWidgets(QRadioButton* laPort, QWidget* sclLabel, QWidget* sclBox,
+                                    QWidget* sdaLabel, QWidget* sdaBox) {
   const bool on = laPort && laPort->isChecked();
   for (QWidget* w : {sclLabel, sclBox, sdaLabel, sdaBox})
     if (w) w->setEnabled(on);

@@ -20,14 +20,14 @@ struct Parameter {
   const char* name;
   const char* check;
   const char* edit;
-  const char* fresh;   // Default's text
-  const char* unset;   // shown unchecked when the dialog opens on a set trigger
+  const char* fresh;  // Default's text
+  const char* unset;  // shown unchecked when the dialog opens on a set trigger
 };
 
 constexpr Parameter kParameters[SetI2CTimingViolationDlg::kCount] = {
     {"tSU;STA", "ckSTAtSU", "letSTAtSU", "800", "800"}, {"tHD;STA", "ckSTAtHD", "letSTAtHD", "800", "800"},
     {"tSU;DAT", "ckDATtSU", "leDATtSU", "50", "50"},    {"tHD;DAT", "ckDATtHD", "leDATtHD", "50", "25"},
-    {"tSU;STO", "ckSTOtSU", "leSTOtSU", "800", "800"}, {"tBUF", "cktBuf", "letBuf", "2500", "2500"},
+    {"tSU;STO", "ckSTOtSU", "leSTOtSU", "800", "800"},  {"tBUF", "cktBuf", "letBuf", "2500", "2500"},
     {"tLOW", "cktLow", "letLow", "800", "800"},         {"tHIGH", "cktHigh", "letHigh", "300", "300"},
 };
 
@@ -87,7 +87,8 @@ SetI2CTimingViolationDlg::SetI2CTimingViolationDlg(I2C_ClauseStruct* model, QWid
     for (int k = 0; k < kCount; ++k) {
       const uint16_t limit = m_model->timingLimit[k];
       check[k]->setChecked(limit != 0);
-      edit[k]->setText(limit != 0 ? QString::number(int(limit) * 5) : QString::fromLatin1(kParameters[k].unset));
+      edit[k]->setText(limit != 0 ? QString::number(int(limit) * 5)
+                                  : QString::fromLatin1(kParameters[k].unset));
     }
   } else {
     on_bnDefault_clicked();

@@ -36,7 +36,9 @@ void ReadBlock(const Model& m, bool* s, bool* t, bool* v, int* ns) {
 }  // namespace
 
 cSetClkStretchingDlg::cSetClkStretchingDlg(cClauseTrig_Virtual* model, int kind, QWidget* parent)
-    : QDialog(parent), m_model(model), m_kind(kind == KindSMBus || kind == KindPMBus || kind == KindNone ? kind : KindI2C) {
+    : QDialog(parent),
+      m_model(model),
+      m_kind(kind == KindSMBus || kind == KindPMBus || kind == KindNone ? kind : KindI2C) {
   setObjectName("cSetClkStretchingDlg");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setFont(QFont("Arial", 10));
@@ -91,7 +93,8 @@ cSetClkStretchingDlg::cSetClkStretchingDlg(cClauseTrig_Virtual* model, int kind,
 void cSetClkStretchingDlg::UpdateOk() {
   // The validator lets a number of as many digits as the limit through
   // while it is typed; such a time-out is not taken.
-  const bool ok = !ckTrigTimeout->isChecked() || leTimeout->text().isEmpty() || leTimeout->hasAcceptableInput();
+  const bool ok =
+      !ckTrigTimeout->isChecked() || leTimeout->text().isEmpty() || leTimeout->hasAcceptableInput();
   bnOK->setEnabled(ok);
 }
 

@@ -1,5 +1,6 @@
 #include "trigger/protocol/ProtocolTriggerPageKinds.h"
 
+#include "trigger/hidoveri2c/HIDoverI2C_Trigger.h"
 #include "trigger/i2c/I2C_Trigger.h"
 #include "trigger/protocol/ProtocolTriggerPages.h"
 
@@ -7,4 +8,8 @@ void RegisterProtocolTriggerPages() {
   ProtocolTriggerPages::Register(I2C_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
     return new I2C_Trigger(r, nullptr, channels, parent);
   });
+  ProtocolTriggerPages::Register(HIDoverI2C_Trigger::kKind,
+                                 [](LaTrigRecord* r, int channels, QWidget* parent) {
+                                   return new HIDoverI2C_Trigger(r, nullptr, channels, parent);
+                                 });
 }

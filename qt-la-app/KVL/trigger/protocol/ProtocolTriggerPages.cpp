@@ -60,8 +60,8 @@ ProtocolTriggerEdit::Result RunProtocolTriggerPage(ProtocolTriggerEdit& edit, QW
     }
   }
   const bool shown = edit.mode == ProtocolTriggerEdit::Mode::Dialog;
-  std::unique_ptr<VirtualClauseTrig_UI> page(
-      ProtocolTriggerPages::Create(edit.kind, edit.record, shown ? edit.channelCount : 0, shown ? parent : nullptr));
+  std::unique_ptr<VirtualClauseTrig_UI> page(ProtocolTriggerPages::Create(
+      edit.kind, edit.record, shown ? edit.channelCount : 0, shown ? parent : nullptr));
   if (!page) return ProtocolTriggerEdit::Result::NoEditor;
   page->SetHighRateMode(edit.highRate);
   page->SetDecodeSource(decodeSource);

@@ -184,7 +184,8 @@ TEST(I2CTriggerCapture, HeaderBytesAreWhatSigrokDecodesOnTheBus) {
                      "i2c:scl=0:sda=1:address_format=unshifted", "-A", "i2c=address-write:data-write"});
     ASSERT_TRUE(p.waitForFinished(30000));
     QStringList decoded;
-    for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
       if (line.contains("write:", Qt::CaseInsensitive)) decoded << line.section(':', -1).trimmed().toUpper();
     }
     QStringList sent;

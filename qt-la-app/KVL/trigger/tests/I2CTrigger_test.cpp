@@ -42,7 +42,9 @@ LaTrigRecord ResetI2C(int64_t rate = 200000000) {
   return r;
 }
 
-const uint8_t* Block(const LaTrigRecord& r, int i) { return r.bytes + L::kConditions + L::kConditionSize * i; }
+const uint8_t* Block(const LaTrigRecord& r, int i) {
+  return r.bytes + L::kConditions + L::kConditionSize * i;
+}
 
 struct Condition {
   int mode;
@@ -105,11 +107,19 @@ TEST(I2CTriggerImage, TimingLimitCountsAreWholeSamplePeriodsAtEveryRate) {
     uint16_t count;
     uint16_t decoded;
   } cases[] = {
-      {200000000, 60, 60, 60},     {100000000, 60, 30, 60},       {50000000, 61, 15, 60},
-      {150000000, 60, 45, 60},     {400000000, 60, 120, 60},      {250000000, 1, 1, 1},
-      {1, 60, 1, 65535},           {0, 60, 60, 60},               {-5, 60, 60, 60},
-      {10000000, 1, 1, 20},        {1000000000, 57340, 65535, 13107},
-      {10000000000LL, 57340, 65535, 1311}, {200000000, 0, 0, 0},
+      {200000000, 60, 60, 60},
+      {100000000, 60, 30, 60},
+      {50000000, 61, 15, 60},
+      {150000000, 60, 45, 60},
+      {400000000, 60, 120, 60},
+      {250000000, 1, 1, 1},
+      {1, 60, 1, 65535},
+      {0, 60, 60, 60},
+      {-5, 60, 60, 60},
+      {10000000, 1, 1, 20},
+      {1000000000, 57340, 65535, 13107},
+      {10000000000LL, 57340, 65535, 1311},
+      {200000000, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
@@ -123,8 +133,11 @@ TEST(I2CTriggerImage, TimingLimitCountsAreWholeSamplePeriodsAtEveryRate) {
     uint32_t ns;
     uint32_t count;
   } timeouts[] = {
-      {400000000, 67108860, 16777215}, {200000000, 67108860, 13421772}, {150000000, 1000, 150},
-      {10000000000LL, 67108860, 0xFFFFFF}, {0, 1000, 200},
+      {400000000, 67108860, 16777215},
+      {200000000, 67108860, 13421772},
+      {150000000, 1000, 150},
+      {10000000000LL, 67108860, 0xFFFFFF},
+      {0, 1000, 200},
   };
   for (const Timeout& t : timeouts)
     EXPECT_EQ(TimingLimitCounts::TimeoutToClockCount24(t.ns, t.rate), t.count) << t.rate;
@@ -145,7 +158,8 @@ TEST(I2CTriggerModel, LimitsAndTimeoutGoThroughTheRecordAtTheCaptureRate) {
     const LaTrigRecord& out = m.record();
     EXPECT_EQ(out.bytes[L::kViolation] & 0x20, 0x20);
     EXPECT_EQ(LeBytes::Get16(out.bytes + L::kLimits + 14), TimingLimitCounts::LimitToSamples(60, rate));
-    EXPECT_EQ(LeBytes::Get32(out.bytes + L::kStretchWord) >> 8, uint32_t(TriggerClockRate(uint64_t(rate)) / 1000000));
+    EXPECT_EQ(LeBytes::Get32(out.bytes + L::kStretchWord) >> 8,
+              uint32_t(TriggerClockRate(uint64_t(rate)) / 1000000));
     EXPECT_EQ(out.bytes[L::kStretchWord] & 0xF8, 0x50);
     I2C_ClauseStruct back(&out);
     back.Convert(false);
@@ -196,19 +210,41 @@ TEST(I2CTriggerModel, ConditionBlocksFromTheEditor) {
     uint8_t data[8];
     uint8_t ackByte;
   } cases[] = {
-      {"50h Write", {0, "50h", 2, 0, {"XXh", "XXh", "XXh", "XXh"}, {0, 0, 0, 0}, false, 0},
-       {0xA0, 0, 0, 0xFF, 0, 0}, 1, 0, {}, 0x00},
-      {"2A5h Write, 10-bit", {2, "2A5h", 2, 0, {"XXh", "XXh", "XXh", "XXh"}, {0, 0, 0, 0}, false, 0},
-       {0xF4, 0xA5, 0, 0xFF, 0xFF, 0}, 2, 0, {}, 0x00},
+      {"50h Write",
+       {0, "50h", 2, 0, {"XXh", "XXh", "XXh", "XXh"}, {0, 0, 0, 0}, false, 0},
+       {0xA0, 0, 0, 0xFF, 0, 0},
+       1,
+       0,
+       {},
+       0x00},
+      {"2A5h Write, 10-bit",
+       {2, "2A5h", 2, 0, {"XXh", "XXh", "XXh", "XXh"}, {0, 0, 0, 0}, false, 0},
+       {0xF4, 0xA5, 0, 0xFF, 0xFF, 0},
+       2,
+       0,
+       {},
+       0x00},
       {"two data bytes at offset 3, ACK on byte 1",
        {1, "A1h", 0, 1, {"12h", "34h", "XXh", "XXh"}, {1, 0, 0, 0}, true, 3},
-       {0xA1, 0, 0, 0xFF, 0, 0}, 1, 2, {0, 0, 0x12, 0x34, 0, 0, 0xFF, 0xFF}, 0x20},
+       {0xA1, 0, 0, 0xFF, 0, 0},
+       1,
+       2,
+       {0, 0, 0x12, 0x34, 0, 0, 0xFF, 0xFF},
+       0x20},
       {"ACK care on byte 3, mask on byte 1",
        {0, "XXh", 1, 2, {"5Xh", "XXh", "XXh", "XXh"}, {0, 0, 2, 0}, false, 0},
-       {0x01, 0, 0, 0x01, 0, 0}, 1, 3, {0, 0x50, 0, 0, 0, 0xF0, 0, 0}, 0x11},
+       {0x01, 0, 0, 0x01, 0, 0},
+       1,
+       3,
+       {0, 0x50, 0, 0, 0, 0xF0, 0, 0},
+       0x11},
       {"bytes 1 and 3, byte 2 don't care",
        {0, "XXh", 0, 0, {"11h", "XXh", "33h", "XXh"}, {0, 0, 0, 0}, false, 0},
-       {0, 0, 0, 0, 0, 0}, 1, 3, {0, 0x11, 0, 0x33, 0, 0xFF, 0, 0xFF}, 0x00},
+       {0, 0, 0, 0, 0, 0},
+       1,
+       3,
+       {0, 0x11, 0, 0x33, 0, 0xFF, 0, 0xFF},
+       0x00},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,7 +370,7 @@ TEST(ClockStretchingDialog, LoadsAndStoresTheBlockOfEachKind) {
     QString text;
     bool editEnabled;
   } cases[] = {
-      {&i2c, 0, false, false, true, "", true},       // only violation: empty, still enabled
+      {&i2c, 0, false, false, true, "", true},        // only violation: empty, still enabled
       {&smbus, 1, false, true, false, "4000", true},  // read from the second copy
       {&pmbus, 2, false, false, false, "", false},    // nothing set: defaults
       {&i2c, 3, false, false, false, "", true},       // no model: the form as built
@@ -450,7 +486,9 @@ TEST(I2CTriggerPage, PageKitInvariantsHoldAtEveryRate) {
   ProtocolPageKit kit{
       "I2C",
       I2C_Trigger::kKind,
-      [](LaTrigRecord* r, int channels, QWidget* parent) { return new I2C_Trigger(r, nullptr, channels, parent); },
+      [](LaTrigRecord* r, int channels, QWidget* parent) {
+        return new I2C_Trigger(r, nullptr, channels, parent);
+      },
       2,
       {{L::kImageSent, L::kSentBegin, L::kSentLength}},
       {{0, 8}, {24, 28}, {32, 40}, {48, 112}, {113, 150}, {230, 240}, {240, L::kSentEnd}},

@@ -37,8 +37,7 @@ struct ProtocolPageKit {
   std::function<void(VirtualClauseTrig_UI*)> edit;
 
   static std::vector<int64_t> Rates() {
-    return {0,         1,          100000000,   150000000,   200000000,
-            250000000, 400000000, 1000000000, 10000000000LL};
+    return {0, 1, 100000000, 150000000, 200000000, 250000000, 400000000, 1000000000, 10000000000LL};
   }
 
   bool Owned(int byte) const {
