@@ -8,6 +8,7 @@
 #include "dso/dialogs/DsoDialogResources.h"
 #include "la/page/LaSubWindow.h"
 #include "la/settings/SettingsPictures.h"
+#include "pa/capture/PaCaptureResources.h"
 #include "pa/dialogs/PaDialogResources.h"
 #include "pa/widgets/PaWidgetResources.h"
 #include "widgets/WidgetResources.h"
@@ -48,6 +49,7 @@ TEST(ResourceNames, EveryPictureTheProgramNamesIsCompiledIn) {
   InitWidgetResources();
   InitPaDialogResources();
   InitPaWidgetResources();
+  InitPaCaptureResources();
   InitDsoDialogResources();
   InitSettingsPictures();
   { LaSubWindow page; }  // the tool bar registers its pictures

@@ -58,7 +58,16 @@ bool XRN_LaCapture::LoadSettings(zQDataStream& in, int* progress) {
   }
   if (b.version > 105) {
     dsoInfoText_ = QString::fromLocal8Bit(b.infoText);
-    emit sig_UpdateDsoInfo(dsoInfoText_, 0);
+    // Newer files say which brand took the stacked waveforms: the last
+    // segment record's kind names it before the text.
+    static const char* const kBrandPrefixes[9] = {"",          ":Telvo",  ":Agilent", ":GwInstek", ":HAMEG",
+                                                  ":Keysight", ":LeCroy", ":R & S",   ":Tektronix"};
+    QString shown = dsoInfoText_;
+    if (b.version >= 124 && !segments_.empty()) {
+      const qint32 kind = segments_.back().brand;
+      if (kind >= 0 && kind < 9) shown = QString(kBrandPrefixes[kind]) + " " + dsoInfoText_;
+    }
+    emit sig_UpdateDsoInfo(shown, 0);
   }
   effectiveSize_ = settings_.memoryDepth;
 

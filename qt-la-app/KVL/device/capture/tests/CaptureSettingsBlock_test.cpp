@@ -41,6 +41,7 @@ struct OldBlock {
   qint32 channels = 32;
   qint64 memory = 64ll << 20;
   qint32 clockMode = 0;
+  qint32 brand = 1;  // the segment records' oscilloscope kind
 };
 
 QByteArray Write(const OldBlock& b) {
@@ -86,7 +87,7 @@ QByteArray Write(const OldBlock& b) {
     else
       out << qint32(b.sampleCount);
     out << qint64(8) << qint16(9) << qint16(0);
-    if (v > 105) out << qint32(1);
+    if (v > 105) out << b.brand;
     if (v > 121) out << qint32(0);
   }
   for (int i = 0; i < 2 * b.pairs && b.sampleCount < 100000; ++i)
@@ -202,6 +203,32 @@ TEST_F(SettingsBlockTest, SegmentsTravelInTheBlockAndInTheSegmentPart) {
   ASSERT_TRUE(Load(third, Save(*capture, true)));
   third.GetSegmentRecords(&n);
   EXPECT_EQ(n, 0);
+}
+
+// Newer blocks name the stacked oscilloscope's brand before its
+// information text; older ones show the text alone.
+TEST_F(SettingsBlockTest, OscilloscopeTextCarriesTheBrandOfNewerFiles) {
+  struct Case {
+    qint32 version;
+    qint32 brand;
+    const char* shown;
+  } cases[] = {{124, 1, ":Telvo scope"},
+               {124, 8, ":Tektronix scope"},
+               {124, 0, " scope"},
+               {124, 9, "scope"},
+               {123, 8, "scope"}};
+  for (const Case& c : cases) {
+    OldBlock o;
+    o.version = c.version;
+    o.pairs = 1;
+    o.sampleCount = 10;
+    o.brand = c.brand;
+    XRN_LaCapture loaded(&page, &store);
+    QSignalSpy info(&loaded, &XRN_LaCapture::sig_UpdateDsoInfo);
+    ASSERT_TRUE(Load(loaded, Write(o))) << c.version << "/" << c.brand;
+    ASSERT_EQ(info.count(), 1);
+    EXPECT_EQ(info.at(0).at(0).toString(), c.shown) << c.version << "/" << c.brand;
+  }
 }
 
 struct VersionCase {
