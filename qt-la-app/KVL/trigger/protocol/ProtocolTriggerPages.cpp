@@ -48,6 +48,8 @@ ProtocolTriggerEdit::Result RunProtocolTriggerPage(ProtocolTriggerEdit& edit, QW
       return ProtocolTriggerEdit::Result::Failed;
     }
     std::memcpy(edit.record->bytes + LaTrigRecord::kClauseOffset, image, sizeof image);
+    // The imported limits were counted at the record's rate.
+    edit.record->setRateStamp(edit.record->sampleRate() > 0 ? edit.record->sampleRate() : 200000000u);
     if (!ProtocolTriggerPages::Has(kI3CKind)) {
       // Without the I3C page the image is built from the record directly,
       // the same bytes the page's BuildCmd gives.
