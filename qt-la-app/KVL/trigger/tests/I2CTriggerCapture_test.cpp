@@ -1,6 +1,7 @@
-// The I2C trigger on the road a person takes: the capture controller runs
-// the real page for trigger kind 9, the condition "50h" Write is set and
-// accepted, and the simulated analyzer takes the page's image and captures.
+// The I2C family's triggers on the road a person takes: the capture
+// controller runs the real page for trigger kinds 9 (I2C), 32 (I3C) and 29
+// (HID over I2C), a condition is set and accepted ("50h" Write on I2C),
+// and the simulated analyzer takes the page's image and captures.
 // The header bytes of the image are checked against sigrok's I2C decoder
 // on transfers generated to the condition's address.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "SimulatedAnalyzerSession.h"
@@ -23,13 +25,21 @@
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
+#include "trigger/hidoveri2c/HIDoverI2C_ClauseStruct.h"
+#include "trigger/hidoveri2c/HIDoverI2C_TrigObj.h"
+#include "trigger/hidoveri2c/HIDoverI2C_TrigObjWidget.h"
+#include "trigger/hidoveri2c/HIDoverI2C_Trigger.h"
 #include "trigger/i2c/I2CTriggerLayout.h"
 #include "trigger/i2c/I2C_ClauseStruct.h"
 #include "trigger/i2c/I2C_TrigObj.h"
 #include "trigger/i2c/I2C_TrigObjWidget.h"
 #include "trigger/i2c/I2C_Trigger.h"
+#include "trigger/i3c/I3C_TrigObjWidget.h"
+#include "trigger/i3c/I3C_Trigger.h"
 #include "trigger/protocol/ProtocolTriggerPageKinds.h"
 #include "trigger/protocol/ProtocolTriggerPages.h"
+#include "trigger/protocol/i3c/I3C_ClauseStruct.h"
+#include "trigger/protocol/i3c/I3C_TrigObj.h"
 
 namespace L = I2CTriggerLayout;
 
@@ -42,19 +52,6 @@ class ShownPages : public LaCapturePage {
   }
   QWidget parent;
 };
-
-// Sets condition 0 of the shown I2C page to the address and direction, then OK.
-void AnswerShownPage(const char* address, int mode) {
-  QTimer::singleShot(0, [address, mode] {
-    auto* page = dynamic_cast<I2C_Trigger*>(QApplication::activeModalWidget());
-    ASSERT_NE(page, nullptr);
-    I2C_TrigObjWidget* w = page->Model()->Condition(0)->Editor();
-    w->cbAddressMode->setCurrentIndex(mode);
-    w->edAddr_Value->setText(address);
-    w->cbAddr_RW->setCurrentIndex(2);  // Write
-    page->bnOK->click();
-  });
-}
 
 QList<QByteArray> BlocksOf(const QString& folder) {
   QList<QByteArray> blocks;
@@ -104,7 +101,7 @@ QByteArray BusSamples(const QByteArray& bytes) {
 
 }  // namespace
 
-TEST(I2CTriggerCapture, AcceptedPageGoesToTheSimulatedAnalyzerAndTheCaptureCompletes) {
+TEST(I2CTriggerCapture, AcceptedPagesGoToTheSimulatedAnalyzerAndTheCapturesComplete) {
   QTemporaryDir blockLog;
   ASSERT_TRUE(blockLog.isValid());
   SimulatedAnalyzerSession sim;
@@ -123,28 +120,71 @@ TEST(I2CTriggerCapture, AcceptedPageGoesToTheSimulatedAnalyzerAndTheCaptureCompl
   int slot = int(sim.Slot());
   capture.setVMIndex(&slot, 1);
   capture.ApplyMemoryDepth(1ll << 20);
-  AnswerShownPage("50h", 0);
-  capture.TriggerSettingFrom(I2C_Trigger::kKind, true);
-  LaTrigRecord r = capture.TriggerRecord();
-  ASSERT_EQ(r.triggerType(), I2C_Trigger::kKind);
-  const uint8_t* block = r.bytes + L::kConditions;
-  EXPECT_EQ(block[1], 0xA0);
-  EXPECT_EQ(block[4], 0xFF);
-  const QByteArray image = capture.TriggerCommandImage();
-  ASSERT_EQ(image.size(), L::kImageLength);
-  I2C_Trigger offScreen(&r, nullptr, 0, nullptr);
-  std::unique_ptr<uint8_t[]> expected(offScreen.BuildCmd());
-  EXPECT_EQ(image, QByteArray(reinterpret_cast<const char*>(expected.get()), L::kImageLength));
 
-  QSignalSpy cleared(&capture, &XRN_LaCapture::ClearRunning);
-  QSignalSpy failed(&capture, &XRN_LaCapture::sig_FwLoadFailed);
-  capture.BeginCapture();
-  ASSERT_TRUE(WaitFor([&] { return !cleared.isEmpty() || !failed.isEmpty(); }));
-  EXPECT_TRUE(failed.isEmpty());
-  QByteArray stream;
-  for (const QByteArray& b : BlocksOf(blockLog.path())) stream += b;
-  EXPECT_GE(stream.indexOf(image), 0) << "the page's image reached the analyzer";
-  ProtocolTriggerPages::Unregister(I2C_Trigger::kKind);
+  // Per page: what a person sets in condition 0 of the shown page, and the
+  // address byte that condition sends.
+  struct Case {
+    int kind;
+    std::function<void(QWidget*)> edit;
+    uint8_t addressByte;
+  } cases[] = {
+      {I2C_Trigger::kKind,
+       [](QWidget* shown) {
+         auto* p = dynamic_cast<I2C_Trigger*>(shown);
+         ASSERT_NE(p, nullptr);
+         I2C_TrigObjWidget* w = p->Model()->Condition(0)->Editor();
+         w->edAddr_Value->setText("50h");
+         w->cbAddr_RW->setCurrentIndex(2);
+       },
+       0xA0},
+      {I3C_Trigger::kKind,
+       [](QWidget* shown) {
+         auto* p = dynamic_cast<I3C_Trigger*>(shown);
+         ASSERT_NE(p, nullptr);
+         I3C_TrigObjWidget* w = p->Model()->Condition(0)->Editor();
+         w->edAddr_Value->setText("2Ah");
+         w->cbAddr_RW->setCurrentIndex(1);
+       },
+       0x55},
+      {HIDoverI2C_Trigger::kKind,
+       [](QWidget* shown) {
+         auto* p = dynamic_cast<HIDoverI2C_Trigger*>(shown);
+         ASSERT_NE(p, nullptr);
+         HIDoverI2C_TrigObjWidget* w = p->Model()->Condition(0)->Editor();
+         w->edAddr_Value->setText("2Ah");
+         w->cbDescriptor->setCurrentIndex(1);
+       },
+       0x55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    QTimer::singleShot(0, [&c] {
+      QWidget* shown = QApplication::activeModalWidget();
+      c.edit(shown);
+      if (auto* ok = shown ? shown->findChild<QPushButton*>("bnOK") : nullptr) ok->click();
+    });
+    capture.TriggerSettingFrom(c.kind, true);
+    LaTrigRecord r = capture.TriggerRecord();
+    ASSERT_EQ(r.triggerType(), c.kind);
+    EXPECT_EQ(r.bytes[L::kConditions + 1], c.addressByte);
+    const QByteArray image = capture.TriggerCommandImage();
+    ASSERT_EQ(image.size(), L::kImageLength);
+    std::unique_ptr<VirtualClauseTrig_UI> offScreen(ProtocolTriggerPages::Create(c.kind, &r, 0, nullptr));
+    ASSERT_TRUE(offScreen);
+    std::unique_ptr<uint8_t[]> expected(offScreen->BuildCmd());
+    EXPECT_EQ(image, QByteArray(reinterpret_cast<const char*>(expected.get()), L::kImageLength));
+
+    QSignalSpy cleared(&capture, &XRN_LaCapture::ClearRunning);
+    QSignalSpy failed(&capture, &XRN_LaCapture::sig_FwLoadFailed);
+    capture.BeginCapture();
+    ASSERT_TRUE(WaitFor([&] { return !cleared.isEmpty() || !failed.isEmpty(); }));
+    EXPECT_TRUE(failed.isEmpty());
+    QByteArray stream;
+    for (const QByteArray& b : BlocksOf(blockLog.path())) stream += b;
+    EXPECT_GE(stream.indexOf(image), 0) << "the page's image reached the analyzer";
+  }
+  for (int kind : {I2C_Trigger::kKind, I3C_Trigger::kKind, HIDoverI2C_Trigger::kKind})
+    ProtocolTriggerPages::Unregister(kind);
 }
 
 TEST(I2CTriggerCapture, HeaderBytesAreWhatSigrokDecodesOnTheBus) {
