@@ -16,7 +16,7 @@ HIDoverI2C_TrigObjWidget::HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* condition
     : QWidget(parent), m_condition(condition) {
   setObjectName("HIDoverI2C_TrigObjWidget");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  resize(233, 184);
+  setFixedWidth(233);
   auto* top = new QVBoxLayout(this);
   gbAddress = new QGroupBox(tr("Address"), this);
   gbAddress->setObjectName("gbAddress");

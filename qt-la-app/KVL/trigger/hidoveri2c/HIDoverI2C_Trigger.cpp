@@ -135,7 +135,8 @@ HIDoverI2C_Trigger::HIDoverI2C_Trigger(LaTrigRecord* record, void*, int channelC
   connect(raLaPort, &QRadioButton::clicked, this, &HIDoverI2C_Trigger::on_raLaPort_clicked);
   connect(raI2CPort, &QRadioButton::clicked, this, &HIDoverI2C_Trigger::on_raI2CPort_clicked);
 
-  SetupClauseUI(stateArea, 8, m_model->TrigObjAt(0)->editor()->sizeHint(), 0, false);
+  QWidget* editor0 = m_model->TrigObjAt(0)->editor();
+  SetupClauseUI(stateArea, 8, QSize(editor0->width(), editor0->sizeHint().height()), 0, false);
   UpdateData(false);
   if (!m_model->initialized) on_bnDefault_clicked();
   SetOkButton(m_model, bnOK);

@@ -155,7 +155,8 @@ I2C_Trigger::I2C_Trigger(LaTrigRecord* record, void*, int channelCount, QWidget*
   connect(ckClkStretching, &QCheckBox::clicked, this, &I2C_Trigger::on_ckClkStretching_clicked);
   connect(bnClkStretching, &QToolButton::clicked, this, &I2C_Trigger::on_bnClkStretching_clicked);
 
-  SetupClauseUI(stateArea, 8, m_model->TrigObjAt(0)->editor()->sizeHint(), 0, true);
+  QWidget* editor0 = m_model->TrigObjAt(0)->editor();
+  SetupClauseUI(stateArea, 8, QSize(editor0->width(), editor0->sizeHint().height()), 0, true);
   UpdateData(false);
   if (!m_model->initialized) {
     m_model->stretchCheck = m_model->timeoutCheck = m_model->violationCheck = false;

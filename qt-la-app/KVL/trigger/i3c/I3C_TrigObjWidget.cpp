@@ -37,6 +37,8 @@ I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* condition, QWidget* parent)
   setObjectName("I3C_TrigObjWidget");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setFont(QFont("Arial"));
+  // The clause group leaves this much room beside the state column.
+  setFixedWidth(300);
   auto* top = new QVBoxLayout(this);
 
   gbAddress = new QGroupBox(tr("Address"), this);

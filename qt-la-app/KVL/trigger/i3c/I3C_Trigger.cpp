@@ -181,7 +181,8 @@ I3C_Trigger::I3C_Trigger(LaTrigRecord* record, void*, int channelCount, QWidget*
   connect(raI2CPort, &QRadioButton::clicked, this, &I3C_Trigger::on_raI2CPort_clicked);
   connect(bnTimingViolation, &QPushButton::clicked, this, &I3C_Trigger::on_bnTimingViolation_clicked);
 
-  SetupClauseUI(stateArea, 8, m_model->TrigObjAt(0)->editor()->sizeHint(), 0, false);
+  QWidget* editor0 = m_model->TrigObjAt(0)->editor();
+  SetupClauseUI(stateArea, 8, QSize(editor0->width(), editor0->sizeHint().height()), 0, false);
   UpdateData(false);
   if (!m_model->initialized) on_bnDefault_clicked();
   SetOkButton(m_model, bnOK);
