@@ -46,6 +46,9 @@ class EthernetReportDlg : public QDialog {
   EthernetReportTableModel* AttachTableView(QTableView* view);
   const EthRptViewEntry* FindViewEntry(const QTableView* view) const;
   void TakeOverResults();
+  // Writes the page on screen to the file (the export button asks for the
+  // name first); a file that cannot be written is reported in a warning.
+  bool ExportCurrentPage(const QString& file_name);
 
   EthernetReportForm* Form() const { return m_ui; }
   const EthRptResults& Results() const { return m_results; }

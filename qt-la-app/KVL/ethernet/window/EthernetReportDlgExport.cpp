@@ -112,15 +112,20 @@ bool EthernetReportDlg::WriteExport(QIODevice* file, QWidget* page) {
 }
 
 void EthernetReportDlg::OnExportClicked() {
-  QWidget* page = m_ui->m_pStack->currentWidget();
   const QString name =
       QFileDialog::getSaveFileName(this, tr("Export CSV"), QString(), tr("CSV files (*.csv)"));
-  if (name.isEmpty()) return;
+  if (!name.isEmpty()) ExportCurrentPage(name);
+}
+
+bool EthernetReportDlg::ExportCurrentPage(const QString& name) {
+  QWidget* page = m_ui->m_pStack->currentWidget();
   // Written beside the target and swapped in only when complete, so a full
   // disk leaves no half file behind and says so.
   QSaveFile file(name);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteExport(&file, page) || !file.commit()) {
     file.cancelWriting();
     QMessageBox::warning(this, tr("Export CSV"), tr("Cannot write %1").arg(name), QMessageBox::Ok);
+    return false;
   }
+  return true;
 }

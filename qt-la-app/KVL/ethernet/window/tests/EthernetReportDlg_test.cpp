@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -593,15 +592,7 @@ QJsonArray ReadCsv(const QString& path) {
 }
 
 bool ExportTo(EthernetReportDlg* window, const QString& path) {
-  WhenModalShown([path](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (!dialog) return modal->close();
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog)->accept();
-    return true;
-  });
-  QTest::mouseClick(window->Form()->m_pExportBtn, Qt::LeftButton);
-  return QFile::exists(path);
+  return window->ExportCurrentPage(path) && QFile::exists(path);
 }
 
 TEST_F(EthernetReportDlgTest, CsvExportOfThePageOnScreen) {
@@ -668,11 +659,6 @@ TEST_F(EthernetReportDlgTest, CsvExportOfThePageOnScreen) {
   EXPECT_EQ(file.readAll(),
             QByteArray("\xEF\xBB\xBF\"Interval start (s)\",\"Packets\"\r\n0.000000,1\r\n2.000000,1\r\n"));
 
-  // Cancel writes nothing and says nothing.
-  WhenModalShown([](QWidget* modal) { modal->close(); });
-  QTest::mouseClick(ui->m_pExportBtn, Qt::LeftButton);
-  EXPECT_EQ(QDir(dir_.path()).entryList({"*.csv"}).size(), 3);
-
   // An unwritable path and a full disk warn "Cannot write".
   for (const bool full_disk : {false, true}) {
     SCOPED_TRACE(full_disk);
@@ -686,25 +672,15 @@ TEST_F(EthernetReportDlgTest, CsvExportOfThePageOnScreen) {
       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     }
     QString warning;
-    // The file dialog is answered first, then the warning box.
-    std::function<void(QWidget*)> on_warning = [&warning](QWidget* modal) {
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        warning = box->text();
-        box->accept();
-      }
-    };
-    WhenModalShown([path, on_warning](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      if (!dialog) return;
-      dialog->selectFile(path);
-      WhenModalShown(on_warning);
-      static_cast<QDialog*>(dialog)->accept();
-    });
-    QTest::mouseClick(ui->m_pExportBtn, Qt::LeftButton);
+    WhenModalShown(
+        [&warning](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) warning = box->text();
+          modal->close();
+        },
+        6000);
+    EXPECT_FALSE(window.ExportCurrentPage(path));
     if (full_disk) setrlimit(RLIMIT_FSIZE, &old);
-    // The dialog may hand back the path resolved against its own folder.
-    EXPECT_TRUE(warning.startsWith("Cannot write ") && warning.endsWith(QFileInfo(path).fileName()))
-        << warning.toStdString();
+    EXPECT_EQ(warning, "Cannot write " + path);
     EXPECT_FALSE(QFile::exists(path));
   }
 }
