@@ -615,9 +615,15 @@ void PASubWindow::SetIdleActions() {
 
 void PASubWindow::OnDataLost(int iCnt) { dataLost_ = iCnt; }
 
-void PASubWindow::AddRow(QList<QVariant>*) { emit sig_StopCapture(false); }
+// Rows come from the protocol module, never through these signals: a
+// worker that sends any is stopped. They arrive in the worker's thread, and
+// the stop must run in the page's.
+void PASubWindow::AddRow(QList<QVariant>*) {
+  QMetaObject::invokeMethod(
+      this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
+}
 
-void PASubWindow::AddRowWfm(QList<QVariant>*, QList<QVariant>*) { emit sig_StopCapture(false); }
+void PASubWindow::AddRowWfm(QList<QVariant>* qWfmList, QList<QVariant>*) { AddRow(qWfmList); }
 
 void PASubWindow::EndAddRow() { ScheduleRefresh(); }
 

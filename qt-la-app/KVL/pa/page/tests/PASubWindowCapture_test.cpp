@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "SimStorageProbe.h"
 #include "WaitFor.h"
@@ -248,8 +249,10 @@ TEST_F(PASubWindowCaptureTest, LowDiskSpaceEndsTheRunWithItsOwnStopRow) {
 
 TEST_F(PASubWindowCaptureTest, RowsThroughTheOldRowSlotsStopTheCapture) {
   Start();
-  page->AddRow(nullptr);
-  EXPECT_FALSE(page->IsCaptureRunning());
+  // As the worker would send it: from another thread.
+  std::thread sender([&] { page->AddRow(nullptr); });
+  sender.join();
+  EXPECT_TRUE(WaitFor([&] { return !page->IsCaptureRunning() && page->CaptureWorker() == nullptr; }));
   EXPECT_EQ(page->CaptureWorker(), nullptr);
 }
 
