@@ -285,3 +285,18 @@ TEST_F(PASubWindowCaptureTest, TheToolBarRunsAndStopsACapture) {
   EXPECT_FALSE(page->IsCaptureRunning());
   EXPECT_EQ(MarkerTexts().last(), QStringLiteral("*** Capture Stopped"));
 }
+
+TEST_F(PASubWindowCaptureTest, ALoggerFileStepSavesAndFlushesUnlessItIsTheLastFile) {
+  page->AppendMarkerRow(QStringLiteral("Capture Started"), quint64(-1));
+  bool busy = true;
+  page->DoDir_PauseCaptureRunning(&busy, false);
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(host->loggerSaves, 1);
+  EXPECT_EQ(MarkerTexts(), QStringList{QStringLiteral("*** Repetitive 2 times")});
+  busy = true;
+  page->DoDir_PauseCaptureRunning(&busy, true);
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(host->loggerSaves, 2);
+  EXPECT_EQ(MarkerTexts(), QStringList{QStringLiteral("*** Repetitive 2 times")})
+      << "the last file keeps its rows";
+}
