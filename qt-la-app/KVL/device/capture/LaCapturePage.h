@@ -3,6 +3,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include "trigger/record/ClauseLabel.h"
+#include "trigger/record/ClauseTriggerEdit.h"
 #include "trigger/record/LevelTriggerEdit.h"
 #include "trigger/record/ProtocolTriggerEdit.h"
 #include "trigger/record/SimpleTriggerEdit.h"
@@ -90,6 +92,15 @@ class LaCapturePage {
     Q_UNUSED(edit);
     return LevelTriggerEdit::Result::NoEditor;
   }
+  // Runs the state-machine trigger editor on edit; accepted, edit.data is
+  // the new stored trigger.
+  virtual LevelTriggerEdit::Result EditClauseTrigger(ClauseTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return LevelTriggerEdit::Result::NoEditor;
+  }
+  // The labels that state-machine trigger conditions name, with their
+  // channels; without a waveform view there are none.
+  virtual QVector<ClauseLabel> ClauseLabels() const { return {}; }
   // A device of the capture could not report its memory status ("Device
   // failed"); the controller tells once per device and capture.
   virtual void ShowDeviceFailed() {}

@@ -79,6 +79,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   static constexpr int kTimeoutImageSize = 304;
   // Bounds on sizes read from a page file.
   static constexpr quint32 kMaxClauseDataLength = 1u << 20;
+  // The state-machine ("Parallel Clause") trigger kind.
+  static constexpr int kClauseKind = 4;
   static constexpr qint32 kMaxSegmentPairs = 64;
   static constexpr qint64 kMaxSegmentSamples = 1ll << 28;
   static constexpr int kDsoInfoTextRoom = 32;
@@ -135,6 +137,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   const QList<int>& UsedChannels() const { return usedChannels_; }
   const QByteArray& ClauseSettingData() const { return settings_.clauseData; }
   void SetClauseSettingData(const QByteArray& data) { settings_.clauseData = data; }
+  // Compiles the stored state-machine trigger for the current rate into the
+  // command image; a trigger that does not fit the rate leaves the image
+  // that was there (false).
+  bool RecompileClauseImage();
   void SetImportedTriggerJson(const QByteArray& text) {
     importedJson_ = text;
     importedApplied_ = false;
@@ -439,6 +445,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   // (XRN_LaCaptureProtocolTrigger.cpp).
   void ProtocolTriggerSetting(int kind, bool ask, bool changed, int oldKind, quint64 position);
   bool RebuildProtocolImage(int kind, ProtocolTriggerEdit* edit);
+  // The state-machine kind's part (XRN_LaCaptureClauseTrigger.cpp).
+  void ClauseTriggerSetting(bool ask, bool changed, int oldKind, quint64 position);
   void SendProtocolImage(const ProtocolTriggerEdit& edit, bool mappingPin);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
   bool HasPrimary() const { return slots_[0] != kNoSlot; }
