@@ -120,6 +120,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // of ApplyTriggerJson.
   int ApplySettingsJson(const QByteArray& payload);
   LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) override;
+  LevelTriggerEdit::Result EditClauseTrigger(ClauseTriggerEdit& edit) override;
+  QVector<ClauseLabel> ClauseLabels() const override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;
 
