@@ -68,7 +68,8 @@ bool ConditionsFromCursor(int cursor, QList<ClauseConditionRecord>* out, const Q
   return s && out && cursor >= 0 && cursor <= 25 && s->GetCursorValues(cursor, out);
 }
 
-bool GetClauseClipboard(ClauseBranchRecord* branch, QList<ClauseConditionRecord>* conditions, const QWidget* widget) {
+bool GetClauseClipboard(ClauseBranchRecord* branch, QList<ClauseConditionRecord>* conditions,
+                        const QWidget* widget) {
   const ClauseDialogServices* s = Services(widget);
   return s && branch && conditions && s->GetClipboard(branch, conditions);
 }
@@ -94,7 +95,8 @@ void DisconnectBranchFromDialog(QWidget* branch) {
 
 QString PreformattedHtml(const QString& text, const QString& fontFamily) {
   if (fontFamily.isEmpty())
-    return QStringLiteral("<pre><span style=\" font-family:'Courier';\">") + text + QStringLiteral("</span></pre>");
+    return QStringLiteral("<pre><span style=\" font-family:'Courier';\">") + text +
+           QStringLiteral("</span></pre>");
   return (QStringLiteral("<pre><span style=\" font-family:'%1';\">") + text + QStringLiteral("</span></pre>"))
       .arg(fontFamily);
 }

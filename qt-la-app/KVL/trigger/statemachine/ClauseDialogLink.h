@@ -36,7 +36,8 @@ uint64_t ClauseSampleRate();
 bool IsTimerResource(int resource, const QWidget* widget);
 bool GetCursorInfo(ClauseCursorTable* out, const QWidget* widget);
 bool ConditionsFromCursor(int cursor, QList<ClauseConditionRecord>* out, const QWidget* widget);
-bool GetClauseClipboard(ClauseBranchRecord* branch, QList<ClauseConditionRecord>* conditions, const QWidget* widget);
+bool GetClauseClipboard(ClauseBranchRecord* branch, QList<ClauseConditionRecord>* conditions,
+                        const QWidget* widget);
 void SetClauseClipboard(const ClauseBranchRecord& branch, const QList<ClauseConditionRecord>& conditions,
                         const QWidget* widget);
 void ConnectBranchToDialog(QWidget* branch);

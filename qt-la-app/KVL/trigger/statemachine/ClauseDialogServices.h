@@ -23,6 +23,7 @@ class ClauseDialogServices {
   virtual bool IsTimer(int resource) const = 0;
   virtual bool CursorTable(ClauseCursorTable* out) const = 0;
   virtual bool GetCursorValues(int cursor, QList<ClauseConditionRecord>* out) const = 0;
-  virtual void SetClipboard(const ClauseBranchRecord& branch, const QList<ClauseConditionRecord>& conditions) = 0;
+  virtual void SetClipboard(const ClauseBranchRecord& branch,
+                            const QList<ClauseConditionRecord>& conditions) = 0;
   virtual bool GetClipboard(ClauseBranchRecord* branch, QList<ClauseConditionRecord>* conditions) const = 0;
 };

@@ -169,7 +169,8 @@ void ClauseSettingDlg::BuildForm() {
   };
   lbStateNumWarning = warning(tr("Invalid Goto Branch Setting!"));
   lbTimerUnavailable = warning(tr("Timer/Counter condition is unavailable when Sampling Rate > 300MHz!"));
-  lbOccurPresentUnavailable = warning(tr("Occur/Present condition is unavailable when Sampling Rate > 300MHz!"));
+  lbOccurPresentUnavailable =
+      warning(tr("Occur/Present condition is unavailable when Sampling Rate > 300MHz!"));
   lbInvalidChannel = warning(tr("A condition uses a channel or label that does not exist!"));
   lbNoTrigWarning = warning(tr("Trigger action not presented in the setup!"));
   side->addStretch(1);
@@ -320,7 +321,8 @@ void ClauseSettingDlg::UpdateResourceWidgets() {
 void ClauseSettingDlg::CheckTimerCounterValues() {
   const double p = 1e9 / double(sampleRate ? sampleRate : 1);
   for (int k = 0; k < 4; ++k) {
-    const double ns = double(ClauseTime::ToNanoseconds(spTimerVal[k]->value(), cbTimerUnit[k]->currentIndex()));
+    const double ns =
+        double(ClauseTime::ToNanoseconds(spTimerVal[k]->value(), cbTimerUnit[k]->currentIndex()));
     const bool red = ns / p > 1073741823.0 || ns / p < 12;
     const QString sheet = red ? QStringLiteral("color: rgb(255, 0, 0);") : QString();
     if (spTimerVal[k]->styleSheet() != sheet) spTimerVal[k]->setStyleSheet(sheet);
@@ -346,7 +348,8 @@ void ClauseSettingDlg::UpdateStatus() {
   for (const auto& r : c) {
     const int k = r.sourceId - ClauseSource::kTimerCounter0;
     if (k >= 0 && k < 4) resourceUsed[k] = true;
-    if (r.sourceId < ClauseSource::kTimerCounter0 && allocator.LabelIndex(r.sourceName) < 0) invalidLabel = true;
+    if (r.sourceId < ClauseSource::kTimerCounter0 && allocator.LabelIndex(r.sourceName) < 0)
+      invalidLabel = true;
   }
   bool occurrence = false;
   bool triggers = false;
@@ -403,10 +406,11 @@ void ClauseSettingDlg::UpdateStatus() {
       }
   }
   lbCondRsc->setText(tr("Condition Resource") + QStringLiteral(" x ") + QString::number(64 - terms.size()));
-  lbState->setText(tr("State") + QStringLiteral(" x ") + QString::number(qMax(0, rateEntry.maxStates - int(s.size()))));
+  lbState->setText(tr("State") + QStringLiteral(" x ") +
+                   QString::number(qMax(0, rateEntry.maxStates - int(s.size()))));
   if (s.size() > rateEntry.maxStates) okEnabled = false;
-  const char* titles[4] = {"Timer/Counter 0 Condition", "Timer/Counter 1 Condition", "Timer/Counter 2 Condition",
-                           "Timer/Counter 3 Condition"};
+  const char* titles[4] = {"Timer/Counter 0 Condition", "Timer/Counter 1 Condition",
+                           "Timer/Counter 2 Condition", "Timer/Counter 3 Condition"};
   for (int k = 0; k < 4; ++k) {
     const QString title = tr(titles[k]);
     if (sampleRate <= 300000000ull) {
@@ -502,17 +506,19 @@ void ClauseSettingDlg::on_TimerCounterSelChanged() {
 
 void ClauseSettingDlg::on_bnOK_clicked() {
   UpdateStatus();
-  if (lbNoTrigWarning->isVisible()) {
-    QMessageBox box(QMessageBox::Warning, tr("Trigger not set!"),
-                    tr("Trigger action not presented in the setup, please add at least one trigger action in any IF "
-                       "condition."),
-                    QMessageBox::Ok, this);
+  if (!lbNoTrigWarning->isHidden()) {
+    QMessageBox box(
+        QMessageBox::Warning, tr("Trigger not set!"),
+        tr("Trigger action not presented in the setup, please add at least one trigger action in any IF "
+           "condition."),
+        QMessageBox::Ok, this);
     box.exec();
     return;
   }
-  if (lbTimerUnavailable->isVisible()) {
+  if (!lbTimerUnavailable->isHidden()) {
     QMessageBox box(QMessageBox::Warning, tr("Timer/Counter unavailable!"),
-                    tr("Timer/Counter condition is unavailable when Sampling Rate > 300MHz!"), QMessageBox::Ok, this);
+                    tr("Timer/Counter condition is unavailable when Sampling Rate > 300MHz!"),
+                    QMessageBox::Ok, this);
     box.exec();
     return;
   }
@@ -532,7 +538,8 @@ QByteArray ClauseSettingDlg::SerializeClause() const {
     if (cbTimerCondition[k]->currentData().toInt() == 2) d.resources.flags |= uint8_t(0x10 << k);
     if (raWorkAsTimer[k]->isChecked()) {
       d.resources.flags |= uint8_t(1 << k);
-      d.resources.values[k] = ClauseTime::ToNanoseconds(spTimerVal[k]->value(), cbTimerUnit[k]->currentIndex());
+      d.resources.values[k] =
+          ClauseTime::ToNanoseconds(spTimerVal[k]->value(), cbTimerUnit[k]->currentIndex());
     } else {
       d.resources.values[k] = uint64_t(spCounterVal[k]->value());
     }
@@ -559,7 +566,8 @@ bool ClauseSettingDlg::LoadClauseData(const uint8_t* data, int size, bool append
       cbTimerCondition[k]->setCurrentIndex(cbTimerCondition[k]->findData(d.resources.IsGreater(k) ? 2 : 3));
       if (!d.resources.IsTimer(k)) {
         raWorkAsCounter[k]->setChecked(true);
-        spCounterVal[k]->setValue(int(qBound<int64_t>(1, int64_t(uint32_t(d.resources.values[k])), 1073741823)));
+        spCounterVal[k]->setValue(
+            int(qBound<int64_t>(1, int64_t(uint32_t(d.resources.values[k])), 1073741823)));
       } else if (counterOnly) {
         raWorkAsCounter[k]->setChecked(true);
         spCounterVal[k]->setValue(0);
@@ -587,6 +595,7 @@ bool ClauseSettingDlg::LoadClauseData(const uint8_t* data, int size, bool append
   return true;
 }
 
-bool ClauseSettingDlg::CompileImage(const uint8_t* data, uint32_t size, ClauseTrigImage* image, uint64_t rate) {
+bool ClauseSettingDlg::CompileImage(const uint8_t* data, uint32_t size, ClauseTrigImage* image,
+                                    uint64_t rate) {
   return ClauseCompiler::CompileImage(data, size, image, rate, allocator, highRate);
 }

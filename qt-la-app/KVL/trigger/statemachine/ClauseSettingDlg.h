@@ -73,7 +73,8 @@ class ClauseSettingDlg : public QDialog, public ClauseDialogServices {
   bool IsTimer(int resource) const override;
   bool CursorTable(ClauseCursorTable* out) const override;
   bool GetCursorValues(int cursor, QList<ClauseConditionRecord>* out) const override;
-  void SetClipboard(const ClauseBranchRecord& branch, const QList<ClauseConditionRecord>& conditions) override;
+  void SetClipboard(const ClauseBranchRecord& branch,
+                    const QList<ClauseConditionRecord>& conditions) override;
   bool GetClipboard(ClauseBranchRecord* branch, QList<ClauseConditionRecord>* conditions) const override;
 
   QListWidget* lwSample;

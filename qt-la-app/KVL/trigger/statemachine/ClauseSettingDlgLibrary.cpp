@@ -24,7 +24,8 @@ void ClauseSettingDlg::LoadSamples() {
   for (const auto& s : ClauseSampleFile::Parse(f.readAll())) {
     const QString name = QString::fromLatin1(s.name);
     const QString image = s.image.isEmpty() ? QStringLiteral("Edge") : QString::fromLatin1(s.image);
-    auto* item = new QListWidgetItem(QIcon(QStringLiteral(":/image/res/PClause/PC_Title.png")), tr(s.name.constData()));
+    auto* item = new QListWidgetItem(QIcon(QStringLiteral(":/image/res/PClause/PC_Title.png")),
+                                     tr(s.name.constData()));
     item->setToolTip(QStringLiteral("<b>[%1]</b><br><img src=':/image/res/PClause/%2.png'><br>%3")
                          .arg(name, image, QString::fromLatin1(s.description)));
     lwSample->addItem(item);
@@ -44,7 +45,8 @@ void ClauseSettingDlg::LoadUserSettings() {
 
 void ClauseSettingDlg::RebuildUserTable() {
   userModel->setRowCount(userDescriptions.size());
-  const char* icons[3] = {":/icon/res/XWT_Open.png", ":/icon/res/XWT_BN_ADV.png", ":/icon/res/XWT_BTN_CANCEL.png"};
+  const char* icons[3] = {":/icon/res/XWT_Open.png", ":/icon/res/XWT_BN_ADV.png",
+                          ":/icon/res/XWT_BTN_CANCEL.png"};
   for (int r = 0; r < userDescriptions.size(); ++r) {
     userModel->setItem(r, 0, new QStandardItem(userDescriptions[r]));
     for (int k = 1; k <= 3; ++k) {
@@ -60,7 +62,8 @@ void ClauseSettingDlg::RebuildUserTable() {
 
 int ClauseSettingDlg::AskLoadMode() {
   QMessageBox box(QMessageBox::Warning, windowTitle(),
-                  tr("Do you wish to overwrite all current settings or append settings?"), QMessageBox::NoButton, this);
+                  tr("Do you wish to overwrite all current settings or append settings?"),
+                  QMessageBox::NoButton, this);
   box.setFont(QFont(QStringLiteral("Arial"), 9));
   QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::AcceptRole);
   overwrite->setIcon(QIcon(QStringLiteral(":/icon/res/PClause/PC_Load_Overwrite.png")));
@@ -97,10 +100,9 @@ void ClauseSettingDlg::on_bnUserSettingCtrlClicked() {
       on_tvUserSave_doubleClicked(b->row);
       break;
     case 2: {
-      const QString text =
-          ZqInputDialog::GetText(tr("Change Description for Settings"),
-                                 tr("Please input a short description for current settings"),
-                                 userDescriptions.value(b->row), 20, this);
+      const QString text = ZqInputDialog::GetText(tr("Change Description for Settings"),
+                                                  tr("Please input a short description for current settings"),
+                                                  userDescriptions.value(b->row), 20, this);
       if (!text.isEmpty()) RenameUserSetting(b->row, text);
       break;
     }
@@ -113,8 +115,9 @@ void ClauseSettingDlg::on_bnUserSettingCtrlClicked() {
 }
 
 void ClauseSettingDlg::on_bnSaveTrigger_clicked() {
-  const QString text = ZqInputDialog::GetText(
-      tr("Save Current Settings"), tr("Please input a short description for current settings"), QString(), 20, this);
+  const QString text = ZqInputDialog::GetText(tr("Save Current Settings"),
+                                              tr("Please input a short description for current settings"),
+                                              QString(), 20, this);
   if (!text.isEmpty()) SaveUserSetting(text);
 }
 

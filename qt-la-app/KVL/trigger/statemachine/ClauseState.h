@@ -24,7 +24,8 @@ class QVBoxLayout;
 class ClauseState : public QWidget {
   Q_OBJECT
  public:
-  ClauseState(const QStringList* labelNames, const QList<int>* labelBits, int index, QWidget* parent = nullptr);
+  ClauseState(const QStringList* labelNames, const QList<int>* labelBits, int index,
+              QWidget* parent = nullptr);
   ~ClauseState() override;
 
   static QColor StateColor(int n);

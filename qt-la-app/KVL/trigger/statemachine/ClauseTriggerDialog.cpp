@@ -6,7 +6,8 @@
 LevelTriggerEdit::Result RunClauseTriggerDialog(ClauseTriggerEdit& edit, const QVector<ClauseLabel>& labels,
                                                 QWidget* parent) {
   InitTriggerResources();
-  ClauseSettingDlg dialog(labels, edit.sampleRate, edit.channelCount, edit.highRate, edit.counterOnly, parent);
+  ClauseSettingDlg dialog(labels, edit.sampleRate, edit.channelCount, edit.highRate, edit.counterOnly,
+                          parent);
   dialog.setWindowTitle(QStringLiteral("Parallel Clause ") + QObject::tr("Trigger Settings"));
   if (!edit.data.isEmpty())
     dialog.LoadClauseData(reinterpret_cast<const uint8_t*>(edit.data.constData()), edit.data.size(), false);

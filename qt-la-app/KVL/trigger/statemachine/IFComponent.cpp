@@ -43,6 +43,7 @@ IFComponent::IFComponent(int kind, const QStringList& labelNames, const QList<in
       rowKind(kind),
       labelBits(bits),
       labelCount(labelNames.size()),
+      updateTimer(new QTimer(this)),
       valueChecker(new cEditValueChecker()) {
   setWindowTitle(tr("Form"));
   QFont arial(QStringLiteral("Arial"), 9);
@@ -118,7 +119,8 @@ IFComponent::IFComponent(int kind, const QStringList& labelNames, const QList<in
   const char* edges[] = {"Rising", "Falling", "Either"};
   for (int i = 0; i < 3; ++i) cbEdgeSel->addItem(QString::fromLatin1(edges[i]), i);
 
-  connect(cbAndOr, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &IFComponent::onAndOrLogicChanged);
+  connect(cbAndOr, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &IFComponent::onAndOrLogicChanged);
   connect(cbConditionSel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &IFComponent::onConditionSelChanged);
   connect(cbCmpTypeEdge, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -132,7 +134,6 @@ IFComponent::IFComponent(int kind, const QStringList& labelNames, const QList<in
   edT1->setText(PatternText(AllX(qBound(1, w, 64))));
   valueChecker->AddPatternEdit(edT1, qBound(1, w, 64));
 
-  updateTimer = new QTimer(this);
   connect(updateTimer, &QTimer::timeout, this, &IFComponent::on_UpdateTimer);
   UpdateRowView();
 }
@@ -164,7 +165,8 @@ void IFComponent::onConditionSelChanged(int) {
   const QVariant brush = cbConditionSel->itemData(cbConditionSel->currentIndex(), Qt::ForegroundRole);
   if (brush.canConvert<QBrush>()) {
     const QColor c = brush.value<QBrush>().color();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) palette.setColor(group, QPalette::Text, c);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      palette.setColor(group, QPalette::Text, c);
     palette.setColor(QPalette::ButtonText, c);
   }
   cbConditionSel->setPalette(palette);
@@ -255,9 +257,10 @@ void IFComponent::GetCondition(QList<ClauseConditionRecord>* conditions) const {
     if (r.compare == kCompareEdge) {
       r.value = cbEdgeSel->currentData().toInt();
     } else {
-      const int w = (r.sourceId >= 0 && r.sourceId < labelCount && labelBits && r.sourceId < labelBits->size())
-                        ? qBound(1, labelBits->at(r.sourceId), 64)
-                        : 64;
+      const int w =
+          (r.sourceId >= 0 && r.sourceId < labelCount && labelBits && r.sourceId < labelBits->size())
+              ? qBound(1, labelBits->at(r.sourceId), 64)
+              : 64;
       const BitPattern p = ParsePattern(edT1->text(), w);
       r.value = int64_t(p.Value());
       r.mask = int64_t(p.Mask());

@@ -25,7 +25,8 @@ class IFComponent : public QWidget {
   static constexpr int ConditionAnything = 0x10000;
   static constexpr int ConditionTimerCounter = 0x1000;
 
-  IFComponent(int rowKind, const QStringList& labelNames, const QList<int>* labelBits, QWidget* parent = nullptr);
+  IFComponent(int rowKind, const QStringList& labelNames, const QList<int>* labelBits,
+              QWidget* parent = nullptr);
   ~IFComponent() override;
 
   void SetRowMode(int rowKind, int bracketMode);

@@ -28,12 +28,18 @@ struct ActionRow {
 };
 
 const ActionRow kActions[] = {
-    {0x1, "Start Timer 0", "Increase Counter 0", 0},   {0x2, "Stop Timer 0", "Decrease Counter 0", 0},
-    {0x4, "Reset Timer 0", "Clear Counter 0", 0},      {0x10, "Start Timer 1", "Increase Counter 1", 1},
-    {0x20, "Stop Timer 1", "Decrease Counter 1", 1},   {0x40, "Reset Timer 1", "Clear Counter 1", 1},
-    {0x100, "Start Timer 2", "Increase Counter 2", 2}, {0x200, "Stop Timer 2", "Decrease Counter 2", 2},
-    {0x400, "Reset Timer 2", "Clear Counter 2", 2},    {0x1000, "Start Timer 3", "Increase Counter 3", 3},
-    {0x2000, "Stop Timer 3", "Decrease Counter 3", 3}, {0x4000, "Reset Timer 3", "Clear Counter 3", 3},
+    {0x1, "Start Timer 0", "Increase Counter 0", 0},
+    {0x2, "Stop Timer 0", "Decrease Counter 0", 0},
+    {0x4, "Reset Timer 0", "Clear Counter 0", 0},
+    {0x10, "Start Timer 1", "Increase Counter 1", 1},
+    {0x20, "Stop Timer 1", "Decrease Counter 1", 1},
+    {0x40, "Reset Timer 1", "Clear Counter 1", 1},
+    {0x100, "Start Timer 2", "Increase Counter 2", 2},
+    {0x200, "Stop Timer 2", "Decrease Counter 2", 2},
+    {0x400, "Reset Timer 2", "Clear Counter 2", 2},
+    {0x1000, "Start Timer 3", "Increase Counter 3", 3},
+    {0x2000, "Stop Timer 3", "Decrease Counter 3", 3},
+    {0x4000, "Reset Timer 3", "Clear Counter 3", 3},
     {0x10000, "Resume Waveform Store", "Resume Waveform Store", 4},
     {0x20000, "Stop Waveform Store", "Stop Waveform Store", 4},
     {-1, "Clear All", "Clear All", -1},
@@ -42,9 +48,17 @@ const ActionRow kActions[] = {
 // The partner of a start/stop action, 0 for the stand-alone ones.
 int Partner(int bit) {
   switch (bit) {
-    case 0x1: case 0x10: case 0x100: case 0x1000: case 0x10000:
+    case 0x1:
+    case 0x10:
+    case 0x100:
+    case 0x1000:
+    case 0x10000:
       return bit << 1;
-    case 0x2: case 0x20: case 0x200: case 0x2000: case 0x20000:
+    case 0x2:
+    case 0x20:
+    case 0x200:
+    case 0x2000:
+    case 0x20000:
       return bit >> 1;
     default:
       return 0;
@@ -148,7 +162,8 @@ IFContainer::IFContainer(const QStringList* names, const QList<int>* bits, int k
   editMenu->addSeparator();
   ClauseCursorTable cursors;
   if (GetCursorInfo(&cursors, this)) {
-    QMenu* from = editMenu->addMenu(QIcon(QStringLiteral(":/icon/res/XWT_MOVE_TO.png")), tr("Get Value From"));
+    QMenu* from =
+        editMenu->addMenu(QIcon(QStringLiteral(":/icon/res/XWT_MOVE_TO.png")), tr("Get Value From"));
     for (int c = 0; c < 26; ++c)
       if (cursors.shown[c]) from->addAction(tr("Cursor") + ' ' + QChar('A' + c))->setData(c);
   }
@@ -168,15 +183,18 @@ IFContainer::IFContainer(const QStringList* names, const QList<int>* bits, int k
     for (QWidget* w : {static_cast<QWidget*>(cbOccurSel), static_cast<QWidget*>(cbOccurTimeUnit),
                        static_cast<QWidget*>(spOccurCnt), static_cast<QWidget*>(spOccurTime)})
       w->hide();
-  for (QWidget* w : {lbIF, lbActionText, lbThen, lbPlaceHolder}) w->setAttribute(Qt::WA_TranslucentBackground);
+  for (QWidget* w : {lbIF, lbActionText, lbThen, lbPlaceHolder})
+    w->setAttribute(Qt::WA_TranslucentBackground);
   on_StateCntChanged();
-  connect(cbOccurSel, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &IFContainer::on_cbOccurSelChanged);
+  connect(cbOccurSel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &IFContainer::on_cbOccurSelChanged);
   connect(bnAddCondition, &QToolButton::clicked, this, &IFContainer::on_bnAddCondition_clicked);
   connect(cbSingleAction, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &IFContainer::on_cbSingleAction_currentIndexChanged);
   connect(spOccurTime, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
           &IFContainer::on_spOccurTime_valueChanged);
-  connect(spOccurCnt, QOverload<int>::of(&QSpinBox::valueChanged), this, &IFContainer::on_spOccurCnt_valueChanged);
+  connect(spOccurCnt, QOverload<int>::of(&QSpinBox::valueChanged), this,
+          &IFContainer::on_spOccurCnt_valueChanged);
   connect(cbOccurTimeUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &IFContainer::on_cbOccurTimeUnit_currentIndexChanged);
   AddConditionRow(kind);
@@ -385,7 +403,8 @@ QString IFContainer::BranchText(int s) const {
   return t;
 }
 
-void IFContainer::GetBranchData(QList<ClauseBranchRecord>* branches, QList<ClauseConditionRecord>* conditions) const {
+void IFContainer::GetBranchData(QList<ClauseBranchRecord>* branches,
+                                QList<ClauseConditionRecord>* conditions) const {
   ClauseBranchRecord b;
   b.conditionCount = rows.size();
   b.kind = branchKind;
@@ -464,8 +483,8 @@ void IFContainer::onEditMenuTriggered(QAction* action) {
     QList<ClauseConditionRecord> c;
     if (!ConditionsFromCursor(id, &c, this)) {
       QMessageBox box(QMessageBox::Warning, tr("No Waveform Data"),
-                      tr("Unable to retrieve data from Cursor position because the waveform is empty!"), QMessageBox::Ok,
-                      this);
+                      tr("Unable to retrieve data from Cursor position because the waveform is empty!"),
+                      QMessageBox::Ok, this);
       box.exec();
       return;
     }
