@@ -16,12 +16,18 @@ struct SimFaults {
   std::atomic<bool> shortReads{false};    // bulk reads deliver half of what was asked
   std::atomic<bool> garbageReads{false};  // bulk reads deliver random bytes
   std::atomic<bool> failFpgaLoad{false};  // every FPGA image is refused
+  // Live streams: each information record 12 bytes late; a pause of 1.5 s
+  // every 5 s; a device buffer that fills within 5 s.
+  std::atomic<bool> liveLateRecord{false};
+  std::atomic<bool> liveStall{false};
+  std::atomic<bool> liveBufferFull{false};
   // Deskew steps (78 ps each) the auto deskew firmware should find per
   // channel: "skew<channel>=<steps>", steps 0, -6, -11, 6, 11 (other values:
   // a channel the measurement cannot place).
   std::array<std::atomic<int>, 128> deskewSteps{};
 
-  // Sets the knob of that name (unplug, stall, short, garbage, fpga-fail);
+  // Sets the knob of that name (unplug, stall, short, garbage, fpga-fail,
+  // live-late, live-stall, live-full);
   // unknown names are ignored.
   void apply(const std::string& knob) {
     if (knob == "unplug")
@@ -34,6 +40,12 @@ struct SimFaults {
       garbageReads = true;
     else if (knob == "fpga-fail")
       failFpgaLoad = true;
+    else if (knob == "live-late")
+      liveLateRecord = true;
+    else if (knob == "live-stall")
+      liveStall = true;
+    else if (knob == "live-full")
+      liveBufferFull = true;
     else if (knob.compare(0, 4, "skew") == 0 && knob.find('=') != std::string::npos) {
       const int channel = std::atoi(knob.c_str() + 4);
       if (channel >= 0 && channel < 128) deskewSteps[size_t(channel)] = std::atoi(knob.c_str() + knob.find('=') + 1);

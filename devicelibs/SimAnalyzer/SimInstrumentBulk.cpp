@@ -81,7 +81,29 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   // A stop resets the analyzer's output FIFO: what a stopped capture did
   // not deliver is gone, and the next exchange starts clean.
   if (type == kStopType) device.clearIn();
+  if (type == kStopType) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    live_.reset();
+  }
   if (type != kControlWordType) return;
+  if (exchange == Exchange::Live) return;
+  if (exchange == Exchange::Idle && !request && size >= 23 && (data[21] & kLiveFlag) != 0) {
+    LiveStreamSettings live;
+    live.sampleRateHz = settings.sampleRateHz;
+    live.channels = settings.channelMask > 0xFFFF ? 32 : settings.channelMask > 0xFF ? 16 : 8;
+    const SimFaults& faults = device.faults();
+    live.lateRecords = faults.liveLateRecord;
+    live.stalls = faults.liveStall;
+    live.fillsUp = faults.liveBufferFull;
+    std::lock_guard<std::mutex> lock(mutex_);
+    live.timeStamps = timeStamps_;
+    live_ = std::make_unique<LiveStreamGenerator>(live);
+    exchange_ = Exchange::Live;
+    device.logLine("live stream of " + std::to_string(live.channels) + " channels at " +
+                   std::to_string(live.sampleRateHz) + " Hz" +
+                   (live.timeStamps ? " in time-stamp records" : ""));
+    return;
+  }
   if (exchange == Exchange::Idle) {
     // ZQ_SIM_BUS=espi, microwire or safespi plays that bus instead of I2C,
     // SPI and UART.
@@ -113,6 +135,22 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   }
 }
 
+void SimInstrumentBulk::onBulkInIdle(SimDevice& device) {
+  // About a megabyte at a time: the FIFO never runs far ahead of the host.
+  std::vector<uint8_t> out;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (exchange_ != Exchange::Live || !live_) return;
+    live_->Produce(out, 1u << 20);
+  }
+  if (!out.empty()) device.queueIn(out.data(), out.size());
+}
+
+bool SimInstrumentBulk::streamingLive() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return exchange_ == Exchange::Live;
+}
+
 void SimInstrumentBulk::setCaptureSettings(const CaptureSettings& settings) {
   std::lock_guard<std::mutex> lock(mutex_);
   settings_ = settings;
@@ -132,6 +170,8 @@ void SimInstrumentBulk::applySettingsBlock(const uint8_t* block, size_t size) {
   // host writes this for 200 MHz, not only for faster rates).
   settings_.sampleRateHz = divider == 0xFFFFFFFFFFFFull ? 200000000ull : 200000000ull / (divider + 2);
   if (mask != 0) settings_.channelMask = mask;
+  // The mode byte: bit 4 set is LA mode off, the time-stamp storage.
+  if (size > 46) timeStamps_ = (block[46] & 0x10) != 0;
 }
 
 std::vector<ReceivedBlock> SimInstrumentBulk::blocks() const {

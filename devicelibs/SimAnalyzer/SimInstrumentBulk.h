@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "LiveStreamGenerator.h"
 #include "SampleTruth.h"
 #include "SimBulkHandler.h"
 
@@ -18,6 +20,10 @@
 //     sent, once;
 //   - idle, bit 1 clear: the capture is taken and its data sent at once;
 //     the information block follows a later request.
+// A control word with the live flag (bit 3) and no request, while idle,
+// starts a live stream (LiveStreamGenerator): it is made while the host
+// reads and ends with the next stop. The settings block's mode byte (46)
+// says whether it carries time-stamp records (bit 4, LA mode off).
 // A stop (type 5) ends the exchange and empties the output FIFO (data of a
 // capture the host did not read in full is dropped, as the analyzer does).
 namespace simanalyzer {
@@ -38,8 +44,11 @@ class SimInstrumentBulk : public SimBulkHandler {
   static constexpr int kControlWordType = 3;
   static constexpr int kStopType = 5;
   static constexpr uint16_t kRequestFlag = 0x02;
+  static constexpr uint16_t kLiveFlag = 0x08;
 
   void onBulkOut(SimDevice& device, const uint8_t* data, size_t size) override;
+  void onBulkInIdle(SimDevice& device) override;
+  bool streamingLive() const;
 
   void setCaptureSettings(const CaptureSettings& settings);
   CaptureSettings captureSettings() const;
@@ -60,7 +69,9 @@ class SimInstrumentBulk : public SimBulkHandler {
   std::vector<ReceivedBlock> blocks_;
   SampleTruth last_;
   int captures_ = 0;
-  enum class Exchange { Idle, Holding, Sent };
+  enum class Exchange { Idle, Holding, Sent, Live };
+  bool timeStamps_ = false;
+  std::unique_ptr<LiveStreamGenerator> live_;
   Exchange exchange_ = Exchange::Idle;
   std::vector<uint8_t> held_;  // the bytes of the last capture, as sent
 };

@@ -2,8 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "SimScopeHeader.h"
 #include "SimScopeWaveform.h"
@@ -155,6 +158,18 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     const std::string agilent = keysight(header, common, end);
     if (!agilent.empty()) return agilent;
   }
+  if (options_.brand == 3) {
+    const std::string gw = gwInstek(header, end);
+    if (!gw.empty()) return gw;
+  }
+  if (options_.brand == 4 || options_.brand == 7) {
+    const std::string rs = rohde(header, argument, end);
+    if (!rs.empty()) return rs;
+  }
+  if (options_.brand == 6) {
+    const std::string lc = lecroy(header, argument, end);
+    if (!lc.empty()) return lc;
+  }
   if (common == "*CLS") {
     errors_.clear();
     return std::string();
@@ -168,7 +183,8 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     errors_.erase(errors_.begin());
     return entry + end;
   }
-  if (matchesAny({"CH#:SCAle?", "CH#:SCAL?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?"}, header, &number)) {
+  if (matchesAny({"CH#:SCAle?", "CH#:SCAL?", ":CHANnel#:SCALe?", "C#:VOLT_DIV?", "C#:VDIV?"}, header,
+                 &number)) {
     if (number >= 1 && number <= options_.channels) return "1.0E-1" + end;
     queueError("-113,\"Undefined header\"");
     return options_.answerBeyondChannels ? "0" + end : std::string();
@@ -215,6 +231,8 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
     if (matchesAny({":OPERegister:CONDition?", ":STATus:OPERation:CONDition?"}, header))
       return std::string(waiting ? "8" : "0") + end;
     if (HeaderMatches("ACQuire:STATE?", header)) return std::string(waiting ? "1" : "0") + end;
+    // LeCroy: bit 13 ready for the trigger, bit 0 a new acquisition.
+    if (HeaderMatches("INR?", header)) return std::string(waiting ? "8192" : "8193") + end;
     return std::string(waiting ? "0" : "1") + end;
   }
   if (matchesAny({"HORizontal:RECOrdlength", ":ACQuire:POINts", ":WAVeform:POINts", ":ACQuire:RECOrdlength"},
@@ -260,6 +278,10 @@ std::string SimScopeInstrument::handleLocked(const std::string& header, const st
   if (matchesAny({"DATa:ENCdg", "COMM_FORMAT"}, header))
     signedSamples_ = argument.rfind("RIB", 0) == 0 || common == "COMM_FORMAT";
   if (HeaderMatches(":WAVeform:FORMat", header)) signedSamples_ = true;
+  // Rohde & Schwarz: "INT, 8" signed, "UINT, 8" offset binary; kept as
+  // set for the query below.
+  if (HeaderMatches(":FORMat", header) && (options_.brand == 4 || options_.brand == 7))
+    signedSamples_ = ::strncasecmp(argument.c_str(), "INT", 3) == 0;
   if (HeaderMatches(":WAVeform:UNSigned", header)) {
     signedSamples_ = !(argument == "1" || ::strcasecmp(argument.c_str(), "ON") == 0);
     settings_["WAVEFORM:UNSIGNED"] = signedSamples_ ? "0" : "1";
@@ -326,6 +348,109 @@ std::string SimScopeInstrument::keysight(const std::string& header, const std::s
   return std::string();
 }
 
+std::string SimScopeInstrument::gwInstek(const std::string& header, const std::string& end) {
+  // What the first-generation GW Instek driver asks besides the shared SCPI.
+  if (matchesAny({":TIMebase:SCALe?"}, header)) return "1.000E-06" + end;
+  if (matchesAny({":TIMebase:DELay?"}, header)) return "0.000E+00" + end;
+  if (matchesAny({":ACQuire:LENGth?"}, header)) return std::to_string(options_.recordLength) + end;
+  int number = 1;
+  if (options_.gdsMemoryKind >= 0 && matchesAny({":ACQuire#:MEMory?"}, header, &number)) {
+    if (number < 1 || number > options_.channels) {
+      queueError("-113,\"Undefined header\"");
+      return std::string();
+    }
+    return gwMemory(number);
+  }
+  return std::string();
+}
+
+std::string SimScopeInstrument::gwMemory(int channel) const {
+  const int factor = options_.oversizeFactor > 1 ? options_.oversizeFactor : 1;
+  const int points = options_.recordLength * factor;
+  const std::vector<uint8_t> wave = simscope::Waveform(channel - 1, points);
+  // 16-bit big-endian samples, the offset-binary codes centred on 0.
+  std::string samples;
+  samples.reserve(wave.size() * 2);
+  for (uint8_t code : wave) {
+    const uint16_t value = static_cast<uint16_t>(static_cast<int16_t>(code - 128));
+    samples.push_back(static_cast<char>(value >> 8));
+    samples.push_back(static_cast<char>(value & 0xFF));
+  }
+  std::string out;
+  if (options_.gdsMemoryKind <= 1) {
+    // The sample period as a big-endian float, four reserved bytes, data.
+    const float period = 1e-9f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &period, sizeof bits);
+    std::string head(8, '\0');
+    for (int i = 0; i < 4; ++i) head[static_cast<size_t>(i)] = static_cast<char>(bits >> (24 - 8 * i));
+    const std::string data = head + samples;
+    const std::string length = std::to_string(data.size());
+    out = "#" + std::to_string(length.size()) + length + data;
+  } else {
+    const std::string length = std::to_string(samples.size());
+    out = "Format,1.0B;Memory Length," + std::to_string(points) + ";Trigger Address," +
+          std::to_string(points / 2 - 1) + ";Source,CH" + std::to_string(channel) +
+          ";Sampling Period,1.000e-09;Waveform Data;#" + std::to_string(length.size()) + length + samples;
+  }
+  if (options_.shortBlocks)
+    out.resize(out.size() - samples.size() / 2);
+  else
+    out += "\r\n";
+  return out;
+}
+
+std::string SimScopeInstrument::rohde(const std::string& header, const std::string& argument,
+                                      const std::string& end) {
+  // What the first-generation HAMEG and Rohde & Schwarz drivers ask besides
+  // the shared SCPI.
+  (void)argument;
+  if (matchesAny({":TIMebase:POSition?", ":TIMebase:HORizontal:POSition?"}, header)) return "0" + end;
+  if (matchesAny({":TIMebase:ZOOM:STATe?"}, header)) return "0" + end;
+  if (matchesAny({":TIMebase:RANGe?"}, header)) return "1.0E-5" + end;
+  if (matchesAny({":TIMebase:REFerence?"}, header)) return "50" + end;
+  if (matchesAny({":STATus:OPERation:EVENt?"}, header)) return "0" + end;
+  if (matchesAny({":ACQuire:RESolution?"}, header)) return "1.0E-9" + end;
+  int number = 1;
+  if (matchesAny({":CHANnel#:DATA:XINCrement?"}, header, &number)) return "1.0E-9" + end;
+  if (matchesAny({":CHANnel#:DATA:YINCrement?"}, header, &number)) return "4.0E-3" + end;
+  if (matchesAny(
+          {":CHANnel#:DATA:XORigin?", ":CHANnel#:DATA:YORigin?", ":CHANnel#:POSition?", ":CHANnel#:OFFSet?"},
+          header, &number))
+    return "0" + end;
+  if (matchesAny({":CHANnel#:DATA:YRESolution?"}, header, &number)) return "8" + end;
+  if (matchesAny({":CHANnel#:DATA:HEADer?"}, header, &number))
+    return "-5.0E-7,5.0E-7," + std::to_string(options_.recordLength) + ",1" + end;
+  return std::string();
+}
+
+std::string SimScopeInstrument::lecroy(const std::string& header, const std::string& argument,
+                                       const std::string& end) {
+  // LeCroy's own commands. The waveform descriptor comes on one line (the
+  // replies here end at a line feed), its fields "NAME : value".
+  int number = 1;
+  if (matchesAny({"C#:TRACE?"}, header, &number)) {
+    const bool on =
+        number >= 1 && number <= options_.channels && ((options_.channelsOn >> (number - 1)) & 1u);
+    return std::string(on ? "ON" : "OFF") + end;
+  }
+  if (matchesAny({"C#:INSPECT?"}, header, &number)) {
+    const std::string points = std::to_string(options_.recordLength);
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"PNTS_PER_SCREEN", points},       {"WAVE_ARRAY_COUNT", points},     {"VERTICAL_GAIN", "4.0000e-03"},
+        {"VERTICAL_OFFSET", "0.0000e+00"}, {"HORIZ_INTERVAL", "1.0000e-09"}, {"HORIZ_OFFSET", "-5.0000e-07"}};
+    std::string wanted = argument;
+    wanted.erase(std::remove(wanted.begin(), wanted.end(), '"'), wanted.end());
+    std::string out = "\"";
+    for (const auto& field : fields)
+      if (wanted == "WAVEDESC" || wanted == field.first) out += field.first + " : " + field.second + "  ";
+    return out + "\"" + end;
+  }
+  if (matchesAny({"TRIG_DELAY?", "C#:OFST?", "C#:OFFSET?"}, header, &number)) return "0" + end;
+  if (matchesAny({"C#:ATTeNuation?", "C#:ATTN?"}, header, &number)) return "1" + end;
+  return std::string();
+}
+
 std::string SimScopeInstrument::block(int channel) const {
   const int factor = options_.oversizeFactor > 1 ? options_.oversizeFactor : 1;
   const int points = options_.recordLength * factor;
@@ -337,6 +462,10 @@ std::string SimScopeInstrument::block(int channel) const {
   std::string out;
   if (options_.indefiniteBlocks) {
     out = "#0";
+  } else if (options_.brand == 6) {
+    // LeCroy pads the length to nine digits.
+    const std::string length = std::to_string(data.size());
+    out = "#9" + std::string(9 - std::min<size_t>(9, length.size()), '0') + length;
   } else {
     const std::string length = std::to_string(data.size());
     out = "#" + std::to_string(length.size()) + length;

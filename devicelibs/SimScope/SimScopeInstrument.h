@@ -35,6 +35,10 @@ class SimScopeInstrument {
   std::string block(int channel) const;
   std::string tektronix(const std::string& header, const std::string& end);
   std::string keysight(const std::string& header, const std::string& common, const std::string& end);
+  std::string gwInstek(const std::string& header, const std::string& end);
+  std::string gwMemory(int channel) const;
+  std::string rohde(const std::string& header, const std::string& argument, const std::string& end);
+  std::string lecroy(const std::string& header, const std::string& argument, const std::string& end);
   std::string preamble() const;
   void queueError(const std::string& entry);
   bool refused(const std::string& line) const;

@@ -28,6 +28,10 @@ struct SimScopeOptions {
   int libraryState = 0;       // then 0 ready, or 7 software and library do not match
   bool rollMode = false;      // the status byte reports roll / log mode
   bool stuckStopped = false;  // RUNSTOP never starts an acquisition
+  // GW Instek: the series whose ":ACQ<n>:MEM?" answer to give (0 GDS-2000,
+  // 1 GDS-1000A: a period header and 16-bit samples; 2 GDS-3000,
+  // 3 GDS-2000E: text fields, then 16-bit samples); -1 a plain byte block.
+  int gdsMemoryKind = -1;
   // Queries (upper case) answered with a fixed text instead of the state.
   std::map<std::string, std::string> fixedReplies;
 };

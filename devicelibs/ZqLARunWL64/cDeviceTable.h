@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -73,7 +74,9 @@ class cDeviceTable {
   std::unique_ptr<FwPackLibrary> pack_;
   bool offline_ = false;
   std::array<int32_t, kSlots> slots_;
-  uint32_t currentSlot_ = kNoSlot;
+  // Every export of every thread notes its slot here (a live reader and the
+  // GUI call at once).
+  std::atomic<uint32_t> currentSlot_{kNoSlot};
   int familyType_ = 0;
   std::unique_ptr<cLALogger> fileLogger_;
 };

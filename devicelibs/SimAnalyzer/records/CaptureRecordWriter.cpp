@@ -92,7 +92,11 @@ void CaptureRecordWriter::FinishTimeStamps(bool endUnit) {
   // A half-written pair is completed by repeating the last samples one tick
   // later by zero: no change, no trigger, no state sample.
   if (recordsInUnit_ == 1) {
-    AppendTimeStampRecord(0, lastSlices_.data(), 0);
+    // Every slice holds the last sample: slices of several values at delta
+    // 0 would be changes of their own to a reader that keeps changes.
+    const std::vector<SampleWord> same(lastSlices_.size(),
+                                       lastSlices_.empty() ? SampleWord{} : lastSlices_.back());
+    AppendTimeStampRecord(0, same.data(), 0);
     --records_;
   }
   if (endUnit) out_.insert(out_.end(), size_t(format_.UnitBytes()), uint8_t(0));

@@ -28,8 +28,8 @@ class CaptureRecordWriter {
                              const uint32_t* extension = nullptr);
   // Appends a unit of zero bytes: the end of the valid data.
   void AppendEndUnit();
-  // A half-written pair is completed with a copy of the last record at
-  // delta 0 without flags: no change for a timing capture, and no sample
+  // A half-written pair is completed with a record of the last sample in
+  // every slice at delta 0 without flags: no change for a timing capture, and no sample
   // for a state capture of length code -1 (with other length codes a state
   // capture should end on a whole pair, as only code -1 can mark a record
   // that holds no sample).

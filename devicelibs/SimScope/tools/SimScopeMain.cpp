@@ -2,6 +2,7 @@
 //   SimScope [--brand N] [--port P] [--pty] [--channels N] [--points N]
 //            [--polls N] [--silent] [--short-blocks] [--indefinite-blocks]
 //            [--oversize N] [--wrong-identity] [--no-extra-channels] [--refuse PREFIX]...
+//            [--gds-kind N]
 // Prints "TCP 127.0.0.1:<port>" and, with --pty, "PTY <path>", then serves
 // until it is interrupted.
 #include <csignal>
@@ -24,7 +25,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: SimScope [--brand N] [--port P] [--pty] [--channels N] [--points N] [--polls N]\n"
                "                [--silent] [--short-blocks] [--indefinite-blocks] [--oversize N]\n"
-               "                [--wrong-identity] [--no-extra-channels] [--refuse PREFIX]...\n");
+               "                [--wrong-identity] [--no-extra-channels] [--refuse PREFIX]...\n"
+               "                [--gds-kind N]   (GW Instek memory answers of a series, 0..3)\n");
   return 2;
 }
 
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
       options.wrongIdentity = true;
     else if (option == "--no-extra-channels")
       options.answerBeyondChannels = false;
+    else if (option == "--gds-kind")
+      ok = number(0, 3, &options.gdsMemoryKind);
     else if (option == "--refuse" && hasValue)
       options.refusedPrefixes.push_back(argv[++i]);
     else

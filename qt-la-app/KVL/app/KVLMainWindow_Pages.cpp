@@ -20,6 +20,7 @@
 #include "core/logging/cSystemLog.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceLibrary.h"
+#include "device/capture/XRN_LaCapture.h"
 #include "pages/PAWaitStopDlg.h"
 #include "pages/PageKindRegistry.h"
 #include "pages/VirtualSubWindow.h"
@@ -228,7 +229,10 @@ void KVLMainWindow::AddPage(int kind, bool live) {
   if (!la) wait.SetProgress(3);
   StartupBuilding = true;
 
+  // The LA page's capture controller takes its live settings when it is made.
+  XRN_LaCapture::newPageIsLive = la && live;
   VirtualSubWindow* page = info->create(this);
+  XRN_LaCapture::newPageIsLive = false;
   QMdiSubWindow* sub = AddSubWindow(page);
   connect(page, &VirtualSubWindow::sig_CaptureEnable, this, &KVLMainWindow::onSubWndSetCapture);
   connect(page, &VirtualSubWindow::sig_AteModeChanged, this, &KVLMainWindow::onSubWndAteModeChanged);

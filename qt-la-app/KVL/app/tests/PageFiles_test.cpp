@@ -178,7 +178,7 @@ TEST_F(PageFilesTest, PaPageRoundTripsItsRecords) {
   auto* reopened = qobject_cast<PASubWindow*>(activePage());
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->PageKind, 2);
-  EXPECT_EQ(reopened->MainRecordCount(), 5);
+  EXPECT_EQ(reopened->MainRecordCount(), 4);
   EXPECT_EQ(reopened->SecondRecordCount(), 1);
   EXPECT_EQ(reopened->ProtocolId, 600u);
 }

@@ -41,7 +41,7 @@ TEST_F(PageWindowTest, LaAndPaPagesAreCreatedBoundShownActivatedAndClosed) {
   EXPECT_EQ(activePage(), pa);
   EXPECT_TRUE(pa->Active);
   EXPECT_FALSE(la->Active);  // swapped out
-  EXPECT_EQ(window->mdiArea()->activeSubWindow()->windowTitle(), "untitled2.KWF");
+  EXPECT_EQ(window->mdiArea()->activeSubWindow()->windowTitle(), "Protocol Analyzer-untitled2.KWF");
 
   // Back to the LA page through the tab: the swap brings it in again.
   window->mdiArea()->setActiveSubWindow(window->mdiArea()->subWindowList().first());

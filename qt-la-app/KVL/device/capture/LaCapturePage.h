@@ -9,6 +9,7 @@
 #include "trigger/record/ProtocolTriggerEdit.h"
 #include "trigger/record/SimpleTriggerEdit.h"
 
+class LiveModeThreadHelper;
 class XRN_LaCapture;
 class zQDataStream;
 
@@ -104,6 +105,9 @@ class LaCapturePage {
   // A device of the capture could not report its memory status ("Device
   // failed"); the controller tells once per device and capture.
   virtual void ShowDeviceFailed() {}
+
+  // The live run of the page's waveform (null when none was started).
+  virtual LiveModeThreadHelper* LiveHelper() const { return nullptr; }
 
   // The page's stop command (ends a live capture) and break-capture command
   // (the user's stop, which reaches XRN_LaCapture::StopCapture).

@@ -17,4 +17,5 @@ void LaCaptureRun::Reset(bool live, bool clearReadCounters) {
   deviceFailedShown.fill(false);
   stopwatchStarted = false;
   readThreadEnded = false;
+  liveStopAsked = false;
 }

@@ -24,6 +24,8 @@ struct LaCaptureRun {
   bool firstBlockSeen = false;
   bool readThreadEnded = false;
   bool stopwatchStarted = false;
+  // The live poll asked the page to stop (it asks once).
+  bool liveStopAsked = false;
   // Bytes of captured data of the primary device (-1: not known yet) and
   // of each device.
   qint64 dataEnd = -1;

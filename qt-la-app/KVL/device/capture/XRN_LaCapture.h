@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "device/capture/GlitchFilterSetting.h"
 #include "device/capture/LaCaptureRun.h"
 #include "device/capture/LaCaptureSettings.h"
+#include "device/capture/LiveCaptureSource.h"
 #include "device/capture/StrapSettingItem.h"
 #include "dso/link/DsoChannelWaveform.h"
 
@@ -61,7 +63,7 @@ struct CaptureSettingsSnapshot {
 // Lives in the GUI thread. The conversion thread calls the read-back
 // operations; they write only the read counters and skip flags, which the
 // GUI thread only reads.
-class XRN_LaCapture : public QObject, public CaptureDataSource {
+class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptureSource {
   Q_OBJECT
 
  public:
@@ -243,10 +245,23 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   void ReportCaptureDone() override;
   bool ReadFwTrigInfo(uchar* block, int device);
   bool ReadLogData(uchar* dest, quint64* length);
-  quint32 GetLiveBlockSize() const;
-  bool ReadLiveBlock(uchar* buffer);
-  qint64 GetLiveBlockBytes() const { return liveBlockBytes_; }
+  // The live stream (the live engine's reader task calls ReadLiveBlock).
+  quint32 GetLiveBlockSize() const override;
+  bool ReadLiveBlock(uchar* buffer) override;
+  qint64 GetLiveBlockBytes() const override { return liveBlockBytes_; }
+  LiveCaptureSource::Settings LiveSettings() const override;
+  // Record length code of live time-stamp records: -1 (the 24-bit delta
+  // word) outside time-stamp mode and for every record length in use.
+  // The time-stamp field width code of the capture's records (30 or 14 for
+  // the half-memory widths of the two model groups); -1 outside time-stamp
+  // mode or when the records carry the plain layout.
+  int GetTimeStampWidth() const;
+  // Why a live capture with the current settings cannot start (empty when it can).
+  QString LiveStartRefusal() const;
   void SetLiveThrottleLevel(int level) { liveThrottle_ = level; }
+  int GetLiveThrottleLevel() const { return liveThrottle_; }
+  // Ends the device side of a live capture: the device stops, the poll too.
+  void StopLiveThread();
   // Converts a logger file (.LOG) into store in the calling thread; true
   // when the conversion succeeded.
   bool ImportLoggerFile(const QString& path, WfmDataStore* store, bool flag, qint64 captureTime);
@@ -472,7 +487,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   QTimer dataTimer_;
   QTimer dsoTimer_;
 
-  bool running_ = false;
+  // Read by the live reader task as well.
+  std::atomic<bool> running_{false};
   bool stopRequested_ = false;
   bool loggerNotResponding_ = false;
   bool stopAfterCompletion_ = false;
@@ -487,7 +503,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource {
   bool configFlag_ = false;
   bool podBInForce_ = false;
   int levelPageValue_ = 0;
-  int liveThrottle_ = 1;
+  // Written by the live poll, read by the live reader task.
+  std::atomic<int> liveThrottle_{1};
   QString loggerFilePath_;
   QByteArray logUserParameters_;
   qint32 logUserFlag_ = 0;

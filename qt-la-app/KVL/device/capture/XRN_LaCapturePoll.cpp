@@ -6,6 +6,7 @@
 #include "core/TriggerClockRate.h"
 #include "device/DeviceApi.h"
 #include "device/capture/LaCapturePage.h"
+#include "device/capture/LiveModeThreadHelper.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "device/wfm/WfmDataStore.h"
@@ -261,8 +262,38 @@ void XRN_LaCapture::checkDataReady_HDD() {
 }
 
 void XRN_LaCapture::checkDataReady_LiveMode() {
-  // Without a live engine both the capture and the device count as done.
-  if (page_) page_->onStopCapture();
+  // Without a live run both the capture and the device count as done.
+  LiveModeThreadHelper* live = page_ ? page_->LiveHelper() : nullptr;
+  const bool finished = live ? live->IsLiveFinished() : true;
+  const bool deviceDone = live ? live->IsDeviceFinished() : true;
+  const double usage = live ? live->GetBufferUsage() : 0;
+  if (finished) {
+    // Once: a second stop would no longer drain but stop the run hard.
+    if (!run_.liveStopAsked && page_) {
+      run_.liveStopAsked = true;
+      page_->onStopCapture();
+    }
+    return;
+  }
+  if (deviceDone) {
+    emit UpdateCaptureProgress(usage, 26);
+    return;
+  }
+  emit UpdateCaptureProgress(usage, 25);
+  // The throttle sets how much one time-stamp read asks for: small reads
+  // while the device buffer stays empty, large ones as it fills.
+  int level = liveThrottle_.load();
+  if (usage < 0.001)
+    level = qMin(11, level + 1);
+  else if (usage < 0.002)
+    ;
+  else if (usage < 0.005)
+    level = qMax(5, level - 1);
+  else if (usage < 0.02)
+    level = 5;
+  else
+    level = 0;
+  liveThrottle_ = level;
 }
 
 void XRN_LaCapture::StopCapture() {

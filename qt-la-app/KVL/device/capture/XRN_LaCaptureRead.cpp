@@ -4,11 +4,16 @@
 
 #include <cstring>
 
-#include "device/records/FwTrigInfoDump.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
+#include "device/records/FwTrigInfoDump.h"
+
+#include "core/DeviceModelCodes.h"
+#include "core/TriggerClockRate.h"
+#include "device/capture/DeviceCapabilities.h"
+#include "device/capture/XRNTrWaveConverterLive.h"
 #include "device/records/XRNConvertWfmThread.h"
 
 namespace {
@@ -217,9 +222,9 @@ quint32 XRN_LaCapture::GetLiveBlockSize() const {
 }
 
 bool XRN_LaCapture::ReadLiveBlock(uchar* buffer) {
-  if (!running_) return false;
+  if (!running_.load()) return false;
   quint32 size = GetLiveBlockSize();
-  if (IsTimeStampMode()) size = qMax<quint32>(1024, 0x200000u >> qBound(0, liveThrottle_, 31));
+  if (IsTimeStampMode()) size = qMax<quint32>(1024, 0x200000u >> qBound(0, liveThrottle_.load(), 31));
   const int32_t count =
       DeviceApi::laRead(int32_t(slots_[0]), reinterpret_cast<uint32_t*>(buffer), int32_t(size));
   liveBlockBytes_ = qMax(0, count);
@@ -349,4 +354,41 @@ bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, b
   captureTime_ = captureTime;
   if (store == store_) ComputeChannelActivity();
   return !conversionFailed_;
+}
+
+int XRN_LaCapture::GetTimeStampWidth() const {
+  if (!IsTimeStampMode()) return -1;
+  const int kind = settings_.trigger.triggerType();
+  const int model = modelCode_ ? modelCode_ : (page_ ? page_->QueryModelId() : 0);
+  QList<int> candidates;
+  BuildChannelWidthList(settings_.selectedRate, &candidates, kind, -1, model, nullptr, false);
+  int width = candidates.isEmpty() ? settings_.channelMode : candidates.last();
+  for (int c : candidates) {
+    if (c >= settings_.channelMode) {
+      width = c;
+      break;
+    }
+  }
+  return GetChannelWidthModeCode(settings_.selectedRate, width, kind, model, false);
+}
+
+LiveCaptureSource::Settings XRN_LaCapture::LiveSettings() const {
+  LiveCaptureSource::Settings s;
+  s.sampleRate = GetDataSampleRate();
+  s.channels = GetChannelCount();
+  s.timeStampMode = IsTimeStampMode();
+  s.stateMode = IsStateMode();
+  s.timeStampWidth = GetTimeStampWidth();
+  s.highRate = settings_.podBRequested && settings_.selectedRate >= 2000000000ull;
+  s.regularPacking =
+      CheckModelStorageLimit(unsigned(settings_.trigger.triggerType()), qint64(s.sampleRate), s.highRate);
+  s.memoryBytes = GetMemorySize();
+  return s;
+}
+
+QString XRN_LaCapture::LiveStartRefusal() const {
+  if (!IsTimeStampMode()) return QString();
+  const quint64 rate = GetDataSampleRate();
+  const quint64 clock = TriggerClockRate(rate);
+  return XRNTrWaveConverterLive::CheckSettings(clock ? int(rate / clock) : 1, GetChannelCount());
 }

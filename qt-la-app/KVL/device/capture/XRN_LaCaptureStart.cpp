@@ -373,3 +373,5 @@ void XRN_LaCapture::StopLiveDevice() {
   dataTimer_.stop();
   running_ = false;
 }
+
+void XRN_LaCapture::StopLiveThread() { StopLiveDevice(); }

@@ -2,6 +2,8 @@
 
 #include "core/lists/zQListRAM.h"
 
+#include "zqplatform/SyncAnnotations.h"
+
 #include <QWriteLocker>
 
 #include <atomic>
@@ -54,19 +56,31 @@ bool WfmDataStore::IsValid() {
 
 void WfmDataStore::Clear() {
   QWriteLocker locker(&lock);
+  zqplatform::SyncAcquired(&lock);
+  struct Release {
+    const void* lock;
+    ~Release() { zqplatform::SyncReleasing(lock); }
+  } release{&lock};
   if (timeStamps) timeStamps->Clear();
   if (samples) samples->Clear();
   lastTimeStamp = kNoTimeStamp;
 }
 
-void WfmDataStore::RemoveItemFromHead(qint64 count, const quint64* replacementTimeStamp) {
+quint64 WfmDataStore::RemoveItemFromHead(qint64 count, const quint64* replacementTimeStamp) {
   QWriteLocker locker(&lock);
-  if (!timeStamps || count <= 0) return;
+  // A live run removes while the page reads: the checker is told of the lock.
+  zqplatform::SyncAcquired(&lock);
+  struct Release {
+    const void* lock;
+    ~Release() { zqplatform::SyncReleasing(lock); }
+  } release{&lock};
+  if (!timeStamps) return kNoTimeStamp;
+  if (count <= 0) return timeStamps->count() > 0 ? *timeStamps->at(0) : kNoTimeStamp;
   if (count >= timeStamps->count()) {
     timeStamps->Clear();
     samples->Clear();
     lastTimeStamp = kNoTimeStamp;
-    return;
+    return kNoTimeStamp;
   }
   // The lists drop at most an int's worth of elements per call.
   for (qint64 left = count; left > 0;) {
@@ -78,6 +92,7 @@ void WfmDataStore::RemoveItemFromHead(qint64 count, const quint64* replacementTi
   if (replacementTimeStamp && (timeStamps->count() < 2 || *replacementTimeStamp < *timeStamps->at(1))) {
     *timeStamps->at(0) = *replacementTimeStamp;
   }
+  return *timeStamps->at(0);
 }
 
 int WfmDataStore::RoundedSampleBits(int bits) {

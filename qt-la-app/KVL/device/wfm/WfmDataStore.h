@@ -46,7 +46,8 @@ class WfmDataStore {
   void Clear();
   // Drops the oldest records (rolling live capture) under the write lock;
   // a replacement time stamp, when given, becomes the new first record's.
-  void RemoveItemFromHead(qint64 count, const quint64* replacementTimeStamp = nullptr);
+  // Returns the time stamp now first (kNoTimeStamp once the store is empty).
+  quint64 RemoveItemFromHead(qint64 count, const quint64* replacementTimeStamp = nullptr);
 
   // Sets the record width for `bits` channel bits, rounded up to the next
   // width that divides 32768 bytes blocks (8, 16, 32, ... bits). Only while

@@ -129,7 +129,7 @@ bool VisaStackDso::identify(ViSession session, DsoConnectReportEntry* entry, int
   answer.truncate(static_cast<int>(qMin<ViUInt32>(count, kIdentitySize - 1)));
   copyText(entry->identity, sizeof(entry->identity), answer);
   entry->session = session;
-  *row = RecogniseModel(ModelTable(), answer);
+  *row = RecogniseIdentity(answer);
   entry->status = *row >= 0 ? 0 : -1;
   return *row >= 0;
 }
@@ -139,7 +139,7 @@ bool VisaStackDso::connectLan(const QString& address, std::vector<DsoConnectRepo
     status_ = -1;
     return false;
   }
-  lanResource_ = "TCPIP::" + address + "::inst0::INSTR";
+  lanResource_ = LanResourceName(address);
   report.push_back(emptyEntry(false));
   DsoConnectReportEntry& entry = report.back();
   copyText(entry.resource, sizeof(entry.resource), lanResource_.toLatin1());
@@ -279,7 +279,7 @@ bool VisaStackDso::Connect(QString address, int mode) {
   if (ok) {
     channelMask_ = 0;
     if (const DsoModelInfo* row = model()) channelMask_ = (1u << row->channels) - 1;
-    const ViStatus timeout = viSetAttribute_(session_, VI_ATTR_TMO_VALUE, 10000);
+    const ViStatus timeout = viSetAttribute_(session_, VI_ATTR_TMO_VALUE, ViAttrState(SessionTimeoutMs()));
     if (mode != 0) status_ = timeout;
     ok = status_ >= 0;
   }
@@ -296,14 +296,15 @@ bool VisaStackDso::Connect(QString address, int mode) {
 bool VisaStackDso::CheckConnection() {
   if (!session_ || !viWrite_) return false;
   ViUInt32 count = 0;
-  // The same question for every VISA brand here.
-  status_ = viWrite_(session_, reinterpret_cast<const ViByte*>("*idn?"), 5, &count);
+  const QByteArray question = CheckQuestion();
+  status_ = viWrite_(session_, reinterpret_cast<const ViByte*>(question.constData()),
+                     ViUInt32(question.size()), &count);
   if (status_ < 0) return false;
   QByteArray answer(kIdentitySize, '\0');
   status_ = viRead_(session_, reinterpret_cast<ViByte*>(answer.data()), kIdentitySize - 1, &count);
   if (status_ < 0) return false;
   answer.truncate(static_cast<int>(qMin<ViUInt32>(count, kIdentitySize - 1)));
-  return RecogniseModel(ModelTable(), answer) >= 0;
+  return RecogniseIdentity(answer) >= 0;
 }
 
 const DsoModelInfo* VisaStackDso::model() const {

@@ -73,6 +73,18 @@ class VisaStackDso : public StackDso {
   // Whether a failed USB search goes on to the serial resources the alias
   // table configures (never guessed port numbers).
   virtual bool SearchesSerialResources() const { return false; }
+  // The resource of an instrument on the LAN.
+  virtual QString LanResourceName(const QString& address) const {
+    return "TCPIP::" + address + "::inst0::INSTR";
+  }
+  // The session time-out once connected, in milliseconds.
+  virtual int SessionTimeoutMs() const { return 10000; }
+  // The identity question of CheckConnection.
+  virtual QByteArray CheckQuestion() const { return "*idn?"; }
+  // The model row an identity answer names; -1 for none.
+  virtual int RecogniseIdentity(const QByteArray& identity) const {
+    return RecogniseModel(ModelTable(), identity);
+  }
 
   // The recognised row, or null (no model: every operation that needs one
   // returns its failure value).

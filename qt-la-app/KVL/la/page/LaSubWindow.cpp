@@ -115,6 +115,9 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
           &LaToolBar::onSWFilterDisplayUpdate);
   connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   ConnectToolBar();
+  connect(area_, &WaveformArea::sig_LiveProgressUpdate, this, &LaSubWindow::on_LiveProgressUpdate);
+  connect(area_, &WaveformArea::sig_LiveThFinished, this, &LaSubWindow::on_LiveThFinished);
+  connect(area_, &WaveformArea::sig_SetLivePlay, this, &LaSubWindow::on_SetLivePlay);
   repeatGap_.setSingleShot(true);
   RefreshView();
 }
@@ -127,6 +130,8 @@ LaSubWindow::~LaSubWindow() {
   }
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
+  // The live run reads the controller's stream.
+  area_->EndLiveRun();
   if (capture_) {
     capture_->SetPageClosing(true);
     if (capture_->IsRunning()) capture_->AbortCapture(true);
@@ -233,7 +238,7 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
   lastProgress_ = dbProgress;
   lastProgressFlag_ = iCaptureFlag;
   const CaptureProgressDisplay d =
-      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, area_->DataStore()->Count() > 0);
+      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, SampleCount() > 0);
   progress_->setFormat(d.text);
   progress_->setValue(qBound(0, d.value, 10000));
 }

@@ -124,6 +124,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QVector<ClauseLabel> ClauseLabels() const override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;
+  LiveModeThreadHelper* LiveHelper() const override;
 
  public slots:
   void onStartCapture();
@@ -133,6 +134,11 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void onStopCapture() override;
   void onFinishedCapture();
   void onCaptureFwLoadFailed();
+  // Live capture: the report view follows the newest rows unless the user
+  // scrolled it; the end of the live run ends the capture.
+  void on_LiveProgressUpdate();
+  void on_LiveThFinished();
+  void on_SetLivePlay(bool fLivePlay);
   // A progress report of the capture, a decode or a file job.
   void onCaptureProgress(double dbProgress, int iCaptureFlag);
   // Shows a decode report in the report view; a null table withdraws the
@@ -179,6 +185,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void EnsureChannelLabels(int channels);
   void StartDeviceCapture();
   void StartDemoCapture();
+  void StartLiveCapture();
   void ReportProgress(int value);
 
   mutable QMutex dataLock_;

@@ -14,6 +14,7 @@
 #include "device/DeviceApi.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
+#include "device/wfm/WfmStoreLocks.h"
 #include "la/page/ApplyTriggerJson.h"
 #include "la/page/LaTrigDecodeSource.h"
 #include "la/toolbar/LaToolBar.h"
@@ -22,6 +23,7 @@
 #include "trigger/protocol/ProtocolTriggerPages.h"
 #include "trigger/simple/SimpleTriggerDialog.h"
 #include "trigger/statemachine/ClauseTriggerDialog.h"
+#include "widgets/ZqTableView.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ void LaSubWindow::onRepeatStartCapture() {
 }
 
 void LaSubWindow::StartDeviceCapture() {
+  if (capture_->IsLiveMode()) {
+    StartLiveCapture();
+    return;
+  }
   capturing_ = true;
   generated_ = false;
   ++captureCount_;
@@ -64,6 +70,60 @@ void LaSubWindow::StartDeviceCapture() {
   emit sig_CaptureEnable(true);
   capture_->BeginCapture();
 }
+
+void LaSubWindow::StartLiveCapture() {
+  const QString refusal = capture_->LiveStartRefusal();
+  if (!refusal.isEmpty()) {
+    QMessageBox::warning(this, tr("Live Mode"), refusal);
+    return;
+  }
+  capturing_ = true;
+  generated_ = false;
+  ++captureCount_;
+  lastProgress_ = 0;
+  lastProgressFlag_ = 0;
+  int vm[kMaxSlots];
+  for (int i = 0; i < kMaxSlots; ++i) vm[i] = SlotNumber[i];
+  capture_->setVMIndex(vm, qBound(1, SlotCount, kMaxSlots));
+  capture_->on_setRepeatCapture(false);
+  repeat_ = false;
+  toolBar_->SetCaptureRunning(true);
+  EnsureChannelLabels(capture_->GetChannelCount());
+  area_->onPrepareLiveCapture();
+  for (int i = 0; i < qBound(1, SlotCount, kMaxSlots); ++i)
+    if (SlotNumber[i] < kNoSlot) DeviceApi::paSetWatchDog(SlotNumber[i], 0);
+  emit sig_CaptureEnable(true);
+  capture_->BeginCapture();
+  if (capture_->IsFwLoadFailed() || !capture_->IsRunning()) {
+    // The device did not start: the run ends as a failed capture.
+    area_->onStopCaptureEx(false);
+    capturing_ = false;
+    toolBar_->SetCaptureRunning(false);
+    emit sig_CaptureEnable(false);
+    onCaptureProgress(0, 28);
+    return;
+  }
+  area_->onStartLiveCapture(capture_.get());
+}
+
+void LaSubWindow::on_LiveProgressUpdate() {
+  if (!reportView_->isVisible()) return;
+  reportView_->on_ReCalculateMaxRow();
+  if (!reportView_->UserMoved()) reportView_->scrollToBottom();
+}
+
+void LaSubWindow::on_LiveThFinished() {
+  // The area's end-of-run state ("Capture Finished!!").
+  onCaptureProgress(0, 4);
+  capture_->StopLiveThread();
+  onFinishedCapture();
+}
+
+void LaSubWindow::on_SetLivePlay(bool fLivePlay) {
+  if (fLivePlay && reportView_->isVisible()) reportView_->scrollToBottom();
+}
+
+LiveModeThreadHelper* LaSubWindow::LiveHelper() const { return area_->LiveHelper(); }
 
 void LaSubWindow::StartDemoCapture() {
   // A demonstration model has no analyzer: it produces a fresh generated
@@ -84,11 +144,16 @@ void LaSubWindow::onStopCapture() {
   repeatGap_.stop();
   capture_->on_setRepeatCapture(false);
   if (capture_->IsRunning()) capture_->StopCapture();
+  if (capture_->IsLiveMode()) area_->onStopLiveCapture();
 }
 
 void LaSubWindow::onCaptureFwLoadFailed() {
   repeat_ = false;
   capture_->on_setRepeatCapture(false);
+  if (capture_->IsLiveMode()) {
+    area_->onStopLiveCapture();
+    return;
+  }
   if (!capture_->IsRunning() && capturing_) onFinishedCapture();
 }
 
@@ -104,7 +169,7 @@ void LaSubWindow::onFinishedCapture() {
     // The area enables its add and delete buttons only when the page no
     // longer counts as capturing.
     capturing_ = false;
-    area_->onStopCaptureEx(!repeat_);
+    area_->onStopCaptureEx(!repeat_ && !capture_->IsLiveMode());
   }
   dataChanged_ = true;
   modified_ = true;
@@ -189,9 +254,9 @@ void LaSubWindow::GenerateDemoCapture(qint64 sampleCount, quint32 seed) {
 }
 
 qint64 LaSubWindow::SampleCount() const {
-  WfmDataStore* store = area_->DataStore();
-  QReadLocker lock(&store->lock);
-  return store->Count();
+  // A live run appends meanwhile.
+  WfmStoreReadLock lock(*area_->DataStore());
+  return area_->DataStore()->Count();
 }
 
 bool LaSubWindow::AskMaximizePreTrigger() {

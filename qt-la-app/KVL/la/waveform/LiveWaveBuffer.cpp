@@ -1,6 +1,7 @@
 #include "la/waveform/LiveWaveBuffer.h"
 
 #include "device/wfm/WfmDataStore.h"
+#include "zqplatform/SyncAnnotations.h"
 
 #include <cstring>
 #include <vector>
@@ -32,11 +33,12 @@ bool LiveWaveBuffer::Snapshot::UniformMasked(qint64 b, const uchar* mask, const 
 }
 
 void LiveWaveBuffer::Reset() {
-  QMutexLocker locker(&mutex_);
+  Lock(true);
   ClearUnlocked();
   snapshot_ = Snapshot();
   snapshot_.channelCount = channelCount_;
   snapshot_.bytesPerSample = bytesPerSample_;
+  Lock(false);
 }
 
 void LiveWaveBuffer::ClearUnlocked() {
@@ -50,8 +52,14 @@ void LiveWaveBuffer::ClearUnlocked() {
 }
 
 void LiveWaveBuffer::Lock(bool on) {
-  if (on) mutex_.lock();
-  else mutex_.unlock();
+  // The live run and the paint hand the summaries over through this mutex.
+  if (on) {
+    mutex_.lock();
+    zqplatform::SyncAcquired(&mutex_);
+  } else {
+    zqplatform::SyncReleasing(&mutex_);
+    mutex_.unlock();
+  }
 }
 
 void LiveWaveBuffer::SetSampleWidth(quint16 channelCount, quint16 bytesPerSample) {
@@ -127,6 +135,7 @@ void LiveWaveBuffer::DiscardSamples(qint64 n) {
 
 bool LiveWaveBuffer::TakeSnapshot() {
   if (!mutex_.tryLock()) return false;
+  zqplatform::SyncAcquired(&mutex_);
   const qint64 n = blockTimes_.count();
   snapshot_.channelCount = channelCount_;
   snapshot_.bytesPerSample = bytesPerSample_;
@@ -140,6 +149,7 @@ bool LiveWaveBuffer::TakeSnapshot() {
     snapshot_.allHigh[int(i)] = char(*allHigh_.at(i));
   }
   snapshot_.ready = true;
+  zqplatform::SyncReleasing(&mutex_);
   mutex_.unlock();
   return true;
 }

@@ -48,6 +48,9 @@ class LiveWaveBuffer {
   LiveWaveBuffer& operator=(const LiveWaveBuffer&) = delete;
 
   void Reset();
+  // Drops every summary but leaves the drawing's snapshot alone (a live
+  // run starting on its own thread). The caller holds the mutex.
+  void ClearBlocks() { ClearUnlocked(); }
   void Lock(bool on);
   // A new width drops the summaries made for the old one. The caller holds the mutex.
   void SetSampleWidth(quint16 channelCount, quint16 bytesPerSample);

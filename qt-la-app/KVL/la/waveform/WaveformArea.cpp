@@ -6,6 +6,7 @@
 #include "core/ValueFormat.h"
 #include "core/WorkDirectories.h"
 #include "core/lists/zQListMapFile.h"
+#include "device/capture/LiveModeThreadHelper.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/waveform/LogicRowPainter.h"
 #include "la/waveform/SampleSearch.h"
@@ -93,7 +94,10 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
     m_pLivePlayBtn->setIcon(QIcon(":/icon/res/LivePlayOff.png"));
     m_pLivePlayBtn->setIconSize(QSize(96, 32));
     m_pLivePlayBtn->setFixedSize(96, 32);
+    // Shown when the pictures are missing; the pressed look tells on from off.
+    m_pLivePlayBtn->setText(tr("Live Play"));
     m_pLivePlayBtn->hide();
+    connect(m_pLivePlayBtn, &QPushButton::clicked, this, &WaveformArea::onLivePlayBnClicked);
   }
   m_pNoteBtn = new QPushButton(this);
   m_pNoteBtn->setIcon(QIcon(":/icon/res/AddCmt_Text.png"));
@@ -143,6 +147,8 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
 }
 
 WaveformArea::~WaveformArea() {
+  // The live run writes into the store and the summaries: it ends first.
+  m_pLiveHelper.reset();
   m_DecodeProgressTimer.stop();
   for (int i = 0; i < kMaxLabels; ++i) {
     if (m_Rows.decoders[i]) {
@@ -278,11 +284,6 @@ void WaveformArea::OnCaptureStored() {
   update();
 }
 
-void WaveformArea::UpdateLiveCounts() {
-  m_i64LiveSampleCount = m_pWfmData->Count();
-  emit sig_LiveProgressUpdateSelf();
-}
-
 double WaveformArea::LiveBufferFillRatio() const {
   if (!m_pLiveWorker) return 100;
   if (!m_pLiveWorker->IsRunning()) return 0;
@@ -302,12 +303,6 @@ bool WaveformArea::LiveDataReady() const {
 }
 
 bool WaveformArea::LiveWorkerIdle() const { return !m_pLiveWorker || m_pLiveWorker->IsIdle(); }
-
-void WaveformArea::on_LiveProgressUpdate() {
-  m_fRedrawAll = true;
-  update();
-  emit sig_LiveProgressUpdate();
-}
 
 // ---- Label rows ----
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/capture/LiveCaptureView.h"
 #include "la/waveform/CHINFO.h"
 #include "la/waveform/COMMENT_INFO.h"
 #include "la/waveform/CURSOR_INFO.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <bitset>
 #include <memory>
 #include <vector>
@@ -30,6 +32,8 @@ class QAction;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class LiveCaptureSource;
+class LiveModeThreadHelper;
 class WaveformDecoder;
 class WaveformLiveWorker;
 class WaveformPageLink;
@@ -44,7 +48,7 @@ class zQDataStream;
 // images cached until the view changes. The page supplies its capture
 // state through a WaveformPageLink and the decoder host its decoders
 // through a DecoderCatalogue.
-class WaveformArea : public QWidget {
+class WaveformArea : public QWidget, public LiveCaptureView {
   Q_OBJECT
 
  public:
@@ -98,7 +102,21 @@ class WaveformArea : public QWidget {
   // summaries the drawing and searches skip quiet stretches with, and
   // redraws from the first sample.
   void OnCaptureStored();
-  void UpdateLiveCounts();
+  // The live run of the page (null before the first): the capture
+  // controller's live poll asks it whether the device and the run ended.
+  LiveModeThreadHelper* LiveHelper() const { return m_pLiveHelper.get(); }
+  // Stops the live run at once and waits for its tasks (before the stream
+  // it reads goes away).
+  void EndLiveRun();
+  bool IsLiveMode() const { return m_fLiveMode; }
+  bool IsLivePlay() const { return m_fLivePlay; }
+  qint64 LiveSampleCount() const { return m_i64LiveSampleCount.load(); }
+  QPushButton* LivePlayButton() const { return m_pLivePlayBtn; }
+  // What the live run tells the area (its converter task calls these).
+  void ResetLiveSummaries(int channelBits, int recordBytes) override;
+  void OnLiveRecordsStored(WfmDataStore* store) override;
+  void OnLiveRecordsRemoved(qint64 count) override;
+  void UpdateLiveCounts() override;
   // The live worker's state as the capture controller's live poll needs it.
   void SetLiveWorker(WaveformLiveWorker* worker) { m_pLiveWorker = worker; }
   double LiveBufferFillRatio() const;
@@ -289,6 +307,13 @@ class WaveformArea : public QWidget {
   void onDecodeException(QString strException);
   void onZoomBtnClicked();
   void on_LiveProgressUpdate();
+  // Live capture: the page prepares the area, starts the run on its
+  // capture controller's stream and stops it (the first stop drains).
+  void onPrepareLiveCapture();
+  void onStartLiveCapture(LiveCaptureSource* pLaCapture);
+  void onStopLiveCapture();
+  void on_LiveFwCvtFinished();
+  void onLiveProgressTimer();
   // The label column's add and delete buttons (editing pages).
   bool onAddDefaultLabel(bool fFocus = true);
   bool onAddDefaultParallelBus(bool fFocus = true);
@@ -427,7 +452,14 @@ class WaveformArea : public QWidget {
   std::bitset<kMaxChannels> m_PodConnect;
   std::bitset<kMaxChannels> m_FwData;
   quint64 m_i64ChActivity[4] = {0, 0, 0, 0};
-  qint64 m_i64LiveSampleCount = -1;
+  std::atomic<qint64> m_i64LiveSampleCount{-1};
+  // The live run's batches and its end, taken up on the GUI thread by the
+  // live progress timer (nothing is posted from the run's threads).
+  std::atomic<qint64> m_i64LiveBatches{0};
+  std::atomic<bool> m_fLiveRunEnded{false};
+  qint64 m_i64LiveBatchesSeen = 0;
+  QTimer m_LiveProgressTimer;
+  std::unique_ptr<LiveModeThreadHelper> m_pLiveHelper;
   DecoderCatalogue m_Catalogue;
   WaveformPageLink* m_pPageLink = nullptr;
   int m_iRowRenders = 0;

@@ -2,6 +2,8 @@
 // the side columns.
 #include "la/waveform/WaveformAreaPainter.h"
 
+#include "device/wfm/WfmStoreLocks.h"
+
 #include "la/waveform/WaveformArea.h"
 
 #include "core/DisplayFonts.h"
@@ -210,7 +212,7 @@ void WaveformAreaPainter::RenderWaveformRows() {
 
 void WaveformAreaPainter::paintMyGL(QPainter* base, QPainter* overlay) {
   a_.m_fPainting = true;
-  QReadLocker storeLock(&a_.m_pWfmData->lock);
+  WfmStoreReadLock storeLock(*a_.m_pWfmData);
   if (!a_.m_fLiveMode) {
     // A store filled without OnCaptureStored (a loader that appended on its
     // own) still gets its summaries: the update only adds missing blocks.

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class LiveDecoder;
 class LiveWaveBuffer;
 class QAbstractTableModel;
 class QPainter;
@@ -79,6 +80,9 @@ class WaveformDecoder : public QObject {
   // Text of the first result covering t; empty when none (or flagged out of
   // the pointer readout).
   virtual QString ResultTextAt(quint64 t) = 0;
+
+  // The decoder as a live run drives it; null when it does not decode live.
+  virtual LiveDecoder* LiveDecoderBinding() { return nullptr; }
 
   // Live items.
   virtual uint LiveItemCount() = 0;

@@ -1,63 +1,248 @@
 #include "pa/page/PASubWindow.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QEvent>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
-#include <QMutexLocker>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "ZqLARunCodes.h"
-#include "core/pagefile/zQDataStream.h"
+#include "core/EnvSettings.h"
 #include "device/DeviceApi.h"
-#include "pages/PageHost.h"
+#include "pa/dialogs/PADeviceDlg.h"
+#include "pa/framework/PAProtocolContext.h"
+#include "pa/framework/PAProtocolSettingStore.h"
+#include "pa/page/PASubWindowForm.h"
+#include "pa/page/cRecordList.h"
 
 namespace {
 
-// Body layout (inside the page file's compressed blocks):
-//   qint64 20190318              body marker
-//   QByteArray protocol context  (at most kMaxContext bytes)
-//   for each of the two lists: qint32 row count, then per row a QStringList
-//   (as a QVariant)
-constexpr qint64 kBodyMarker = 20190318;
-constexpr int kMaxContext = 40960;
-constexpr qint32 kMaxRows = 50000000;
+constexpr int kShowStatisticOnStartup = 26;
+constexpr int kDisplayRangeDelayMs = 300;
+const char* const kFrame = "border:1px solid grey; border-radius: 5px";
+const char* const kGreen = "border:1px solid grey; border-radius: 5px;background:rgb(204, 255, 204)";
+const char* const kOrange = "border:1px solid grey; border-radius: 5px;background:rgb(255, 204, 153);";
+const char* const kBlue = "border:1px solid grey; border-radius: 5px;background:rgb(153, 204, 255);";
 
-bool StreamOk(const zQDataStream* s) { return s->status() == QDataStream::Ok; }
+const char* const kContextActionTexts[] = {"Copy", "Add Bookmark", "Delete Bookmark",
+                                           // The program has always shown this spelling.
+                                           "Delele All Bookmarks"};
 
 }  // namespace
 
-PASubWindow::PASubWindow(QWidget* parent, int kind) : VirtualSubWindow(kind, parent) {
+PASubWindow::PASubWindow(QWidget* parent, int kind, const PAProtocolDescriptor* table)
+    : VirtualSubWindow(kind, parent), ui_(new PASubWindowForm), context_(new PAProtocolContext(table)) {
   ProtocolId = kind == KindPa ? 600 : 0;
+  // The page base is a plain widget; the docks need a main window, which
+  // fills the page.
+  frame_ = new QMainWindow(this);
+  frame_->setWindowFlags(Qt::Widget);
+  ui_->setupUi(frame_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  info_ = new QLabel(this);
-  info_->setObjectName("lbPageInfo");
-  info_->setContentsMargins(8, 4, 8, 4);
-  layout->addWidget(info_);
+  layout->addWidget(frame_);
+  resize(852, 635);
+
+  QTableView* views[2] = {ui_->tableView, ui_->tableView_2};
+  for (QTableView* view : views) {
+    view->horizontalHeader()->setFont(QFont("Courier", 10));
+    view->horizontalHeader()->setFixedHeight(25);
+    view->horizontalHeader()->setToolTip(QStringLiteral("headers"));
+  }
+  ui_->tableView->setCornerButtonEnabled(true);
+  for (QTextBrowser* browser : {ui_->detailEdit2, ui_->detialEdit}) {
+    browser->setOpenLinks(false);
+    browser->setOpenExternalLinks(false);
+  }
+
   model_ = new QStandardItemModel(0, 4, this);
   model_->setHorizontalHeaderLabels({tr("#"), tr("Time"), tr("Event"), tr("Data")});
-  table_ = new QTableView(this);
-  table_->setObjectName("tvReport");
-  table_->verticalHeader()->hide();
-  table_->horizontalHeader()->setStretchLastSection(true);
-  layout->addWidget(table_, 1);
+
+  CreateStatusWidgets();
+  SetupToolBar();
+  connect(this, &PASubWindow::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
+
+  frame_->tabifyDockWidget(ui_->detailWidget, ui_->detailWidget2);
+  frame_->tabifyDockWidget(ui_->detailWidget, ui_->navigatorWidget);
+  frame_->tabifyDockWidget(ui_->detailWidget, ui_->filterWidget);
+  ui_->detailWidget2->hide();
+  ui_->detailWidget->raise();
+
+  PrepareResultWindows();
+  for (int k = 0; k < kResultKinds; ++k) CreateResultWindow(k);
+  for (int k = 0; k < kResultKinds; ++k) ShowResultWindows(k, false);
+
+  CreateContextActions();
+
+  navSaveButton_ = new QToolButton(ui_->navTreeWidget);
+  navSaveButton_->setObjectName("navSaveButton");
+  navSaveButton_->setIcon(QIcon(":/icon/res/XWT_Save.png"));
+  navSaveButton_->setEnabled(false);
+  navSaveButton_->show();
+
+  ApplyRangeControls();
+
+  const bool showResults = GetEnvSetting(kShowStatisticOnStartup).toInt() != 0;
+  for (int k = 0; k < kResultKinds; ++k) ShowResultWindows(k, showResults);
+
+  onTableView_Show(1);
   RefreshView();
 }
 
-QString PASubWindow::IconPath() const { return QStringLiteral(":/icon/res/XRN_AP.png"); }
-
-bool PASubWindow::InitPage() {
-  if (NeverStored && MainRecordCount() == 0) {
-    // A new page starts with the idle record of its bus.
-    AddRecord(0, {QStringLiteral("1"), QStringLiteral("0 ns"), tr("Bus idle"), QString()});
-    modified_ = true;
-  }
-  ScheduleRefresh();
-  return true;
+PASubWindow::~PASubWindow() {
+  FreeResultWindows();
+  delete store_;
+  delete context_;
+  delete ui_;
 }
+
+void PASubWindow::CreateStatusWidgets() {
+  QStatusBar* bar = ui_->statusBar;
+  auto label = [&](const QString& text, const char* style) {
+    auto* l = new QLabel(text, bar);
+    l->setStyleSheet(style);
+    bar->addWidget(l);
+    return l;
+  };
+  auto progress = [&]() {
+    auto* p = new QProgressBar(bar);
+    p->setRange(0, 100);
+    p->setFixedWidth(150);
+    p->setStyleSheet(kBlue);
+    bar->addWidget(p);
+    p->hide();
+    return p;
+  };
+  packetLabel_ = label(tr("Packet:---"), kFrame);
+  packetLabel_->setObjectName("packetLabel");
+  packetLabel_->setStyleSheet(kGreen);
+  connectionLabel_ = label(QStringLiteral("------"), kFrame);
+  protocolLabel_ = label(QStringLiteral("------"), kOrange);
+  protocolLabel_->setObjectName("protocolLabel");
+  timeLabel_ = label(QStringLiteral("---"), kFrame);
+  bufferingBar_ = progress();
+  deviceBar_ = progress();
+  deviceLabel_ = label(QStringLiteral("------"), kFrame);
+  hideItemsBar_ = progress();
+}
+
+void PASubWindow::CreateContextActions() {
+  QTableView* views[2] = {ui_->tableView, ui_->tableView_2};
+  const char* const icons[] = {":/icon/res/RptIcon_bookmark_Add.png", ":/icon/res/RptIcon_bookmark_Del.png",
+                               ":/icon/res/RptIcon_bookmark_DelAll.png"};
+  for (int t = 0; t < 2; ++t) {
+    QTableView* view = views[t];
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    copyAction_[t] = new QAction(view);
+    separator_[t] = new QAction(QString(), view);
+    separator_[t]->setSeparator(true);
+    bookmarkActions_[t].clear();
+    for (int b = 0; b < 3; ++b) {
+      auto* action = new QAction(QIcon(icons[b]), QString(), view);
+      bookmarkActions_[t].append(action);
+    }
+    view->addAction(copyAction_[t]);
+    view->addAction(separator_[t]);
+    view->addActions(bookmarkActions_[t]);
+  }
+  RetranslateContextActions();
+}
+
+void PASubWindow::RetranslateContextActions() {
+  for (int t = 0; t < 2; ++t) {
+    copyAction_[t]->setText(tr(kContextActionTexts[0]));
+    for (int b = 0; b < bookmarkActions_[t].size(); ++b)
+      bookmarkActions_[t][b]->setText(tr(kContextActionTexts[b + 1]));
+  }
+}
+
+QList<QAction*> PASubWindow::ContextActions(int table) const {
+  QList<QAction*> actions{copyAction_[table & 1], separator_[table & 1]};
+  return actions + bookmarkActions_[table & 1];
+}
+
+void PASubWindow::ApplyRangeControls() {
+  for (int i = 0; i < 2; ++i) rangeValidator_[i] = new QIntValidator(0, 2147483647, this);
+  ui_->rangeStartEdit->setValidator(rangeValidator_[0]);
+  ui_->rangeEndEdit->setValidator(rangeValidator_[1]);
+  // These replace the form's texts until the next language change.
+  ui_->enableRangeCheckBox->setText(QStringLiteral("Display range"));
+  ui_->rangeStartEdit->setPlaceholderText(QStringLiteral("start of line"));
+  ui_->rangeEndEdit->setPlaceholderText(QStringLiteral("end of line"));
+  connect(ui_->enableRangeCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+    ui_->rangeStartEdit->setEnabled(checked);
+    ui_->rangeEndEdit->setEnabled(checked);
+  });
+  rangeTimer_ = new QTimer(this);
+  rangeTimer_->setSingleShot(true);
+  rangeTimer_->setInterval(kDisplayRangeDelayMs);
+  for (QLineEdit* edit : {ui_->rangeStartEdit, ui_->rangeEndEdit})
+    connect(edit, &QLineEdit::textChanged, rangeTimer_, static_cast<void (QTimer::*)()>(&QTimer::start));
+}
+
+void PASubWindow::SetupToolBar() {
+  // The logic-analyzer tool bar belongs to an area this one may not use;
+  // the page puts the commands it serves on its own form tool bar.
+  QToolBar* bar = ui_->toolBar;
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  connectAction_ = bar->addAction(QIcon(":/icon/res/XWT_Connect.png"), QString());
+  connectAction_->setObjectName("actionConnectDevice");
+  connect(connectAction_, &QAction::triggered, this, &PASubWindow::onConnectDevice);
+  protocolAction_ = bar->addAction(QString());
+  protocolAction_->setObjectName("actionProtocol");
+  connect(protocolAction_, &QAction::triggered, this, &PASubWindow::onProtocolSetting);
+  RetranslateToolBar();
+}
+
+void PASubWindow::RetranslateToolBar() {
+  connectAction_->setText(tr("Connect"));
+  protocolAction_->setText(tr("Protocol"));
+}
+
+void PASubWindow::onConnectDevice() {
+  PADeviceDlg dialog(true, SubWindow());
+  dialog.exec();
+  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(WindowTitle());
+}
+
+void PASubWindow::onProtocolSetting() {
+  if (SlotNumber[0] >= kNoSlot) return;
+  RunProtocolPicker();
+}
+
+void PASubWindow::onTableView_Show(int iMode) {
+  // 1: the protocol has one report table; 0: both are shown side by side.
+  ui_->tableView_2->setVisible(iMode != 1);
+}
+
+void PASubWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    ui_->retranslateUi(frame_);
+    RetranslateContextActions();
+    RetranslateToolBar();
+    RetitleResultWindows();
+  }
+  VirtualSubWindow::changeEvent(event);
+}
+
+QString PASubWindow::IconPath() const { return QStringLiteral(":/icon/res/XWT_PARpt.png"); }
 
 bool PASubWindow::EndFileLoad() {
   const bool took = loaded_;
@@ -73,14 +258,7 @@ bool PASubWindow::IsPaSupported() {
   return value > 0;
 }
 
-bool PASubWindow::SelectProtocol(QByteArray* context, quint32 protocolId) {
-  if (protocolId == 0) return false;
-  ProtocolId = protocolId;
-  if (context && context->isEmpty()) *context = QByteArray(16, '\0');
-  return true;
-}
-
-void PASubWindow::SetModel() { table_->setModel(model_); }
+void PASubWindow::SetModel() { ui_->tableView->setModel(model_); }
 
 void PASubWindow::BreakBackgroundThread() {}
 
@@ -101,91 +279,17 @@ bool PASubWindow::CheckPageSupported(QString* title, QString* text) {
 }
 
 bool PASubWindow::InitProtocolBus(bool fromFile) {
-  if (!SelectProtocol(&ProtocolContext, ProtocolId)) return false;
+  // A protocol whose module is not built yet still leaves a usable page
+  // that shows the rows of its file.
+  SelectContextProtocol();
+  if (ProtocolContext.isEmpty()) ProtocolContext = QByteArray(16, '\0');
   if (!fromFile) SetModel();
-  return true;
+  return ProtocolId != 0;
 }
 
 int PASubWindow::SaveRangeRecordCount() const { return qMax(MainRecordCount(), SecondRecordCount()); }
 
 void PASubWindow::ReapplyFilterSettings() {}
-
-int PASubWindow::MainRecordCount() const {
-  QMutexLocker lock(&dataLock_);
-  return records_[0].size();
-}
-
-int PASubWindow::SecondRecordCount() const {
-  QMutexLocker lock(&dataLock_);
-  return records_[1].size();
-}
-
-void PASubWindow::AddRecord(int list, const QStringList& cells) {
-  QMutexLocker lock(&dataLock_);
-  records_[list == 1 ? 1 : 0].append(cells);
-}
-
-bool PASubWindow::SaveToStream(zQDataStream* stream, bool, bool, int start, int end,
-                               std::atomic<bool>* forceStop) {
-  if (forceStop && *forceStop) return false;
-  return WriteBody(stream, true, start, end);
-}
-
-bool PASubWindow::SaveSettingsToStream(zQDataStream* stream) { return WriteBody(stream, false, -1, -1); }
-
-bool PASubWindow::WriteBody(zQDataStream* stream, bool withRecords, int first, int last) {
-  if (!stream) return false;
-  QList<QStringList> lists[2];
-  if (withRecords) {
-    QMutexLocker lock(&dataLock_);
-    lists[0] = records_[0];
-    lists[1] = records_[1];
-  }
-  // A range names records 1-based, both ends included.
-  if (withRecords && first >= 1 && last >= first) {
-    for (auto& list : lists) list = list.mid(first - 1, last - first + 1);
-  }
-  *stream << kBodyMarker << ProtocolContext.left(kMaxContext);
-  PageHost* host = Host();
-  for (const auto& list : lists) {
-    *stream << qint32(list.size());
-    for (int i = 0; i < list.size(); ++i) {
-      if (CancelLoad) return false;
-      *stream << QVariant(list.at(i));
-      if (host && (i & 1023) == 0) host->SetFileJobProgress(int(qint64(i) * 10000 / list.size()));
-    }
-  }
-  return StreamOk(stream);
-}
-
-bool PASubWindow::LoadFromStream(zQDataStream* stream, int) {
-  if (!stream) return false;
-  qint64 marker = 0;
-  QByteArray context;
-  *stream >> marker >> context;
-  if (!StreamOk(stream) || marker != kBodyMarker || context.size() > kMaxContext) return false;
-  QList<QStringList> lists[2];
-  for (auto& list : lists) {
-    qint32 rows = 0;
-    *stream >> rows;
-    if (!StreamOk(stream) || rows < 0 || rows > kMaxRows) return false;
-    for (qint32 i = 0; i < rows; ++i) {
-      if (CancelLoad) return false;
-      QVariant row;
-      *stream >> row;
-      if (!StreamOk(stream) || row.type() != QVariant::StringList) return false;
-      list.append(row.toStringList());
-    }
-  }
-  ProtocolContext = context;
-  {
-    QMutexLocker lock(&dataLock_);
-    records_[0] = lists[0];
-    records_[1] = lists[1];
-  }
-  loaded_ = true;
-  return true;
-}
 
 void PASubWindow::ScheduleRefresh() {
   // Stores, loads and swaps run on a file job's worker thread while the
@@ -207,9 +311,8 @@ void PASubWindow::RefreshView() {
     for (const QString& cell : rows.at(i)) items.append(new QStandardItem(cell));
     model_->appendRow(items);
   }
-  table_->setModel(model_);
-  const QString kind = PageKind == KindPx ? tr("Protocol Ziziderov") : tr("Protocol Analyzer");
+  ui_->tableView->setModel(model_);
   const QString device = SlotNumber[0] < kNoSlot ? tr("device slot %1").arg(SlotNumber[0]) : tr("no device");
-  info_->setText(
-      tr("%1  |  protocol %2  |  %3  |  %4 records").arg(kind).arg(ProtocolId).arg(device).arg(rows.size()));
+  deviceLabel_->setText(device);
+  packetLabel_->setText(rows.isEmpty() ? tr("Packet:---") : tr("Packet: %1").arg(rows.size()));
 }

@@ -7,6 +7,7 @@
 #include "ModalDriver.h"
 #include "core/WorkDirectories.h"
 #include "dso/link/CurrentStackDso.h"
+#include "dso/link/DsoConnectReportViewer.h"
 #include "dso/link/tests/DsoTestBench.h"
 
 // The oscilloscope bench with a route chosen for the test and no stored
@@ -17,6 +18,9 @@ class DsoDialogTestBench : public DsoTestBench {
     DsoTestBench::SetUp();
     ::unsetenv("ZIZIDEROV_DSO_STACK_V2");
     QFile::remove(GetWorkingDirectory() + "Stack_IP.zqr");
+    // A test that installed the program's report viewer does not leave it
+    // to the next one, which would not expect the report's window.
+    SetDsoConnectReportViewer(nullptr);
   }
   void TearDown() override {
     // The driver a test connected goes before its simulator does.

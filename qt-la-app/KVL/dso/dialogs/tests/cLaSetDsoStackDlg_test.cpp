@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
+#include "dso/dialogs/DsoStackMenu.h"
 #include "dso/dialogs/cLaSetDsoStackDlg.h"
 #include "dso/dialogs/tests/DsoDialogTestBench.h"
 #include "dso/link/CurrentStackDso.h"
@@ -287,6 +290,91 @@ TEST_F(cLaSetDsoStackDlgTest, SwitchingTheRouteClosesTheDialog) {
   EXPECT_TRUE(dialog.RouteSwitched());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_TRUE(UseDsoStackV2());
+}
+
+TEST_F(cLaSetDsoStackDlgTest, LegacyTestConnectsEachBrandsSimulatorAndShowsItsModel) {
+  struct Case {
+    int brand;
+    const char* caption;
+    const char* identity;
+    int channels;
+    const char* model;
+  };
+  const Case cases[] = {
+      {2, "Agilent", "AGILENT TECHNOLOGIES,DSO-X 3034A,MY1,1.0", 4, "DSO-X 3034A"},
+      {3, "GwInstek", "GW,GDS-2204E,P930116,V1.28", 4, "GDS-2204E"},
+      {4, "HAMEG", "HAMEG,HMO 3034,012345678,05.886", 4, "HMO3034"},
+      {5, "Keysight", "KEYSIGHT TECHNOLOGIES,DSO-X 3024A,MY59000001,07.50", 4, "DSO-X 3024A"},
+      {6, "LeCroy", "LECROY,WR64XI,LCRY0001,8.5.1", 4, "WR64XI"},
+      {7, "Rohde & Schwarz", "Rohde&Schwarz,RTB2002,1333.1005k02/102030,02.300", 2, "RTB2002"},
+  };
+  UseRoute(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ReplaceCurrentStackDso(nullptr, 0);
+    SimScopeOptions options;
+    options.brand = c.brand;
+    options.identity = c.identity;
+    options.channels = c.channels;
+    SimScope& scope = StartScope(options, c.brand == 3);
+    if (c.brand == 3)
+      WriteComPorts({"COM4 = " + Pty(scope)});
+    else
+      WriteAliases({"USB0::0x0AAD::0x01D6::1::INSTR = " + Endpoint(scope)});
+    cLaSetDsoStackDlg dialog{DsoStackSettings()};
+    selectBrand(dialog, c.caption);
+    auto* usb = child<QRadioButton>(dialog, "rdUSB");
+    if (usb->isEnabled()) QTest::mouseClick(usb, Qt::LeftButton);
+    {
+      NoModalExpected noBox;
+      QTest::mouseClick(child<QPushButton>(dialog, "bnDsoConnect"), Qt::LeftButton);
+      EXPECT_FALSE(noBox.Shown());
+    }
+    EXPECT_EQ(child<QLabel>(dialog, "lbDSOModel")->text(), c.model);
+    ASSERT_NE(CurrentStackDso(), nullptr);
+    EXPECT_EQ(CurrentStackDsoBrand(), c.brand);
+    EXPECT_EQ(CurrentStackDso()->GetChannelCount(), c.channels);
+    QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.Settings().connected);
+    EXPECT_EQ(dialog.Settings().brand, c.brand);
+  }
+}
+
+TEST_F(cLaSetDsoStackDlgTest, LegacyTestShowsTheConnectReportWhenTheInstrumentIsRefused) {
+  UseRoute(false);
+  // The viewer the program installs with its Oscilloscope menu.
+  QMenuBar bar;
+  DsoStackMenu menu(nullptr);
+  menu.AddTo(&bar);
+  SimScopeOptions options;
+  options.brand = 4;
+  options.wrongIdentity = true;
+  SimScope& scope = StartScope(options);
+  WriteAliases({"USB0::0x0AAD::0x0117::1::INSTR = " + Endpoint(scope)});
+  cLaSetDsoStackDlg dialog{DsoStackSettings()};
+  selectBrand(dialog, "HAMEG");
+  QTest::mouseClick(child<QRadioButton>(dialog, "rdUSB"), Qt::LeftButton);
+  QString reportTitle;
+  QString reportText;
+  WhenModalShown([&](QWidget* report) {
+    reportTitle = report->windowTitle();
+    for (QWidget* widget : report->findChildren<QWidget*>())
+      if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+          for (int column = 0; column < model->columnCount(); ++column)
+            reportText += model->data(model->index(row, column)).toString() + "|";
+      }
+    CatchNextBox();
+    report->close();
+  });
+  QTest::mouseClick(child<QPushButton>(dialog, "bnDsoConnect"), Qt::LeftButton);
+  EXPECT_EQ(reportTitle, "DSO Stack Connection Information");
+  // The instrument answered with another maker's identity.
+  EXPECT_TRUE(reportText.contains("NOT_SUPPORTED_DEVICE (TEKTRONIX,MSO54")) << reportText.toStdString();
+  EXPECT_EQ(boxText, "Can't find the DSO!!");
+  EXPECT_EQ(CurrentStackDso(), nullptr);
+  EXPECT_TRUE(child<QLabel>(dialog, "lbDSOModel")->text().isEmpty());
 }
 
 }  // namespace
