@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,6 +90,8 @@ void ClauseSettingDlg::BuildForm() {
   tvUserSave->setFixedWidth(220);
   userModel = new QStandardItemModel(0, 4, this);
   tvUserSave->setModel(userModel);
+  tvUserSave->verticalHeader()->hide();
+  tvUserSave->horizontalHeader()->hide();
   bnSaveTrigger = new QPushButton(tr("Save Current Settings"), this);
   bnSaveTrigger->setObjectName(QStringLiteral("bnSaveTrigger"));
   library->addWidget(new QLabel(tr("Samples"), this));
