@@ -105,6 +105,9 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
   connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
+  connect(toolBar_, &LaToolBar::sigConnectDSO_Clicked, capture_.get(), &XRN_LaCapture::on_ConnectDSO);
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateDsoInfo, toolBar_, &LaToolBar::on_DsoDataUpdate);
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateDsoInfoVISA, toolBar_, &LaToolBar::on_DsoDataUpdate);
   connect(toolBar_, &LaToolBar::sig_SWGlitchFilter_clicked, this, &LaSubWindow::onSWGlitchFilterChanged);
   connect(toolBar_, &LaToolBar::sig_PhaseSet_clicked, this, &LaSubWindow::onPhaseSetting);
   connect(capture_.get(), &XRN_LaCapture::sig_UpdateWFTConvertProgress, this,

@@ -524,6 +524,22 @@ void LaToolBar::on_ZoomWndMenuSelected(QAction* action) {
   emit sig_UpdateZoomWnd(action->data().toInt());
 }
 
+void LaToolBar::on_DsoDataUpdate(QString strSN, int iChNum) {
+  if (strSN.isEmpty()) {
+    m_pUi->pbConnectDSO->setChecked(false);
+    m_pUi->lbDSO_SN->setText(tr("Demo"));
+    return;
+  }
+  if (iChNum != 0) {
+    m_pUi->tabWidget->setCurrentWidget(m_pUi->tbLACapture);
+    m_pUi->pbConnectDSO->setChecked(true);
+    m_pUi->lbDSO_SN->setText(strSN);
+    return;
+  }
+  m_pUi->pbConnectDSO->setChecked(false);
+  m_pUi->lbDSO_SN->setText(strSN.simplified().isEmpty() ? tr("Demo") : tr("Demo") + "(" + strSN + ")");
+}
+
 void LaToolBar::on_PhaseDelayMenuClicked(QAction* action) {
   if (!action || !m_pPhaseMenu) return;
   if (m_pPhaseMenu->actions().indexOf(action) == 0) emit sigResetDsoPhase();

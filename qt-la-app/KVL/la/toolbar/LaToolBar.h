@@ -214,6 +214,9 @@ class LaToolBar : public QWidget {
   void on_ZoomWndMenuSelected(QAction* action);
   void on_ClkModeSelected(QAction* action);
   void on_PhaseDelayMenuClicked(QAction* action);
+  // What the page reports of its stacked oscilloscope: its identity and
+  // channel count (none: "Demo").
+  void on_DsoDataUpdate(QString strSN, int iChNum);
 
   // ---- Acquisition controls (LaToolBarAcquisition.cpp) ----
  public:
