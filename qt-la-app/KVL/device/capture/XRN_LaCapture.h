@@ -231,7 +231,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   // takes that long to settle); tests shorten them.
   void SetDsoWaitScale(double scale) { dsoWaitScale_ = scale; }
   // How long a remote-control status poll may go on before it gives up.
-  static constexpr int kDsoStatusPollLimitMs = 10000;
+  void SetDsoStatusPollLimitMs(int ms) { dsoStatusPollLimitMs_ = ms; }
   // The model name the remote connect of the maker's own oscilloscope
   // writes into the settings and the information text.
   static QString RemoteDsoModelName();
@@ -565,6 +565,7 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   bool dsoArmedOnce_ = false;
   quint16 dsoState_ = 0;
   double dsoWaitScale_ = 1.0;
+  int dsoStatusPollLimitMs_ = 10000;
   bool dsoStacked_ = false;
   qint32 dsoPairCount_ = 0;
   qint32 storageProbeFlag_ = 1;

@@ -211,7 +211,7 @@ void XRN_LaCapture::PollDsoStatus(Stop stop, int pauseMs) {
     if (stop(std::atoi(reply), driver)) return;
     // An instrument that keeps answering without ever reaching the state
     // asked for must not hold the remote-control command forever.
-    if (spent.elapsed() >= kDsoStatusPollLimitMs) {
+    if (spent.elapsed() >= dsoStatusPollLimitMs_) {
       WriteSystemLog(1,
                      QStringLiteral("Stacked DSO: status poll gave up after %1 ms (last status %2)")
                          .arg(spent.elapsed())
