@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "dso/dialogs/DsoActivityDlg.h"
 #include "dso/dialogs/cLaSetDsoStackDlg.h"
 #include "la/page/LaDsoDialogHooks.h"
 
@@ -14,5 +15,8 @@ void InstallDsoDialogHooks() {
     run.routeSwitched = dialog.RouteSwitched();
     run.reconnect = dialog.OverridesChanged();
     run.modelNumber = dialog.ModelNumber();
+  };
+  DsoDialogHooks().showActivityMonitor = [](QWidget* anchor) {
+    if (QWidget* monitor = DsoStackV2::DsoActivityDlg::ShowFor(anchor)) monitor->activateWindow();
   };
 }

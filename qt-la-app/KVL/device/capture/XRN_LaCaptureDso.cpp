@@ -383,7 +383,8 @@ void XRN_LaCapture::ReadDsoWaveforms() {
     const qint64 bytes = record.length * record.BytesPerSample();
     const char* data = static_cast<const char*>(driver->GetChannelData(j));
     // The driver's buffer is reused by its next read: keep a copy.
-    record.samples = data && bytes > 0 ? QByteArray(data, int(qMin<qint64>(bytes, kMaxSegmentSamples))) : QByteArray();
+    record.samples =
+        data && bytes > 0 ? QByteArray(data, int(qMin<qint64>(bytes, kMaxSegmentSamples))) : QByteArray();
     if (!data) record.length = 0;
   }
 }

@@ -8,9 +8,9 @@
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/LiveModeThreadHelper.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "dso/link/StackDso.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "device/wfm/WfmDataStore.h"
+#include "dso/link/StackDso.h"
 
 namespace {
 
@@ -29,9 +29,12 @@ void XRN_LaCapture::BeginCapture() {
   fwLoadFailed_ = false;
   // Logging starts at once; a stacked oscilloscope would be armed for the
   // other modes before the gate starts the device.
-  if (settings_.storageMode == 2) StartCaptureLogging();
-  else if (settings_.storageMode == 3) StartCaptureLive();
-  else PrepareDso();
+  if (settings_.storageMode == 2)
+    StartCaptureLogging();
+  else if (settings_.storageMode == 3)
+    StartCaptureLive();
+  else
+    PrepareDso();
   if (!fwLoadFailed_) dsoTimer_.start(100);
   dataRate_ = settings_.selectedRate;
 }

@@ -11,6 +11,9 @@
 struct LaDsoDialogHooks {
   // Runs the stacking settings dialog on run, parent the page.
   std::function<void(DsoStackDialogRun& run, QWidget* parent)> runStackDialog;
+  // Shows the one oscilloscope activity monitor of anchor's top-level
+  // window (raised when it is already open).
+  std::function<void(QWidget* anchor)> showActivityMonitor;
 };
 
 LaDsoDialogHooks& DsoDialogHooks();

@@ -64,6 +64,9 @@ class LaToolBar : public QWidget {
   // Page kinds and menus.
   void SetupForPageKind(int iPageKind);
   int PageKind() const { return m_iPageKind; }
+  // A typed phase delay: a whole number of ps, zero or above, blanks
+  // around it allowed.
+  static bool ParsePhaseDelay(const QString& text, qint64* ps);
   void RetranslateToolBar();
   void SetCurrentTab(int iIndex);
   void SetConvertToLaAvailable(bool fAvailable);
@@ -217,6 +220,10 @@ class LaToolBar : public QWidget {
   // What the page reports of its stacked oscilloscope: its identity and
   // channel count (none: "Demo").
   void on_DsoDataUpdate(QString strSN, int iChNum);
+  // The phase delay between the analyzer and the oscilloscope the
+  // waveform reports, in ps.
+  void on_DsoStackInfoUpdate(qlonglong i64StackDelay);
+  void on_bnDsoActivity_clicked();
 
   // ---- Acquisition controls (LaToolBarAcquisition.cpp) ----
  public:
@@ -353,6 +360,7 @@ class LaToolBar : public QWidget {
   int m_iTrigIndex = 0;
   int m_iLaWorkMode = 1;
   int m_iPageKind = 2;
+  qint64 m_i64PhaseDelayPs = 0;
   bool m_fRunning = false;
   bool m_fPcapEnabled = false;
   bool m_fPxProtocolReady = true;

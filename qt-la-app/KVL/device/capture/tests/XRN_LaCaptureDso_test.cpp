@@ -245,7 +245,8 @@ TEST_F(DsoCaptureTest, ConnectionTestKeepsOneDriverAndAFailedOneLeavesNone) {
   EXPECT_EQ(capture->GetDsoChannelCount(), 0);
   // The driver tells which of the two it missed.
   ASSERT_EQ(page.warnings.size(), 1);
-  EXPECT_TRUE(page.warnings[0] == "Stack: Can't find the DSO!!" || page.warnings[0] == "Stack: Can't find the VISA!!")
+  EXPECT_TRUE(page.warnings[0] == "Stack: Can't find the DSO!!" ||
+              page.warnings[0] == "Stack: Can't find the VISA!!")
       << page.warnings[0].toStdString();
 }
 
