@@ -1,5 +1,6 @@
 #pragma once
 
+#include "la/settings/PodThresholdRange.h"
 #include "la/toolbar/LaToolBarPageQueries.h"
 #include "la/waveform/CHINFO.h"
 #include "la/waveform/CURSOR_INFO.h"
@@ -7,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -52,6 +54,13 @@ class LaToolBar : public QWidget {
   void HandleEnterKey();
   // How many instruments the page drives (the page answers; 1 without one).
   void SetInstrumentCountQuery(std::function<int()> query) { m_InstrumentCount = std::move(query); }
+  // The probes on the device's four pods: their types and names; false
+  // when the device cannot tell (every pod then gets the normal range).
+  void SetProbeQuery(std::function<bool(QList<int>* types, QStringList* names)> query) {
+    m_ProbeQuery = std::move(query);
+  }
+  // The threshold dialog's four ranges for the probes the query reports.
+  QList<PodThresholdRange> ThresholdRanges() const;
   void SetLaWorkMode(int iMode);
   // Index into the sample-rate table (-1: a rate outside it).
   void SetSampleRateIndex(int iIndex);
@@ -224,6 +233,7 @@ class LaToolBar : public QWidget {
   // waveform reports, in ps.
   void on_DsoStackInfoUpdate(qlonglong i64StackDelay);
   void on_bnDsoActivity_clicked();
+  void on_bnLaThreshold_clicked();
 
   // ---- Acquisition controls (LaToolBarAcquisition.cpp) ----
  public:
@@ -350,6 +360,7 @@ class LaToolBar : public QWidget {
   LaToolBarForm* m_pUi;
   QWidget* m_pPage;
   std::function<int()> m_InstrumentCount;
+  std::function<bool(QList<int>*, QStringList*)> m_ProbeQuery;
   QMenu* m_pHelpMenu = nullptr;
   QMenu* m_pZoomMenu = nullptr;
   QMenu* m_pClkModeMenu = nullptr;
