@@ -187,6 +187,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   void ApplySWFilterSetting(const quint8* enables256, int unit, double width);
   // The filter is on: a channel enabled and a width.
   bool IsSWFilterActive() const;
+  // Whether any of the 128 enable bytes (64 channel pairs) is set.
+  static bool onCheckSWFilterSetting(const quint8* flags128);
   bool IsSWFilterRunning() const { return !swThread_.isNull(); }
   // Samples whose captured bytes the filter keeps in its raw blocks while
   // the store holds them filtered (0 when the store holds the capture as
@@ -447,6 +449,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   QString onCalSWGlitchFilterDisplay() const;
   void onSWFilterInitProcessing();
   void onSWFilterLoadProcessing(double progress);
+  void onSWFilterSaveProcessing(double progress);
+  void onSWFilterReplaceProcessing(double progress);
   void onSWFilterUpdateSize(int size);
   void onSWFilterFinishProcessing();
   void on_ConnectDSO();
