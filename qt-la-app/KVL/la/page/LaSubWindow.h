@@ -127,6 +127,9 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QVector<ClauseLabel> ClauseLabels() const override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;
+  // The stacked oscilloscope (LaSubWindowDso.cpp).
+  bool RunDsoStackDialog(DsoStackDialogRun& run) override;
+  void ShowDsoWarning(const QString& title, const QString& text) override;
   LiveModeThreadHelper* LiveHelper() const override;
 
  public slots:
