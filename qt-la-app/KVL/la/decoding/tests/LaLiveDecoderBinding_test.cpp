@@ -99,7 +99,9 @@ TEST_P(LaLiveDecoderBindingTest, ALiveCaptureDecodesAsTheWholeCaptureDoes) {
   QueuedLiveSource device(settings, 1u << 16);
   const std::vector<uchar> stream = I2cStream();
   // About a thousand blocks, each a whole number of samples.
-  device.QueueStream(stream, qMax<size_t>(1024, (stream.size() / 1000) & ~size_t(1)));
+  const size_t blockBytes = qMax<size_t>(1024, (stream.size() / 1000) & ~size_t(1));
+  device.QueueStream(stream, blockBytes);
+  const quint64 blocks = (stream.size() + blockBytes - 1) / blockBytes;
   RecordingLiveView view;
   view.store = &store;
 
@@ -107,15 +109,27 @@ TEST_P(LaLiveDecoderBindingTest, ALiveCaptureDecodesAsTheWholeCaptureDoes) {
   std::atomic<int> finished{0};
   QObject::connect(&run, &LiveModeThreadHelper::sig_ThFwCvtFinished, [&] { ++finished; });
   ASSERT_TRUE(run.Start(&store, &view, &device, live));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return device.Drained(); }, 30000));
-  // Every decoder has followed the stream to its end before the drain.
+  // Every decoder has followed the stream to its end before the drain: each
+  // block was handed over, and with the engine's gate held every
+  // DecodeProc waits for samples and every ReportProc for results, twice
+  // in a row with the same items.
+  qint64 itemsBefore = -1;
   const auto caughtUp = [&] {
-    for (auto& h : handlers)
-      if (!h->IsWaitingForSamples() || h->LiveItemCount() == 0) return false;
-    return true;
+    for (auto& b : bindings)
+      if (b->BlocksSeen() != blocks) return false;
+    if (!run.Permits().tryAcquire(LiveModeThreadHelper::kPermits, 100)) return false;
+    bool waiting = true;
+    qint64 items = 0;
+    for (auto& h : handlers) {
+      waiting = waiting && h->IsWaitingForSamples() && h->IsReportWaiting();
+      items += h->LiveItemCount();
+    }
+    run.Permits().release(LiveModeThreadHelper::kPermits);
+    const bool stable = waiting && items == itemsBefore;
+    itemsBefore = waiting ? items : -1;
+    return stable;
   };
   ASSERT_TRUE(QTest::qWaitFor(caughtUp, 60000));
-  for (auto& b : bindings) EXPECT_GT(b->BlocksSeen(), 50u);
   run.Stop();
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.load() > 0 && !run.IsRunning(); }, 30000));
   run.JoinTasks();
