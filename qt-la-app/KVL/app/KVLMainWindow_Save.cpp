@@ -11,20 +11,20 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "widgets/FilePrompts.h"
-#include "core/FileSaveErrorText.h"
-#include "widgets/HintMsgWidget.h"
 #include "app/KVLMainWindow.h"
-#include "core/LastEnvironmentFile.h"
-#include "pages/VirtualSubWindow.h"
-#include "pages/PAWaitStopDlg.h"
 #include "app/PageFileJobs.h"
+#include "app/cMemManager.h"
+#include "core/FileSaveErrorText.h"
+#include "core/LastEnvironmentFile.h"
 #include "core/PathUtil.h"
 #include "core/ProgramConfig.h"
 #include "core/WorkDirectories.h"
-#include "app/cMemManager.h"
+#include "pages/PAWaitStopDlg.h"
 #include "pages/PageKindRegistry.h"
+#include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
+#include "widgets/FilePrompts.h"
+#include "widgets/HintMsgWidget.h"
 #include "widgets/zQMessageBox.h"
 
 namespace {
@@ -315,6 +315,15 @@ void KVLMainWindow::onAutoSave_triggered(QMdiSubWindow* sub, bool paLogger) {
   onAutoSave_triggered(sub);
   StartupBuilding = busy;
 }
+
+void KVLMainWindow::AutoSavePage(QMdiSubWindow* sub, bool paLogger) {
+  if (paLogger)
+    onAutoSave_triggered(sub, true);
+  else if (sub)
+    onAutoSave_triggered(sub);
+}
+
+void KVLMainWindow::PageCaptureStopped(VirtualSubWindow*) { on_actionStop_triggered(); }
 
 bool KVLMainWindow::onAutoSave_triggered(QMdiSubWindow* sub) {
   VirtualSubWindow* page = PageOf(sub);
