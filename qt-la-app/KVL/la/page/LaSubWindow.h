@@ -247,7 +247,21 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void ForceStopDecode();
   void ClearRecords() {}
   void SetContentEnabled(bool fEnable);
+  // Save As exports of the capture between two cursors (1-based cursor
+  // indexes; outside 1..26: the whole capture), LaSubWindowExports.cpp.
+  // False when the export failed or was stopped; FileError says why.
+  bool SaveTransText(const QString& path, int start, int end, int flags) override;
+  bool SaveSampleText(const QString& path, int start, int end, int flags) override;
+  bool SaveMatlabFile(const QString& path, int start, int end, int flags) override;
+  bool SaveBinFile(const QString& path, int start, int end, int flags) override;
+  bool SaveTrBinFile(const QString& path, int start, int end, int width, int flags) override;
+  bool SaveVCDFile(const QString& path, int start, int end, int flags) override;
+  qint64 EstimateTransFileSize(int start, int end) const;
+  qint64 EstimateSampleFileSize(int start, int end) const;
+  qint64 EstimateMatlabFileSize(int start, int end) const;
+  qint64 EstimateBinFileSize(int start, int end) const;
   qint64 EstimateVCDFileSize(int, int) const { return 0; }
+  QString FileError() const { return fileError_; }
   void SetProgress(int iProgress);
   // The next page check takes the settings as they are as its baseline.
   void RebaselineSettings() { m_fRebaseline = true; }
@@ -264,6 +278,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
 
  private:
   XRN_LaCapture* CaptureController() const;
+  // Times of two cursor indexes, in order (~0: none).
+  void CursorRange(int start, int end, quint64* startTs, quint64* endTs) const;
+  bool RunExport(const std::function<bool(int*, quint64, quint64, const std::atomic<bool>*)>& job, int start,
+                 int end);
   QByteArray m_baSettingsSnapshot;
   bool m_fRebaseline = true;
   // ---- end of page operations ----
