@@ -72,7 +72,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool IsRepeating() const { return repeat_; }
   // Whether the samples are parked in the swap file.
   bool IsSwappedOut() const { return swappedOut_; }
-  QString LastFileError() const { return fileError_; }
+  QString LastFileError() const override { return fileError_; }
 
   int ChannelCount = 8;
   qint64 SampleRateHz = 100000000;
@@ -261,7 +261,6 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   qint64 EstimateMatlabFileSize(int start, int end) const;
   qint64 EstimateBinFileSize(int start, int end) const;
   qint64 EstimateVCDFileSize(int, int) const { return 0; }
-  QString FileError() const { return fileError_; }
   void SetProgress(int iProgress);
   // The next page check takes the settings as they are as its baseline.
   void RebaselineSettings() { m_fRebaseline = true; }
