@@ -246,7 +246,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   LiveCaptureSource::Settings LiveSettings() const override;
   // Record length code of live time-stamp records: -1 (the 24-bit delta
   // word) outside time-stamp mode and for every record length in use.
-  int GetTimeStampWidth() const { return -1; }
+  // The time-stamp field width code of the capture's records (30 or 14 for
+  // the half-memory widths of the two model groups); -1 outside time-stamp
+  // mode or when the records carry the plain layout.
+  int GetTimeStampWidth() const;
   // Why a live capture with the current settings cannot start (empty when it can).
   QString LiveStartRefusal() const;
   void SetLiveThrottleLevel(int level) { liveThrottle_ = level; }

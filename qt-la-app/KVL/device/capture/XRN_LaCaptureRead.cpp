@@ -4,14 +4,16 @@
 
 #include <cstring>
 
-#include "device/records/FwTrigInfoDump.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/capture/XRN_LaCapture.h"
-#include "device/capture/XRNTrWaveConverterLive.h"
+#include "device/records/FwTrigInfoDump.h"
+
 #include "core/DeviceModelCodes.h"
 #include "core/TriggerClockRate.h"
+#include "device/capture/DeviceCapabilities.h"
+#include "device/capture/XRNTrWaveConverterLive.h"
 #include "device/records/XRNConvertWfmThread.h"
 
 namespace {
@@ -352,6 +354,22 @@ bool XRN_LaCapture::ImportLoggerFile(const QString& path, WfmDataStore* store, b
   captureTime_ = captureTime;
   if (store == store_) ComputeChannelActivity();
   return !conversionFailed_;
+}
+
+int XRN_LaCapture::GetTimeStampWidth() const {
+  if (!IsTimeStampMode()) return -1;
+  const int kind = settings_.trigger.triggerType();
+  const int model = modelCode_ ? modelCode_ : (page_ ? page_->QueryModelId() : 0);
+  QList<int> candidates;
+  BuildChannelWidthList(settings_.selectedRate, &candidates, kind, -1, model, nullptr, false);
+  int width = candidates.isEmpty() ? settings_.channelMode : candidates.last();
+  for (int c : candidates) {
+    if (c >= settings_.channelMode) {
+      width = c;
+      break;
+    }
+  }
+  return GetChannelWidthModeCode(settings_.selectedRate, width, kind, model, false);
 }
 
 LiveCaptureSource::Settings XRN_LaCapture::LiveSettings() const {

@@ -169,6 +169,18 @@ void LaWaveformDecoder::SetChannelSettings(const DecoderBindingBlock& block) {
   });
 }
 
+QByteArray LaWaveformDecoder::PluginConfig() const {
+  const _PLUGINCFG& cfg = handler_.config();
+  return QByteArray(reinterpret_cast<const char*>(&cfg), int(sizeof cfg));
+}
+
+void LaWaveformDecoder::CopyChannelSettingsFromConfig(const QByteArray& config) {
+  if (config.size() != int(sizeof(_PLUGINCFG))) return;
+  _PLUGINCFG source;
+  std::memcpy(static_cast<void*>(&source), config.constData(), sizeof source);
+  Apply([this, source] { handler_.CopyChannelSettings(&source); });
+}
+
 bool LaWaveformDecoder::OpenConfigDialog() {
   if (handler_.IsBusy()) return false;
   report_.ClearReport();

@@ -42,6 +42,8 @@ class LaWaveformDecoder : public WaveformDecoder {
   void CopyChannelSettings(const WaveformDecoder* other) override;
   void GetChannelSettings(DecoderBindingBlock* block) const override;
   void SetChannelSettings(const DecoderBindingBlock& block) override;
+  QByteArray PluginConfig() const override;
+  void CopyChannelSettingsFromConfig(const QByteArray& config) override;
 
   bool StartAnalysis() override;
   void ReleaseResults() override;

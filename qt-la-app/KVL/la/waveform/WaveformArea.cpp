@@ -128,6 +128,7 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
   m_pVScroll->setPageStep(250);
   connect(m_pVScroll, &QScrollBar::valueChanged, this, [this](int v) {
     m_iVScrollPos = v;
+    RelayoutLabels();
     m_fRedrawAll = true;
     update();
   });
@@ -142,6 +143,9 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
   m_pHScroll->setEnabled(false);
   m_pVScroll->setEnabled(false);
   setFocusPolicy(Qt::StrongFocus);
+  grabGesture(Qt::PinchGesture);
+  connect(&m_NewtonTimer, &QTimer::timeout, this, &WaveformArea::onNewtonTimer);
+  connect(&m_VScrollTimer, &QTimer::timeout, this, &WaveformArea::onVScrollTimer);
   connect(this, &WaveformArea::sig_LiveProgressUpdateSelf, this, &WaveformArea::on_LiveProgressUpdate,
           Qt::QueuedConnection);
 }
@@ -731,6 +735,7 @@ void WaveformArea::RecalcLayout(bool force) {
     m_pDecodeBtn->setGeometry(m_Layout.decodeButton);
   }
   PlaceButtons();
+  RelayoutLabels();
   emit sig_DisplayRangeChange();
   if (before != m_Layout) {
     m_fRedrawAll = true;
@@ -808,12 +813,6 @@ void WaveformArea::ShowMainWindowMessage(QWidget* from, const QString& text) {
 void WaveformArea::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   RecalcLayout(true);
-}
-
-void WaveformArea::onZoomBtnClicked() {
-  const int step = sender() == m_pZoomInBtn ? -1 : 1;
-  const int index = qBound(0, m_View.timeDivIdx + step, WaveformTimeScale::kTimeDivCount - 2);
-  SetTimePerDiv(WaveformTimeScale::TimeDivValue(index));
 }
 
 int WaveformArea::AddNote(const COMMENT_INFO& record, const QByteArray& payload) {

@@ -14,6 +14,7 @@
 #include "la/waveform/WaveformRowModel.h"
 #include "la/waveform/WaveformViewport.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QMutex>
@@ -28,7 +29,9 @@
 #include <vector>
 
 class QAbstractTableModel;
+class ChannelLabel;
 class QAction;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -55,6 +58,8 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   static constexpr int kMaxLabels = WaveformRowModel::kMaxRows;
   static constexpr int kMaxComments = 10;
   static constexpr int kMaxChannels = 4096;
+  // Posted to itself once a page file has been read: the decodes start.
+  static constexpr int kStartDecodeEvent = 1003;
 
   WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget* parent = nullptr);
   ~WaveformArea() override;
@@ -205,6 +210,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void HideDecodeButtons();
   // The add button's menu (editing pages; null elsewhere).
   QMenu* AddMenu() const { return m_pAddMenu; }
+  QMenu* LabelSaveRecallMenu() const { return m_pLabelSaveRecallMenu; }
   // Texts of the buttons and the add menu in the current language.
   void RetranslateUi();
   static void ShowMainWindowMessage(QWidget* from, const QString& text);
@@ -222,6 +228,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void SetPodConnectMask(const quint64* words, int wordCount);
   void SetFwDataMask(const quint64* words, int wordCount);
   void SetChannelsPerDevice(int n) { m_iChPerDevice = n; }
+  // The connected analyzer's channels, pods, analog numbering and channels
+  // per device (0 for a single device).
+  void SetChannelLayout(int iChannelCount, int iPodCount, bool fAnalogFromOne, int iChPerDevice);
+  bool IsChannelMappingOn() const { return m_fChMapping; }
   // Channels seen at 1 (low, high 64 bits) and at 0 (low, high) during the capture.
   void onUpdateChActivity(const quint64 activity[4]);
   // The texts of the Trigger column for a row: level and don't-care codes
@@ -233,7 +243,19 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   int HitTestLabelRow(int y, int* channel) const;
   QString ChannelText(int channel) const;
 
+  // Replaces the rows by the saved set of that name; nothing when no set
+  // has it.
+  bool RecallLabelSet(const QString& name);
+  void DeleteAllLabels();
+  // The CSV import from a chosen file (steps after the file prompt).
+  void ImportCsvFile(const QString& path);
+
   // Row list operations.
+  // The selected rows in ascending order followed by -1 (the caller frees
+  // the array with delete[]).
+  int* SelectedLabelIndexes() const;
+  // Exactly these rows selected; the first becomes the focus row.
+  void SelectLabels(QList<int> rows);
   void SelectLabel(int row, bool selected);
   bool IsLabelSelected(int row) const {
     return row >= 0 && row < kMaxLabels && m_Rows.selected.test(size_t(row));
@@ -253,6 +275,12 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void DragAnalogOffset(int row, const QPoint& mouse);
   int HitTestAnalogMarker(const QPoint& mouse) const;
   void ScrollLabelsByWheel(int steps);
+  // Places one name widget per row in the label panel, at its row, with the
+  // row's texts, kind and marks.
+  void RelayoutLabels();
+  ChannelLabel* LabelWidget(int row) const {
+    return row >= 0 && row < int(m_LabelWidgets.size()) ? m_LabelWidgets[size_t(row)] : nullptr;
+  }
 
   // Decoder bindings.
   void StartDecode(int row);
@@ -269,6 +297,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   }
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
+  int SelectedReport() const { return m_iSelReport; }
   QString ReportName(int row) const;
   // The quick setup of the LA page: with replace every row goes first; an
   // empty protocol adds four channel rows, a decoder name its protocol row
@@ -337,6 +366,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void onDecodeProgressUpdate(int iProgress, int iFlag);
   void onDecodeException(QString strException);
   void onZoomBtnClicked();
+  void onNewtonTimer();
+  void onVScrollTimer();
+  void onRBtnMenuClicked(QAction* pAction);
+  void onTimeDivMenuClicked(QAction* pAction);
   void on_LiveProgressUpdate();
   // Live capture: the page prepares the area, starts the run on its
   // capture controller's stream and stops it (the first stop drains).
@@ -349,13 +382,40 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   bool onAddDefaultLabel(bool fFocus = true);
   bool onAddDefaultParallelBus(bool fFocus = true);
   bool onAddDefaultProtocol(QString strDecodeDisplayName);
+  bool onAddDefaultMSOLabel(bool fFocus = true);
+  bool onAddSpecifiedLabel(int iCh, QString strLabelName);
+  // Replaces every row by one per channel (analog channels as 8192 + n).
+  bool onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh);
+  void onDelLabel(int iIndex, bool fTemp = false);
+  // 0: rows without data; 1: selected rows; other: all rows.
+  void onDelLabelOptionClicked(int iLabelDelOption);
+  void onUpdateMappingPort(bool fMapping, QStringList strName, int iChMapBegin);
+  void onUpdatePodBMapping(bool fPodBMapping, bool fLoadFile);
   void onAddMenuSelected(QAction* pAction);
   void onProtocolPicked(QString strDisplayName);
   void onDeleteBnClicked();
+  // Appends a copy of the record (the table keeps its own channel list);
+  // false when all rows are in use.
+  bool onAddLabel(LPCHINFO lpChInfo, bool fTemp = false);
+  // Saved label sets and the CSV import of the add menu.
+  void LabelSaveRecallDialog(int iLabelDialogType);
+  void onLabelBtnSaveClicked();
+  void onLabelBtnOverwriteClicked();
+  void onLabelBtnClearAllClicked();
+  void onUpdateLabelSaveRecallList();
+  void onLableBtnImportFromCSVClicked();
+  void onLableBtnImportFromCSVCheck();
+  void onCloseLabelSaveRecallDialog();
   // The channel-setting popup of the selected row (mode 1; with apply the
   // record is applied without a popup) and what it sends back.
   void OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply);
   void onLabelUpdate(LPCHINFO lpChInfo);
+  // All rows replaced by packed label data: one decode row and its channel
+  // rows (onLabelChanged), or one row per decoder preset and one per
+  // channel (onLabelChangedEx).
+  void onLabelChanged(quint8* bLabelData);
+  bool onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                        const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
   void onbnProtocolSettingClicked();
   // Cursor searches (iCursorCount cursors from iCursor on, starting at the
   // time of iRefCursor); GetCursorMoveResult tells whether all were placed.
@@ -370,10 +430,40 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
                                QString strText);
 
+ public:
+  // Menus of the waveform area: type 0 the label column's, 1 a dragged time
+  // range's, 2 the column captions'.
+  void ShowRightButtonMenu(QPoint pos, int iType);
+  QMenu* RightButtonMenu() const { return m_pRBtnMenu; }
+  void ZoomToTimeRange(quint64 t1, quint64 t2);
+  void BuildTimeDivMenu();
+  QMenu* TimeDivMenu() const { return m_pTimeDivMenu; }
+  // One zoom step at column x as the wheel gives it (delta > 0 zooms in).
+  void ZoomByWheel(int delta, int x);
+  void OpenTriggerSettings();
+  bool IsPanning() const { return m_fPanning; }
+  // Whether a pan released after elapsedMs, dx pixels from its press, last
+  // moved at lastMoveMs, coasts on.
+  static bool PanCoasts(qint64 elapsedMs, int dx, qint64 lastMoveMs);
+  bool IsCoasting() const { return m_NewtonTimer.isActive(); }
+  int LabelColumnWidth() const { return m_Layout.labelPanel.width(); }
+  int ColumnWidth(int column) const { return m_Layout.column[column].width(); }
+  bool IsColumnShown(int column) const { return m_fShowColumn[column]; }
+  int FocusLabel() const { return m_Rows.selectedRow; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void enterEvent(QEvent* event) override;
+  // Pinch gestures zoom; the event the area posts itself after a page file
+  // was read starts the decodes.
+  bool event(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   // The page-file section reads and writes the rows, cursors, notes, view
@@ -399,6 +489,14 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void RetitleAddMenu();
   // Channel after the last channel or bus row's (0 past the last channel).
   int NextFreeChannel() const;
+  int NextFreeAnalogChannel() const;
+  int AddPackedRow(const QByteArray& name, int type, const std::vector<qint32>& channels, int colour,
+                   int height, const QByteArray& decoderName, qint32 flags);
+  void ApplyEditedRecord(int row, LPCHINFO lpChInfo);
+  bool IsMappedPortChannel(int channel) const;
+  // Sets flag bit 0 of a channel row inside the mapped-port range (and
+  // with clearOutside clears it outside).
+  void MarkMappedPort(int row, bool clearOutside = false);
   void SelectOnly(int row);
   void PrepareDecoder(int row, WaveformDecoder* decoder);
   WaveformDecoder* EnsureDecoder(int row);
@@ -449,7 +547,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   QPushButton* m_pNoteBtn = nullptr;
   QMenu* m_pAddMenu = nullptr;
   QMenu* m_pProtocolMenu = nullptr;
+  QMenu* m_pLabelSaveRecallMenu = nullptr;
+  QMenu* m_pLabelDeleteMenu = nullptr;
   QWidget* m_pLabelPanel = nullptr;
+  std::vector<ChannelLabel*> m_LabelWidgets;
   QScrollBar* m_pHScroll = nullptr;
   QScrollBar* m_pVScroll = nullptr;
 
@@ -503,4 +604,73 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   int m_iSectionReserved = 0;
   QString m_strFileError;
   QPointer<QWidget> m_pChSetting;
+
+  // Decoder presets a protocol page handed over.
+  DecodeDataSetting m_DecodeSetting{};
+  bool m_fSinglePreset = false;
+  std::vector<DecodeDataSetting> m_DecodeSettings;
+
+  // Channel mapping.
+  bool m_fAnalogFromOne = false;
+  QStringList m_strMapPortNames;
+  int m_iChMapBegin = -1;
+
+  // Pointer and wheel state.
+  void LeftPress(QMouseEvent* event);
+  void RightPress(QMouseEvent* event);
+  void LeftRelease(QMouseEvent* event);
+  void RightRelease(QMouseEvent* event);
+  void LabelSelectionStep(int row, Qt::KeyboardModifiers modifiers);
+  void HoverPointer(const QPoint& pos);
+  int RowUnder(int y) const;
+  QRect TimeDivBox() const;
+  QRect CaptionStrip() const;
+  quint64 PsPerSample() const;
+  // Developer key: the pulse widths of the selected channel rows, counted
+  // into CSV files in the instance's temporary folder.
+  void WritePulseStatistics();
+  QPoint m_ptLast;
+  QPoint m_ptPrev;
+  QPoint m_ptPanPress;
+  bool m_fPanning = false;
+  bool m_fDsoPhaseDrag = false;
+  QElapsedTimer m_PanClock;
+  qint64 m_iLastMoveMs = 0;
+  double m_dbInertiaSpeed = 0;
+  double m_dbInertiaDir = 0;
+  double m_dbInertiaDecay = 0;
+  double m_dbInertiaDecrement = 0.0005;
+  QTimer m_NewtonTimer;
+  QTimer m_VScrollTimer;
+  int m_iRowResize = -1;
+  bool m_fLabelColResize = false;
+  int m_iColResize = -1;
+  bool m_fDragLabels = false;
+  bool m_fDragMoved = false;
+  int m_iDragSrcLabel = -1;
+  bool m_fClickInLabel = false;
+  int m_iDragCursor = -1;
+  int m_iDragAnalog = -1;
+  bool m_fRBtnDrag = false;
+  QPoint m_ptRBtnPress;
+  QPoint m_ptRBtnCur;
+  qint64 m_i64RBtnStart = 0;
+  qint64 m_i64RBtnEnd = 0;
+  bool m_fDragBoxShown = false;
+  // Touchpads send wheel deltas far below one notch: they add up to notches.
+  int m_iWheelRemainder = 0;
+  qreal m_dbPinchScale = 1.0;
+  QMenu* m_pRBtnMenu = nullptr;
+  QMenu* m_pTimeDivMenu = nullptr;
+
+  // Saved label sets and CSV import.
+  QString m_strLabelSaveName;
+  QPointer<QLineEdit> m_pLabelSaveEdit;
+  QStringList m_CsvRows;
+  int m_iCsvRow = 0;
+  bool m_fCsvRowOk = true;
+  bool m_fCsvStop = false;
+  QString m_strCsvError;
+  QString m_strCsvDetail;
+  QString m_strCsvFolder;
 };

@@ -3,6 +3,8 @@
 // the protocol picker) and what its entries add, and the delete button.
 #include "la/waveform/WaveformArea.h"
 
+#include "core/WorkDirectories.h"
+#include "la/waveform/LabelSetFile.h"
 #include "la/waveform/WaveformDecoder.h"
 #include "widgets/ProtocolPickerWidget.h"
 #include "widgets/zQMessageBox.h"
@@ -22,6 +24,11 @@ namespace {
 // Data of the add menu's fixed entries; label entries carry their count.
 constexpr int kAddParallelBus = 20480;
 constexpr int kImportCsv = 1280;
+// The label save/recall family.
+constexpr int kSaveLabels = 12288;
+constexpr int kDeleteSet = 8192;
+constexpr int kClearAll = 4096;
+constexpr int kRecallSet = 16384;
 // Entries of the label save/recall family have bits here; counts never do.
 constexpr int kSaveRecallBits = 0xF000;
 constexpr int kMaxLabelsPerEntry = 64;
@@ -30,6 +37,11 @@ constexpr int kMaxLabelsPerEntry = 64;
 
 void WaveformArea::BuildAddMenu() {
   m_pAddMenu->clear();
+  if (m_pLabelSaveRecallMenu) {
+    m_pLabelSaveRecallMenu->deleteLater();
+    m_pLabelSaveRecallMenu = nullptr;
+    m_pLabelDeleteMenu = nullptr;
+  }
   if (m_pProtocolMenu) {
     m_pProtocolMenu->deleteLater();
     m_pProtocolMenu = nullptr;
@@ -43,6 +55,9 @@ void WaveformArea::BuildAddMenu() {
     ProtocolPickerWidget* picker = ShowProtocolPicker(m_pProtocolMenu, m_Catalogue.displayNames);
     connect(picker, &ProtocolPickerWidget::sig_ProtocolSelected, this, &WaveformArea::onProtocolPicked);
   }
+  m_pLabelSaveRecallMenu = m_pAddMenu->addMenu(tr("Label Save/Recall"));
+  m_pLabelSaveRecallMenu->setObjectName("menuLabelSaveRecall");
+  onUpdateLabelSaveRecallList();
   m_pAddMenu->addAction(tr("Import from CSV"))->setData(kImportCsv);
 }
 
@@ -51,6 +66,7 @@ void WaveformArea::RetitleAddMenu() {
   for (QAction* action : m_pAddMenu->actions()) {
     if (action->menu()) {
       if (action->menu() == m_pProtocolMenu) action->setText(tr("Add Protocol Decode"));
+      if (action->menu() == m_pLabelSaveRecallMenu) action->setText(tr("Label Save/Recall"));
       continue;
     }
     const QVariant data = action->data();
@@ -72,6 +88,7 @@ void WaveformArea::RetranslateUi() {
     if (m_pDecodeBtn) m_pDecodeBtn->setToolTip(tr("Decode"));
   } else {
     RetitleAddMenu();
+    onUpdateLabelSaveRecallList();
   }
   m_pNoteBtn->setToolTip(tr("Comment"));
   m_pZoomInBtn->setToolTip(tr("Zoom In"));
@@ -94,6 +111,7 @@ void WaveformArea::SelectOnly(int row) {
   m_Rows.selected.reset();
   if (row >= 0 && row < kMaxLabels) m_Rows.selected.set(size_t(row));
   m_Rows.selectedRow = row;
+  RelayoutLabels();
   update();
 }
 
@@ -102,6 +120,7 @@ bool WaveformArea::onAddDefaultLabel(bool fFocus) {
   const int channel = NextFreeChannel();
   const int row = AddChannelLabel(QString::asprintf("CH-%02d", channel), channel);
   if (row < 0) return false;
+  MarkMappedPort(row);
   SelectOnly(fFocus ? row : -1);
   m_Rows.selectedRow = m_Rows.count - 1;
   return true;
@@ -190,7 +209,20 @@ void WaveformArea::onAddMenuSelected(QAction* pAction) {
   }
   if (data.type() != QVariant::Int) return;
   const int id = data.toInt();
-  if (id == kAddParallelBus) {
+  if (id == kImportCsv) {
+    m_iCsvRow = 0;
+    onLableBtnImportFromCSVClicked();
+  } else if (id == kSaveLabels) {
+    LabelSaveRecallDialog(0);
+  } else if (id == kRecallSet) {
+    RecallLabelSet(pAction->text());
+  } else if (id == kDeleteSet) {
+    LabelSetFile file(GetWorkingDirectory());
+    file.DeleteSet(pAction->text());
+    onUpdateLabelSaveRecallList();
+  } else if (id == kClearAll) {
+    LabelSaveRecallDialog(2);
+  } else if (id == kAddParallelBus) {
     onAddDefaultParallelBus(true);
   } else if (id >= 1 && id <= kMaxLabelsPerEntry && (id & (id - 1)) == 0) {
     // The channel mask is sent once, with the last additions.
@@ -207,6 +239,7 @@ void WaveformArea::onProtocolPicked(QString strDisplayName) {
   if (strDisplayName.isEmpty()) return;
   if (m_pProtocolMenu) m_pProtocolMenu->hide();
   if (m_pAddMenu) m_pAddMenu->hide();
+  if (m_pRBtnMenu) m_pRBtnMenu->hide();
   if (RefuseEditWhileCapturing()) return;
   const int countBefore = m_Rows.count;
   AddRecentProtocol(strDisplayName);

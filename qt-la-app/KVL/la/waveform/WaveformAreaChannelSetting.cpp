@@ -19,16 +19,6 @@ int WaveformArea::LabelRowAt(int y) const {
   return -1;
 }
 
-void WaveformArea::mouseReleaseEvent(QMouseEvent* event) {
-  QWidget::mouseReleaseEvent(event);
-  if (event->button() != Qt::LeftButton || !m_Layout.labelPanel.contains(event->pos())) return;
-  if (IsDecodeRunning()) return;
-  const int row = LabelRowAt(event->pos().y());
-  if (row < 0) return;
-  SelectOnly(row);
-  OpenChannelSetting(&m_Rows.labels[row], 1, nullptr, false);
-}
-
 void WaveformArea::OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMemory, bool apply) {
   if (!record || mode != 1 || m_Rows.selectedRow < 0 || m_Rows.selectedRow >= m_Rows.count ||
       !IsLabelEditPage())
@@ -65,39 +55,6 @@ void WaveformArea::OpenChannelSetting(LPCHINFO record, int mode, LPCHINFO kindMe
   m_pChSetting = popup;
   popup->show();
   popup->setFocus();
-}
-
-void WaveformArea::onLabelUpdate(LPCHINFO lpChInfo) {
-  const int row = m_Rows.selectedRow;
-  if (!lpChInfo || row < 0 || row >= m_Rows.count) return;
-  CHINFO& c = m_Rows.labels[row];
-  const int oldType = c.type;
-  const int oldDecoder = c.decoderIndex;
-  const qint32 oldFlags = c.flags;
-  c.Assign(lpChInfo);
-  if (c.type == CHINFO::kProtocol) {
-    const int index = m_Catalogue.FindDecoderIndex(QString::fromLatin1(
-        c.decoderDisplayName, int(qstrnlen(c.decoderDisplayName, sizeof c.decoderDisplayName))));
-    c.decoderIndex = index;
-  }
-  WaveformDecoder* d = m_Rows.decoders[row];
-  const bool decoderGone = d && (c.type != CHINFO::kProtocol || c.decoderIndex != oldDecoder);
-  if (decoderGone) {
-    emit sig_UpdateDecodeReport(ReportName(row), nullptr, nullptr);
-    d->Abort();
-    d->ReleaseResults();
-    disconnect(d, nullptr, this, nullptr);
-    delete d;
-    m_Rows.decoders[row] = nullptr;
-  }
-  const bool decodeNow = c.type == CHINFO::kProtocol && c.decoderIndex >= 0 &&
-                         (oldType != CHINFO::kProtocol || c.decoderIndex != oldDecoder ||
-                          ((oldFlags ^ c.flags) & CHINFO::kFlagDecodeOff));
-  UpdateChannelMask();
-  m_fRedrawAll = true;
-  if (decodeNow) StartDecode(row);
-  emit sig_DecodeLabelUpdate(oldType == c.type);
-  update();
 }
 
 void WaveformArea::onbnProtocolSettingClicked() {

@@ -4,6 +4,7 @@
 
 #include "la/waveform/WaveformDecoder.h"
 #include "la/waveform/WaveformPalette.h"
+#include "widgets/ChannelLabel.h"
 #include "widgets/zQMessageBox.h"
 
 #include <QMessageBox>
@@ -29,6 +30,7 @@ void Warn(QWidget* parent, const QString& title, const QString& text) {
 
 void WaveformArea::SelectLabel(int row, bool selected) {
   m_Rows.Select(row, selected);
+  RelayoutLabels();
   update();
 }
 
@@ -213,5 +215,71 @@ void WaveformArea::DuplicateSelectedLabels() {
   UpdateChannelMask();
   UpdateScrollBars(false);
   m_fRedrawAll = true;
+  update();
+}
+
+void WaveformArea::RelayoutLabels() {
+  const int count = m_Rows.count;
+  while (int(m_LabelWidgets.size()) > count) {
+    delete m_LabelWidgets.back();
+    m_LabelWidgets.pop_back();
+  }
+  while (int(m_LabelWidgets.size()) < count) {
+    auto* widget = new ChannelLabel(m_pLabelPanel);
+    // The area handles every press on the label column itself.
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_LabelWidgets.push_back(widget);
+  }
+  const QRect& panel = m_Layout.labelPanel;
+  for (int r = 0; r < count; ++r) {
+    const CHINFO& c = m_Rows.labels[r];
+    ChannelLabel* widget = m_LabelWidgets[size_t(r)];
+    const QString main = QString::fromUtf8(c.name, int(qstrnlen(c.name, sizeof c.name)));
+    const QString decode =
+        c.type == CHINFO::kProtocol
+            ? QString::fromLatin1(c.decoderDisplayName,
+                                  int(qstrnlen(c.decoderDisplayName, sizeof c.decoderDisplayName)))
+            : QString();
+    const int selected = m_Rows.selected.test(size_t(r)) ? 1 : 0;
+    const bool expandable = IsLabelExpandable(r);
+    const bool expanded = expandable && (c.flags & CHINFO::kFlagExpanded);
+    const bool marked = (c.flags & CHINFO::kFlagMappedPort) != 0;
+    // Repainted only when something it shows changed: this runs on every
+    // scroll-range update of a live capture.
+    if (widget->MainText != main || widget->DecodeText != decode || widget->Selected != selected ||
+        widget->RowKind != c.type || widget->HasTriangle != expandable || widget->Expanded != expanded ||
+        widget->Marked != marked || widget->ShowAdvanced != IsLabelEditPage()) {
+      widget->MainText = main;
+      widget->DecodeText = decode;
+      widget->Selected = selected;
+      widget->RowKind = c.type;
+      widget->HasTriangle = expandable;
+      widget->Expanded = expanded;
+      widget->Marked = marked;
+      widget->ShowAdvanced = IsLabelEditPage();
+      widget->update();
+    }
+    const QRect cell(0, RowTop(r) - panel.top(), panel.width(), qMax(1, c.height));
+    if (widget->geometry() != cell) widget->setGeometry(cell);
+    const bool visible = cell.bottom() >= 0 && cell.top() < panel.height();
+    if (widget->isVisibleTo(m_pLabelPanel) != visible) widget->setVisible(visible);
+  }
+}
+
+int* WaveformArea::SelectedLabelIndexes() const {
+  int* rows = new int[m_Rows.selected.count() + 1];
+  int n = 0;
+  for (int r = 0; r < m_Rows.count; ++r)
+    if (m_Rows.selected.test(size_t(r))) rows[n++] = r;
+  rows[n] = -1;
+  return rows;
+}
+
+void WaveformArea::SelectLabels(QList<int> rows) {
+  m_Rows.selected.reset();
+  for (int r : rows)
+    if (r >= 0 && r < m_Rows.count) m_Rows.selected.set(size_t(r));
+  if (!rows.isEmpty() && rows.first() >= 0 && rows.first() < m_Rows.count) m_Rows.selectedRow = rows.first();
+  RelayoutLabels();
   update();
 }

@@ -23,12 +23,16 @@
 #include <QPolygon>
 #include <QReadLocker>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cstring>
 #include <limits>
 
 void WaveformArea::paintEvent(QPaintEvent*) {
   RecalcLayout(false);
+  // Rows changed by a path that did not place their name widgets (a page
+  // file read on a worker): placed once this paint is done.
+  if (int(m_LabelWidgets.size()) != m_Rows.count) QTimer::singleShot(0, this, &WaveformArea::RelayoutLabels);
   QPainter widgetPainter(this);
   if (m_fStopRequest && !m_pixPrevCapture.isNull() && m_pixPrevCapture.size() == size() && !m_fLiveMode) {
     widgetPainter.drawPixmap(0, 0, m_pixPrevCapture);

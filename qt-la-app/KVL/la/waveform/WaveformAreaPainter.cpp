@@ -340,31 +340,22 @@ void WaveformAreaPainter::paintMyGL(QPainter* base, QPainter* overlay) {
   DrawPointerReadout(overlay);
   base->setPen(WaveformPalette::Frame());
   base->drawRect(QRect(QPoint(0, 0), QPoint(a_.width() - 2, a_.height() - 2)));
+  if (a_.m_fDragBoxShown && a_.m_fRBtnDrag) {
+    // The time range a right-button drag marks for "Zoom Area".
+    const int x1 = qMin(a_.m_ptRBtnPress.x(), a_.m_ptRBtnCur.x());
+    const int x2 = qMax(a_.m_ptRBtnPress.x(), a_.m_ptRBtnCur.x());
+    const QRect box(QPoint(x1, wf.top()), QPoint(x2, wf.bottom()));
+    overlay->fillRect(box, QColor(255, 255, 255, 48));
+    overlay->setPen(QColor(255, 255, 255, 160));
+    overlay->drawRect(box);
+  }
   a_.m_fPainting = false;
 }
 
 void WaveformAreaPainter::DrawLabelPanel(QPainter* base, QPainter* overlay) {
-  // The row names: a dark header cell per row in the row's colour, as the
-  // label widgets show them.
-  const QRect& panel = a_.m_Layout.labelPanel;
-  const QRect& wf = a_.m_Layout.waveform;
-  base->fillRect(panel, QColor(32, 32, 32));
-  overlay->setClipRect(panel);
-  overlay->setFont(a_.m_fontHeader);
-  int top = wf.top() - a_.m_iVScrollPos;
-  for (int r = 0; r < a_.m_Rows.count && top <= panel.bottom(); ++r) {
-    const CHINFO& c = a_.m_Rows.labels[r];
-    const QRect cell(QPoint(panel.left(), top), QPoint(panel.right(), top + c.height - 1));
-    base->fillRect(cell, r == a_.m_Rows.selectedRow ? QColor(70, 70, 110) : QColor(48, 48, 48));
-    base->fillRect(QRect(cell.left(), cell.top(), 4, cell.height()), WaveformPalette::RowColour(c.colour));
-    overlay->setPen(Qt::white);
-    QString text = QString::fromUtf8(c.name);
-    if (c.type == CHINFO::kProtocol && c.decoderDisplayName[0])
-      text += "\n" + QString::fromLatin1(c.decoderDisplayName);
-    overlay->drawText(cell.adjusted(8, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-    top += c.height + 1;
-  }
-  overlay->setClipping(false);
+  // The row names are the label widgets over this background.
+  Q_UNUSED(overlay);
+  base->fillRect(a_.m_Layout.labelPanel, QColor(32, 32, 32));
 }
 
 void WaveformAreaPainter::DrawChannelColumn(QPainter* overlay, const QRect& column) {

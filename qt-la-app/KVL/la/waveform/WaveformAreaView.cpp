@@ -110,6 +110,7 @@ void WaveformArea::UpdateScrollBars(bool keepEnabled) {
     m_pVScroll->setEnabled(total > 0);
     PlaceButtons();
   }
+  RelayoutLabels();
 }
 
 void WaveformArea::SetDisplayRange(qint64 start, qint64 width) {

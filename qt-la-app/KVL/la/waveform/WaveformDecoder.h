@@ -5,6 +5,7 @@
 #include "la/waveform/CURSOR_INFO.h"
 #include "la/waveform/DecodeDataSetting.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -50,6 +51,11 @@ class WaveformDecoder : public QObject {
   // without one stores an empty block and ignores a loaded one.
   virtual void GetChannelSettings(DecoderBindingBlock* block) const { *block = DecoderBindingBlock(); }
   virtual void SetChannelSettings(const DecoderBindingBlock& block) { Q_UNUSED(block); }
+  // The plug-in's whole configuration record as saved label sets keep it
+  // (empty when the handler has none), and taking only the channel
+  // assignment back from such a record.
+  virtual QByteArray PluginConfig() const { return QByteArray(); }
+  virtual void CopyChannelSettingsFromConfig(const QByteArray& config) { Q_UNUSED(config); }
 
   // Running. StartAnalysis answers false when no plug-in is loaded.
   // The decoder's own settings dialog; true when they were accepted.

@@ -23,6 +23,7 @@ class CaptureTestPage : public LaCapturePage {
     return true;
   }
   bool HasConnectedDevice() const override { return connected; }
+  int QueryModelId() const override { return modelCode; }
   void SampleRateChannelLimits(int kind, quint64 rate, int* maxChannels, int* minChannels) const override {
     LaCapturePage::SampleRateChannelLimits(kind, rate, maxChannels, minChannels);
     if (channelLimit) *maxChannels = channelLimit;
@@ -52,6 +53,7 @@ class CaptureTestPage : public LaCapturePage {
   void ShowDeviceFailed() override { ++deviceFailedMessages; }
 
   int pods = 4;
+  int modelCode = 0;
   int channelLimit = 0;  // 0: the device's channels
   qint64 deviceMemory = 2ll << 30;
   bool connected = true;

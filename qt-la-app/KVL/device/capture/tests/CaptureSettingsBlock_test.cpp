@@ -396,3 +396,29 @@ TEST(CaptureSettingsSnapshot, TakesRateThresholdsKindAndFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record layout of time-stamp captures: the two model groups store the
+// half-memory widths with a 30- or 14-bit time field.
+TEST_F(SettingsBlockTest, TimeStampWidthFollowsModelRateAndChannels) {
+  struct Case {
+    int model;
+    qint64 rate;
+    int channels;
+    bool timeStamp;
+    int code;
+  } cases[] = {{220, 500000000, 128, true, 30},  {220, 500000000, 64, true, 14},
+               {-273, 1000000000, 64, true, 30}, {220, 500000000, 64, false, -1},
+               {230, 500000000, 64, true, -1},   {220, 100000000, 64, true, -1}};
+  for (const Case& c : cases) {
+    page.modelCode = c.model;
+    MakeCapture();
+    capture->SetTimeStampMode(c.timeStamp);
+    capture->setSampleRate(c.rate);
+    capture->setChannelMode(c.channels);
+    EXPECT_EQ(capture->GetTimeStampWidth(), c.code) << c.model << " " << c.rate << " " << c.channels;
+  }
+}
+
+}  // namespace

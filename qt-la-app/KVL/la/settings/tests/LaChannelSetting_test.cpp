@@ -212,7 +212,8 @@ TEST(LaChannelSetting, AreaOpensThePopupOnALabelClickAndAppliesItsChanges) {
   area.AddChannelLabel("CH1", 1);
   area.RecalcLayout(true);
   const QRect panel = area.Layout().labelPanel;
-  QTest::mouseClick(&area, Qt::LeftButton, {}, QPoint(panel.left() + 10, area.RowTop(1) + 5));
+  QTest::mouseClick(&area, Qt::LeftButton, {},
+                    QPoint(panel.left() + 10, area.RowTop(1) + area.Label(1)->height / 2));
   auto* popup = area.findChild<LaChannelSetting*>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->findChild<QLineEdit*>("enLabelName")->text(), "CH1");

@@ -122,7 +122,8 @@ TEST_F(WaveformAreaAddMenuTest, TheProtocolSubmenuFollowsTheInstalledDecoders) {
   const QList<QAction*> actions = menu->actions();
   const int at = actions.indexOf(protocols->menuAction());
   EXPECT_EQ(actions.value(at - 1)->data().toInt(), 20480);
-  EXPECT_EQ(actions.value(at + 1)->data().toInt(), 1280);
+  EXPECT_EQ(actions.value(at + 1)->menu(), area->LabelSaveRecallMenu());
+  EXPECT_EQ(actions.value(at + 2)->data().toInt(), 1280);
 
   area->SetDecoderCatalogue(DecoderCatalogue());
   EXPECT_EQ(ProtocolSubmenu(menu), nullptr);

@@ -115,6 +115,17 @@ class FakeWaveformDecoder : public WaveformDecoder {
   void CopyChannelSettings(const WaveformDecoder* other) override {
     channels = static_cast<const FakeWaveformDecoder*>(other)->channels;
   }
+  // The configuration record holds the channel list, one byte each.
+  QByteArray PluginConfig() const override {
+    QByteArray config(1952, '\0');
+    config[0] = char(channels.size());
+    for (size_t k = 0; k < channels.size() && k < 100; ++k) config[int(k) + 1] = char(channels[k]);
+    return config;
+  }
+  void CopyChannelSettingsFromConfig(const QByteArray& config) override {
+    if (config.size() != 1952) return;
+    channels.assign(config.constData() + 1, config.constData() + 1 + uchar(config[0]));
+  }
   bool StartAnalysis() override {
     if (!loaded) return false;
     ++starts;
