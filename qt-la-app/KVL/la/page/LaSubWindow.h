@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QModelIndex>
 #include <QMutex>
 #include <QPointer>
 #include <QRect>
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include <functional>
 
@@ -142,6 +144,32 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // Shows a decode report in the report view; a null table withdraws the
   // named report (an empty name withdraws whatever is shown).
   void onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int* pInfo);
+  // Report rows and waveform positions (LaSubWindowReportArea.cpp): a
+  // double-click centres the waveform on the row's time; the waveform's
+  // scroll requests bring the report row of that time into view, except
+  // the first one after a double-click, which only records its time.
+  void onReportDoubleClicked(QModelIndex index);
+  void onReportWindowScrollTS(qulonglong i64TimeStamp, bool fHighLightFocus);
+
+ signals:
+  void UpdateDisplayTS(qulonglong i64Timestamp);
+
+ public:
+  // Role of a report cell that holds its row's time stamp (ps).
+  static constexpr int kTimeStampRole = 258;
+  // The last row of model whose column-0 time stamp is at or before ts
+  // (rows in time order); -1 when ts lies before the first row or the
+  // model is empty.
+  static int FindReportRowByTime(const QAbstractItemModel* model, qint64 ts);
+  // Widths of a newly shown report's columns: 110 for the first, hint
+  // x 1.1 for the others (110 where a hint is 0).
+  static std::vector<int> ReportColumnWidths(const int* hints, int columns);
+  qint64 LastReportTimeStamp() const { return m_i64LastReportTs; }
+
+ private:
+  qint64 m_i64LastReportTs = 0;
+
+ public slots:
   // "Save DG File": the generator export wizard, then the conversion
   // thread (LaSubWindowSaveDG.cpp).
   void on_SaveDGclicked();
