@@ -230,6 +230,12 @@ typedef struct PluginDrawObject {
   struct PluginDrawObject* pen;                   /* +16 pen record or null */
 } PluginDrawObject;
 
+/* A point of a drawn polyline, in window pixels. */
+typedef struct PluginPointXY {
+  int32_t x;
+  int32_t y;
+} PluginPointXY;
+
 typedef struct PluginDrawList {
   void* currentPen;           /* +0   host writes null */
   int32_t objectCount;        /* +8 */
@@ -242,6 +248,69 @@ typedef struct PluginDrawList {
 } PluginDrawList;
 
 enum { kPluginDrawListCapacity = 131072 };
+
+/* Kinds of drawing objects. */
+enum {
+  kPluginDrawPen = 10,
+  kPluginDrawSelectPen = 11, /* the header alone, its pen at +16 */
+  kPluginDrawMoveTo = 13,
+  kPluginDrawLineTo = 14,
+  kPluginDrawPolyline = 15,
+  kPluginDrawTextOut = 16,
+  kPluginDrawLine = 17,
+  kPluginDrawSetTextColour = 18,
+  kPluginDrawPolyPolyline = 19
+};
+
+/* style: 0 solid, 1 dash, 2 dot, 3 and 4 dash-dot, 5 and others none. */
+typedef struct PluginDrawPen {
+  PluginDrawObject header; /* kind 10 */
+  int32_t style;           /* +24 */
+  int32_t width;           /* +28 pixels */
+  uint32_t colour;         /* +32 0x00BBGGRR */
+  uint8_t reserved36[4];
+} PluginDrawPen;
+
+typedef struct PluginDrawPoint {
+  PluginDrawObject header; /* kind 13 or 14 */
+  int32_t x;               /* +24 */
+  int32_t y;               /* +28 */
+} PluginDrawPoint;
+
+typedef struct PluginDrawPolyline {
+  PluginDrawObject header; /* kind 15 */
+  PluginPointXY* points;   /* +24 */
+  int32_t count;           /* +32 */
+  uint8_t reserved36[4];
+} PluginDrawPolyline;
+
+typedef struct PluginDrawText {
+  PluginDrawObject header; /* kind 16 */
+  char text[1024];         /* +24 not terminated */
+  int32_t x;               /* +1048 */
+  int32_t y;               /* +1052 */
+  int32_t length;          /* +1056 at most 1023 */
+  uint8_t reserved1060[4];
+} PluginDrawText;
+
+typedef struct PluginDrawLine {
+  PluginDrawObject header; /* kind 17 */
+  int32_t x1, y1, x2, y2;  /* +24 */
+} PluginDrawLine;
+
+typedef struct PluginDrawTextColour {
+  PluginDrawObject header; /* kind 18 */
+  uint32_t colour;         /* +24 */
+  uint8_t reserved28[4];
+} PluginDrawTextColour;
+
+typedef struct PluginDrawPolyPolyline {
+  PluginDrawObject header; /* kind 19 */
+  PluginPointXY* points;   /* +24 all lines' points, one line after another */
+  int32_t* counts;         /* +32 points per line */
+  int32_t lineCount;       /* +40 */
+  uint8_t reserved44[4];
+} PluginDrawPolyPolyline;
 
 /* Entry points, resolved by these names. */
 typedef PluginBool (*GetPluginInfoFn)(PluginInfoRecord* info);
@@ -412,6 +481,31 @@ ZQ_STATIC_ASSERT(sizeof(PluginDrawObject) == 24, "drawing object header is 24 by
 ZQ_ASSERT_AT(PluginDrawObject, destroy, 0);
 ZQ_ASSERT_AT(PluginDrawObject, kind, 8);
 ZQ_ASSERT_AT(PluginDrawObject, pen, 16);
+ZQ_STATIC_ASSERT(sizeof(PluginPointXY) == 8, "points are two ints");
+ZQ_STATIC_ASSERT(sizeof(PluginDrawPen) == 40, "pen record is 40 bytes");
+ZQ_ASSERT_AT(PluginDrawPen, style, 24);
+ZQ_ASSERT_AT(PluginDrawPen, width, 28);
+ZQ_ASSERT_AT(PluginDrawPen, colour, 32);
+ZQ_STATIC_ASSERT(sizeof(PluginDrawPoint) == 32, "path point is 32 bytes");
+ZQ_ASSERT_AT(PluginDrawPoint, x, 24);
+ZQ_ASSERT_AT(PluginDrawPoint, y, 28);
+ZQ_STATIC_ASSERT(sizeof(PluginDrawPolyline) == 40, "polyline is 40 bytes");
+ZQ_ASSERT_AT(PluginDrawPolyline, points, 24);
+ZQ_ASSERT_AT(PluginDrawPolyline, count, 32);
+ZQ_STATIC_ASSERT(sizeof(PluginDrawText) == 1064, "text is 1064 bytes");
+ZQ_ASSERT_AT(PluginDrawText, text, 24);
+ZQ_ASSERT_AT(PluginDrawText, x, 1048);
+ZQ_ASSERT_AT(PluginDrawText, y, 1052);
+ZQ_ASSERT_AT(PluginDrawText, length, 1056);
+ZQ_STATIC_ASSERT(sizeof(PluginDrawLine) == 40, "line is 40 bytes");
+ZQ_ASSERT_AT(PluginDrawLine, x1, 24);
+ZQ_ASSERT_AT(PluginDrawLine, y2, 36);
+ZQ_STATIC_ASSERT(sizeof(PluginDrawTextColour) == 32, "text colour is 32 bytes");
+ZQ_ASSERT_AT(PluginDrawTextColour, colour, 24);
+ZQ_STATIC_ASSERT(sizeof(PluginDrawPolyPolyline) == 48, "polypolyline is 48 bytes");
+ZQ_ASSERT_AT(PluginDrawPolyPolyline, points, 24);
+ZQ_ASSERT_AT(PluginDrawPolyPolyline, counts, 32);
+ZQ_ASSERT_AT(PluginDrawPolyPolyline, lineCount, 40);
 ZQ_STATIC_ASSERT(sizeof(PluginDrawList) == 304, "PluginDrawList is 304 bytes");
 ZQ_ASSERT_AT(PluginDrawList, currentPen, 0);
 ZQ_ASSERT_AT(PluginDrawList, objectCount, 8);

@@ -2,8 +2,10 @@
 
 #include "la/page/LaPageKind.h"
 #include "pa/page/PaPageKinds.h"
+#include "trigger/protocol/ProtocolTriggerPageKinds.h"
 
 void RegisterProgramPageKinds() {
   RegisterLaPageKind();
   RegisterPaPageKinds();
+  RegisterProtocolTriggerPages();
 }

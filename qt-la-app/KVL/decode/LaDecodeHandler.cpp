@@ -4,17 +4,18 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QThread>
 #include <QtEndian>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
-#include "decode/DecodeCaptureSource.h"
-#include "decode/LaDecodeThread.h"
 #include "core/PathUtil.h"
 #include "core/WorkDirectories.h"
 #include "core/pagefile/zQDataStream.h"
+#include "decode/DecodeCaptureSource.h"
+#include "decode/LaDecodeThread.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ void LaDecodeHandler::SendMsgInfo() {
 // The messages from what the handler holds, safe on the decode thread.
 void LaDecodeHandler::SendMessages() {
   if (!library_.SetMsgInfo) return;
+  QMutexLocker lock(&library_.CallLock());
   if (deviceModel_ >= 200 && deviceModel_ <= 227) library_.SetMsgInfo(kMsgDeviceFamily, nullptr);
   char directory[kPluginWorkDirBufferSize] = {};
   std::memcpy(directory, workDirectory_.constData(),
@@ -411,6 +413,12 @@ void LaDecodeHandler::PrepareDecodeRecord(const QString& libraryFileName) {
   run_.output = &output_;
   cfg_.abortFlag = &run_.abortFlag;
   cfg_.liveHandle = nullptr;
+  // Back from a live run: the record reads the stored capture again.
+  live_ = false;
+  liveSync_ = nullptr;
+  cfg_.noData = HostNoData;
+  cfg_.listPosition = nullptr;
+  cfg_.reportSink = nullptr;
   cfg_.progress = 0;
   output_.Remove();
   output_.SetFileName(spillName_);
@@ -516,6 +524,7 @@ void LaDecodeHandler::BuildAttributes(qint64 n, DecodeRun& run) {
     while (i + group < n && group < kMaxGroup && positions[i + group] == positions[i]) ++group;
     char text[kPluginTextBufferSize] = {};
     bool converted = false;
+    QMutexLocker lock(&library_.CallLock());
     try {
       if (group == 1) {
         copy.flags &= ~PLUGIN_FLAG_VALUE_IS_LIST;
@@ -573,6 +582,7 @@ void LaDecodeHandler::onThreadFinished(QObject*, int count) {
 }
 
 void LaDecodeHandler::FinishDecode(int count) {
+  ResetDisplayWindow();
   resultCount_ = run_.stopRequested.load() ? 0 : count;
   rowDrawing_ = (cfg_.flags & PLUGIN_FLAG_ROW_DRAWING) != 0;
   if (library_.GetPluginInfo) {
@@ -678,6 +688,8 @@ void LaDecodeHandler::Abort() {
 }
 
 void LaDecodeHandler::ReleaseResults() {
+  ResetDisplayWindow();
+  exportCursor_ = 0;
   resultsReady_ = false;
   resultCount_ = 0;
   reportText_.clear();

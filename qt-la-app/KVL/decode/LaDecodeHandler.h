@@ -8,16 +8,23 @@
 #include <memory>
 #include <vector>
 
+#include "DecoderPluginApi.h"
+#include "core/lists/zQListMapFile.h"
+#include "decode/DecodeExportRecord.h"
 #include "decode/DecodeLabel.h"
 #include "decode/DecodeOutputBuffer.h"
 #include "decode/DecodeResultCopy.h"
 #include "decode/DecodeRun.h"
-#include "DecoderPluginApi.h"
+#include "decode/LA_DECODE_DATA.h"
+#include "decode/LaDecodeReport.h"
+#include "decode/LiveDecodeSync.h"
+#include "decode/LiveReportStore.h"
+#include "decode/LiveResultLists.h"
 #include "decode/PluginLibrary.h"
-#include "core/lists/zQListMapFile.h"
 
 class DecodeCaptureSource;
 class LaDecodeThread;
+class QPainter;
 class zQDataStream;
 
 // Binds one decoder plug-in to one decoder row of a logic-analyzer page: it
@@ -104,6 +111,60 @@ class LaDecodeHandler : public QObject {
   const char* MapReportOutput(bool* isFile);
   bool RowDrawingFlag() const { return rowDrawing_; }
 
+  // Reading the results (LaDecodeHandlerResults.cpp). Items sharing a
+  // sample position form groups of at most 31 that DataConv turns into one
+  // text; the texts are made only when asked for.
+  bool HasResults() const;
+  // The display items of a window (picoseconds), one per group, from the
+  // item that began before the window to the one after it; kept until
+  // another window is asked for.
+  const std::vector<LA_DECODE_DATA>& ItemsInWindow(qint64 start, qint64 end);
+  bool IndexRangeInWindow(qint64 start, qint64 end, int* first, int* last) const;
+  // The group starting at index; its time field holds the sample position.
+  bool ItemAtIndex(int index, LA_DECODE_DATA* out);
+  QString LabelTextAtIndex(int index);
+  QString TextAtIndex(int index);
+  qint64 ItemTime(int index) const;
+  qint64 FirstResultTime() const;
+  // Case-sensitive search of the group texts from time, forward or
+  // backward; *index and *valid carry the last match from call to call.
+  qint64 FindText(qint64 time, bool forward, const QString& text, int* index, bool* valid);
+  // The next group for an export; null rewinds.
+  bool ReadNextResult(DecodeExportRecord* out);
+
+  // Live decoding (LaDecodeHandlerLive.cpp): the plug-in's InitProc, then
+  // DecodeProc and ReportProc on two workers for the whole run, while the
+  // controller's converter appends blocks with every worker parked.
+  bool StartLiveDecode(int number, LiveDecodeSync* sync);
+  bool RunDecodeProc(bool last);
+  bool RunReportProc();
+  // The converter's calls, holding all permits.
+  void BuildLiveAttributes();
+  void TrimLiveResults(qint64 time);
+  bool IsLive() const { return live_; }
+  // The plug-in's DecodeProc waits for samples that have not arrived.
+  bool IsWaitingForSamples();
+  // The plug-in's ReportProc waits for results of the next block.
+  bool IsReportWaiting() const { return liveReportWaiting_.load(); }
+  LiveResultLists& LiveLists() { return liveLists_; }
+  LiveReportStore* LiveStore() { return liveStore_.get(); }
+  // The report model that shows the live store: loaded now, and told of
+  // every trimming of the store.
+  void AttachLiveReport(LaDecodeReport* report);
+  // Block size of the live report store made at the next start (tests).
+  void SetLiveReportBlockSize(qint64 bytes) { liveBlockSize_ = bytes; }
+  qint64 LiveItemCount() const;
+  quint64 LivePosition(qint64 index) const;
+  bool LiveItemFailed(qint64 index) const;
+  // The callback tables (0 plain, 1 blocking reads).
+  PluginCallbackTable* LiveTable(int blocking) { return &liveTables_[blocking ? 1 : 0]; }
+
+  // Plug-ins that export "DrawItQ" draw their row themselves: one paint of
+  // the row's rectangle for a window in picoseconds
+  // (LaDecodeHandlerDrawing.cpp).
+  bool DrawsItself() const;
+  void PaintPluginGraphics(QPainter* painter, int x, int y, int width, int height, qint64 start, qint64 end);
+
   _PLUGINCFG& config() { return cfg_; }
   const _PLUGINCFG& config() const { return cfg_; }
   const PluginTimeInfo& timeInfo() const { return timeInfo_; }
@@ -122,6 +183,13 @@ class LaDecodeHandler : public QObject {
   friend class LaDecodeThread;
 
   void ResetRecord();
+  void ResetDisplayWindow();
+  // Items from index on at one position (at most 31, not past limit).
+  int GroupSize(qint64 index, qint64 limit) const;
+  // First index in [lo, hi) at or after sample position key (hi when none).
+  qint64 SearchPosition(quint64 key, qint64 lo, qint64 hi) const;
+  // Converts count items from index with DataConv; false when it fails.
+  bool ConvertGroup(qint64 index, int count, quint32 extraFlags, LA_DECODE_DATA* out);
   void BuildLabelTable();
   void SendMessages();
   void PrepareDecodeRecord(const QString& libraryFileName);
@@ -177,6 +245,43 @@ class LaDecodeHandler : public QObject {
   DecodeOutputBuffer output_;
   QString spillName_;
   std::unique_ptr<zQListMapFile<quint8>> attributes_;
+  // Live callbacks, handle = the handler.
+  static int64_t HostListPosition(void* handle, int64_t sample, void* out);
+  static PluginBool HostReportSink(void* handle, int64_t id, const char* text, int32_t length);
+  static void ListCreate(void* handle, int32_t id, int32_t recordSize);
+  static void ListClear(void* handle, int32_t id);
+  static PluginBool ListClearChecked(void* handle, int32_t id);
+  static int64_t ListCount(void* handle, int32_t id);
+  static int64_t ListTotal(void* handle, int32_t id);
+  static PluginBool ListIsEmpty(void* handle, int32_t id);
+  static const void* ListAppend(void* handle, int32_t id, const void* element);
+  static const void* ListLast(void* handle, int32_t id);
+  static const void* ListAt(void* handle, int32_t id, int64_t index);
+  static const void* ListAtBlocking(void* handle, int32_t id, int64_t index);
+  static int64_t ListNothing(void* handle);
+  // Element index of list id, absolute; null beyond the held elements.
+  const void* LiveElement(int32_t id, int64_t index) const;
+  void BuildLiveTables();
+  bool LiveAborted() const { return liveSync_ && liveSync_->Aborted(); }
+
+  bool live_ = false;
+  int liveNumber_ = 0;
+  LiveDecodeSync* liveSync_ = nullptr;
+  QMutex liveReaderWaiting_;  // held while a reader waits for samples
+  QMutex liveDecodeRunning_;  // held while DecodeProc runs
+  std::atomic<bool> liveReportWaiting_{false};
+  LiveResultLists liveLists_;
+  std::unique_ptr<LiveReportStore> liveStore_;
+  QPointer<LaDecodeReport> liveReport_;
+  qint64 liveBlockSize_ = LiveReportStore::kDefaultBlockSize;
+  PluginCallbackTable liveTables_[2] = {};
+  bool liveTablesBuilt_ = false;
+
+  std::vector<LA_DECODE_DATA> displayItems_;
+  qint64 displayStart_ = 0;
+  qint64 displayEnd_ = 0;
+  bool displayValid_ = false;
+  qint64 exportCursor_ = 0;
   QByteArray reportText_;
   bool reportColourHeader_ = false;
   void* reportMapping_ = nullptr;  // zqplatform::SharedMemory of a named report

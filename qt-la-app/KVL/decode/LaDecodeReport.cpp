@@ -1,7 +1,12 @@
 #include "decode/LaDecodeReport.h"
 
+#include "core/EnvSettings.h"
 #include "core/ValueFormat.h"
+#include "decode/LiveReportStore.h"
+#include "decode/ReportRange.h"
 
+#include <QFile>
+#include <QMutexLocker>
 #include <cstring>
 
 namespace {
@@ -57,6 +62,8 @@ void LaDecodeReport::LoadReport(const QByteArray& text, bool colourHeader, qint6
   emit layoutAboutToBeChanged();
   {
     QWriteLocker locker(&lock_);
+    live_ = false;
+    store_ = nullptr;
     text_ = text;
     rows_.clear();
     psPerSample_ = psPerSample > 0 ? psPerSample : 1;
@@ -67,14 +74,7 @@ void LaDecodeReport::LoadReport(const QByteArray& text, bool colourHeader, qint6
       columns_.clear();
       headerLine_.clear();
     } else {
-      // The palette: at most 16 groups, a '|' ends them.
-      if (end - begin > 2 && begin[0] == '|' && begin[1] == '|') {
-        const char* p = begin + 2;
-        for (int j = 0; j < 16 && p + 12 <= end && *p != '|'; ++j, p += 12) {
-          HexColour(p, &palette_[2 * j]);
-          HexColour(p + 6, &palette_[2 * j + 1]);
-        }
-      }
+      ReadPalette(begin, end);
       const char* first = colourHeader ? SkipPrefix(begin, end) : begin;
       const char* newline = static_cast<const char*>(memchr(first, '\n', size_t(end - first)));
       const char* lineEnd = newline ? newline : end;
@@ -103,10 +103,77 @@ void LaDecodeReport::LoadReport(const QByteArray& text, bool colourHeader, qint6
   emit layoutChanged();
 }
 
+void LaDecodeReport::ReadPalette(const char* begin, const char* end) {
+  // At most 16 groups; a '|' ends them.
+  if (end - begin > 2 && begin[0] == '|' && begin[1] == '|') {
+    const char* p = begin + 2;
+    for (int j = 0; j < 16 && p + 12 <= end && *p != '|'; ++j, p += 12) {
+      HexColour(p, &palette_[2 * j]);
+      HexColour(p + 6, &palette_[2 * j + 1]);
+    }
+  }
+}
+
+void LaDecodeReport::IndexLiveStore() {
+  rows_.clear();
+  if (!store_) return;
+  QMutexLocker lock(&store_->Mutex());
+  const QByteArray header = store_->Header();
+  const char* hb = header.constData();
+  const char* he = hb + header.size();
+  while (he > hb && (he[-1] == '\n' || he[-1] == '\r')) --he;
+  ReadPalette(hb, he);
+  const char* names = SkipPrefix(hb, he);
+  const QString line = QString::fromLatin1(names, int(he - names));
+  if (line != headerLine_ || columns_.isEmpty()) {
+    headerLine_ = line;
+    columns_ = line.split(',');
+    if (!columns_.isEmpty()) columns_[0] = "Timestamp";
+  }
+  rows_.reserve(store_->Rows().size());
+  for (const LiveReportStore::Row& row : store_->Rows()) {
+    const char* end = row.text + row.length;
+    while (end > row.text && (end[-1] == '\n' || end[-1] == '\r')) --end;
+    rows_.push_back({row.text, end});
+  }
+}
+
+void LaDecodeReport::LoadLiveReport(LiveReportStore* store, qint64 psPerSample, qint64 referenceTime) {
+  beginResetModel();
+  {
+    QWriteLocker locker(&lock_);
+    live_ = true;
+    store_ = store;
+    text_.clear();
+    psPerSample_ = psPerSample > 0 ? psPerSample : 1;
+    referenceTime_ = referenceTime;
+    IndexLiveStore();
+  }
+  endResetModel();
+}
+
+void LaDecodeReport::BeginRowRemoval() { lock_.lockForWrite(); }
+
+void LaDecodeReport::EndRowRemoval() {
+  // The trimmed rows' text may be gone: the index is renewed before anyone
+  // reads again, and the views hear of it on the model's own thread.
+  IndexLiveStore();
+  lock_.unlock();
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        beginResetModel();
+        endResetModel();
+      },
+      Qt::QueuedConnection);
+}
+
 void LaDecodeReport::ClearReport() {
   emit layoutAboutToBeChanged();
   {
     QWriteLocker locker(&lock_);
+    live_ = false;
+    store_ = nullptr;
     text_.clear();
     rows_.clear();
     columns_.clear();
@@ -127,8 +194,8 @@ int LaDecodeReport::columnCount(const QModelIndex& parent) const {
   return columns_.size();
 }
 
-std::vector<QByteArray> LaDecodeReport::Cells(const Line& row) const {
-  std::vector<QByteArray> cells;
+void LaDecodeReport::SplitCells(const Line& row, std::vector<Cell>* cells) {
+  cells->clear();
   const char* p = SkipPrefix(row.begin, row.end);
   while (p <= row.end) {
     const char* q = p;
@@ -138,10 +205,9 @@ std::vector<QByteArray> LaDecodeReport::Cells(const Line& row) const {
       if (q < row.end) ++q;
     }
     while (q < row.end && *q != ',') ++q;
-    cells.emplace_back(p, int(q - p));
+    cells->push_back({p, q});
     p = q + 1;
   }
-  return cells;
 }
 
 bool LaDecodeReport::CellColours(const Line& row, int column, QColor* text, QColor* background) const {
@@ -157,11 +223,54 @@ bool LaDecodeReport::CellColours(const Line& row, int column, QColor* text, QCol
   const char* pair = b + 2 + 2 * column;
   if (pair + 2 > row.end || pair[0] == '|' || pair[0] == 'X' || pair[1] == '|' || pair[1] == 'X')
     return false;
+  // Base32 answers 0..31 or -1: a reference past the palette (the writer's
+  // pairs from entry 32 on) never indexes outside it.
   const int t = Base32(pair[0]), g = Base32(pair[1]);
   if (t < 0 || g < 0) return false;
   *text = palette_[t];
   *background = palette_[g];
   return true;
+}
+
+qint64 LaDecodeReport::PositionOf(int row) const {
+  const Line& line = rows_[size_t(row)];
+  const char* p = SkipPrefix(line.begin, line.end);
+  const char* q = p;
+  while (q < line.end && *q != ',') ++q;
+  return QByteArray::fromRawData(p, int(q - p)).toLongLong();
+}
+
+QString LaDecodeReport::TimeText(int row) const {
+  const qint64 n = PositionOf(row);
+  if (sampleCountMode_) {
+    const double period = sampleRate_ > 0 ? 1e12 / double(sampleRate_) : 1.0;
+    return QString::number(qint64(double(n * psPerSample_ - referenceTime_) / period));
+  }
+  if (dateTimeMode_) {
+    const qint64 ps = n * psPerSample_;
+    const qint64 ms = ps / 1000000000;
+    const qint64 subMs = ps % 1000000000;
+    const QDateTime at = captureStart_.addMSecs(ms);
+    QString text = at.toString("hh:mm:ss.zzz") + QString::asprintf(".%03llu.%03llu",
+                                                                   (unsigned long long)(subMs / 1000000),
+                                                                   (unsigned long long)(subMs / 1000 % 1000));
+    bool showDate = row == 0;
+    if (!showDate) {
+      const QDateTime before = captureStart_.addMSecs(PositionOf(row - 1) * psPerSample_ / 1000000000);
+      showDate = before.date() != at.date();
+    }
+    if (showDate) {
+      static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+      const QDate d = at.date();
+      text += QString(" (%1-%2-%3)")
+                  .arg(QString::fromLatin1(kMonths[d.month() - 1]))
+                  .arg(d.day(), 2, 10, QChar('0'))
+                  .arg(d.year(), 4, 10, QChar('0'));
+    }
+    return text;
+  }
+  return FormatTimeValue(double(n * psPerSample_ - referenceTime_), 9, false);
 }
 
 QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
@@ -172,11 +281,12 @@ QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   switch (role) {
     case Qt::DisplayRole: {
-      const std::vector<QByteArray> cells = Cells(row);
+      if (column == 0) return TimeText(index.row());
+      std::vector<Cell> cells;
+      SplitCells(row, &cells);
       if (size_t(column) >= cells.size()) return QString();
-      if (column > 0) return CellText(cells[size_t(column)]);
-      const qint64 position = cells[0].toLongLong();
-      return FormatTimeValue(double(position * psPerSample_ - referenceTime_), 9, false);
+      return CellText(QByteArray::fromRawData(cells[size_t(column)].begin,
+                                              int(cells[size_t(column)].end - cells[size_t(column)].begin)));
     }
     case Qt::TextAlignmentRole:
       return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -192,9 +302,17 @@ QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
     case kPositionRole:
     case kTimeRole: {
       if (column != 0) return qint64(-1);
-      const qint64 position = Cells(row)[0].toLongLong();
+      const qint64 position = PositionOf(index.row());
       return role == kPositionRole ? position : position * psPerSample_;
     }
+    case kFirstRowOffsetRole:
+      if (!live_ || !store_) return qint64(0);
+      {
+        QMutexLocker lock(&store_->Mutex());
+        return store_->DroppedRows();
+      }
+    case kLockRole:
+      return quint64(reinterpret_cast<quintptr>(&lock_));
     default:
       return QVariant();
   }
@@ -205,5 +323,214 @@ QVariant LaDecodeReport::headerData(int section, Qt::Orientation orientation, in
   if (orientation == Qt::Vertical) return section + 1;
   QReadLocker locker(&lock_);
   if (section < 0 || section >= columns_.size()) return QVariant();
+  if (section == 0 && dateTimeMode_) return QStringLiteral("Timestamp (hh:mm:ss.ms.us.ns)");
   return columns_[section].simplified().replace("^:", "\n");
+}
+
+void LaDecodeReport::UpdateTimestampMode(const qint64* captureStartMs, qint64 sampleRate) {
+  bool changed = false;
+  {
+    QWriteLocker locker(&lock_);
+    const int option = GetEnvSetting(kTimestampOption).toInt();
+    bool dateTime = option == 1 || option == 3;
+    const bool sampleCount = option == 2;
+    if (captureStartMs && *captureStartMs != 0)
+      captureStart_ = QDateTime::fromMSecsSinceEpoch(*captureStartMs);
+    if (sampleRate != 0) sampleRate_ = sampleRate;
+    if (!captureStart_.isValid()) dateTime = false;
+    changed = dateTime != dateTimeMode_ || sampleCount != sampleCountMode_;
+    dateTimeMode_ = dateTime;
+    sampleCountMode_ = sampleCount;
+  }
+  if (changed) {
+    const int rows = rowCount(), columns = columnCount();
+    if (rows > 0 && columns > 0) emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columns - 1));
+  }
+}
+
+int LaDecodeReport::FindRowAtTime(qint64 time) const {
+  QReadLocker locker(&lock_);
+  const int n = int(rows_.size());
+  if (n == 0) return 0;
+  const qint64 key = time / psPerSample_;
+  // The row at the key, else the last row before it (0 when none is).
+  int lo = 0, hi = n;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (PositionOf(mid) < key)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo < n && PositionOf(lo) == key) return lo;
+  return qMax(0, lo - 1);
+}
+
+void LaDecodeReport::ExportRowRange(const ReportRange* range, int* first, int* last) const {
+  const int n = rowCount();
+  int a = 0, b = n - 1;
+  auto cursorTime = [range](quint32 letter, qint64* time) {
+    if (!range->cursors || letter < 'A' || letter >= 'A' + quint32(DecodeTimeMarks::kCursorCount))
+      return false;
+    *time = range->cursors->cursor[letter - 'A'];
+    return true;
+  };
+  if (range && range->rowsGiven) {
+    a = int(range->start);
+    b = int(range->end);
+  } else if (range && range->byCursor) {
+    if ((range->rangeMode & ReportRange::kModeMask) == 0) {
+      qint64 start = 0, end = 0;
+      const bool hasStart = cursorTime(range->start, &start);
+      a = hasStart ? FindRowAtTime(start) : 0;
+      if (range->rangeMode & ReportRange::kEndIsLength)
+        b = FindRowAtTime(start + range->length);
+      else if (cursorTime(range->end, &end))
+        b = FindRowAtTime(end);
+      else
+        b = range->defaultLastRow;
+      if (a > b) qSwap(a, b);
+      if (hasStart && a < n) {
+        QReadLocker locker(&lock_);
+        if (PositionOf(a) < start / psPerSample_) ++a;
+      }
+    } else {
+      a = int(range->start);
+      if (range->rangeMode & ReportRange::kEndIsLength) {
+        qint64 t = 0;
+        {
+          QReadLocker locker(&lock_);
+          if (a >= 0 && a < n) t = PositionOf(a) * psPerSample_;
+        }
+        b = FindRowAtTime(t + range->length);
+      } else {
+        b = int(range->end);
+      }
+    }
+  }
+  *first = a;
+  *last = b;
+}
+
+QByteArray LaDecodeReport::SavedTime(int row, quint32 options) const {
+  if (dateTimeMode_ || sampleCountMode_) return TimeText(row).toUtf8();
+  const qint64 t = PositionOf(row) * psPerSample_ - referenceTime_;
+  const bool unit = (options & ReportRange::kUnit) != 0;
+  return ((options & ReportRange::kSeconds) ? FormatTimeStampSeconds(t, unit) : FormatPsValue(t, unit))
+      .toUtf8();
+}
+
+bool LaDecodeReport::SaveText(const QString& path, const ReportRange* range, double* progress) {
+  return Save(path, range, progress, false);
+}
+
+bool LaDecodeReport::SaveCsv(const QString& path, const ReportRange* range, double* progress) {
+  return Save(path, range, progress, true);
+}
+
+bool LaDecodeReport::Save(const QString& path, const ReportRange* range, double* progress, bool csv) {
+  const ReportRange defaults;
+  if (!range) range = &defaults;
+  if (rowCount() == 0 || columnCount() == 0) {
+    saveStatus_ = NothingToSave;
+    return false;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    saveStatus_ = CannotOpen;
+    return false;
+  }
+  int first = 0, last = 0;
+  ExportRowRange(range, &first, &last);
+  QReadLocker locker(&lock_);
+  const int n = int(rows_.size());
+  const int columns = columns_.size();
+  int firstColumn = range->firstColumn < 0 || range->firstColumn >= columns ? 0 : range->firstColumn;
+  const int endColumn =
+      range->lastColumn < 0 || range->lastColumn >= columns ? columns : range->lastColumn + 1;
+  const bool timeColumn = firstColumn == 0 && (range->options & ReportRange::kTimeColumn);
+  if (!timeColumn) firstColumn = qMax(firstColumn, 1);
+  const char* lineEnd = csv ? "\n" : "\r\n";
+
+  QByteArray out;
+  out.reserve(8192);
+  auto flush = [&](bool always) {
+    if (out.size() > 4096 || (always && !out.isEmpty())) {
+      file.write(out);
+      out.clear();
+    }
+  };
+  if (!range->noHeader) {
+    for (int c = firstColumn; c < endColumn; ++c) {
+      if (c > firstColumn) out += ',';
+      out += columns_[c].toUtf8();
+    }
+    out += lineEnd;
+  }
+  std::vector<Cell> cells;
+  for (int r = qMax(0, first); r <= last && r < n; ++r) {
+    if (progress) {
+      if (csv)
+        *progress = double(r) / n;
+      else
+        *progress += 1.0 / n;
+    }
+    const Line& line = rows_[size_t(r)];
+    const char* body = SkipPrefix(line.begin, line.end);
+    if (!csv && !memchr(body, ',', size_t(line.end - body))) break;
+    SplitCells(line, &cells);
+    if (!csv) {
+      if (timeColumn) out += SavedTime(r, range->options);
+      // From the comma before the first written column to the line's end.
+      const size_t rest = size_t(qMax(firstColumn, 1));
+      if (rest < cells.size()) {
+        const char* from = cells[rest].begin - 1;
+        if (!timeColumn) ++from;
+        for (const char* p = from; p < line.end; ++p)
+          if (*p != '\\') out += *p;
+      }
+      out += lineEnd;
+    } else {
+      for (int c = firstColumn; c < endColumn && size_t(c) < cells.size(); ++c) {
+        if (c == 0) {
+          out += "=\"" + SavedTime(r, range->options) + "\"";
+        } else {
+          const char* b = cells[size_t(c)].begin;
+          const char* e = cells[size_t(c)].end;
+          if (e - b >= 2 && *b == '"' && e[-1] == '"') ++b, --e;
+          QByteArray cell;
+          cell.reserve(int(e - b));
+          for (const char* p = b; p < e; ++p) {
+            if (*p == '\\' && p + 1 < e) {
+              if (p[1] == '"') {
+                cell += "\"\"";
+                ++p;
+                continue;
+              }
+              if (p[1] == ',') continue;
+              if (p[1] == '\\') {
+                cell += '\\';
+                ++p;
+                continue;
+              }
+            }
+            cell += *p;
+          }
+          if (cell.contains(','))
+            out += '"' + cell + '"';
+          else
+            out += "=\"" + cell + '"';
+        }
+        out += ',';
+      }
+      out += lineEnd;
+    }
+    flush(false);
+  }
+  flush(true);
+  file.close();
+  if (progress) *progress = 1.0;
+  saveStatus_ = file.error() == QFileDevice::NoError ? Saved : CannotOpen;
+  return saveStatus_ == Saved;
 }

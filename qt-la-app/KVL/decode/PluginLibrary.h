@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLibrary>
+#include <QMutex>
 #include <QString>
 
 #include "DecoderPluginApi.h"
@@ -36,6 +37,11 @@ class PluginLibrary {
   ZQ_PLUGIN_ENTRY_POINTS(ZQ_PLUGIN_ENTRY_MEMBER)
 #undef ZQ_PLUGIN_ENTRY_MEMBER
 
+  // Held around the calls that reach the decoder state the plug-in keeps in
+  // its globals from more than one thread (DataConv from the GUI, the
+  // decode thread and the live converter; SetMsgInfo): one at a time.
+  QMutex& CallLock() const { return callLock_; }
+
   // Libraries loaded (successfully) since the process started: lets tests
   // see that a scan with a valid cache loads nothing.
   static int LoadCount();
@@ -45,6 +51,7 @@ class PluginLibrary {
 
   QLibrary library_;
   QString path_;
+  mutable QMutex callLock_;
   // The file as held in the users table, and the private copy loaded
   // instead of it (empty when the file itself is loaded).
   QString heldFile_;

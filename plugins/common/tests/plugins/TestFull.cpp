@@ -4,7 +4,8 @@
 //   0 decode, 1 throw std::runtime_error, 2 throw an int,
 //   3 decode after waiting settings[0].second ms (stopping early on abort),
 //   4 40 items at sample 10 and one at sample 20 (DataConv grouping),
-//   5 item values 7 ("IDLE") and 0xDEAD (conversion fails).
+//   5 item values 7 ("IDLE") and 0xDEAD (conversion fails),
+//   6 items at samples 1 and 2 whose texts are 63 and 64 characters long.
 // pluginWord counts the Analysis calls; settings[12] reports what the host's
 // messages said (label entries, picoseconds per sample); settings[13].first
 // counts DeleteNotify calls; option bits 0x0BAD make the dialog refuse.
@@ -116,6 +117,10 @@ ZQ_PLUGIN_EXPORT int32_t Analysis(_PLUGINCFG* cfg) {
       for (int i = 0; i < 40; ++i) add(10, i);
       add(20, 99);
       break;
+    case 6:
+      add(1, 1063);
+      add(2, 1064);
+      break;
     case 5:
       add(1, 7);
       add(2, int32_t(0xDEAD));
@@ -150,6 +155,12 @@ ZQ_PLUGIN_EXPORT PluginBool DataConv(_PLUGINCFG* cfg, uint64_t value, char* text
     return 1;
   }
   if (uint32_t(value) == 0xDEAD) return 0;
+  if (value >= 1000 && value < 1100) {
+    const int length = int(value) - 1000;
+    std::memset(text, 'x', size_t(length));
+    text[length] = 0;
+    return 1;
+  }
   if (value == 7) {
     std::snprintf(text, size_t(size), "idle bus");
     return 1;

@@ -46,6 +46,7 @@ void XRN_LaCapture::ProtocolTriggerSetting(int k, bool ask, bool changed, int ol
   edit.mode = ask ? ProtocolTriggerEdit::Mode::Dialog : ProtocolTriggerEdit::Mode::Default;
   edit.record = &settings_.trigger;
   edit.highRate = IsHighRatePodB();
+  edit.channelCount = GetChannelCount();
   const ProtocolTriggerEdit::Result result =
       page_ ? page_->EditProtocolTrigger(edit) : ProtocolTriggerEdit::Result::NoEditor;
   auto restore = [&]() {

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int kMaxGroup = kPluginDataConvMaxGroup;
-// What a result shows until the plug-in chooses: white on black.
-constexpr quint32 kDefaultText = 0x00FFFFFF;
-
 DecodeLabel::Kind KindOf(qint32 type) {
   switch (type) {
     case CHINFO::kChannel:
@@ -34,9 +30,12 @@ LaWaveformDecoder::LaWaveformDecoder(QObject* parent) : WaveformDecoder(parent) 
   // thread and names this object, not the handler, as the one to finish.
   // The report is in place before the area hears of the finish and shows it.
   connect(&handler_, &LaDecodeHandler::sig_DecodeProgress, this, [this](int progress, int state) {
-    if (state == LaDecodeHandler::Finished && handler_.ResultsReady())
+    if (state == LaDecodeHandler::Finished && handler_.ResultsReady()) {
       report_.LoadReport(handler_.ReportText(), handler_.ReportHasColourHeader(),
                          qint64(handler_.PsPerSample()), handler_.timeInfo().referenceTime);
+      const qint64 captureStart = handler_.timeInfo().captureStartMs;
+      report_.UpdateTimestampMode(&captureStart, handler_.timeInfo().sampleRate);
+    }
     emit sig_DecodeProgress(progress, state);
   });
   connect(&handler_, &LaDecodeHandler::sig_Exception, this, &WaveformDecoder::sig_Exception,
@@ -226,40 +225,14 @@ bool LaWaveformDecoder::SupportsLive() const {
   return handler_.library().DecodeProc && handler_.library().ReportProc;
 }
 
-bool LaWaveformDecoder::HasResults() const {
-  return handler_.ResultsReady() && handler_.ResultCount() > 0 && handler_.library().DataConv &&
-         handler_.ResultPositions();
-}
+bool LaWaveformDecoder::HasResults() const { return handler_.HasResults(); }
 
 qint64 LaWaveformDecoder::ItemCount() const { return HasResults() ? handler_.ResultCount() : 0; }
 
-qint64 LaWaveformDecoder::FirstItemFrom(quint64 sample) const {
-  const uint64_t* positions = handler_.ResultPositions();
-  qint64 lo = 0, hi = ItemCount();
-  while (lo < hi) {
-    const qint64 mid = lo + (hi - lo) / 2;
-    if (positions[mid] < sample)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo;
-}
-
 bool LaWaveformDecoder::VisibleRange(quint64 start, quint64 end, uint* first, uint* last) {
-  const qint64 n = ItemCount();
-  if (n == 0 || handler_.IsBusy()) return false;
-  const uint64_t* positions = handler_.ResultPositions();
-  const quint64 p = handler_.PsPerSample();
-  qint64 a = FirstItemFrom(start / p);
-  qint64 b = FirstItemFrom(end / p);
-  // The item that began before the window reaches into it.
-  if (a > 0) {
-    --a;
-    while (a > 0 && positions[a - 1] == positions[a]) --a;
-  }
-  b = qMin(b + 1, n - 1);
-  while (b + 1 < n && positions[b + 1] == positions[b]) ++b;
+  if (handler_.IsBusy()) return false;
+  int a = 0, b = 0;
+  if (!handler_.IndexRangeInWindow(qint64(start), qint64(end), &a, &b)) return false;
   *first = uint(a);
   *last = uint(b);
   return true;
@@ -273,77 +246,47 @@ const uchar* LaWaveformDecoder::ResultFormatBytes(uint* count) {
 }
 
 quint64 LaWaveformDecoder::ResultTime(uint position) {
-  if (qint64(position) >= ItemCount()) return quint64(-1);
-  return handler_.ResultPositions()[position] * handler_.PsPerSample();
-}
-
-bool LaWaveformDecoder::ConvertGroup(qint64 index, bool labelInRow, Display* out) {
-  const qint64 n = ItemCount();
-  DataConvFn convert = handler_.library().DataConv;
-  if (index < 0 || index >= n || !convert || handler_.IsBusy()) return false;
-  const uint64_t* positions = handler_.ResultPositions();
-  const int32_t* values = handler_.ResultValues();
-  int group = handler_.ResultAttribute(index) & LaDecodeHandler::kGroupSizeMask;
-  if (group == 0) {
-    group = 1;
-    while (index + group < n && group < kMaxGroup && positions[index + group] == positions[index]) ++group;
-  }
-  group = int(qMin<qint64>(group, n - index));
-  // A private copy: the plug-in writes its colours into the record it gets.
-  _PLUGINCFG copy = handler_.config();
-  copy.textColour = kDefaultText;
-  copy.backColour = 0;
-  if (labelInRow)
-    copy.flags |= PLUGIN_FLAG_LABEL_IN_ROW;
-  else
-    copy.flags &= ~PLUGIN_FLAG_LABEL_IN_ROW;
-  char text[kPluginTextBufferSize] = {};
-  bool converted = false;
-  try {
-    if (group == 1) {
-      copy.flags &= ~PLUGIN_FLAG_VALUE_IS_LIST;
-      converted = convert(&copy, uint64_t(uint32_t(values[index])), text, kPluginTextBufferSize) != 0;
-    } else {
-      int32_t block[kMaxGroup + 1];
-      block[0] = group;
-      std::memcpy(block + 1, values + index, size_t(group) * 4);
-      copy.flags |= PLUGIN_FLAG_VALUE_IS_LIST;
-      converted =
-          convert(&copy, uint64_t(reinterpret_cast<uintptr_t>(block)), text, kPluginTextBufferSize) != 0;
-    }
-  } catch (...) {
-    converted = false;
-  }
-  text[kPluginTextBufferSize - 1] = 0;
-  out->text = converted ? QString::fromLatin1(text) : QString();
-  out->textColour = copy.textColour;
-  out->fill = copy.backColour;
-  out->invalid = !converted;
-  return converted;
+  const qint64 t = handler_.ItemTime(int(position));
+  return t < 0 ? quint64(-1) : quint64(t);
 }
 
 WaveformDecoder::Display LaWaveformDecoder::ResultDisplay(uint position) {
   Display display;
-  ConvertGroup(qint64(position), false, &display);
+  LA_DECODE_DATA item;
+  if (handler_.IsBusy() || !handler_.ItemAtIndex(int(position), &item)) {
+    display.invalid = true;
+    return display;
+  }
+  display.text = item.text;
+  display.textColour = item.textColour;
+  display.fill = item.background;
+  display.invalid = item.failed != 0;
   return display;
 }
 
 QString LaWaveformDecoder::ResultShortText(uint position) {
-  Display display;
-  return ConvertGroup(qint64(position), true, &display) ? display.text : QString();
+  return handler_.IsBusy() ? QString() : handler_.LabelTextAtIndex(int(position));
 }
 
 QString LaWaveformDecoder::ResultTextAt(quint64 t) {
   const qint64 n = ItemCount();
   if (n == 0 || handler_.IsBusy()) return QString();
-  const uint64_t* positions = handler_.ResultPositions();
-  qint64 i = FirstItemFrom(t / handler_.PsPerSample() + 1) - 1;
+  // The group whose position is the last at or before t.
+  int first = 0, last = 0;
+  if (!handler_.IndexRangeInWindow(qint64(t), qint64(t), &first, &last)) return QString();
+  int i = -1;
+  for (int k = first; k <= last && k < n; ++k)
+    if (handler_.ItemTime(k) / qint64(handler_.PsPerSample()) <= qint64(t / handler_.PsPerSample())) i = k;
   if (i < 0) return QString();
-  while (i > 0 && positions[i - 1] == positions[i]) --i;
-  Display display;
-  if (!ConvertGroup(i, false, &display) || display.text.startsWith("IDLE", Qt::CaseInsensitive))
-    return QString();
-  return display.text;
+  while (i > 0 && handler_.ItemTime(i - 1) == handler_.ItemTime(i)) --i;
+  LA_DECODE_DATA item;
+  if (!handler_.ItemAtIndex(i, &item) || item.failed) return QString();
+  return item.text;
+}
+
+void LaWaveformDecoder::DrawRow(QPainter* base, QPainter*, LPCHINFO, int x, int y, int w, int h,
+                                quint64 start, quint64 end) {
+  if (!handler_.IsBusy()) handler_.PaintPluginGraphics(base, x, y, w, h, qint64(start), qint64(end));
 }
 
 const int* LaWaveformDecoder::GetChannelMap(int* count) {

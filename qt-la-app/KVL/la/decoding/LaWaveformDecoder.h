@@ -54,7 +54,8 @@ class LaWaveformDecoder : public WaveformDecoder {
   QAbstractTableModel* ReportModel() override { return &report_; }
 
   bool IsLiveResult() const override { return false; }
-  bool IsSelfDrawing() const override { return false; }
+  // A plug-in that exports "DrawItQ" and asked for its row (flag bit 15).
+  bool IsSelfDrawing() const override { return handler_.DrawsItself() && handler_.RowDrawingFlag(); }
   bool IsBusy() const override { return handler_.IsBusy(); }
   bool SupportsLive() const override;
   bool IsDecodeFinished() const override { return handler_.ResultsReady(); }
@@ -73,7 +74,8 @@ class LaWaveformDecoder : public WaveformDecoder {
   bool IsLiveItemIdle(uint) override { return true; }
   Display LiveItemDisplay(uint) override { return Display(); }
 
-  void DrawRow(QPainter*, QPainter*, LPCHINFO, int, int, int, int, quint64, quint64) override {}
+  void DrawRow(QPainter* base, QPainter* overlay, LPCHINFO label, int x, int y, int w, int h, quint64 start,
+               quint64 end) override;
 
   const int* GetChannelMap(int* count) override;
   QString GetChannelName(int index) override;
@@ -88,12 +90,6 @@ class LaWaveformDecoder : public WaveformDecoder {
   void Apply(std::function<void()> step);
   void ApplyDeferred();
   qint64 ItemCount() const;
-  // Index of the first item whose position is at or after the sample
-  // (the item count when none is).
-  qint64 FirstItemFrom(quint64 sample) const;
-  // The group of items starting at index as the plug-in's DataConv sees it;
-  // false when the plug-in does not convert it.
-  bool ConvertGroup(qint64 index, bool labelInRow, Display* out);
 
   // Declared before the handler, which reads them: the handler (and with
   // it any decode) ends first.

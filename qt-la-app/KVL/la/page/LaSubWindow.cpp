@@ -1,6 +1,7 @@
 #include "la/page/LaSubWindow.h"
 #include "core/DisplayFonts.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMutexLocker>
@@ -73,6 +74,10 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(area_, &WaveformArea::sig_UpdateTimeStamp, this, &LaSubWindow::onReportWindowScrollTS);
   connect(this, &LaSubWindow::UpdateDisplayTS, area_,
           [this](qulonglong t) { area_->GotoTimestamp(t, false); });
+  auto* saveReport = new QAction(tr("Save Report..."), reportView_);
+  saveReport->setObjectName("acSaveReport");
+  connect(saveReport, &QAction::triggered, this, &LaSubWindow::onSaveReport);
+  reportView_->addAction(saveReport);
   splitter_->addWidget(areaHolder_);
   splitter_->addWidget(reportView_);
   splitter_->setStretchFactor(0, 3);

@@ -89,6 +89,9 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // (empty while it shows none).
   ZqTableView* ReportView() const { return reportView_; }
   QString ShownReportName() const { return reportName_; }
+  // Saves the shown decode report whole; false (with the page's failure
+  // status) when there is none or it cannot be written.
+  bool SaveShownReport(const QString& path);
 
   // What the waveform area asks of the page.
   bool IsCapturing() const override { return capturing_; }
@@ -173,6 +176,9 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // "Save DG File": the generator export wizard, then the conversion
   // thread (LaSubWindowSaveDG.cpp).
   void on_SaveDGclicked();
+  // "Save Report...": asks for a file and saves the shown decode report as
+  // text, or as CSV when the name ends in "csv" (LaSubWindowReportSave.cpp).
+  void onSaveReport();
   void onUpdateConvertInfo(quint64 startTime, quint64 endTime, quint64 startIndex, quint64 endIndex);
   void onConvertFailed(QString path, QString reason);
   void on_SaveThreadFinished();

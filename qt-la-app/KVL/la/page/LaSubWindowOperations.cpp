@@ -7,6 +7,7 @@
 #include "la/settings/LaCursorMeas.h"
 
 #include "core/pagefile/zQDataStream.h"
+#include "decode/LaDecodeReport.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/waveform/WaveformArea.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kOptLabelHeight = 0;
 constexpr int kOptFirstColumn = 11;
 constexpr int kOptLastColumn = 14;
+constexpr int kOptReportTimestamp = 16;
 constexpr int kOptReportCursors = 17;
 constexpr int kOptReportCursorFont = 19;
 
@@ -70,6 +72,9 @@ void LaSubWindow::ApplyEnvSettings(const QList<int>& codes) {
       area_->RecalcLayout(false);
     } else if (code >= kOptFirstColumn && code <= kOptLastColumn) {
       area_->ReloadColumnOptions();
+    } else if (code == kOptReportTimestamp) {
+      if (auto* report = qobject_cast<LaDecodeReport*>(ReportView()->Model()))
+        report->UpdateTimestampMode(nullptr, 0);
     } else if (code == kOptReportCursors || code == kOptReportCursorFont) {
       ReportView()->tableView()->viewport()->update();
     } else if (code == DisplayFontChangeCode) {

@@ -26,10 +26,10 @@ void Register(int kind, Factory factory) { Table()[kind] = std::move(factory); }
 void Unregister(int kind) { Table().remove(kind); }
 bool Has(int kind) { return Table().contains(kind); }
 
-VirtualClauseTrig_UI* Create(int kind, LaTrigRecord* record, QWidget* parent) {
+VirtualClauseTrig_UI* Create(int kind, LaTrigRecord* record, int channelCount, QWidget* parent) {
   auto it = Table().constFind(kind);
   if (it == Table().constEnd() || !*it) return nullptr;
-  return (*it)(record, parent);
+  return (*it)(record, channelCount, parent);
 }
 
 }  // namespace ProtocolTriggerPages
@@ -48,6 +48,8 @@ ProtocolTriggerEdit::Result RunProtocolTriggerPage(ProtocolTriggerEdit& edit, QW
       return ProtocolTriggerEdit::Result::Failed;
     }
     std::memcpy(edit.record->bytes + LaTrigRecord::kClauseOffset, image, sizeof image);
+    // The imported limits were counted at the record's rate.
+    edit.record->setRateStamp(edit.record->sampleRate() > 0 ? edit.record->sampleRate() : 200000000u);
     if (!ProtocolTriggerPages::Has(kI3CKind)) {
       // Without the I3C page the image is built from the record directly,
       // the same bytes the page's BuildCmd gives.
@@ -60,8 +62,8 @@ ProtocolTriggerEdit::Result RunProtocolTriggerPage(ProtocolTriggerEdit& edit, QW
     }
   }
   const bool shown = edit.mode == ProtocolTriggerEdit::Mode::Dialog;
-  std::unique_ptr<VirtualClauseTrig_UI> page(
-      ProtocolTriggerPages::Create(edit.kind, edit.record, shown ? parent : nullptr));
+  std::unique_ptr<VirtualClauseTrig_UI> page(ProtocolTriggerPages::Create(
+      edit.kind, edit.record, shown ? edit.channelCount : 0, shown ? parent : nullptr));
   if (!page) return ProtocolTriggerEdit::Result::NoEditor;
   page->SetHighRateMode(edit.highRate);
   page->SetDecodeSource(decodeSource);

@@ -14,13 +14,15 @@ struct LaTrigRecord;
 
 namespace ProtocolTriggerPages {
 
-using Factory = std::function<VirtualClauseTrig_UI*(LaTrigRecord* record, QWidget* parent)>;
+// channelCount: the capture's LA channels, the range of the page's channel
+// boxes (0 for a page built without a window).
+using Factory = std::function<VirtualClauseTrig_UI*(LaTrigRecord* record, int channelCount, QWidget* parent)>;
 
 void Register(int kind, Factory factory);
 void Unregister(int kind);
 bool Has(int kind);
 // A new page of the kind on the record, or null.
-VirtualClauseTrig_UI* Create(int kind, LaTrigRecord* record, QWidget* parent);
+VirtualClauseTrig_UI* Create(int kind, LaTrigRecord* record, int channelCount, QWidget* parent);
 
 }  // namespace ProtocolTriggerPages
 

@@ -52,15 +52,9 @@ void VirtualClauseTrig_UI::StampRecordRate(bool loading, LaTrigRecord* record) {
 void VirtualClauseTrig_UI::SetOkButton(cClauseTrig_Virtual*, QAbstractButton* ok) { m_okButton = ok; }
 
 void VirtualClauseTrig_UI::onEditValueErr(QObject* pEdit, bool fErr) {
-  int i = 0;
-  while (i < m_watchedCount && m_watched[i].edit != pEdit) ++i;
-  if (i < m_watchedCount) {
-    m_watched[i].error = fErr;
-  } else if (m_watchedCount < kMaxWatchedEdits) {
-    m_watched[m_watchedCount++] = WatchedEdit{pEdit, fErr};
-  }
+  m_watched[pEdit] = fErr;
   bool anyError = false;
-  for (int k = 0; k < m_watchedCount; ++k) anyError |= m_watched[k].error;
+  for (bool e : qAsConst(m_watched)) anyError |= e;
   if (m_okButton) m_okButton->setEnabled(!anyError);
 }
 

@@ -13,6 +13,7 @@
 // (VirtualClauseTrig_UITabs.cpp) and the state diagram
 // (VirtualClauseTrig_UIPaint.cpp).
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -39,7 +40,6 @@ class VirtualClauseTrig_UI : public QDialog {
  public:
   static constexpr int kButtons = 12;
   static constexpr int kStateButtons = 10;
-  static constexpr int kMaxWatchedEdits = 12;
   enum ButtonType { TypeState = 0, TypeCounter = 2 };
 
   VirtualClauseTrig_UI(LaTrigRecord* record, QWidget* parent);
@@ -157,12 +157,9 @@ class VirtualClauseTrig_UI : public QDialog {
   static void DrawArrowHead(QPainter* p, const QPointF& tip, const QPointF& from);
   void PaintFalseLink(QPainter* p, int from, int to);
 
-  struct WatchedEdit {
-    QObject* edit;
-    bool error;
-  };
-  WatchedEdit m_watched[kMaxWatchedEdits] = {};
-  int m_watchedCount = 0;
+  // Every pattern edit of every condition that has reported, with its
+  // last verdict; a page may watch any number of them.
+  QHash<QObject*, bool> m_watched;
 
   cClauseObjBtn* m_btns[kButtons] = {};
   int m_btnType[kButtons] = {};

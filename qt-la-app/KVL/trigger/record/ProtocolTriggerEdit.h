@@ -20,6 +20,8 @@ struct ProtocolTriggerEdit {
   Mode mode = Mode::Rebuild;
   LaTrigRecord* record = nullptr;
   bool highRate = false;
+  // The capture's LA channels, for the channel boxes of a shown page.
+  int channelCount = 0;
   // Imported trigger JSON to apply to the record before the image is built.
   QByteArray importedJson;
 

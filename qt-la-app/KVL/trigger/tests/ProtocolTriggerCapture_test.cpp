@@ -41,7 +41,7 @@ class ProtocolPage : public LaCapturePage {
 
 void RegisterTestPage() {
   ProtocolTriggerPages::Register(
-      kTestKind, [](LaTrigRecord* r, QWidget* parent) { return new TestBusTrigger(r, parent); });
+      kTestKind, [](LaTrigRecord* r, int, QWidget* parent) { return new TestBusTrigger(r, parent); });
 }
 
 // The clause packed as the image carries it, for a timer 1 value.

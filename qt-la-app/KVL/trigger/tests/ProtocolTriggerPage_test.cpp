@@ -164,10 +164,15 @@ TEST(ProtocolTriggerPage, AFlaggedWatchedEditDisablesOk) {
   EXPECT_TRUE(page.bnOK->isEnabled());
   page.Condition(1)->edit->setText("XX1h");
   EXPECT_FALSE(page.bnOK->isEnabled());
-  // Only twelve edits are followed; a thirteenth changes nothing.
-  QObject extra[12];
+  // Every edit is followed, however many a page watches: an I2C page has
+  // forty pattern edits.
+  QObject extra[40];
   for (QObject& o : extra) page.onEditValueErr(&o, false);
   page.Condition(1)->edit->setText("1h");
+  EXPECT_TRUE(page.bnOK->isEnabled());
+  page.onEditValueErr(&extra[39], true);
+  EXPECT_FALSE(page.bnOK->isEnabled());
+  page.onEditValueErr(&extra[39], false);
   EXPECT_TRUE(page.bnOK->isEnabled());
 }
 

@@ -6,8 +6,10 @@
 // the page's report view lists the decoder's report.
 #include <QAbstractSpinBox>
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +34,7 @@
 #include "ProtocolMenu.h"
 #include "SimulatedAnalyzerSession.h"
 #include "WaitFor.h"
+#include "core/EnvSettings.h"
 #include "core/pagefile/zQDataStream.h"
 #include "decode/DecoderRegistry.h"
 #include "device/capture/XRN_LaCapture.h"
@@ -253,6 +256,32 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   EXPECT_GT(area->height(), report->height());
   // The area made room for it and still shows its last row.
   EXPECT_EQ(rows->value(), rows->maximum());
+
+  // The timestamp option of the Options: the report follows it at once.
+  ASSERT_TRUE(WriteEnvSetting(16, 2));
+  page_->ApplyEnvSettings({16});
+  bool sampleCount = false;
+  report->Model()->index(0, 0).data().toString().toLongLong(&sampleCount);
+  EXPECT_TRUE(sampleCount) << "option 2 shows sample counts";
+  ASSERT_TRUE(WriteEnvSetting(16, 0));
+  page_->ApplyEnvSettings({16});
+  EXPECT_TRUE(report->Model()->index(0, 0).data().toString().endsWith("s"));
+
+  // "Save Report..." from the report's context menu, as text and as CSV.
+  QAction* save = report->findChild<QAction*>("acSaveReport");
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(report->actions().contains(save)) << "offered in the context menu";
+  for (const QString& name : {QString("report.txt"), QString("report.csv")}) {
+    const QString path = home_.path() + "/" + name;
+    ASSERT_TRUE(page_->SaveShownReport(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QList<QByteArray> lines = saved.readAll().split('\n');
+    EXPECT_TRUE(lines[0].startsWith("Timestamp,")) << lines[0].toStdString();
+    EXPECT_GE(lines.size(), report->SourceRowCount() + 1);
+  }
+  EXPECT_FALSE(page_->SaveShownReport(home_.path() + "/no/such/folder/report.csv"));
+  WriteEnvSetting(16, 1);
 
   // Saved and opened again, the page decodes its row as before with the
   // settings it was saved with, without asking for them again, and opening

@@ -1,10 +1,9 @@
 #include "trigger/protocol/i3c/I3C_ClauseStruct.h"
 
-#include <cmath>
-
 #include "trigger/clause/cCounterObj.h"
 #include "trigger/clause/cTimerObj.h"
 #include "trigger/protocol/i3c/I3C_TrigObj.h"
+#include "trigger/record/TimingLimitCounts.h"
 
 I3C_ClauseStruct::I3C_ClauseStruct(const LaTrigRecord* record) : cClauseTrig_Virtual(record, 12, 8, 12) {
   for (int i = 0; i < 8; ++i) AddTrigObj(new I3C_TrigObj(i, i));
@@ -31,16 +30,9 @@ int I3C_ClauseStruct::GetChannel(int signal) {
   return -1;
 }
 
-int I3C_ClauseStruct::Ticks() const {
-  const double rate = double(int64_t(m_record.sampleRate()));
-  if (!(rate > 0)) return 0;
-  const double q = std::trunc(200000000.0 / rate);
-  return std::isfinite(q) && q < 2147483647.0 ? int(q) : 0;
-}
-
 bool I3C_ClauseStruct::Convert(bool encode) {
   uint8_t* r = m_record.bytes;
-  const int ticks = Ticks();
+  const int64_t rate = int64_t(m_record.sampleRate());
   auto bit = [](bool on, int n) { return on ? uint8_t(1u << n) : uint8_t(0); };
   if (encode) {
     ConvertClause(true, &m_record);
@@ -55,8 +47,10 @@ bool I3C_ClauseStruct::Convert(bool encode) {
     r[kErrorOffset] = uint8_t((r[kErrorOffset] & ~0x3F) | bit(ddrCrcError, 3) | bit(ddrParityError, 2) |
                               bit(ddrPreambleError, 1) | bit(ddrReadNackError, 0) | bit(ddrReadNackError, 4) |
                               bit(timingViolation, 5));
-    if (ticks != 0)
-      for (int k = 0; k < 8; ++k) LeBytes::Put16(r + kLimitsOffset + 2 * k, uint16_t(timingLimit[k] / ticks));
+    // Whole sample periods of the capture rate at every rate, so the words
+    // sent with the violation trigger on are never stale.
+    for (int k = 0; k < 8; ++k)
+      LeBytes::Put16(r + kLimitsOffset + 2 * k, TimingLimitCounts::LimitToSamples(timingLimit[k], rate));
     for (int i = 0; i < 8; ++i) {
       const uint8_t* b = r + I3C_TrigObj::kBlockOffset + I3C_TrigObj::kBlockSize * i;
       if ((b[0] & 3) == 2 && (b[2] == 0x20 || b[2] == 0x21 || b[2] == 0x22)) {
@@ -65,6 +59,7 @@ bool I3C_ClauseStruct::Convert(bool encode) {
       }
     }
     r[328] = mappingPort ? 1 : 0;
+    m_record.setRateStamp(uint64_t(TimingLimitCounts::EffectiveRate(rate)));
     CopyLinkedStates(&m_record);
     m_record.setFlags(m_record.flags() | 1u);
     initialized = true;
@@ -83,8 +78,10 @@ bool I3C_ClauseStruct::Convert(bool encode) {
   ddrPreambleError = r[kErrorOffset] & 0x02;
   ddrReadNackError = r[kErrorOffset] & 0x01;
   timingViolation = r[kErrorOffset] & 0x20;
+  // The words were taken at the stamped rate (the sample rate when none).
+  const int64_t stamp = int64_t(m_record.rateStamp()) > 0 ? int64_t(m_record.rateStamp()) : rate;
   for (int k = 0; k < 8; ++k)
-    timingLimit[k] = uint16_t(uint32_t(LeBytes::Get16(r + kLimitsOffset + 2 * k)) * uint32_t(ticks));
+    timingLimit[k] = TimingLimitCounts::SamplesToLimit(LeBytes::Get16(r + kLimitsOffset + 2 * k), stamp);
   mappingPort = r[328] != 0;
   initialized = m_record.flags() & 1u;
   return true;

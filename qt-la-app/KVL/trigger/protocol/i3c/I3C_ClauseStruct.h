@@ -42,8 +42,4 @@ class I3C_ClauseStruct : public cClauseTrig_Virtual {
   bool timingViolation = false;
   // In 5 ns ticks; 0 = the limit is not checked.
   uint16_t timingLimit[8] = {};
-
- private:
-  // 5 ns ticks per sample period; 0 above 200 MHz and for no rate.
-  int Ticks() const;
 };

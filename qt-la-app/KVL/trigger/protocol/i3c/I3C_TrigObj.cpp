@@ -1,11 +1,22 @@
 #include "trigger/protocol/i3c/I3C_TrigObj.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
+#include "trigger/i3c/I3C_TrigObjWidget.h"
 #include "trigger/record/LaTrigRecord.h"
 
 I3C_TrigObj::I3C_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindProtocol) {}
+
+void I3C_TrigObj::CreateEditor() {
+  if (editor()) return;
+  auto* w = new I3C_TrigObjWidget(this, nullptr);
+  w->hide();
+  setEditor(w);
+}
+
+I3C_TrigObjWidget* I3C_TrigObj::Editor() const { return static_cast<I3C_TrigObjWidget*>(editor()); }
 
 bool I3C_TrigObj::ConvertObj(bool encode, LaTrigRecord* r) {
   const int i = index();
@@ -13,6 +24,7 @@ bool I3C_TrigObj::ConvertObj(bool encode, LaTrigRecord* r) {
   uint8_t* b = r->bytes + kBlockOffset + kBlockSize * i;
   uint8_t* rec = r->bytes;
   if (encode) {
+    if (I3C_TrigObjWidget* w = Editor()) w->SaveToObject();
     b[0] = uint8_t((b[0] & ~0x63) | (headerCount & 3));
     b[7] = uint8_t((b[7] & 0x88) | ((ackCare & 7) << 4) | (ackValue & 7));
     b[17] = uint8_t((tBitCare << 4) | (tBitValue & 0x0F));
@@ -31,7 +43,8 @@ bool I3C_TrigObj::ConvertObj(bool encode, LaTrigRecord* r) {
       std::memset(b + 9, 0, size_t(4 - n));
     }
     b[0] = uint8_t((b[0] & 0x7F) | (fixedOffset ? 0x80 : 0));
-    b[8] = uint8_t(offset + n);
+    // Held at the top rather than wrapped to a short count.
+    b[8] = uint8_t(std::min(255, offset + n));
     rec[113 + i] = spare;
     rec[121 + i] = offset;
     LeBytes::Put16(rec + 129 + 2 * i, cccIndex);
@@ -82,7 +95,12 @@ void I3C_TrigObj::HideEditor() {
 }
 
 void I3C_TrigObj::ResetValue() {
-  if (!editor()) setEnabled(false);
+  if (I3C_TrigObjWidget* w = Editor())
+    w->ResetEditor();
+  else
+    setEnabled(false);
 }
 
-void I3C_TrigObj::UpdateEditor() {}
+void I3C_TrigObj::UpdateEditor() {
+  if (I3C_TrigObjWidget* w = Editor()) w->LoadFromObject();
+}

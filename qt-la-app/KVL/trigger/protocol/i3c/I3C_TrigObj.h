@@ -8,6 +8,8 @@
 
 #include "trigger/clause/cTrigObj.h"
 
+class I3C_TrigObjWidget;
+
 class I3C_TrigObj : public cTrigObj {
   Q_OBJECT
  public:
@@ -15,6 +17,11 @@ class I3C_TrigObj : public cTrigObj {
   static constexpr int kBlockSize = 18;
 
   I3C_TrigObj(int ownerState, int index);
+
+  // The I3C page and the single-trigger dialog give the condition its
+  // editor; the trigger import edits the fields of a condition without one.
+  void CreateEditor();
+  I3C_TrigObjWidget* Editor() const;
 
   bool ConvertObj(bool encode, LaTrigRecord* record) override;
   void ShowEditor(const QRect& rect, QTabWidget* tabs) override;

@@ -1,0 +1,21 @@
+#include "trigger/protocol/ProtocolTriggerPageKinds.h"
+
+#include "trigger/hidoveri2c/HIDoverI2C_Trigger.h"
+#include "trigger/i2c/I2C_Trigger.h"
+#include "trigger/i3c/I3C_Trigger.h"
+#include "trigger/protocol/ProtocolTriggerPages.h"
+
+void RegisterProtocolTriggerPages() {
+  ProtocolTriggerPages::Register(I2C_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
+    return new I2C_Trigger(r, nullptr, channels, parent);
+  });
+  ProtocolTriggerPages::Register(I3C_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
+    auto* page = new I3C_Trigger(r, nullptr, channels, parent);
+    page->SetNoticeVisible(parent != nullptr);
+    return page;
+  });
+  ProtocolTriggerPages::Register(HIDoverI2C_Trigger::kKind,
+                                 [](LaTrigRecord* r, int channels, QWidget* parent) {
+                                   return new HIDoverI2C_Trigger(r, nullptr, channels, parent);
+                                 });
+}

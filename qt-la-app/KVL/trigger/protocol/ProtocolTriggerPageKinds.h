@@ -1,0 +1,3 @@
+#pragma once
+// Registers the protocol trigger pages of this program by trigger kind.
+void RegisterProtocolTriggerPages();
