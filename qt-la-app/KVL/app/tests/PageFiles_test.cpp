@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QReadLocker>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
@@ -390,4 +391,19 @@ TEST_F(PageFilesTest, SaveAsExportsReportTheirResult) {
   EXPECT_FALSE(window->FileJobOk);
   EXPECT_TRUE(warned);
   EXPECT_FALSE(la->LastFileError().isEmpty());
+}
+
+// A page whose save or export is still writing refuses to close.
+TEST_F(PageFilesTest, PageWithAFileJobRunningRefusesToClose) {
+  window->onAddLA_triggered();
+  auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
+  ASSERT_NE(la, nullptr);
+  la->Saving = true;
+  subOf(la)->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->PageCount(), 1);
+  la->Saving = false;
+  la->SetModified(false);
+  subOf(la)->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->PageCount() == 0; }, 5000));
 }

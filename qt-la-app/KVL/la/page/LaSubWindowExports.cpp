@@ -24,6 +24,7 @@ bool LaSubWindow::RunExport(const std::function<bool(int*, quint64, quint64, con
   fileError_.clear();
   int progress = 0;
   if (PageHost* host = Host()) host->SetFileJobProgress(0);
+  area_->SetKeepUnfinishedFile(KeepPartial);
   const bool ok = job(&progress, a, b, &CancelLoad);
   if (!ok) fileError_ = area_->LastFileError();
   if (PageHost* host = Host()) host->SetFileJobProgress(10000);

@@ -174,6 +174,8 @@ class WaveformArea : public QWidget, public LiveCaptureView {
                                    bool fIsStateMode);
   qint64 GetEstimateBinFileSize(qint64 i64StartTS, qint64 i64EndTS, qint64 i64SampleRate, bool fIsStateMode);
   qint64 GetEstimateVCDFileSize(qint64, qint64, qint64) { return 0; }
+  // Whether a stopped export keeps its unfinished file.
+  void SetKeepUnfinishedFile(bool keep) { m_fKeepUnfinishedFile = keep; }
   // User notes on the waveform.
   int NoteCount() const { return int(m_Notes.size()); }
   const WaveformNote* Note(int i) const { return i >= 0 && i < NoteCount() ? &m_Notes[size_t(i)] : nullptr; }
@@ -510,6 +512,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   WaveformViewport m_View;
   std::vector<qint64> m_ColumnSample;
   bool m_fTrigValid = false;
+  bool m_fKeepUnfinishedFile = false;
   qint64 m_i64TrigPos = 0;
   qint64 m_uFirstDrawIdx = 0;
   qint64 m_uLastDrawIdx = 0;

@@ -22,6 +22,7 @@ qint64 LineBytes(WaveformArea* area) {
 bool WaveformArea::onSaveTransText(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
                                    quint64 i64SampleRate, int iFlag, const std::atomic<bool>* pfForceStop) {
   WaveformExporter exporter(this, piProgress, pfForceStop);
+  exporter.SetKeepPartial(m_fKeepUnfinishedFile);
   const bool ok = exporter.WriteText(WaveformExporter::kTransitionText, strFileName, i64StartTS, i64EndTS,
                                      i64SampleRate, iFlag);
   m_strFileError = exporter.ErrorText();
@@ -32,6 +33,7 @@ bool WaveformArea::onSaveSampleText(QString strFileName, int* piProgress, quint6
                                     quint64 i64EndTS, quint64 i64SampleRate, int iFlag,
                                     const std::atomic<bool>* pfForceStop) {
   WaveformExporter exporter(this, piProgress, pfForceStop);
+  exporter.SetKeepPartial(m_fKeepUnfinishedFile);
   const bool ok = exporter.WriteText(WaveformExporter::kSampleText, strFileName, i64StartTS, i64EndTS,
                                      i64SampleRate, iFlag);
   m_strFileError = exporter.ErrorText();
@@ -41,6 +43,7 @@ bool WaveformArea::onSaveSampleText(QString strFileName, int* piProgress, quint6
 bool WaveformArea::onSaveStateText(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
                                    quint64 i64SampleRate, int iFlag, const std::atomic<bool>* pfForceStop) {
   WaveformExporter exporter(this, piProgress, pfForceStop);
+  exporter.SetKeepPartial(m_fKeepUnfinishedFile);
   const bool ok = exporter.WriteText(WaveformExporter::kStateText, strFileName, i64StartTS, i64EndTS,
                                      i64SampleRate, iFlag);
   m_strFileError = exporter.ErrorText();
@@ -51,6 +54,7 @@ bool WaveformArea::onSaveMatlabFile(QString strFileName, int* piProgress, quint6
                                     quint64 i64EndTS, quint64 i64SampleRate, int, bool fIsStateMode,
                                     const std::atomic<bool>* pfForceStop) {
   WaveformExporter exporter(this, piProgress, pfForceStop);
+  exporter.SetKeepPartial(m_fKeepUnfinishedFile);
   const bool ok = exporter.WriteMatlab(strFileName, i64StartTS, i64EndTS, i64SampleRate, fIsStateMode);
   m_strFileError = exporter.ErrorText();
   return ok;
@@ -60,6 +64,7 @@ bool WaveformArea::onSaveBinFile(QString strFileName, int* piProgress, quint64 i
                                  quint64 i64SampleRate, int, bool fIsStateMode,
                                  const std::atomic<bool>* pfForceStop) {
   WaveformExporter exporter(this, piProgress, pfForceStop);
+  exporter.SetKeepPartial(m_fKeepUnfinishedFile);
   const bool ok = exporter.WriteBinary(strFileName, i64StartTS, i64EndTS, i64SampleRate, fIsStateMode);
   m_strFileError = exporter.ErrorText();
   return ok;
@@ -68,6 +73,7 @@ bool WaveformArea::onSaveBinFile(QString strFileName, int* piProgress, quint64 i
 bool WaveformArea::onSaveTrBinFile(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
                                    quint64 iDataBit, int, bool, const std::atomic<bool>* pfForceStop) {
   WaveformExporter exporter(this, piProgress, pfForceStop);
+  exporter.SetKeepPartial(m_fKeepUnfinishedFile);
   const bool ok = exporter.WriteTransitionBinary(strFileName, i64StartTS, i64EndTS, iDataBit);
   m_strFileError = exporter.ErrorText();
   return ok;
@@ -76,6 +82,7 @@ bool WaveformArea::onSaveTrBinFile(QString strFileName, int* piProgress, quint64
 bool WaveformArea::onSaveVCDFile(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
                                  quint64 i64SampleRate, int, bool, const std::atomic<bool>* pfForceStop) {
   WaveformExporter exporter(this, piProgress, pfForceStop);
+  exporter.SetKeepPartial(m_fKeepUnfinishedFile);
   const bool ok = exporter.WriteVcd(strFileName, i64StartTS, i64EndTS, i64SampleRate);
   m_strFileError = exporter.ErrorText();
   return ok;

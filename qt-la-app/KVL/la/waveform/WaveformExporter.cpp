@@ -142,7 +142,10 @@ void WaveformExporter::SetProgress(qint64 done, qint64 total) {
 
 bool WaveformExporter::Finish(ExportFileBuffer& out, bool stopped) {
   if (stopped) {
-    out.Discard();
+    if (keepPartial_)
+      out.Close();
+    else
+      out.Discard();
     error_ = Tr("The save was stopped.");
     return false;
   }

@@ -24,7 +24,8 @@ struct VCDInfo;
 //
 // Every export returns false when the store is empty, the file cannot be
 // written, a write fails or the stop flag ended it; the file is then
-// removed, so no truncated file is left looking like a finished one.
+// removed (unless kept on purpose after a stop), so no truncated file is
+// left looking like a finished one.
 class WaveformExporter {
  public:
   enum TextKind { kTransitionText, kSampleText, kStateText };
@@ -42,6 +43,9 @@ class WaveformExporter {
   bool WriteBinary(const QString& path, quint64 start, quint64 end, quint64 rate, bool stateMode);
   bool WriteTransitionBinary(const QString& path, quint64 start, quint64 end, quint64 dataBits);
   bool WriteVcd(const QString& path, quint64 start, quint64 end, quint64 rate);
+  // A stopped export leaves what it wrote in place (the user chose to keep
+  // unfinished files); it still reports failure.
+  void SetKeepPartial(bool keep) { keepPartial_ = keep; }
   // Why the last export failed (empty after a success).
   QString ErrorText() const { return error_; }
 
@@ -76,4 +80,5 @@ class WaveformExporter {
   int* progress_;
   const std::atomic<bool>* stop_;
   QString error_;
+  bool keepPartial_ = false;
 };

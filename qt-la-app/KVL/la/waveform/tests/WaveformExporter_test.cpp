@@ -246,6 +246,13 @@ TEST_F(ExportFixture, FailuresReportFalseAndLeaveNoPartialFile) {
     EXPECT_FALSE(ok) << kind;
     EXPECT_FALSE(QFile::exists(p)) << kind;
   }
+  // Kept on purpose: the unfinished file stays, the export still fails.
+  {
+    WaveformExporter e(area.get(), &progress, &stop);
+    e.SetKeepPartial(true);
+    EXPECT_FALSE(e.WriteVcd(Path("kept.vcd"), WaveformExporter::kNoTime, WaveformExporter::kNoTime, kRate));
+    EXPECT_TRUE(QFile::exists(Path("kept.vcd")));
+  }
   stop = false;
   // A folder that does not exist; a device that refuses every write.
   WaveformExporter e(area.get(), &progress, &stop);
