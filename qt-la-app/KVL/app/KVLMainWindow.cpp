@@ -16,6 +16,7 @@
 #include "app/ZqApplication.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
+#include "app/InstallDsoDialogHooks.h"
 #include "app/cStartupThread.h"
 #include "core/PathUtil.h"
 #include "core/Version.h"
@@ -71,6 +72,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   connect(ui_->actionHelpZiziderovLibrary, &QAction::triggered, this,
           &KVLMainWindow::onHelpMenuZiziderovLibrary);
   (new DsoStackMenu(this))->AddTo(ui_->menuBar);
+  InstallDsoDialogHooks();
 
   deviceManager_ = std::make_unique<cDeviceManager>();
   memManager_ = std::make_unique<cMemManager>();

@@ -145,6 +145,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void NotifySubWinClose() override;
   void ReleaseUnusedDevice(VirtualSubWindow* page, int slotNumber) override;
   void UpdateAvailableMemory() override;
+  void AutoSavePage(QMdiSubWindow* sub, bool paLogger) override;
+  void PageCaptureStopped(VirtualSubWindow* page) override;
   int FileJobProgress() const override { return FileProgress; }
   void SetFileJobProgress(int progress) override { FileProgress = progress; }
   QStringList RecentFileList() override;

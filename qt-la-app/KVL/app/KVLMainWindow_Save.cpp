@@ -347,6 +347,15 @@ void KVLMainWindow::onAutoSave_triggered(QMdiSubWindow* sub, bool paLogger) {
   StartupBuilding = busy;
 }
 
+void KVLMainWindow::AutoSavePage(QMdiSubWindow* sub, bool paLogger) {
+  if (paLogger)
+    onAutoSave_triggered(sub, true);
+  else if (sub)
+    onAutoSave_triggered(sub);
+}
+
+void KVLMainWindow::PageCaptureStopped(VirtualSubWindow*) { on_actionStop_triggered(); }
+
 bool KVLMainWindow::onAutoSave_triggered(QMdiSubWindow* sub) {
   VirtualSubWindow* page = PageOf(sub);
   if (!page) return true;

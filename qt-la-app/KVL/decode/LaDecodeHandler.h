@@ -269,6 +269,8 @@ class LaDecodeHandler : public QObject {
   LiveDecodeSync* liveSync_ = nullptr;
   QMutex liveReaderWaiting_;  // held while a reader waits for samples
   QMutex liveDecodeRunning_;  // held while DecodeProc runs
+  // The block generation the waiting DecodeProc has read up to.
+  std::atomic<quint64> liveDecoderSeen_{0};
   std::atomic<bool> liveReportWaiting_{false};
   LiveResultLists liveLists_;
   std::unique_ptr<LiveReportStore> liveStore_;

@@ -60,6 +60,7 @@ bool LaDecodeHandler::StartLiveDecode(int number, LiveDecodeSync* sync) {
   liveStore_->Clear();
   if (liveReport_) liveReport_->EndRowRemoval();
   liveLists_.Clear();
+  liveDecoderSeen_ = 0;
   cfg_.resultValues = nullptr;
   cfg_.resultPositions = nullptr;
   std::memset(cfg_.reserved312, 0, sizeof cfg_.reserved312);
@@ -137,6 +138,7 @@ int64_t LaDecodeHandler::HostListPosition(void* handle, int64_t sample, void* ou
     if (sync->Aborted()) return -1;
     // Noted while the permit is held: no block can be half handed over.
     const quint64 seen = sync->Generation();
+    h->liveDecoderSeen_ = seen;
     sync->permits.release();
     sync->WaitForBlock(seen, &h->liveReaderWaiting_);
   }
@@ -341,6 +343,13 @@ const void* LaDecodeHandler::ListAtBlocking(void* handle, int32_t id, int64_t in
     if (h->liveReaderWaiting_.tryLock()) {
       // The decoder is computing, not waiting for samples: results come.
       h->liveReaderWaiting_.unlock();
+      QThread::yieldCurrentThread();
+      continue;
+    }
+    // A decoder woken by a block it has not read yet still looks as if it
+    // waited: results of that block come, so this reader must not sleep
+    // until the next one.
+    if (h->liveDecoderSeen_.load() != seen) {
       QThread::yieldCurrentThread();
       continue;
     }

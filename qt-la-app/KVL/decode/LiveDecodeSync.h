@@ -6,6 +6,35 @@
 #include <QtGlobal>
 #include <atomic>
 
+#include "zqplatform/SyncAnnotations.h"
+
+// The gate of a live run: its own semaphore, or the live capture engine's
+// when the engine drives the run (then the engine's converter holding all
+// permits keeps the decoders off the store while it appends and trims).
+// Taking and giving back are announced to the thread checker, which does
+// not see Qt's semaphore.
+class LiveDecodeGate {
+ public:
+  void UseSemaphore(QSemaphore* semaphore) { used_ = semaphore ? semaphore : &own_; }
+  void acquire(int n = 1) {
+    used_->acquire(n);
+    zqplatform::SyncAcquired(used_);
+  }
+  bool tryAcquire(int n, int timeoutMs) {
+    if (!used_->tryAcquire(n, timeoutMs)) return false;
+    zqplatform::SyncAcquired(used_);
+    return true;
+  }
+  void release(int n = 1) {
+    zqplatform::SyncReleasing(used_);
+    used_->release(n);
+  }
+
+ private:
+  QSemaphore own_{1000};
+  QSemaphore* used_ = &own_;
+};
+
 // What the live capture's controller shares with every decoder of a live
 // run: the gate of 1000 permits (each decoder worker holds one while it
 // computes; the converter takes all of them to append a block), the wake-up
@@ -13,7 +42,7 @@
 struct LiveDecodeSync {
   static constexpr int kPermits = 1000;
 
-  QSemaphore permits{kPermits};
+  LiveDecodeGate permits;
   QWaitCondition arrived;
   QMutex mutex;
   // Read by the plug-ins through their record; written with atomic stores.
@@ -42,6 +71,14 @@ struct LiveDecodeSync {
     toWake_ = hasRecords ? wanting_ : 0;
     woken_ = 0;
     permits.release(kPermits);
+    if (hasRecords) arrived.wakeAll();
+  }
+  // Publish for a gate the engine gives back itself: the generation moves
+  // and the waiters wake, and they take their permits once the engine
+  // releases the gate.
+  void Announce(bool hasRecords) {
+    QMutexLocker lock(&mutex);
+    __atomic_add_fetch(&generation, 1, __ATOMIC_RELEASE);
     if (hasRecords) arrived.wakeAll();
   }
   // The converter's start of a block: every worker woken by the last block

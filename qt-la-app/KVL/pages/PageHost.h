@@ -28,6 +28,14 @@ class PageHost {
   // empty path asks the user for a file).
   virtual QStringList RecentFileList() { return QStringList(); }
   virtual void OpenFileFromPage(const QString& path) { (void)path; }
+  // A protocol-analyzer page's repetition or logger step: saves the page
+  // as an auto-save file and counts it in the page's AutoSaveCounter.
+  virtual void AutoSavePage(QMdiSubWindow* sub, bool paLogger) {
+    (void)sub;
+    (void)paLogger;
+  }
+  // A page's capture has ended: the window's run state follows.
+  virtual void PageCaptureStopped(VirtualSubWindow* page) { (void)page; }
   // A page's language menu: "en", "zh_TW" or "zh_CN".
   virtual void ChangeLanguageFromPage(const QString& code) { (void)code; }
 };

@@ -3,6 +3,11 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <QString>
+
+#include "device/capture/DsoStackDialogRun.h"
+#include "trigger/record/ClauseLabel.h"
+#include "trigger/record/ClauseTriggerEdit.h"
 #include "trigger/record/LevelTriggerEdit.h"
 #include "trigger/record/ProtocolTriggerEdit.h"
 #include "trigger/record/SimpleTriggerEdit.h"
@@ -91,9 +96,29 @@ class LaCapturePage {
     Q_UNUSED(edit);
     return LevelTriggerEdit::Result::NoEditor;
   }
+  // Runs the state-machine trigger editor on edit; accepted, edit.data is
+  // the new stored trigger.
+  virtual LevelTriggerEdit::Result EditClauseTrigger(ClauseTriggerEdit& edit) {
+    Q_UNUSED(edit);
+    return LevelTriggerEdit::Result::NoEditor;
+  }
+  // The labels that state-machine trigger conditions name, with their
+  // channels; without a waveform view there are none.
+  virtual QVector<ClauseLabel> ClauseLabels() const { return {}; }
   // A device of the capture could not report its memory status ("Device
   // failed"); the controller tells once per device and capture.
   virtual void ShowDeviceFailed() {}
+  // Runs the oscilloscope stacking settings dialog on run; false when the
+  // page has no dialog to show (nothing changes then).
+  virtual bool RunDsoStackDialog(DsoStackDialogRun& run) {
+    Q_UNUSED(run);
+    return false;
+  }
+  // An oscilloscope connection failed with a text the person should read.
+  virtual void ShowDsoWarning(const QString& title, const QString& text) {
+    Q_UNUSED(title);
+    Q_UNUSED(text);
+  }
 
   // The live run of the page's waveform (null when none was started).
   virtual LiveModeThreadHelper* LiveHelper() const { return nullptr; }

@@ -10,13 +10,17 @@
 #include "core/WorkDirectories.h"
 #include "device/capture/LaCapturePage.h"
 #include "device/records/XRNConvertWfmThread.h"
+#include "dso/link/DsoStackSession.h"
 #include "trigger/record/LaTrigRecordTable.h"
 
 bool XRN_LaCapture::newPageIsLive = false;
 qint32 XRN_LaCapture::lastSentThresholds[XRN_LaCapture::kPodCount] = {};
 
 XRN_LaCapture::XRN_LaCapture(LaCapturePage* page, WfmDataStore* store)
-    : page_(page), store_(store), trigTable_(std::make_unique<LaTrigRecordTable>()) {
+    : page_(page),
+      store_(store),
+      trigTable_(std::make_unique<LaTrigRecordTable>()),
+      dsoSession_(std::make_unique<DsoStackSession>()) {
   slots_.fill(kNoSlot);
   const bool live = newPageIsLive;
   if (live) {
@@ -94,11 +98,6 @@ void XRN_LaCapture::SetSwFilterBlocks(const quint8* low160, const quint8* high12
 std::vector<DsoChannelWaveform>& XRN_LaCapture::GetSegmentRecords(int* count) {
   if (count) *count = dsoChannelCount_;
   return segments_;
-}
-
-void XRN_LaCapture::AllocSegmentRecords(int count) {
-  segments_.assign(size_t(qMax(0, count)), DsoChannelWaveform());
-  dsoChannelCount_ = qMax(0, count);
 }
 
 qint64 XRN_LaCapture::NowMs() { return QDateTime::currentMSecsSinceEpoch(); }

@@ -26,8 +26,12 @@
 #include "device/capture/LiveCaptureSource.h"
 #include "device/capture/StrapSettingItem.h"
 #include "dso/link/DsoChannelWaveform.h"
+#include "dso/link/DsoStackSettings.h"
 
+struct DsoStackDialogRun;
+class DsoStackSession;
 class LaCapturePage;
+class StackDso;
 class LaTrigRecordTable;
 struct LevelTriggerEdit;
 class WfmDataStore;
@@ -81,6 +85,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   static constexpr int kTimeoutImageSize = 304;
   // Bounds on sizes read from a page file.
   static constexpr quint32 kMaxClauseDataLength = 1u << 20;
+  // The state-machine ("Parallel Clause") trigger kind.
+  static constexpr int kClauseKind = 4;
   static constexpr qint32 kMaxSegmentPairs = 64;
   static constexpr qint64 kMaxSegmentSamples = 1ll << 28;
   static constexpr int kDsoInfoTextRoom = 32;
@@ -137,6 +143,10 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   const QList<int>& UsedChannels() const { return usedChannels_; }
   const QByteArray& ClauseSettingData() const { return settings_.clauseData; }
   void SetClauseSettingData(const QByteArray& data) { settings_.clauseData = data; }
+  // Compiles the stored state-machine trigger for the current rate into the
+  // command image; a trigger that does not fit the rate leaves the image
+  // that was there (false).
+  bool RecompileClauseImage();
   void SetImportedTriggerJson(const QByteArray& text) {
     importedJson_ = text;
     importedApplied_ = false;
@@ -183,6 +193,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   void ApplySWFilterSetting(const quint8* enables256, int unit, double width);
   // The filter is on: a channel enabled and a width.
   bool IsSWFilterActive() const;
+  // Whether any of the 128 enable bytes (64 channel pairs) is set.
+  static bool onCheckSWFilterSetting(const quint8* flags128);
   bool IsSWFilterRunning() const { return !swThread_.isNull(); }
   // Samples whose captured bytes the filter keeps in its raw blocks while
   // the store holds them filtered (0 when the store holds the capture as
@@ -199,7 +211,38 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   bool IsTimeStampMode() const { return (settings_.trigger.flags() & 2u) != 0; }
   // The oscilloscope segment table; count = the oscilloscope channel count.
   std::vector<DsoChannelWaveform>& GetSegmentRecords(int* count);
-  void AllocSegmentRecords(int count);
+
+  // The stacked oscilloscope (XRN_LaCaptureDso.cpp). The legacy route uses
+  // the program-wide first-generation driver (CurrentStackDso), the generic
+  // route the controller's DsoStackSession; UseDsoStackV2 decides.
+  // A new zeroed table of count records (none for 0 or less); the old one
+  // is released first, with announce also to the page.
+  std::vector<DsoChannelWaveform>* AllocSegmentRecords(int count, bool announce);
+  void ReleaseSegmentRecords(bool announce);
+  int SegmentRecordCapacity() const { return int(segments_.size()); }
+  // Drops every oscilloscope object and all oscilloscope data.
+  void ReleaseDso();
+  // Arms the stacked oscilloscope before a capture; reads its waveforms
+  // into the segment table after it.
+  void PrepareDso();
+  void ReadDsoWaveforms();
+  const DsoStackSettings& GetDsoSettings() const { return dsoSettings_; }
+  bool IsDsoStacked() const { return dsoStacked_; }
+  int GetDsoChannelCount() const { return dsoChannelCount_; }
+  int GetDsoPairCount() const { return dsoPairCount_; }
+  qint64 GetDsoValue() const { return dsoValue_; }
+  DsoStackSession& DsoSession() { return *dsoSession_; }
+  // The program-wide legacy driver while this controller uses it (looked
+  // up at each use: another page may replace it).
+  StackDso* LegacyDso() const;
+  // Waits of the remote-control oscilloscope commands (the instrument
+  // takes that long to settle); tests shorten them.
+  void SetDsoWaitScale(double scale) { dsoWaitScale_ = scale; }
+  // How long a remote-control status poll may go on before it gives up.
+  void SetDsoStatusPollLimitMs(int ms) { dsoStatusPollLimitMs_ = ms; }
+  // The model name the remote connect of the maker's own oscilloscope
+  // writes into the settings and the information text.
+  static QString RemoteDsoModelName();
   // Waits before running a device after its trigger image (the analyzer
   // takes this long to digest it); tests set it to 0.
   void SetCommandSettleMs(int ms) { commandSettleMs_ = ms; }
@@ -412,8 +455,15 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   QString onCalSWGlitchFilterDisplay() const;
   void onSWFilterInitProcessing();
   void onSWFilterLoadProcessing(double progress);
+  void onSWFilterSaveProcessing(double progress);
+  void onSWFilterReplaceProcessing(double progress);
   void onSWFilterUpdateSize(int size);
   void onSWFilterFinishProcessing();
+  void on_ConnectDSO();
+  bool TestConnection_VISA2();
+  int on_ConnectDSO_VISA();
+  int on_DisConnectDSO_VISA();
+  int on_ExportDSO_VISA(QStringList iaPara);
 
  private:
   void CommonStartReset(bool clearReadCounters);
@@ -454,6 +504,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   // (XRN_LaCaptureProtocolTrigger.cpp).
   void ProtocolTriggerSetting(int kind, bool ask, bool changed, int oldKind, quint64 position);
   bool RebuildProtocolImage(int kind, ProtocolTriggerEdit* edit);
+  // The state-machine kind's part (XRN_LaCaptureClauseTrigger.cpp).
+  void ClauseTriggerSetting(bool ask, bool changed, int oldKind, quint64 position);
   void SendProtocolImage(const ProtocolTriggerEdit& edit, bool mappingPin);
   int UnitBytes() const { return IsRecord72Mode() ? 72 : 64; }
   bool HasPrimary() const { return slots_[0] != kNoSlot; }
@@ -513,6 +565,22 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   bool skipLeadingZero_ = false;
   std::array<bool, kMaxDevices> skipLeadingZeroOf_{};
 
+  // Oscilloscope stacking.
+  void ConnectDsoLegacy(const DsoStackDialogRun& run);
+  bool ConnectDsoGeneric(const DsoStackDialogRun& run);
+  void ClearDsoConnection();
+  void DsoWait(int ms) const;
+  // Sends "*STB?" and reads replies until stop says so, a read fails or
+  // the time limit is spent; logs the give-up.
+  template <typename Stop>
+  void PollDsoStatus(Stop stop, int pauseMs);
+  DsoStackSettings dsoSettings_;
+  std::unique_ptr<DsoStackSession> dsoSession_;
+  bool legacyDsoHeld_ = false;
+  bool dsoArmedOnce_ = false;
+  quint16 dsoState_ = 0;
+  double dsoWaitScale_ = 1.0;
+  int dsoStatusPollLimitMs_ = 10000;
   bool dsoStacked_ = false;
   qint32 dsoPairCount_ = 0;
   qint32 storageProbeFlag_ = 1;

@@ -10,6 +10,7 @@
 #include "device/capture/XRN_LaCapture.h"
 #include "device/records/XRNConvertWfmThread.h"
 #include "device/wfm/WfmDataStore.h"
+#include "dso/link/StackDso.h"
 
 namespace {
 
@@ -28,16 +29,14 @@ void XRN_LaCapture::BeginCapture() {
   fwLoadFailed_ = false;
   // Logging starts at once; a stacked oscilloscope would be armed for the
   // other modes before the gate starts the device.
-  if (settings_.storageMode == 2) StartCaptureLogging();
-  if (settings_.storageMode == 3) StartCaptureLive();
+  if (settings_.storageMode == 2)
+    StartCaptureLogging();
+  else if (settings_.storageMode == 3)
+    StartCaptureLive();
+  else
+    PrepareDso();
   if (!fwLoadFailed_) dsoTimer_.start(100);
   dataRate_ = settings_.selectedRate;
-}
-
-void XRN_LaCapture::CheckDsoReady() {
-  dsoTimer_.stop();
-  // No oscilloscope is stacked: start at once.
-  StartCaptureByStorageMode();
 }
 
 bool XRN_LaCapture::TimeLimitDue() const {
@@ -82,21 +81,30 @@ void XRN_LaCapture::CompletionStep(int code, double progress) {
       emit UpdateCaptureProgress(1.0, 1);
       return;
     }
-    if (IsDsoCaptureDone() && !stopAfterCompletion_ && !skipDsoData_) run_.dsoStepDone = true;
+    StackDso* legacy = LegacyDso();
+    if (legacy) dsoState_ = quint16(legacy->GetTriggerState());
+    const bool done = IsDsoCaptureDone();
+    const bool stopFlag = stopRequested_ || stopAfterCompletion_;
+    if (settings_.storageMode == 0) {
+      if (stopFlag) {
+        if (legacy && dsoState_ != 0) legacy->Stop();
+        run_.dsoStepDone = true;
+      }
+    } else if (stopFlag && legacy && dsoState_ != 0) {
+      legacy->Stop();
+      dsoState_ = quint16(legacy->GetTriggerState());
+    }
+    if (done && !stopAfterCompletion_ && !skipDsoData_) {
+      // The read can take a while; no poll tick may run into it.
+      dataTimer_.stop();
+      ReadDsoWaveforms();
+      dataTimer_.start(100);
+      run_.dsoStepDone = true;
+    }
     emit UpdateCaptureProgress(1.0, 3);
     return;
   }
   emit UpdateCaptureProgress(progress, code);
-}
-
-bool XRN_LaCapture::IsDsoCaptureDone() {
-  // Without an oscilloscope driver there is nothing to wait for once a stop
-  // was requested and two seconds have passed.
-  if ((stopRequested_ || stopAfterCompletion_) && NowMs() - run_.captureStopTime > 2000) {
-    run_.dsoStepDone = true;
-    return true;
-  }
-  return false;
 }
 
 void XRN_LaCapture::checkDataReady_RAM() {

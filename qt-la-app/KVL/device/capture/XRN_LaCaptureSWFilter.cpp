@@ -6,6 +6,8 @@
 // second block holds the enables of channels 128..255 (a second device).
 #include "device/capture/XRN_LaCapture.h"
 
+#include <algorithm>
+
 #include "core/UserNotice.h"
 #include "device/wfm/SWFilterThread.h"
 #include "device/wfm/WfmDataStore.h"
@@ -36,6 +38,11 @@ bool XRN_LaCapture::IsSWFilterActive() const {
   for (int i = 0; i < 128; ++i)
     if (settings_.swFilter[size_t(i)] || settings_.swFilterHigh[size_t(i)]) return true;
   return false;
+}
+
+bool XRN_LaCapture::onCheckSWFilterSetting(const quint8* flags128) {
+  if (!flags128) return false;
+  return std::any_of(flags128, flags128 + 128, [](quint8 flag) { return flag != 0; });
 }
 
 double XRN_LaCapture::SWFilterWidthPs(int unit, double width) const {
@@ -98,6 +105,8 @@ void XRN_LaCapture::onSWFilterUpdate(const quint8* enables256, int unit, double 
   for (int i = 0; i < SWFilterThread::kMaxEnables; ++i) thread->enables[i] = enables256[i] ? 1 : 0;
   connect(thread, &SWFilterThread::sig_Init_Processing, this, &XRN_LaCapture::onSWFilterInitProcessing);
   connect(thread, &SWFilterThread::sig_Load_Processing, this, &XRN_LaCapture::onSWFilterLoadProcessing);
+  connect(thread, &SWFilterThread::sig_Save_Processing, this, &XRN_LaCapture::onSWFilterSaveProcessing);
+  connect(thread, &SWFilterThread::sig_Replace_Processing, this, &XRN_LaCapture::onSWFilterReplaceProcessing);
   connect(thread, &SWFilterThread::sig_UpdateSize, this, &XRN_LaCapture::onSWFilterUpdateSize);
   connect(thread, &QThread::finished, this, [this, thread] {
     swFailed_ = thread->Failed();
@@ -129,6 +138,14 @@ void XRN_LaCapture::onSWFilterInitProcessing() { emit sig_UpdateWFTConvertProgre
 
 void XRN_LaCapture::onSWFilterLoadProcessing(double progress) {
   emit sig_UpdateWFTConvertProgress(progress, 18);
+}
+
+void XRN_LaCapture::onSWFilterSaveProcessing(double progress) {
+  emit sig_UpdateWFTConvertProgress(progress, 19);
+}
+
+void XRN_LaCapture::onSWFilterReplaceProcessing(double progress) {
+  emit sig_UpdateWFTConvertProgress(progress, 20);
 }
 
 void XRN_LaCapture::onSWFilterUpdateSize(int size) { swLastSize_ = size; }

@@ -114,7 +114,8 @@ void XRN_LaCapture::setSampleRate(qlonglong i64SampleRate) {
   const quint64 previous = settings_.trigger.sampleRate();
   settings_.selectedRate = r;
   settings_.trigger.setSampleRate(r);
-  if (settings_.trigger.triggerType() <= 7 && !cmdImage_.isEmpty())
+  // The state-machine kind's image is its compiled program, not the block.
+  if (settings_.trigger.triggerType() <= 7 && settings_.trigger.triggerType() != kClauseKind && !cmdImage_.isEmpty())
     SetTriggerImage(settings_.trigger.block(), kLevelImageSize);
   AdjustChannelModeToSampleRate();
   ApplyPodBForRate(podBInForce_);

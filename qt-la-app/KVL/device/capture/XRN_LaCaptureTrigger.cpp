@@ -338,6 +338,10 @@ void XRN_LaCapture::TriggerSettingFrom(int k, bool ask) {
     ProtocolTriggerSetting(k, ask, changed, oldKind, position);
     return;
   }
+  if (k == kClauseKind) {
+    ClauseTriggerSetting(ask, changed, oldKind, position);
+    return;
+  }
   const int mode = ModeIdOfKind(k);
   const int32_t slot = HasPrimary() ? int32_t(slots_[0]) : -1;
   if (ask && page_ && k == kSetupHoldKind) {
@@ -538,6 +542,8 @@ void XRN_LaCapture::UpdateTriggerImageForRate() {
     SetTriggerImage(settings_.trigger.block(), LevelTriggerImage::Length(kind));
   } else if (kind == kSetupHoldKind) {
     BuildSetupHoldImage();
+  } else if (kind == kClauseKind) {
+    RecompileClauseImage();
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include "zqplatform/PrivateFile.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -22,7 +24,8 @@ QString FwTrigInfoDumpPath() { return GetWorkTempDirectory() + QStringLiteral("F
 bool DumpFwTrigInfo(const unsigned char* block) {
   if (!block || !keyHeld.load()) return false;
   std::lock_guard<std::mutex> lock(fileMutex);
-  QFile file(FwTrigInfoDumpPath());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-  return file.write(reinterpret_cast<const char*>(block), QRX_FW_TRIG_INFO::kSize) == QRX_FW_TRIG_INFO::kSize;
+  // Each read replaces the copy; only the user may read it, and a link
+  // planted in the temporary folder is not followed.
+  return zqplatform::writePrivateFile(QFile::encodeName(FwTrigInfoDumpPath()).constData(), block,
+                                      size_t(QRX_FW_TRIG_INFO::kSize));
 }

@@ -225,6 +225,12 @@ bool LaWaveformDecoder::SupportsLive() const {
   return handler_.library().DecodeProc && handler_.library().ReportProc;
 }
 
+LiveDecoder* LaWaveformDecoder::LiveDecoderBinding() {
+  if (!SupportsLive()) return nullptr;
+  if (!liveBinding_) liveBinding_ = std::make_unique<LaLiveDecoderBinding>(&handler_, &report_);
+  return liveBinding_.get();
+}
+
 bool LaWaveformDecoder::HasResults() const { return handler_.HasResults(); }
 
 qint64 LaWaveformDecoder::ItemCount() const { return HasResults() ? handler_.ResultCount() : 0; }

@@ -3,6 +3,7 @@
 #include "decode/DecodeLabel.h"
 #include "decode/LaDecodeHandler.h"
 #include "decode/LaDecodeReport.h"
+#include "la/decoding/LaLiveDecoderBinding.h"
 #include "la/decoding/WfmCaptureSource.h"
 #include "la/waveform/WaveformDecoder.h"
 
@@ -58,6 +59,7 @@ class LaWaveformDecoder : public WaveformDecoder {
   bool IsSelfDrawing() const override { return handler_.DrawsItself() && handler_.RowDrawingFlag(); }
   bool IsBusy() const override { return handler_.IsBusy(); }
   bool SupportsLive() const override;
+  LiveDecoder* LiveDecoderBinding() override;
   bool IsDecodeFinished() const override { return handler_.ResultsReady(); }
   bool HasResults() const override;
 
@@ -99,4 +101,6 @@ class LaWaveformDecoder : public WaveformDecoder {
   std::vector<std::function<void()>> deferred_;
   LaDecodeReport report_;
   LaDecodeHandler handler_;
+  // Ends (and stops watching the run) before the handler it drives.
+  std::unique_ptr<LaLiveDecoderBinding> liveBinding_;
 };

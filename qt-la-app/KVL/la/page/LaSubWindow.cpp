@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "ZqLARunCodes.h"
 #include "core/pagefile/zQDataStream.h"
 #include "device/DeviceApi.h"
 #include "device/capture/DeviceCapabilities.h"
@@ -16,7 +17,9 @@
 #include "la/decoding/LaDecoderCatalogue.h"
 #include "la/files/LaFileConvertThread.h"
 #include "la/page/CaptureProgressDisplay.h"
+#include "la/settings/DeviceInfo.h"
 #include "la/settings/LaCursorMeas.h"
+#include "la/settings/ProbeInfoBlock.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "pages/PageHost.h"
@@ -114,6 +117,24 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
   connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
+  connect(toolBar_, &LaToolBar::sigConnectDSO_Clicked, capture_.get(), &XRN_LaCapture::on_ConnectDSO);
+  connect(toolBar_, &LaToolBar::sig_ThresholdChanged, capture_.get(),
+          qOverload<int, int>(&XRN_LaCapture::setThreshold));
+  connect(toolBar_, &LaToolBar::sig_UpdateSchmitt, capture_.get(), &XRN_LaCapture::onUpdateSchmitt);
+  toolBar_->SetProbeQuery([this](QList<int>* types, QStringList* names) {
+    const uint32_t slot = capture_->GetSlot(0);
+    if (slot == XRN_LaCapture::kNoSlot) return false;
+    ProbeInfoBlock probes;
+    probes.Clear();
+    DeviceApi::paGetInfo(int32_t(slot), zqlarun::kInfoPodInfo, probes.bytes);
+    for (int pod = 0; pod < 4; ++pod) {
+      *types << ProbeTypeOfDeviceCode(probes.deviceCode(pod));
+      *names << probes.name(pod);
+    }
+    return true;
+  });
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateDsoInfo, toolBar_, &LaToolBar::on_DsoDataUpdate);
+  connect(capture_.get(), &XRN_LaCapture::sig_UpdateDsoInfoVISA, toolBar_, &LaToolBar::on_DsoDataUpdate);
   connect(toolBar_, &LaToolBar::sig_SWGlitchFilter_clicked, this, &LaSubWindow::onSWGlitchFilterChanged);
   connect(toolBar_, &LaToolBar::sig_PhaseSet_clicked, this, &LaSubWindow::onPhaseSetting);
   connect(capture_.get(), &XRN_LaCapture::sig_UpdateWFTConvertProgress, this,

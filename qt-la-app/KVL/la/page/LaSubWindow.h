@@ -125,8 +125,13 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // of ApplyTriggerJson.
   int ApplySettingsJson(const QByteArray& payload);
   LevelTriggerEdit::Result EditSimpleTrigger(SimpleTriggerEdit& edit) override;
+  LevelTriggerEdit::Result EditClauseTrigger(ClauseTriggerEdit& edit) override;
+  QVector<ClauseLabel> ClauseLabels() const override;
   // Never a second box while one is open.
   void ShowDeviceFailed() override;
+  // The stacked oscilloscope (LaSubWindowDso.cpp).
+  bool RunDsoStackDialog(DsoStackDialogRun& run) override;
+  void ShowDsoWarning(const QString& title, const QString& text) override;
   LiveModeThreadHelper* LiveHelper() const override;
 
  public slots:

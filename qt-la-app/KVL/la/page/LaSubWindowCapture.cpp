@@ -22,6 +22,7 @@
 #include "trigger/level/LevelTriggerDialog.h"
 #include "trigger/protocol/ProtocolTriggerPages.h"
 #include "trigger/simple/SimpleTriggerDialog.h"
+#include "trigger/statemachine/ClauseTriggerDialog.h"
 #include "widgets/ZqTableView.h"
 
 namespace {
@@ -288,6 +289,20 @@ int LaSubWindow::ApplySettingsJson(const QByteArray& payload) {
 
 LevelTriggerEdit::Result LaSubWindow::EditSimpleTrigger(SimpleTriggerEdit& edit) {
   return RunSimpleTriggerDialog(edit, this);
+}
+
+LevelTriggerEdit::Result LaSubWindow::EditClauseTrigger(ClauseTriggerEdit& edit) {
+  return RunClauseTriggerDialog(edit, ClauseLabels(), this);
+}
+
+QVector<ClauseLabel> LaSubWindow::ClauseLabels() const {
+  const WaveformTrigLabels labels(area_);
+  QVector<ClauseLabel> out;
+  for (int i = 0; i < labels.TrigLabelCount(); ++i) {
+    const TrigLabel l = labels.TrigLabelAt(i);
+    out.append({l.name.toLatin1(), l.kind, l.channels});
+  }
+  return out;
 }
 
 void LaSubWindow::ShowDeviceFailed() {

@@ -1,6 +1,7 @@
 #include "la/toolbar/LaToolBar.h"
 
 #include "core/DeviceModelCodes.h"
+#include "la/page/LaDsoDialogHooks.h"
 #include "la/toolbar/LaToolBarForm.h"
 #include "widgets/MyWidgetAction.h"
 
@@ -10,11 +11,13 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -524,7 +527,69 @@ void LaToolBar::on_ZoomWndMenuSelected(QAction* action) {
   emit sig_UpdateZoomWnd(action->data().toInt());
 }
 
+void LaToolBar::on_DsoDataUpdate(QString strSN, int iChNum) {
+  if (strSN.isEmpty()) {
+    m_pUi->pbConnectDSO->setChecked(false);
+    m_pUi->lbDSO_SN->setText(tr("Demo"));
+    return;
+  }
+  if (iChNum != 0) {
+    m_pUi->tabWidget->setCurrentWidget(m_pUi->tbLACapture);
+    m_pUi->pbConnectDSO->setChecked(true);
+    m_pUi->lbDSO_SN->setText(strSN);
+    return;
+  }
+  m_pUi->pbConnectDSO->setChecked(false);
+  m_pUi->lbDSO_SN->setText(strSN.simplified().isEmpty() ? tr("Demo") : tr("Demo") + "(" + strSN + ")");
+}
+
+void LaToolBar::on_DsoStackInfoUpdate(qlonglong i64StackDelay) {
+  m_i64PhaseDelayPs = i64StackDelay;
+  m_pUi->pbPhaseDelay->setText(QString("%1 ps").arg(i64StackDelay));
+}
+
+bool LaToolBar::ParsePhaseDelay(const QString& text, qint64* ps) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok, 10);
+  if (!ok || value < 0) return false;
+  *ps = value;
+  return true;
+}
+
 void LaToolBar::on_PhaseDelayMenuClicked(QAction* action) {
   if (!action || !m_pPhaseMenu) return;
-  if (m_pPhaseMenu->actions().indexOf(action) == 0) emit sigResetDsoPhase();
+  const int entry = m_pPhaseMenu->actions().indexOf(action);
+  if (entry == 0) {
+    m_pUi->pbPhaseDelay->setText("0 ps");
+    m_i64PhaseDelayPs = 0;
+    emit sigResetDsoPhase();
+    return;
+  }
+  if (entry != 1) return;
+  QInputDialog input(this);
+  QFont font = input.font();
+  font.setFamily("Arial");
+  input.setFont(font);
+  input.setWindowTitle(tr("Phase Delay"));
+  input.setLabelText(tr("Phase delay (ps):"));
+  input.setInputMode(QInputDialog::TextInput);
+  input.setTextEchoMode(QLineEdit::Normal);
+  input.setTextValue(QString::number(m_i64PhaseDelayPs));
+  if (input.exec() != QDialog::Accepted) return;
+  qint64 ps = 0;
+  if (ParsePhaseDelay(input.textValue(), &ps)) {
+    // The label follows when the page reports the delay back.
+    emit sigSetDsoPhase(ps);
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning, tr("Phase Delay"), tr("Enter the delay in ps, zero or above."),
+                  QMessageBox::Ok, this);
+  box.setFont(font);
+  box.setFixedSize(box.sizeHint());
+  box.exec();
+}
+
+void LaToolBar::on_bnDsoActivity_clicked() {
+  const LaDsoDialogHooks& hooks = DsoDialogHooks();
+  if (hooks.showActivityMonitor) hooks.showActivityMonitor(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "la/settings/PodThresholdRange.h"
 #include "la/toolbar/LaToolBarPageQueries.h"
 #include "la/waveform/CHINFO.h"
 #include "la/waveform/CURSOR_INFO.h"
@@ -7,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -52,6 +54,13 @@ class LaToolBar : public QWidget {
   void HandleEnterKey();
   // How many instruments the page drives (the page answers; 1 without one).
   void SetInstrumentCountQuery(std::function<int()> query) { m_InstrumentCount = std::move(query); }
+  // The probes on the device's four pods: their types and names; false
+  // when the device cannot tell (every pod then gets the normal range).
+  void SetProbeQuery(std::function<bool(QList<int>* types, QStringList* names)> query) {
+    m_ProbeQuery = std::move(query);
+  }
+  // The threshold dialog's four ranges for the probes the query reports.
+  QList<PodThresholdRange> ThresholdRanges() const;
   void SetLaWorkMode(int iMode);
   // Index into the sample-rate table (-1: a rate outside it).
   void SetSampleRateIndex(int iIndex);
@@ -64,6 +73,9 @@ class LaToolBar : public QWidget {
   // Page kinds and menus.
   void SetupForPageKind(int iPageKind);
   int PageKind() const { return m_iPageKind; }
+  // A typed phase delay: a whole number of ps, zero or above, blanks
+  // around it allowed.
+  static bool ParsePhaseDelay(const QString& text, qint64* ps);
   void RetranslateToolBar();
   void SetCurrentTab(int iIndex);
   void SetConvertToLaAvailable(bool fAvailable);
@@ -214,6 +226,14 @@ class LaToolBar : public QWidget {
   void on_ZoomWndMenuSelected(QAction* action);
   void on_ClkModeSelected(QAction* action);
   void on_PhaseDelayMenuClicked(QAction* action);
+  // What the page reports of its stacked oscilloscope: its identity and
+  // channel count (none: "Demo").
+  void on_DsoDataUpdate(QString strSN, int iChNum);
+  // The phase delay between the analyzer and the oscilloscope the
+  // waveform reports, in ps.
+  void on_DsoStackInfoUpdate(qlonglong i64StackDelay);
+  void on_bnDsoActivity_clicked();
+  void on_bnLaThreshold_clicked();
 
   // ---- Acquisition controls (LaToolBarAcquisition.cpp) ----
  public:
@@ -340,6 +360,7 @@ class LaToolBar : public QWidget {
   LaToolBarForm* m_pUi;
   QWidget* m_pPage;
   std::function<int()> m_InstrumentCount;
+  std::function<bool(QList<int>*, QStringList*)> m_ProbeQuery;
   QMenu* m_pHelpMenu = nullptr;
   QMenu* m_pZoomMenu = nullptr;
   QMenu* m_pClkModeMenu = nullptr;
@@ -350,6 +371,7 @@ class LaToolBar : public QWidget {
   int m_iTrigIndex = 0;
   int m_iLaWorkMode = 1;
   int m_iPageKind = 2;
+  qint64 m_i64PhaseDelayPs = 0;
   bool m_fRunning = false;
   bool m_fPcapEnabled = false;
   bool m_fPxProtocolReady = true;

@@ -87,7 +87,13 @@ void PACaptureUI::OnPauseStateFromOtherThread() {
     pauseFlag.store(!wasPaused);
     if (wasPaused) pauseWake_.notify_all();
   }
-  if (wasPaused) return;
+  if (wasPaused) {
+    // Resumed only once the worker has left its park: a pause asked right
+    // after would otherwise take the old acknowledgement for its own and
+    // go on while the worker still feeds the module.
+    while (pausedAck.load() && !loopEnded.load()) QThread::msleep(1);
+    return;
+  }
   // A worker that has already left its loop never acknowledges.
   while (!pausedAck.load() && !loopEnded.load()) QThread::msleep(2);
 }

@@ -75,6 +75,11 @@ PASubWindow::PASubWindow(QWidget* parent, int kind, const PAProtocolDescriptor* 
   model_ = new QStandardItemModel(0, 4, this);
   model_->setHorizontalHeaderLabels({tr("#"), tr("Time"), tr("Event"), tr("Data")});
 
+  refreshTimer_ = new QTimer(this);
+  connect(refreshTimer_, &QTimer::timeout, this, &PASubWindow::UpdateDataModelUI);
+  statusTimer_ = new QTimer(this);
+  statusTimer_->setInterval(1000);
+  connect(statusTimer_, &QTimer::timeout, this, &PASubWindow::UpdateCaptureProgress);
   CreateStatusWidgets();
   SetupToolBar();
   connect(this, &PASubWindow::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
@@ -107,6 +112,9 @@ PASubWindow::PASubWindow(QWidget* parent, int kind, const PAProtocolDescriptor* 
 }
 
 PASubWindow::~PASubWindow() {
+  // The capture thread uses the context: it is stopped and joined first.
+  statusTimer_->stop();
+  EndCaptureThread();
   FreeResultWindows();
   delete store_;
   delete context_;
@@ -208,12 +216,27 @@ void PASubWindow::SetupToolBar() {
   protocolAction_ = bar->addAction(QString());
   protocolAction_->setObjectName("actionProtocol");
   connect(protocolAction_, &QAction::triggered, this, &PASubWindow::onProtocolSetting);
+  bar->addSeparator();
+  runAction_ = bar->addAction(QIcon(":/icon/res/XWT_Run.png"), QString());
+  runAction_->setObjectName("actionRun");
+  connect(runAction_, &QAction::triggered, this, &PASubWindow::onCaptureStart);
+  stopAction_ = bar->addAction(QIcon(":/icon/res/XWT_Stop.png"), QString());
+  stopAction_->setObjectName("actionStop");
+  stopAction_->setEnabled(false);
+  connect(stopAction_, &QAction::triggered, this, [this] { StopCapture(false); });
+  connect(this, &PASubWindow::sig_SetEnableCaptureBtn, this, &PASubWindow::OnSetEnableCaptureBtn);
+  // Stop conditions found while the page checks its run.
+  connect(this, &VirtualSubWindow::sig_StopCapture, this,
+          static_cast<void (PASubWindow::*)(bool)>(&PASubWindow::onCaptureStopCheck), Qt::DirectConnection);
+  connect(this, &PASubWindow::sig_ShowWarning, this, &PASubWindow::on_ShowWarning);
   RetranslateToolBar();
 }
 
 void PASubWindow::RetranslateToolBar() {
   connectAction_->setText(tr("Connect"));
   protocolAction_->setText(tr("Protocol"));
+  runAction_->setText(tr("Run"));
+  stopAction_->setText(tr("Stop"));
 }
 
 void PASubWindow::onConnectDevice() {

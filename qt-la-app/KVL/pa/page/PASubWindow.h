@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMutex>
 #include <QStringList>
 
+#include <functional>
+
+#include "device/records/QRX_FW_TRIG_INFO.h"
 #include "pa/framework/PAProtocolDescriptor.h"
 #include "pages/VirtualSubWindow.h"
 
+class PACapture;
 class PAProtocolContext;
 class PAProtocolSettingStore;
 class QAction;
@@ -17,6 +22,7 @@ class QMainWindow;
 class QProgressBar;
 class QStandardItemModel;
 class QTableView;
+class QThread;
 class QTimer;
 class QToolButton;
 class cRecordList;
@@ -104,9 +110,66 @@ class PASubWindow : public VirtualSubWindow {
   // Device model name of the last connection through the device list.
   QString DeviceName;
 
+  // Capture control.
+  static constexpr int kNoFirmware = -1;
+  // The firmware a device is switched to when a run starts: none for the
+  // protocols that keep the device's own, 0x210047E for eDP with a stored
+  // waveform-label choice.
+  static int CaptureFirmwareId(int protocolId, int labelChoice);
+  // Modulus of the device memory counters for a memory of that many bytes.
+  static int RingSizeFor(qint64 memoryBytes);
+  // LoggerPageFileName: the log's page file, "<name>.KWF".
+  static void LoggerPageFileName(const QString& logPath, QString& pagePath);
+  virtual void StartCapture();
+  virtual void StopCapture(int fDevFull);
+  virtual void UpdateCaptureProgress();
+  bool CheckCaptureSettings();
+  bool IsHighRateCapture();
+  int ComputeRecordLimit();
+  void CheckCaptureLimits();
+  bool GetRepeatPlan(int* repeatCount);
+  void AppendMarkerRow(const QString& text, quint64 header);
+  void ResetBookmarkLists();
+  QByteArray BuildSettingsImage();
+  bool IsProbeConnected();
+  // The protocol's stored settings record (40960 bytes, zero when none).
+  QByteArray StoredSettings() const;
+  QByteArray CurrentSettings();
+
+  bool IsCaptureRunning() const { return running_.load(); }
+  bool IsCaptureThreadFinished() const { return threadFinished_.load(); }
+  bool IsCapturePaused() const { return paused_; }
+  bool IsLimitReached() const { return limitReached_; }
+  bool IsStopRequested() const { return stopRequested_; }
+  bool HasForcedStopCopy() const { return forcedStopPresent_; }
+  const QRX_FW_TRIG_INFO& ForcedStopCopy() const { return forcedStopCopy_; }
+  int RingSize() const { return ringSize_; }
+  int RecordLimit() const { return recordLimit_; }
+  int DataLostCount() const { return dataLost_; }
+  bool IsTableLive(int table) const { return liveUpdate_[table & 1]; }
+  bool IsDeviceMemoryFull() const { return deviceMemoryFull_; }
+  PACapture* CaptureWorker() const { return capture_; }
+  QTimer* DisplayRefreshTimer() const { return refreshTimer_; }
+  QTimer* ProgressTimer() const { return statusTimer_; }
+  void SetOperatingMode(int mode) { operatingMode_ = mode; }
+  void SetDeviceMemoryFull(bool full) { deviceMemoryFull_ = full; }
+  void SetLiveTriggerInfo(const QRX_FW_TRIG_INFO& info) { liveTrigInfo_ = info; }
+
+  // Test hooks: the free-space test of the working folder and the
+  // available-memory figure in MB (null: the real ones); the longest wait
+  // for a capture thread to end.
+  static void SetDiskSpaceTest(std::function<bool()> test);
+  static void SetAvailableMemoryTest(std::function<qint64()> mb);
+  static void SetStopWaitLimitMs(int ms);
+
  signals:
   void sig_TableView_Show(int);
   void sig_ChangeWindowMenu(QStringList);
+  void sig_SetEnableCaptureBtn(bool);
+  void sig_DoDir_PauseCaptureRunning(bool*, bool);
+  void sig_ShowWarning(QString strTitle, QString stText);
+  // A capture did not end within the wait limit.
+  void sig_CaptureStuck();
 
  public slots:
   void SetModel();
@@ -115,6 +178,28 @@ class PASubWindow : public VirtualSubWindow {
   void onConnectDevice();
   void onProtocolSetting();
   void onTableView_Show(int iMode);
+
+  void onCaptureStart();
+  void onCapturePause();
+  void SetCaptureRunning();
+  void ClearCaptureRunning();
+  void OnCaptureStoppedUI();
+  void SetCaptureThreadStop();
+  bool PauseCaptureRunning();
+  void DoDir_PauseCaptureRunning(bool* pBusyFlag, bool fLastFile);
+  void onCaptureStopCheck();
+  void onCaptureStopCheck(bool fDevFull);
+  void onSetCaptureForceStop(QRX_FW_TRIG_INFO Info);
+  void OnSetEnableCaptureBtn(bool enable);
+  void OnDataLost(int iCnt);
+  void AddRow(QList<QVariant>* qDataList);
+  void AddRowWfm(QList<QVariant>* qWfmList, QList<QVariant>* qDecodeList);
+  void BeginAddRow() {}
+  void GenPrepareCmd(int) {}
+  void EndAddRow();
+  void on_ShowWarning(QString strTitle, QString stText);
+  void on_ShowExtraRuntimeWnd(int iIndex);
+  void UpdateDataModelUI();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -133,6 +218,16 @@ class PASubWindow : public VirtualSubWindow {
   void RefreshView();
   // Refreshes the view when called on the GUI thread.
   void ScheduleRefresh();
+  // Asks the window that holds the page to auto-save it.
+  void AutoSave(bool paLogger);
+  void ClearReport();
+  void SetTablesEnabled(bool enabled);
+  // Processes events until the capture thread has finished; false when it
+  // did not within the wait limit.
+  bool WaitCaptureFinished();
+  void EndCaptureThread();
+  void SetIdleActions();
+  int StoredLabelChoice() const;
 
   PASubWindowForm* ui_;
   QMainWindow* frame_;
@@ -140,6 +235,8 @@ class PASubWindow : public VirtualSubWindow {
   PAProtocolSettingStore* store_ = nullptr;
   QAction* connectAction_ = nullptr;
   QAction* protocolAction_ = nullptr;
+  QAction* runAction_ = nullptr;
+  QAction* stopAction_ = nullptr;
   QStandardItemModel* model_;
 
   QLabel* packetLabel_ = nullptr;
@@ -165,6 +262,33 @@ class PASubWindow : public VirtualSubWindow {
   bool singleTable_ = true;
   int operatingMode_ = 0;
   int waveformMode_ = 0;
+
+  // Capture state.
+  PACapture* capture_ = nullptr;
+  QThread* captureThread_ = nullptr;
+  QTimer* refreshTimer_ = nullptr;
+  // Once a second while a run is on: progress and limits.
+  QTimer* statusTimer_ = nullptr;
+  bool stopping_ = false;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> threadFinished_{true};
+  bool paused_ = false;
+  bool stopRequested_ = false;
+  bool limitReached_ = false;
+  bool deviceMemoryFull_ = false;
+  int deviceMemoryFill_ = 0;
+  int ringSize_ = 0x10000;
+  int recordLimit_ = 0;
+  int rowsAtMemoryCheck_ = 0;
+  int dataLost_ = 0;
+  bool forcedStopPresent_ = false;
+  bool forcedStopNegative_ = false;
+  QRX_FW_TRIG_INFO forcedStopCopy_{};
+  QRX_FW_TRIG_INFO liveTrigInfo_{};
+  QDateTime captureStart_;
+  QDateTime lastStartStop_;
+  bool liveUpdate_[2] = {true, true};
+  bool followLatest_[2] = {true, true};
 
   mutable QMutex dataLock_;
   QList<QStringList> records_[2];

@@ -6,7 +6,10 @@
 #include "widgets/WidgetResources.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void RegisterTriggerIcons() { Q_INIT_RESOURCE(trigger_icons); }
+static void RegisterTriggerIcons() {
+  Q_INIT_RESOURCE(trigger_icons);
+  Q_INIT_RESOURCE(clause_samples);
+}
 
 void InitTriggerResources() {
   static std::once_flag once;

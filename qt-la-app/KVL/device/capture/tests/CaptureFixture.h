@@ -50,6 +50,11 @@ class CaptureTestPage : public LaCapturePage {
     questions << "Simple dialog";
     return simpleEditor ? simpleEditor(edit) : LaCapturePage::EditSimpleTrigger(edit);
   }
+  LevelTriggerEdit::Result EditClauseTrigger(ClauseTriggerEdit& edit) override {
+    questions << "Clause dialog";
+    return clauseEditor ? clauseEditor(edit) : LaCapturePage::EditClauseTrigger(edit);
+  }
+  QVector<ClauseLabel> ClauseLabels() const override { return clauseLabels; }
   void ShowDeviceFailed() override { ++deviceFailedMessages; }
 
   int pods = 4;
@@ -63,6 +68,8 @@ class CaptureTestPage : public LaCapturePage {
   bool discardAnswer = true;
   std::function<LevelTriggerEdit::Result(LevelTriggerEdit&)> editor;
   std::function<LevelTriggerEdit::Result(SimpleTriggerEdit&)> simpleEditor;
+  std::function<LevelTriggerEdit::Result(ClauseTriggerEdit&)> clauseEditor;
+  QVector<ClauseLabel> clauseLabels;
   QStringList questions;
   int deviceFailedMessages = 0;
 };

@@ -126,7 +126,7 @@ TEST_F(SettingsBlockTest, RoundTripsAtTheCurrentVersion) {
   a.SetLoggerTarget("/data/logs");
   a.ApplyStorageMode(0);
   a.SetDsoInfoText(QString("A very long oscilloscope model and serial number"));
-  a.AllocSegmentRecords(2);
+  a.AllocSegmentRecords(2, false);
   int count = 0;
   auto& segs = a.GetSegmentRecords(&count);
   segs[0].brand = 3;
@@ -157,7 +157,7 @@ TEST_F(SettingsBlockTest, RoundTripsAtTheCurrentVersion) {
 }
 
 TEST_F(SettingsBlockTest, SegmentsTravelInTheBlockAndInTheSegmentPart) {
-  capture->AllocSegmentRecords(2);
+  capture->AllocSegmentRecords(2, false);
   int n = 0;
   auto& segs = capture->GetSegmentRecords(&n);
   segs[0].brand = 3;

@@ -8,6 +8,7 @@ namespace {
 
 TEST_F(CaptureFixture, SoftwareFilterWidthFollowsTheUnit) {
   capture->setSampleRate(100000000);
+  EXPECT_DOUBLE_EQ(capture->SWFilterWidthPs(0, 3), 30000);
   EXPECT_DOUBLE_EQ(capture->SWFilterWidthPs(0, 2), 20000);
   EXPECT_DOUBLE_EQ(capture->SWFilterWidthPs(1, 0.5), 5e8);
   EXPECT_DOUBLE_EQ(capture->SWFilterWidthPs(2, 3), 3e6);
@@ -53,6 +54,28 @@ TEST_F(CaptureFixture, SoftwareFilterRunsOverTheStoreAndReportsItsEnd) {
   EXPECT_EQ(store.ReadBit(10, 0), 1);
   EXPECT_EQ(display.last()[0].toString(), "0");
   EXPECT_EQ(progress.last()[1].toInt(), 22);
+}
+
+TEST(SoftwareFilterSetting, AnyEnableByteTurnsTheCheckOn) {
+  quint8 flags[128] = {};
+  EXPECT_FALSE(XRN_LaCapture::onCheckSWFilterSetting(flags));
+  EXPECT_FALSE(XRN_LaCapture::onCheckSWFilterSetting(nullptr));
+  for (int at : {0, 1, 127}) {
+    quint8 one[128] = {};
+    one[at] = 1;
+    EXPECT_TRUE(XRN_LaCapture::onCheckSWFilterSetting(one)) << at;
+  }
+}
+
+// A width of 0 leaves the filter off even with channels enabled.
+TEST_F(CaptureFixture, SoftwareFilterOfWidthZeroIsOff) {
+  QSignalSpy display(capture.get(), &XRN_LaCapture::sig_SWFilterDisplayUpdate);
+  quint8 enables[XRN_LaCapture::kSwFilterChannels] = {};
+  enables[0] = enables[5] = 1;
+  capture->onSWFilterUpdate(enables, 3, 0);
+  EXPECT_FALSE(capture->IsSWFilterActive());
+  ASSERT_EQ(display.count(), 1);
+  EXPECT_EQ(display[0][0].toString(), "0");
 }
 
 }  // namespace

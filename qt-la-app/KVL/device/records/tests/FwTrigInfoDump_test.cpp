@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FwTrigInfoDump, BlocksGoToTheInstanceTempFolderOnlyWhileCtrlIsHeld) {
+TEST(FwTrigInfoDump, TheLastBlockGoesToTheInstanceTempFolderOnlyWhileCtrlIsHeld) {
   EXPECT_EQ(FwTrigInfoDumpPath(), GetWorkTempDirectory() + QStringLiteral("FwTrigInfo.bin"));
   QFile::remove(FwTrigInfoDumpPath());
   QRX_FW_TRIG_INFO a{}, b{};
@@ -22,10 +22,30 @@ TEST(FwTrigInfoDump, BlocksGoToTheInstanceTempFolderOnlyWhileCtrlIsHeld) {
   SetFwTrigInfoDumpKeyHeld(false);
   QFile f(FwTrigInfoDumpPath());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray bytes = f.readAll();
-  ASSERT_EQ(bytes.size(), 2048) << "every block read, raw";
-  EXPECT_EQ(bytes.left(1024), QByteArray(reinterpret_cast<const char*>(a.bytes), 1024));
-  EXPECT_EQ(bytes.mid(1024), QByteArray(reinterpret_cast<const char*>(b.bytes), 1024));
+  EXPECT_EQ(f.readAll(), QByteArray(reinterpret_cast<const char*>(b.bytes), 1024)) << "the last block, raw";
+  EXPECT_EQ(f.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
   f.close();
   QFile::remove(FwTrigInfoDumpPath());
+}
+
+TEST(FwTrigInfoDump, ALinkPlantedInTheTempFolderIsNotFollowed) {
+  const QString target = GetWorkTempDirectory() + QStringLiteral("planted-target.bin");
+  QFile::remove(FwTrigInfoDumpPath());
+  QFile::remove(target);
+  {
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("keep");
+  }
+  ASSERT_TRUE(QFile::link(target, FwTrigInfoDumpPath()));
+  QRX_FW_TRIG_INFO a{};
+  SetFwTrigInfoDumpKeyHeld(true);
+  EXPECT_FALSE(DumpFwTrigInfo(a.bytes));
+  SetFwTrigInfoDumpKeyHeld(false);
+  QFile t(target);
+  ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+  EXPECT_EQ(t.readAll(), QByteArray("keep"));
+  QFile::remove(FwTrigInfoDumpPath());
+  QFile::remove(target);
 }

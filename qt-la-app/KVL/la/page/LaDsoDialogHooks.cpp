@@ -1,0 +1,6 @@
+#include "la/page/LaDsoDialogHooks.h"
+
+LaDsoDialogHooks& DsoDialogHooks() {
+  static LaDsoDialogHooks hooks;
+  return hooks;
+}
