@@ -146,11 +146,35 @@ void KVLMainWindow::onSaveAs_triggered() {
     else
       suggestion = NormalizePath(GetDocumentFolder() + "/" + suggestion);
   }
-  // The page-file form of Save As: the whole page under a new name.
+  // The page file, or on a logic-analyzer page one of the capture's
+  // export formats (whole capture; text with a header and a time column).
+  const QString pageFilter = tr("Sylvanter files (*.KWF)");
+  QStringList filters{pageFilter};
+  const QList<QPair<QString, qint32>> exports = {
+      {tr("Transition text (*.csv)"), SAVE_AS_OPTION::TransText},
+      {tr("Sample text (*.csv)"), SAVE_AS_OPTION::SampleText},
+      {tr("Matlab file (*.m)"), SAVE_AS_OPTION::MatlabFile},
+      {tr("Binary file (*.bin)"), SAVE_AS_OPTION::BinFile},
+      {tr("Value Change Dump (*.vcd)"), SAVE_AS_OPTION::VcdFile},
+      {tr("Transition binary, 16 data bits (*.bin)"), SAVE_AS_OPTION::TrBin16},
+      {tr("Transition binary, 32 data bits (*.bin)"), SAVE_AS_OPTION::TrBin32},
+      {tr("Transition binary, 64 data bits (*.bin)"), SAVE_AS_OPTION::TrBin64},
+      {tr("Transition binary, 128 data bits (*.bin)"), SAVE_AS_OPTION::TrBin128}};
+  const bool la = PageKindRegistry::Instance().IsLogicAnalyzer(page->PageKind);
+  if (la)
+    for (const auto& e : exports) filters << e.first;
   SAVE_AS_OPTION option;
-  option.path = QFileDialog::getSaveFileName(this, tr("Save As"), suggestion, tr("Sylvanter files (*.KWF)"));
+  QString chosen = pageFilter;
+  option.path = QFileDialog::getSaveFileName(this, tr("Save As"), suggestion, filters.join(";;"), &chosen);
   if (option.path.isEmpty()) return;
   option.type = SAVE_AS_OPTION::PageFile;
+  for (const auto& e : exports)
+    if (la && chosen == e.first) option.type = e.second;
+  if (option.type != SAVE_AS_OPTION::PageFile) {
+    option.flags = 3;  // header line and time column
+    SaveAsWithOption(page, option, 0);
+    return;
+  }
   const int count = page->SaveRangeRecordCount();
   option.rangeStart = count > 0 ? 1 : -1;
   option.rangeEnd = count > 0 ? count : -1;
@@ -230,7 +254,14 @@ void KVLMainWindow::SavePage(VirtualSubWindow* page, QMdiSubWindow* sub, const S
       return ok;
     });
   }
-  if (FileJobOk) MarkPageSaved(sub);
+  if (FileJobOk && (option.type == SAVE_AS_OPTION::PageFile || option.type == SAVE_AS_OPTION::ReportFile))
+    MarkPageSaved(sub);
+  if (!FileJobOk && option.type != SAVE_AS_OPTION::PageFile && option.type != SAVE_AS_OPTION::ReportFile) {
+    const QString reason = page->LastFileError();
+    QMessageBox::warning(this, tr("File Save Error!"),
+                         tr("%1 was not written.").arg(QDir::toNativeSeparators(option.path)) +
+                             (reason.isEmpty() ? QString() : "\n" + reason));
+  }
   if (FileSaveError != 0) {
     QMessageBox box(QMessageBox::Warning, tr("File Save Error!"), FileSaveErrorText(FileSaveError),
                     QMessageBox::NoButton, this);

@@ -5,11 +5,11 @@
 #include <QTimer>
 
 #include "ZqLARunCodes.h"
+#include "core/PathUtil.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceLibrary.h"
 #include "pages/PageHost.h"
-#include "core/PathUtil.h"
 #include "widgets/WindowUtil.h"
 
 VirtualSubWindow::VirtualSubWindow(int kind, QWidget* parent) : QWidget(parent), PageKind(kind) {
@@ -130,6 +130,12 @@ bool VirtualSubWindow::ReconnectDevice(int slotIndex, int* slotNumber, const QSt
 }
 
 void VirtualSubWindow::closeEvent(QCloseEvent* event) {
+  // A save or export of this page is still writing from its data: closing
+  // now would delete the page under it.
+  if (Saving) {
+    event->ignore();
+    return;
+  }
   PageHost* host = Host();
   if (host) {
     if (host->IsCurrentPageBusy()) {

@@ -42,6 +42,8 @@ class VirtualSubWindow : public QWidget {
   virtual bool SaveBinFile(const QString& path, int start, int end, int flags);
   virtual bool SaveTrBinFile(const QString& path, int start, int end, int width, int flags);
   virtual bool SaveVCDFile(const QString& path, int start, int end, int flags);
+  // Why the page's last export failed (empty when it did not, or unknown).
+  virtual QString LastFileError() const { return QString(); }
   // Writes the page body after the page-file header. start/end -1: the
   // whole capture; forceStop (may be null) ends the write early.
   virtual bool SaveToStream(zQDataStream* stream, bool swap, bool whole, int start, int end,

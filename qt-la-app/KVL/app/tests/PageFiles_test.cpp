@@ -1,9 +1,14 @@
 #include "app/tests/PageWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QReadLocker>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include "app/PageFileJobs.h"
@@ -341,3 +346,64 @@ TEST_F(PageFilesTest, ReconnectAfterResumeBindsThePagesAgain) {
 }
 
 }  // namespace
+
+// The capture exports of Save As: written files count as success, failed
+// ones as failure with a message; neither renames the page or marks it saved.
+TEST_F(PageFilesTest, SaveAsExportsReportTheirResult) {
+  window->onAddLA_triggered();
+  auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
+  ASSERT_NE(la, nullptr);
+  la->GenerateDemoCapture(20000, 3);
+  const QString before = la->FilePath();
+  const struct {
+    qint32 type;
+    const char* name;
+  } kinds[] = {{SAVE_AS_OPTION::TransText, "t.csv"}, {SAVE_AS_OPTION::SampleText, "s.csv"},
+               {SAVE_AS_OPTION::MatlabFile, "m.m"},  {SAVE_AS_OPTION::BinFile, "b.bin"},
+               {SAVE_AS_OPTION::VcdFile, "w.vcd"},   {SAVE_AS_OPTION::TrBin32, "tr.bin"}};
+  for (const auto& k : kinds) {
+    SAVE_AS_OPTION option;
+    option.path = path(k.name);
+    option.type = k.type;
+    option.flags = 3;
+    window->SaveAsWithOption(la, option, 0);
+    EXPECT_TRUE(window->FileJobOk) << k.name;
+    EXPECT_GT(QFileInfo(option.path).size(), 0) << k.name;
+    EXPECT_EQ(la->FilePath(), before) << k.name;
+  }
+  EXPECT_TRUE(QFile(path("w.vcd")).open(QIODevice::ReadOnly));
+
+  // A folder that does not exist: failure, said in a message box.
+  bool warned = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      warned = box->text().contains("w.vcd");
+      box->close();
+    }
+  });
+  closer.start(20);
+  SAVE_AS_OPTION bad;
+  bad.path = path("missing/w.vcd");
+  bad.type = SAVE_AS_OPTION::VcdFile;
+  window->SaveAsWithOption(la, bad, 0);
+  closer.stop();
+  EXPECT_FALSE(window->FileJobOk);
+  EXPECT_TRUE(warned);
+  EXPECT_FALSE(la->LastFileError().isEmpty());
+}
+
+// A page whose save or export is still writing refuses to close.
+TEST_F(PageFilesTest, PageWithAFileJobRunningRefusesToClose) {
+  window->onAddLA_triggered();
+  auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
+  ASSERT_NE(la, nullptr);
+  la->Saving = true;
+  subOf(la)->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->PageCount(), 1);
+  la->Saving = false;
+  la->SetModified(false);
+  subOf(la)->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->PageCount() == 0; }, 5000));
+}

@@ -73,6 +73,10 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(area_, &WaveformArea::sig_CursorMoved, reportView_, repaintReport);
   connect(area_, &WaveformArea::sig_CursorUpdate, reportView_, repaintReport);
   reportView_->hide();  // until a decoder has a report to show
+  connect(reportView_, &ZqTableView::doubleClicked, this, &LaSubWindow::onReportDoubleClicked);
+  connect(area_, &WaveformArea::sig_UpdateTimeStamp, this, &LaSubWindow::onReportWindowScrollTS);
+  connect(this, &LaSubWindow::UpdateDisplayTS, area_,
+          [this](qulonglong t) { area_->GotoTimestamp(t, false); });
   auto* saveReport = new QAction(tr("Save Report..."), reportView_);
   saveReport->setObjectName("acSaveReport");
   connect(saveReport, &QAction::triggered, this, &LaSubWindow::onSaveReport);
@@ -139,7 +143,8 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
           &LaToolBar::on_UpdateGlitchFilter);
   connect(capture_.get(), &XRN_LaCapture::sig_SWFilterDisplayUpdate, toolBar_,
           &LaToolBar::onSWFilterDisplayUpdate);
-  connect(this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
+  connect(
+      this, &VirtualSubWindow::sig_StopCapture, this, [this] { onStopCapture(); }, Qt::DirectConnection);
   ConnectToolBar();
   connect(area_, &WaveformArea::sig_LiveProgressUpdate, this, &LaSubWindow::on_LiveProgressUpdate);
   connect(area_, &WaveformArea::sig_LiveThFinished, this, &LaSubWindow::on_LiveThFinished);
@@ -235,7 +240,7 @@ bool LaSubWindow::eventFilter(QObject* watched, QEvent* event) {
   return VirtualSubWindow::eventFilter(watched, event);
 }
 
-void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int*) {
+void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int* piSizeHint) {
   if (!pTable) {
     if (strReportName.isEmpty() || strReportName == reportName_) {
       reportView_->SetTable(nullptr);
@@ -252,6 +257,10 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     // Room for the cursor markers beside the time.
     reportView_->setColumnWidth(0,
                                 reportView_->tableView()->columnWidth(0) + ZqDrawItemDelegate::StripWidth());
+    if (piSizeHint) {
+      const std::vector<int> widths = ReportColumnWidths(piSizeHint, pTable->columnCount());
+      for (size_t c = 0; c < widths.size(); ++c) reportView_->setColumnWidth(int(c), widths[c]);
+    }
   }
   if (reportView_->isHidden()) {
     reportView_->show();
@@ -263,8 +272,7 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
 void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
   lastProgress_ = dbProgress;
   lastProgressFlag_ = iCaptureFlag;
-  const CaptureProgressDisplay d =
-      CaptureProgressDisplay::From(dbProgress, iCaptureFlag, SampleCount() > 0);
+  const CaptureProgressDisplay d = CaptureProgressDisplay::From(dbProgress, iCaptureFlag, SampleCount() > 0);
   progress_->setFormat(d.text);
   progress_->setValue(qBound(0, d.value, 10000));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QModelIndex>
 #include <QMutex>
 #include <QPointer>
 #include <QRect>
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include <functional>
 
@@ -72,7 +74,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool IsRepeating() const { return repeat_; }
   // Whether the samples are parked in the swap file.
   bool IsSwappedOut() const { return swappedOut_; }
-  QString LastFileError() const { return fileError_; }
+  QString LastFileError() const override { return fileError_; }
 
   int ChannelCount = 8;
   qint64 SampleRateHz = 100000000;
@@ -150,6 +152,32 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // Shows a decode report in the report view; a null table withdraws the
   // named report (an empty name withdraws whatever is shown).
   void onReportWindowUpdate(QString strReportName, QAbstractTableModel* pTable, int* pInfo);
+  // Report rows and waveform positions (LaSubWindowReportArea.cpp): a
+  // double-click centres the waveform on the row's time; the waveform's
+  // scroll requests bring the report row of that time into view, except
+  // the first one after a double-click, which only records its time.
+  void onReportDoubleClicked(QModelIndex index);
+  void onReportWindowScrollTS(qulonglong i64TimeStamp, bool fHighLightFocus);
+
+ signals:
+  void UpdateDisplayTS(qulonglong i64Timestamp);
+
+ public:
+  // Role of a report cell that holds its row's time stamp (ps).
+  static constexpr int kTimeStampRole = 258;
+  // The last row of model whose column-0 time stamp is at or before ts
+  // (rows in time order); -1 when ts lies before the first row or the
+  // model is empty.
+  static int FindReportRowByTime(const QAbstractItemModel* model, qint64 ts);
+  // Widths of a newly shown report's columns: 110 for the first, hint
+  // x 1.1 for the others (110 where a hint is 0).
+  static std::vector<int> ReportColumnWidths(const int* hints, int columns);
+  qint64 LastReportTimeStamp() const { return m_i64LastReportTs; }
+
+ private:
+  qint64 m_i64LastReportTs = 0;
+
+ public slots:
   // "Save DG File": the generator export wizard, then the conversion
   // thread (LaSubWindowSaveDG.cpp).
   void on_SaveDGclicked();
@@ -258,6 +286,19 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void ForceStopDecode();
   void ClearRecords() {}
   void SetContentEnabled(bool fEnable);
+  // Save As exports of the capture between two cursors (1-based cursor
+  // indexes; outside 1..26: the whole capture), LaSubWindowExports.cpp.
+  // False when the export failed or was stopped; FileError says why.
+  bool SaveTransText(const QString& path, int start, int end, int flags) override;
+  bool SaveSampleText(const QString& path, int start, int end, int flags) override;
+  bool SaveMatlabFile(const QString& path, int start, int end, int flags) override;
+  bool SaveBinFile(const QString& path, int start, int end, int flags) override;
+  bool SaveTrBinFile(const QString& path, int start, int end, int width, int flags) override;
+  bool SaveVCDFile(const QString& path, int start, int end, int flags) override;
+  qint64 EstimateTransFileSize(int start, int end) const;
+  qint64 EstimateSampleFileSize(int start, int end) const;
+  qint64 EstimateMatlabFileSize(int start, int end) const;
+  qint64 EstimateBinFileSize(int start, int end) const;
   qint64 EstimateVCDFileSize(int, int) const { return 0; }
   void SetProgress(int iProgress);
   // The next page check takes the settings as they are as its baseline.
@@ -275,6 +316,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
 
  private:
   XRN_LaCapture* CaptureController() const;
+  // Times of two cursor indexes, in order (~0: none).
+  void CursorRange(int start, int end, quint64* startTs, quint64* endTs) const;
+  bool RunExport(const std::function<bool(int*, quint64, quint64, const std::atomic<bool>*)>& job, int start,
+                 int end);
   QByteArray m_baSettingsSnapshot;
   bool m_fRebaseline = true;
   // ---- end of page operations ----

@@ -143,6 +143,39 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   bool LoadSampleData(zQDataStream* pDataStream, int* progress);
   // Why the last load or save failed (empty after a success).
   QString LastFileError() const { return m_strFileError; }
+  // Save As exports of the capture or of the part between two times (-1:
+  // the first / last sample); false when the store is empty, the file
+  // cannot be written, a write failed or the stop flag ended the export
+  // (the partial file is removed); LastFileError says why.
+  // WaveformAreaExport.cpp.
+  bool onSaveTransText(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
+                       quint64 i64SampleRate, int iFlag, const std::atomic<bool>* pfForceStop);
+  bool onSaveSampleText(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
+                        quint64 i64SampleRate, int iFlag, const std::atomic<bool>* pfForceStop);
+  bool onSaveStateText(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
+                       quint64 i64SampleRate, int iFlag, const std::atomic<bool>* pfForceStop);
+  bool onSaveMatlabFile(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
+                        quint64 i64SampleRate, int iFlag, bool fIsStateMode,
+                        const std::atomic<bool>* pfForceStop);
+  bool onSaveBinFile(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
+                     quint64 i64SampleRate, int iFlag, bool fIsStateMode,
+                     const std::atomic<bool>* pfForceStop);
+  bool onSaveTrBinFile(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
+                       quint64 iDataBit, int iFlag, bool fIsStateMode, const std::atomic<bool>* pfForceStop);
+  bool onSaveVCDFile(QString strFileName, int* piProgress, quint64 i64StartTS, quint64 i64EndTS,
+                     quint64 i64SampleRate, int iFlag, bool fIsStateMode,
+                     const std::atomic<bool>* pfForceStop);
+  // Size estimates the Save As dialog shows (bytes; -1 start: 0, -1 end:
+  // the last time stamp, rate 0: 200 MHz).
+  qint64 GetEstimateTransFileSize(qint64 i64StartTS, qint64 i64EndTS, qint64 i64SampleRate);
+  qint64 GetEstimateStateFileSize(qint64 i64StartTS, qint64 i64EndTS, qint64 i64SampleRate);
+  qint64 GetEstimateSampleFileSize(qint64 i64StartTS, qint64 i64EndTS, qint64 i64SampleRate);
+  qint64 GetEstimateMatlabFileSize(qint64 i64StartTS, qint64 i64EndTS, qint64 i64SampleRate,
+                                   bool fIsStateMode);
+  qint64 GetEstimateBinFileSize(qint64 i64StartTS, qint64 i64EndTS, qint64 i64SampleRate, bool fIsStateMode);
+  qint64 GetEstimateVCDFileSize(qint64, qint64, qint64) { return 0; }
+  // Whether a stopped export keeps its unfinished file.
+  void SetKeepUnfinishedFile(bool keep) { m_fKeepUnfinishedFile = keep; }
   // User notes on the waveform.
   int NoteCount() const { return int(m_Notes.size()); }
   const WaveformNote* Note(int i) const { return i >= 0 && i < NoteCount() ? &m_Notes[size_t(i)] : nullptr; }
@@ -479,6 +512,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   WaveformViewport m_View;
   std::vector<qint64> m_ColumnSample;
   bool m_fTrigValid = false;
+  bool m_fKeepUnfinishedFile = false;
   qint64 m_i64TrigPos = 0;
   qint64 m_uFirstDrawIdx = 0;
   qint64 m_uLastDrawIdx = 0;
