@@ -146,6 +146,8 @@ class LaDecodeHandler : public QObject {
   bool IsWaitingForSamples();
   // The plug-in's ReportProc waits for results of the next block.
   bool IsReportWaiting() const { return liveReportWaiting_.load(); }
+  // The block generation the decoder had read when it last parked for samples.
+  quint64 LiveBlockSeen() const { return liveDecoderSeen_.load(); }
   LiveResultLists& LiveLists() { return liveLists_; }
   LiveReportStore* LiveStore() { return liveStore_.get(); }
   // The report model that shows the live store: loaded now, and told of

@@ -320,8 +320,11 @@ TEST_P(LaDecodeLiveI2c, BlocksGiveTheItemsAndRowsOfTheWholeDecode) {
     ASSERT_EQ(decodesEnded.load(), 0) << "no DecodeProc ends before the run";
     if (sync.permits.tryAcquire(LiveDecodeSync::kPermits, 100)) {
       bool waiting = true;
+      // A decoder woken by the last block but not yet run still looks
+      // parked: it must have read the last block too.
       for (auto& handler : handlers)
-        waiting = waiting && handler->IsWaitingForSamples() && handler->IsReportWaiting();
+        waiting = waiting && handler->IsWaitingForSamples() && handler->IsReportWaiting() &&
+                  handler->LiveBlockSeen() == sync.Generation();
       if (waiting) break;
       sync.permits.release(LiveDecodeSync::kPermits);
     }
