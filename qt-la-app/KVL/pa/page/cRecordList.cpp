@@ -1,7 +1,7 @@
 #include "pa/page/cRecordList.h"
 
 #include "core/pagefile/zQDataStream.h"
-#include "pa/page/AspectRatioPixmapLabel.h"
+#include "pa/page/ProportionalPixmapLabel.h"
 #include "pa/page/cRecDataModel.h"
 #include "pa/page/cRecTableView.h"
 #include "pa/page/cRecordListToolbar.h"
@@ -97,7 +97,7 @@ void cRecordList::BuildListView(QTableView* referenceView) {
 void cRecordList::BuildPictureView() {
   QPixmap picture(100, 100);
   picture.fill(Qt::transparent);
-  picture_ = new AspectRatioPixmapLabel(content_);
+  picture_ = new ProportionalPixmapLabel(content_);
   layout_->addWidget(picture_);
   QPainter painter(&picture);
   painter.setPen(QPen(QColor(255, 0, 0), 10, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));

@@ -4,7 +4,7 @@
 #include <QModelIndex>
 #include <QVariant>
 
-class AspectRatioPixmapLabel;
+class ProportionalPixmapLabel;
 class QTableView;
 class QVBoxLayout;
 class cRecDataModel;
@@ -90,7 +90,7 @@ class cRecordList : public QDockWidget {
   cRecTableView* view_ = nullptr;
   cRecordListToolbar* toolbar_ = nullptr;
   cRecDataModel* model_ = nullptr;
-  AspectRatioPixmapLabel* picture_ = nullptr;
+  ProportionalPixmapLabel* picture_ = nullptr;
   int rowCount_ = 0;
   int columnCount_ = kColumns;
   int id_;

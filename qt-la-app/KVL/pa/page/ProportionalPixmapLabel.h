@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QPixmap>
 
-// A label that shows its picture scaled to its size, keeping the aspect.
-class AspectRatioPixmapLabel : public QLabel {
+// A label that shows its picture scaled to its size, keeping its proportions.
+class ProportionalPixmapLabel : public QLabel {
   Q_OBJECT
 
  public:
-  explicit AspectRatioPixmapLabel(QWidget* parent = nullptr);
+  explicit ProportionalPixmapLabel(QWidget* parent = nullptr);
 
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
