@@ -1,10 +1,5 @@
 #include "app/JsonConfigTypeTable.h"
 
-const JsonConfigType JsonConfigTypeTable[JsonConfigTypeCount] = {
-    {1, "Electrical Validation"}, {2, "Power Sequence"}, {3, "Trigger"}, {3, "PX Trigger"},
-    {4, "Analog Measurement"},
-};
-
 int JsonConfigTypeSet::IdOfName(const QString& name) const {
   for (int i = 0; i < count; ++i)
     if (name == QLatin1String(table[i].name)) return table[i].id;

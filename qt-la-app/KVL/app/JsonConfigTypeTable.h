@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
+
+#include "trigger/json/JsonSchemaTable.h"
 
 // The configuration types the remote-control JSON commands translate
-// between names and ids. Two names share id 3.
-struct JsonConfigType {
-  int32_t id;
-  const char* name;
-};
+// between names and ids: the import schemas of trigger JSON documents. Two
+// names share id 3.
+using JsonConfigType = JsonSchemaTable::Entry;
 
-constexpr int JsonConfigTypeCount = 5;
-extern const JsonConfigType JsonConfigTypeTable[JsonConfigTypeCount];
+constexpr int JsonConfigTypeCount = JsonSchemaTable::kStandardCount;
+inline const JsonConfigType* const JsonConfigTypeTable = JsonSchemaTable::kStandard;
 
 // The table in use, held by the application object.
 struct JsonConfigTypeSet {

@@ -7,14 +7,10 @@
 #include "trigger/json/JsonImportText.h"
 #include "trigger/json/JsonParser.h"
 
-namespace {
-
-const JsonSchemaTable::Entry kStandard[] = {
+const JsonSchemaTable::Entry JsonSchemaTable::kStandard[JsonSchemaTable::kStandardCount] = {
     {1, "Electrical Validation"}, {2, "Power Sequence"}, {3, "Trigger"}, {3, "PX Trigger"},
     {4, "Analog Measurement"},
 };
-
-}  // namespace
 
 void JsonSchemaTable::Init(const Entry* entries, int count) {
   m_entries = entries;

@@ -9,6 +9,9 @@ class JsonSchemaTable {
     int id;
     const char* name;
   };
+  // The program's table (also the remote-control configuration types).
+  static constexpr int kStandardCount = 5;
+  static const Entry kStandard[kStandardCount];
   // Size of the name buffer the remote file transfer passes.
   static constexpr size_t kNameBufferSize = 260;
 
