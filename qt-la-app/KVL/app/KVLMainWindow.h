@@ -122,6 +122,11 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void LoadFile(const QString& path, int index, bool* loaded);
   QMdiSubWindow* LoadPageFile(const QString& path, int index);
   QMdiSubWindow* ReadPageFileHeader(zQDataStream& stream, const QString& path, qint64 fileLength);
+  // A legacy LAW file is first converted into the page file beside it
+  // (asking before an existing one is replaced when ask is set); returns
+  // the path to open, or an empty path when the user declined or the
+  // conversion failed (after telling why).
+  QString ConvertLawForOpen(const QString& path, bool ask);
   void SwitchActivePage(QMdiSubWindow* sub);
   void ReopenNextLastPage();
   // Puts path first in "Recent Files" (at most 20 entries).

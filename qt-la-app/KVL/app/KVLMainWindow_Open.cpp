@@ -93,8 +93,10 @@ void KVLMainWindow::on_actionOpen_triggered() {
 }
 
 void KVLMainWindow::slot_actionOpenSelFile_triggered(const QString& file) {
+  const QString path = ConvertLawForOpen(NormalizePath(file), true);
+  if (path.isEmpty()) return;
   PrepareForOpen();
-  LoadFile(NormalizePath(file), PageCount(), nullptr);
+  LoadFile(path, PageCount(), nullptr);
   on_CheckToolbarEnable();
   if (LastLoadedPage)
     if (auto* page = qobject_cast<VirtualSubWindow*>(LastLoadedPage->widget())) page->RequestRestoreLayout();
@@ -102,7 +104,8 @@ void KVLMainWindow::slot_actionOpenSelFile_triggered(const QString& file) {
 
 void KVLMainWindow::onOpenFile(const QString& fileName) {
   if (!ConfirmPageLimit()) return;
-  const QString path = NormalizePath(fileName);
+  const QString path = ConvertLawForOpen(NormalizePath(fileName), true);
+  if (path.isEmpty()) return;
   PrepareForOpen();
   LoadFile(path, PageCount(), nullptr);
   on_CheckToolbarEnable();
