@@ -14,6 +14,7 @@
 #include "core/cSysEnv.h"
 #include "pages/PageHost.h"
 
+class LaSubWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QAction;
@@ -127,6 +128,10 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // the path to open, or an empty path when the user declined or the
   // conversion failed (after telling why).
   QString ConvertLawForOpen(const QString& path, bool ask);
+  // A logger recording is offered for conversion into page files first;
+  // returns the page file to open, the path itself when it is no logger
+  // recording, or an empty path when nothing is to be opened.
+  QString ConvertLoggerForOpen(const QString& path);
   void SwitchActivePage(QMdiSubWindow* sub);
   void ReopenNextLastPage();
   // Puts path first in "Recent Files" (at most 20 entries).
@@ -284,6 +289,10 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+  // The hidden LA page of a running logger conversion; null otherwise.
+  LaSubWindow* m_pLogCvtPage = nullptr;
 
  private:
   // First normal showing: the form's size, kept within the screen, centred.

@@ -1,10 +1,16 @@
-// The open paths' branch for legacy LAW files: converted into a page file
-// beside them, which is then opened like any saved page.
+// The open paths' branches for legacy LAW files and LA logger recordings:
+// both become page files first, which are then opened like saved pages.
 #include <QMessageBox>
 
+#include <memory>
+
 #include "app/KVLMainWindow.h"
+#include "core/DeviceModelCodes.h"
 #include "core/logging/cSystemLog.h"
+#include "device/DeviceLibrary.h"
+#include "la/files/LaLogOpenDlg.h"
 #include "la/files/cLawConverter.h"
+#include "la/page/LaSubWindow.h"
 #include "widgets/FilePrompts.h"
 
 QString KVLMainWindow::ConvertLawForOpen(const QString& path, bool ask) {
@@ -20,4 +26,31 @@ QString KVLMainWindow::ConvertLawForOpen(const QString& path, bool ask) {
                  __LINE__);
   QMessageBox::warning(this, tr("Open LAW File"), cLawConverter::ResultText(result) + "\n\n" + path);
   return QString();
+}
+
+QString KVLMainWindow::ConvertLoggerForOpen(const QString& path) {
+  auto dialog = std::make_unique<LaLogOpenDlg>(path, this);
+  if (!dialog->IsLogValid()) return path;
+  const int family = dialog->ProductFamily();
+  if (family != DeviceFamily && family != 1 && family != 2) {
+    QMessageBox::warning(this, tr("File format incorrect"),
+                         tr("Target logger file is recorded by different product") + "!\r\n" +
+                             tr("Please use the corresponding software to open this file") + "!\r\n\r\n" +
+                             tr("File is recorded by") + ": \t" + ProductFamilyName(family),
+                         QMessageBox::Ok);
+    return QString();
+  }
+  const int runningFamily = DeviceFamily;
+  DeviceFamily = family;
+  // The hidden page the sections are loaded into, for the dialog's time only.
+  auto page = std::make_unique<LaSubWindow>();
+  m_pLogCvtPage = page.get();
+  dialog->SetConvertPage(page.get());
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  const QString result = accepted ? dialog->FilePath() : QString();
+  dialog.reset();
+  m_pLogCvtPage = nullptr;
+  page.reset();
+  DeviceFamily = runningFamily;
+  return result == path ? QString() : result;
 }

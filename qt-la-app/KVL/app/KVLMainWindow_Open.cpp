@@ -209,6 +209,15 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
       QTimer::singleShot(1, Qt::VeryCoarseTimer, this, &KVLMainWindow::onResumeLast_triggered);
     return;
   }
+  const QString pageFile = ConvertLoggerForOpen(path);
+  if (pageFile.isEmpty()) {
+    if (loaded) *loaded = false;
+    return;
+  }
+  if (pageFile != path) {
+    LoadFile(pageFile, index, loaded);
+    return;
+  }
   log("Loading file", __LINE__);
   VirtualSubWindow* previous = ActivePage();
   if (previous) previous->BeginFileLoad();

@@ -14,6 +14,8 @@ class LoggerFileAccess {
   virtual int ReadHeader(void* buffer, int size) = 0;  // bytes copied
   virtual int ReadUserParam(void* buffer, int length) = 0;
   virtual bool SplitFileInfo(const char* path, int section, void* record32) = 0;
+  // The first length data bytes of a section; true when all came.
+  virtual bool SplitFileRead(const char* path, int section, void* buffer, int length) = 0;
   virtual bool SetSplitBaseSize(int size) = 0;
   // Data bytes of the section written to target; 0 or all ones on failure
   // (all ones: the target's disk has too little room).

@@ -69,6 +69,7 @@ class FakeAccess : public LoggerFileAccess {
     qToLittleEndian<quint64>(sections[size_t(section)].offset, r + 24);
     return true;
   }
+  bool SplitFileRead(const char*, int, void*, int) override { return true; }
   bool SetSplitBaseSize(int) override { return libraryAligns; }
   quint64 SplitFile(const char*, const char* target, int section) override {
     cuts.push_back(section);
