@@ -167,7 +167,8 @@ QString LoggerConversion::ConvertLoggerFile(LoggerFileAccess& access, LoggerConv
     // 0 or all ones: the work file's disk is full or the section cannot be
     // read; later sections would fail the same way.
     if (size == 0 || size == 0xFFFFFFFFull || size == ~quint64(0)) {
-      *error = kCutFailed;
+      // A stop asked meanwhile is the stop, not a failure to report.
+      if (!shared.cancel) *error = kCutFailed;
       all = false;
       break;
     }

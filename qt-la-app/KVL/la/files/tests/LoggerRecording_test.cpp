@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@
 #include "device/records/tests/MemoryCaptureSource.h"
 #include "device/records/tests/StoreContents.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/files/LaLogCvtDlg.h"
 #include "la/files/LaLogCvtThread.h"
 #include "la/files/LaLogOpenDlg.h"
 #include "la/page/LaSubWindow.h"
@@ -233,11 +235,12 @@ class StandInAccess : public LoggerFileAccess {
   bool gapAfterFirst = false;  // a damaged section table
   QByteArray user = UserParameters();
   std::atomic<bool> holdCuts{false};
+  bool readable = true;
 
   bool Init() override { return true; }
   bool ReadFile(const char*) override { return true; }
   int ReadHeader(void* buffer, int size) override {
-    if (size < 146) return 0;
+    if (size < 146 || !readable) return 0;
     auto* b = static_cast<uchar*>(buffer);
     std::memset(b, 0, 146);
     qToLittleEndian<quint32>(146, b);
@@ -399,6 +402,48 @@ TEST(LoggerOpenDialog, FreeSpaceTexts) {
   EXPECT_EQ(LaLogOpenDlg::FreeSpaceText(3.456), "3.46");
   EXPECT_EQ(LaLogOpenDlg::FreeSpaceText(0.25), "0.25");
   EXPECT_EQ(LaLogOpenDlg::FreeSpaceText(4.999), "5");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoggerConvertWindow, CancelRejectsWithAnEmptyResultAndTheDotsCycle) {
+  QTemporaryDir out;
+  LaSubWindow page;
+  StandInAccess access;
+  access.holdCuts = true;
+  LaLogCvtDlg dialog("/tmp/some/rec.LOG", out.path(), nullptr, 0, &page, nullptr, &access);
+  EXPECT_EQ(dialog.Total(), 3);
+  std::vector<QString> tails;
+  for (int i = 0; i < 4; ++i) {
+    dialog.onTimer();
+    tails.push_back(dialog.ProgressBar()->format().right(6));
+  }
+  EXPECT_EQ(tails, (std::vector<QString>{"....  ", "..... ", "......", "....  "}));
+  int result = -1;
+  QTimer::singleShot(0, [&] {
+    dialog.reject();  // Escape waits for the conversion
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    // The stop reaches the worker through the event queue: release the
+    // held cut only after it was delivered.
+    QTimer::singleShot(0, [&] { access.holdCuts = false; });
+  });
+  result = dialog.exec();
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_TRUE(dialog.ResultPath().isEmpty());
+}
+
+TEST(LoggerConvertWindow, AnUnreadableHeaderFinishesAcceptedWithTheLoggerPath) {
+  QTemporaryDir out;
+  LaSubWindow page;
+  StandInAccess access;
+  access.readable = false;
+  LaLogCvtDlg dialog("/tmp/some/rec.LOG", out.path(), nullptr, 0, &page, nullptr, &access);
+  EXPECT_EQ(dialog.Total(), 0);
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_EQ(dialog.ResultPath(), "/tmp/some/rec.LOG");
+  EXPECT_EQ(dialog.ErrorCode(), 0);
 }
 
 }  // namespace
