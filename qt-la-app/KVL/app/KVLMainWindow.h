@@ -132,6 +132,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // returns the page file to open, the path itself when it is no logger
   // recording, or an empty path when nothing is to be opened.
   QString ConvertLoggerForOpen(const QString& path);
+  // LoadFile once the logger check and conversion are behind.
+  void LoadCheckedFile(const QString& path, int index, bool* loaded);
   void SwitchActivePage(QMdiSubWindow* sub);
   void ReopenNextLastPage();
   // Puts path first in "Recent Files" (at most 20 entries).

@@ -8,6 +8,7 @@
 #include "core/DeviceModelCodes.h"
 #include "core/logging/cSystemLog.h"
 #include "device/DeviceLibrary.h"
+#include "la/files/LaLogCheck.h"
 #include "la/files/LaLogOpenDlg.h"
 #include "la/files/cLawConverter.h"
 #include "la/page/LaSubWindow.h"
@@ -28,7 +29,14 @@ QString KVLMainWindow::ConvertLawForOpen(const QString& path, bool ask) {
   return QString();
 }
 
-QString KVLMainWindow::ConvertLoggerForOpen(const QString& path) {
+QString KVLMainWindow::ConvertLoggerForOpen(const QString& file) {
+  // A damaged recording may be repaired into a new file first.
+  QString path;
+  {
+    LaLogCheck check(this);
+    path = check.CheckFile(file, this);
+  }
+  if (path.isEmpty()) return QString();
   auto dialog = std::make_unique<LaLogOpenDlg>(path, this);
   if (!dialog->IsLogValid()) return path;
   const int family = dialog->ProductFamily();
@@ -52,5 +60,7 @@ QString KVLMainWindow::ConvertLoggerForOpen(const QString& path) {
   m_pLogCvtPage = nullptr;
   page.reset();
   DeviceFamily = runningFamily;
+  // A header the conversion could not read after all gives the recording
+  // itself back: nothing to open.
   return result == path ? QString() : result;
 }

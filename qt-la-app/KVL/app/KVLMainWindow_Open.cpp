@@ -209,15 +209,15 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
       QTimer::singleShot(1, Qt::VeryCoarseTimer, this, &KVLMainWindow::onResumeLast_triggered);
     return;
   }
-  const QString pageFile = ConvertLoggerForOpen(path);
-  if (pageFile.isEmpty()) {
+  const QString file = ConvertLoggerForOpen(path);
+  if (file.isEmpty()) {
     if (loaded) *loaded = false;
     return;
   }
-  if (pageFile != path) {
-    LoadFile(pageFile, index, loaded);
-    return;
-  }
+  LoadCheckedFile(file, index, loaded);
+}
+
+void KVLMainWindow::LoadCheckedFile(const QString& path, int index, bool* loaded) {
   log("Loading file", __LINE__);
   VirtualSubWindow* previous = ActivePage();
   if (previous) previous->BeginFileLoad();
