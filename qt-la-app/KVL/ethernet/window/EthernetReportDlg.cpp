@@ -81,6 +81,7 @@ EthernetReportDlg::EthernetReportDlg(PacketSource packet_source, QWidget* parent
   BuildNavigationTree();
   BuildPacketView();
   BuildConversationAndEndpointViews();
+  BuildAnalysisViews();
 
   m_ui->m_pExportBtn->setEnabled(false);
 

@@ -83,6 +83,7 @@ class EthernetReportDlg : public QDialog {
   void BuildConversationAndEndpointViews();
   void BuildConversationView(QTableView* view, int family);
   void BuildEndpointView(QTableView* view, int family);
+  void BuildAnalysisViews();
   void StartJob(const std::shared_ptr<EthRptAnalysisJob>& job);
   void RefreshAllViews();
   void FillProtocolHierarchy();
