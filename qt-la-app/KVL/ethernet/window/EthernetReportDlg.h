@@ -50,6 +50,11 @@ class EthernetReportDlg : public QDialog {
   // name first); a file that cannot be written is reported in a warning.
   bool ExportCurrentPage(const QString& file_name);
 
+  // The first 12 hexadecimal digits of the text as 6 bytes, zero-filled.
+  static QByteArray MacTextToBytes(const QString& text);
+  // The text of an HTML fragment: tags dropped, the common entities read.
+  static QString HtmlToPlainText(const QString& html);
+
   EthernetReportForm* Form() const { return m_ui; }
   const EthRptResults& Results() const { return m_results; }
   const EthReportRowIndex& FrameIndex() const { return m_frameIndex; }
@@ -84,6 +89,7 @@ class EthernetReportDlg : public QDialog {
   void BuildConversationView(QTableView* view, int family);
   void BuildEndpointView(QTableView* view, int family);
   void BuildAnalysisViews();
+  void ShowPacketDetail(int row);
   void StartJob(const std::shared_ptr<EthRptAnalysisJob>& job);
   void RefreshAllViews();
   void FillProtocolHierarchy();

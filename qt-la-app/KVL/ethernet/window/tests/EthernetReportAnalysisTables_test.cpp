@@ -7,6 +7,7 @@
 #include "ethernet/window/EthernetReportFilterProxy.h"
 #include "ethernet/window/EthernetReportForm.h"
 
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -242,6 +243,8 @@ TEST_F(AnalysisTablesTest, TpAndAvtpTables) {
   tp.received_bytes = 2800;
   tp.total_length = -1;
   tp.first_row = 8;
+  tp.status = QStringLiteral("Incomplete");
+  tp.payload = QByteArray("AB&<");
   EthAvtpStream single;
   single.key = QStringLiteral("0x0011223344550001");
   single.packets = 1;
@@ -260,6 +263,10 @@ TEST_F(AnalysisTablesTest, TpAndAvtpTables) {
   EXPECT_EQ(Cell(tpView, 0, 8), "0x0042");
   EXPECT_EQ(Cell(tpView, 0, 10), "0x20");
   EXPECT_EQ(Cell(tpView, 0, 12), "2800 / ?");
+  QTest::mouseClick(tpView->viewport(), Qt::LeftButton, {},
+                    tpView->visualRect(tpView->model()->index(0, 0)).center());
+  EXPECT_EQ(window->Form()->m_pTpPayloadEdit->toPlainText(),
+            "4 bytes reassembled (Incomplete)\n\n" + FormatHexDump(tp.payload, 65536));
   Open(QStringLiteral("AVTP Streams"));
   QTableView* avtp = window->Form()->m_pAvtpView;
   EXPECT_EQ(avtp->model()->columnCount(), 14);
