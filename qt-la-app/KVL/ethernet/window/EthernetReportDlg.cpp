@@ -82,6 +82,7 @@ EthernetReportDlg::EthernetReportDlg(PacketSource packet_source, QWidget* parent
   BuildPacketView();
   BuildConversationAndEndpointViews();
   BuildAnalysisViews();
+  FillCaptureProperties();
 
   m_ui->m_pExportBtn->setEnabled(false);
 

@@ -54,6 +54,11 @@ class EthernetReportDlg : public QDialog {
   static QByteArray MacTextToBytes(const QString& text);
   // The text of an HTML fragment: tags dropped, the common entities read.
   static QString HtmlToPlainText(const QString& html);
+  // amount x 10^12 / span with 1 decimal; "N/A" for an empty span.
+  static QString RateText(double amount, uint64_t span_ps);
+  static QString PropertiesRow(const QString& label, const QString& captured, const QString& displayed);
+  // The document of the Capture File Properties page as it was built.
+  const QString& PropertiesHtml() const { return m_propertiesHtml; }
 
   EthernetReportForm* Form() const { return m_ui; }
   const EthRptResults& Results() const { return m_results; }
@@ -90,6 +95,7 @@ class EthernetReportDlg : public QDialog {
   void BuildEndpointView(QTableView* view, int family);
   void BuildAnalysisViews();
   void ShowPacketDetail(int row);
+  void FillCaptureProperties();
   void StartJob(const std::shared_ptr<EthRptAnalysisJob>& job);
   void RefreshAllViews();
   void FillProtocolHierarchy();
@@ -124,4 +130,5 @@ class EthernetReportDlg : public QDialog {
   // return; the window is deleted then, and no job is started.
   bool m_collecting = false;
   bool m_closeRequested = false;
+  QString m_propertiesHtml;
 };

@@ -63,6 +63,7 @@ void EthernetReportDlg::OnPacketFilterApply() {
   }
   const QModelIndex current = m_ui->m_pPacketView->currentIndex();
   ShowPacketDetail(current.isValid() ? entry->proxy->mapToSource(current).row() : -1);
+  FillCaptureProperties();
   UpdateSummaryLine();
 }
 

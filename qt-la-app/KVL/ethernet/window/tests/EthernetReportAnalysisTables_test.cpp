@@ -7,9 +7,13 @@
 #include "ethernet/window/EthernetReportFilterProxy.h"
 #include "ethernet/window/EthernetReportForm.h"
 
+#include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -277,6 +281,88 @@ TEST_F(AnalysisTablesTest, TpAndAvtpTables) {
   EXPECT_EQ(Cell(avtp, 2, 6), "10.0");
   EXPECT_EQ(Cell(avtp, 2, 13), "1.000 s");
   EXPECT_EQ(DoubleClick(avtp, 2, 0), QList<int>{5});
+}
+
+}  // namespace
+
+namespace {
+
+class CapturePropertiesTest : public AnalysisTablesTest {
+ protected:
+  void SetUp() override {
+    EthRptResults& r = session.results;
+    r.packet_count = 2;
+    r.total_bytes = 160;
+    r.first_time_ps = kSecond + kSecond / 2;
+    r.last_time_ps = r.first_time_ps + kSecond;
+    for (int i = 0; i < 2; ++i) {
+      EthPacketRow row;
+      row.row = i + 1;
+      row.time_ps = r.first_time_ps + i * kSecond;
+      row.length = i == 0 ? 100 : 60;
+      row.info = QStringLiteral("packet");
+      r.packet_rows.append(row);
+    }
+    r.AddExpertItem("ARP", "Error", "", "duplicate", 1, 0);
+    r.AddExpertItem("DNS", "Info", "", "query", 2, 0);
+    EthTransaction t;
+    t.req_row = 1;
+    t.resp_row = 2;
+    t.problem = true;
+    r.transactions = {t};
+    r.ip_datagrams = {EthIpDatagram()};
+    r.someip_message_count = 7;
+    r.someip_sd_message_count = 2;
+    r.someip_tp_segment_count = 3;
+    session.key = QStringLiteral("k");
+  }
+  QString Displayed(const QString& label) {
+    const QString html = window->PropertiesHtml();
+    const int at = html.indexOf("<tr><td>" + label + "</td>");
+    if (at < 0) return QString();
+    const int from = html.indexOf("<td align='right'>", html.indexOf("<td align='right'>", at) + 1) + 18;
+    return html.mid(from, html.indexOf("</td>", from) - from);
+  }
+};
+
+TEST_F(CapturePropertiesTest, TheDocumentOfOneCaptureIsTheGolden) {
+  Open(QStringLiteral("Capture File Properties"));
+  QFile golden(QStringLiteral(QRX_ETH_WINDOW_TEST_DIR "/golden/capture_properties.html"));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(window->PropertiesHtml(), QString::fromUtf8(golden.readAll()));
+  EXPECT_TRUE(window->Form()->m_pPropertiesBrowser->toPlainText().contains("Average bits/s"));
+}
+
+TEST_F(CapturePropertiesTest, OnePacketAndAFilterHidingEverything) {
+  session.results.packet_count = 1;
+  session.results.packet_rows.removeLast();
+  session.results.total_bytes = 100;
+  session.results.last_time_ps = session.results.first_time_ps;
+  Open(QStringLiteral("Packets"));
+  for (const char* rate : {"Average pps", "Average bytes/s", "Average bits/s"}) {
+    EXPECT_TRUE(window->PropertiesHtml().contains(QStringLiteral("<tr><td>%1</td><td align='right'>N/A</td>"
+                                                                 "<td align='right'>N/A</td></tr>")
+                                                      .arg(rate)))
+        << rate;
+  }
+  EXPECT_EQ(Displayed("Average packet size, B"), "100");
+
+  EthernetReportForm* ui = window->Form();
+  ui->m_pPacketFilterEdit->setText("no such text");
+  QTest::mouseClick(ui->m_pPacketFilterApplyBtn, Qt::LeftButton);
+  EXPECT_EQ(Displayed("Packets"), "0 (0.0%)");
+  EXPECT_EQ(Displayed("Time span, s"), "N/A");
+  EXPECT_EQ(Displayed("Average packet size, B"), "N/A");
+  EXPECT_EQ(Displayed("Average pps"), "N/A");
+  EXPECT_EQ(Displayed("Bytes"), "0");
+}
+
+TEST(CaptureProperties, NothingAnalysedYet) {
+  EthernetReportDlg window([](EthernetReportPacketList&, const EthernetReportDlg::ProgressFunction&) {});
+  EXPECT_EQ(window.PropertiesHtml(),
+            "<body style='font-family:Arial;'><p>Not analysed yet -- click <b>Analysis</b>.</p></body>");
+  EXPECT_EQ(EthernetReportDlg::RateText(3, 2 * kSecond), "1.5");
+  EXPECT_EQ(EthernetReportDlg::RateText(3, 0), "N/A");
 }
 
 }  // namespace
