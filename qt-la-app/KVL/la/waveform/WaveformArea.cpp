@@ -132,13 +132,8 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
     m_fRedrawAll = true;
     update();
   });
-  connect(m_pHScroll, &QScrollBar::sliderMoved, this, [this](int pos) {
-    const qint64 n = m_pWfmData->Count();
-    if (n <= 0 || m_pHScroll->maximum() <= 0) return;
-    const qint64 first = qint64(m_pWfmData->TimeStampAt(0));
-    const double total = double(m_View.lastTimestamp - first);
-    SetDisplayRange(first + qint64(total * pos / m_pHScroll->maximum()), m_View.width);
-  });
+  connect(m_pHScroll, &QScrollBar::sliderMoved, this, &WaveformArea::onHScrollBarDragged);
+  connect(m_pHScroll, &QScrollBar::actionTriggered, this, &WaveformArea::onHScrollBarAction);
   connect(&m_DecodeProgressTimer, &QTimer::timeout, this, &WaveformArea::onDecodeProgressTimer);
   m_pHScroll->setEnabled(false);
   m_pVScroll->setEnabled(false);

@@ -31,6 +31,7 @@
 class QAbstractTableModel;
 class ChannelLabel;
 class QAction;
+class QPainter;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -199,6 +200,19 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   int TimeDivIdx() const { return m_View.timeDivIdx; }
   int MaxTimeDivIdx() const { return m_View.maxTimeDivIdx; }
   void SetCurrentCursor(int cursor) { m_iCurCursor = cursor; }
+  int CurrentCursor() const { return m_iCurCursor; }
+  // Moves cursors "A" to "Y" (not "T") with the trigger after a capture.
+  void RebaseCursorsOnTrigger();
+
+  // The zoom strip the page shows (selection -2 all channel and bus rows
+  // in one band, 0 the selected rows, n > 0 the first n rows; at most four
+  // rows, 16 pixels apart): its height, its overview image of the whole
+  // capture, and the shown range and cursors drawn over a copy of it.
+  int ZoomWindowHeight(int iSelection) const;
+  QList<int> ZoomWindowRows(int iSelection) const;
+  QPixmap GetZoomWaveform(int iSelection, int iWidth, int iHeight);
+  void DrawZoomViewRange(QPainter* p, int iWidth, int iHeight);
+  void DrawZoomCursors(QPainter* p, int iWidth, int iHeight);
 
   // Layout.
   void RecalcLayout(bool force);
@@ -431,6 +445,24 @@ class WaveformArea : public QWidget, public LiveCaptureView {
                                 int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
   void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
                                QString strText);
+  // Cursors (WaveformAreaCursors.cpp): the first free one 15 pixels right
+  // of the one before it; one or, with -1, all deleted (times stay); the
+  // trigger cursor "T"; the view centred on a time (with a new cursor) or
+  // brought to a search result; the tool bar's "Move to" entries.
+  void onAddNewCursor();
+  void onDelCursor(int iCursorIdx);
+  void onTrigCursorPosChanged(qulonglong i64TrigPos, bool fTrigValid);
+  void onSetCenterTimeStamp(qulonglong ui64TimeStamp);
+  void onSetSearchTimeStamp(qulonglong ui64TimeStamp);
+  void onMoveToAction(QAction* pAction);
+  // The zoom strip's pointer: a click beside the window jumps, a drag in it
+  // pans, the wheel zooms about the waveform's middle (WaveformAreaZoom.cpp).
+  void ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth);
+  // The horizontal scroll bar: a position in 2^32 ps units, the slider
+  // dragged, and its step, page and end actions.
+  void onHScroll(int iValue);
+  void onHScrollBarDragged(int iValue);
+  void onHScrollBarAction(int iAction);
 
  public:
   // Menus of the waveform area: type 0 the label column's, 1 a dragged time
@@ -481,6 +513,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   bool RefuseEmptySearch(int iCursor);
   void PlaceSearchCursor(int iCursor, int* placed, qint64 t);
   void EndCursorSearch(int iCursor, int placed, int wanted, bool fMoveRight);
+  // First time stamp and span (at least 1 ps) of the capture; false when empty.
+  bool ZoomSpan(qint64* first, qint64* span) const;
+  void DrawZoomRow(QPainter* base, QPainter* overlay, int row, const WaveDrawContext& ctx, int y, int w, int h);
+  qint64 ClampScrollStart(qint64 start, qint64 first) const;
   // The row whose label lies at y, -1 none.
   int LabelRowAt(int y) const;
   // Fills the add menu: label counts up to the channel count, the parallel
@@ -514,6 +550,8 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   bool m_fTrigValid = false;
   bool m_fKeepUnfinishedFile = false;
   qint64 m_i64TrigPos = 0;
+  qint64 m_i64PrevTrigPos = 0;
+  int m_iZoomPanX = 0;
   qint64 m_uFirstDrawIdx = 0;
   qint64 m_uLastDrawIdx = 0;
   qint64 m_i64DrawnStart = 0;

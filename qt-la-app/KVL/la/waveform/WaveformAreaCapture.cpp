@@ -66,6 +66,7 @@ void WaveformArea::FinishCapture(bool keepFrozen, bool runDecode) {
   }
   OnCaptureStored();
   UpdateMaxTimeDivIdx();
+  RebaseCursorsOnTrigger();
   if (runDecode) StartDecode(-1);
   EnableLabelButtons(!IsDecodeRunning());
   setEnabled(true);
