@@ -29,7 +29,12 @@ void LaToolBar::CreateCursorMenus() {
 
 void LaToolBar::on_CursorUpdate(LPCURSOR_INFO pCursorInfo) {
   if (pCursorInfo) m_CursorInfo = *pCursorInfo;
-  m_pDelCursorMenu->clear();
+  // The entry being triggered may be the one that led here: old entries
+  // go once its signal has returned.
+  for (QAction* a : m_pDelCursorMenu->actions()) {
+    m_pDelCursorMenu->removeAction(a);
+    a->deleteLater();
+  }
   m_pDelCursorMenu->addAction(tr("Delete All"));
   for (int i = 0; i < CURSOR_INFO::kCount; ++i)
     if (i != kTriggerCursor && m_CursorInfo.enabled[i])

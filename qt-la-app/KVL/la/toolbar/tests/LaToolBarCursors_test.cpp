@@ -75,8 +75,15 @@ TEST(LaToolBarCursors, DeleteEntriesSendTheirCursors) {
     if (i != 19) all.push_back(i);
   EXPECT_EQ(sent, all);
   sent.clear();
+  // Entries stay usable while the menu is rebuilt by the deletions.
+  QList<QAction*> picked;
   for (QAction* a : bar.DelCursorMenu()->actions())
-    if (a->text() == "Cursor Z" || a->text() == "Cursor C") a->trigger();
+    if (a->text() == "Cursor Z" || a->text() == "Cursor C") picked << a;
+  for (QAction* a : picked) {
+    bar.DelCursorMenu()->triggered(a);
+    info.enabled[sent.back()] = false;
+    bar.on_CursorUpdate(&info);
+  }
   EXPECT_EQ(sent, (std::vector<int>{2, 25}));
 }
 
