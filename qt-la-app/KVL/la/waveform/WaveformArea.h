@@ -179,8 +179,20 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void SetKeepUnfinishedFile(bool keep) { m_fKeepUnfinishedFile = keep; }
   // User notes on the waveform.
   int NoteCount() const { return int(m_Notes.size()); }
-  const WaveformNote* Note(int i) const { return i >= 0 && i < NoteCount() ? &m_Notes[size_t(i)] : nullptr; }
+  const WaveformNote* Note(int i) const { return i >= 0 && i < NoteCount() ? m_Notes[size_t(i)].get() : nullptr; }
   int AddNote(const COMMENT_INFO& record, const QByteArray& payload);
+  // The payload of the note owning that record (null for none); a new one
+  // for it, whose size the record then gives.
+  QByteArray* NotePayload(const COMMENT_INFO* record);
+  void SetNotePayload(const COMMENT_INFO* record, const QByteArray& bytes);
+  // The note windows made anew for the notes held (after a page file was
+  // read, on the GUI thread).
+  void RebuildUserComments();
+  QMenu* NoteMenu() const { return m_pNoteMenu; }
+  QPushButton* NoteButton() const { return m_pNoteBtn; }
+  int NoteAddState() const { return m_iNoteAddState; }
+  // The span marks and arrows of the notes, and the rectangle being dragged.
+  void DrawNotes(QPainter* painter);
 
   // Time scale and cursors.
   int TimeToX(quint64 t) const;
@@ -445,6 +457,21 @@ class WaveformArea : public QWidget, public LiveCaptureView {
                                 int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
   void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
                                QString strText);
+  // User notes (WaveformAreaNotes.cpp): the note button's menu, placing a
+  // note by dragging a rectangle over the waveform, and showing, hiding,
+  // recolouring, going to and deleting notes.
+  void onCommentAdd();
+  void onCommentShowHide();
+  void onCommentColorChange(QAction* pAction);
+  void onCommentDelete();
+  void onCommentGoto();
+  void onFinishAddComment();
+  void onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+  void onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+  void onDelUserComment(QWidget* pWidget);
+  void onDelAllUserComment();
+  void onReloadUserCommentMenu();
+  void onCreateCommentColorSelector(QMenu* pMenu, int iIndex);
   // Cursors (WaveformAreaCursors.cpp): the first free one 15 pixels right
   // of the one before it; one or, with -1, all deleted (times stay); the
   // trigger cursor "T"; the view centred on a time (with a new cursor) or
@@ -641,7 +668,16 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   int m_iDsoStackCount = 0;
   WaveformLiveWorker* m_pLiveWorker = nullptr;
   bool m_fBulkLabelChange = false;
-  std::vector<WaveformNote> m_Notes;
+  // Each note at its own address: its window holds its record.
+  std::vector<std::unique_ptr<WaveformNote>> m_Notes;
+  // Notes a page file replaced, kept while their windows live.
+  std::vector<std::unique_ptr<WaveformNote>> m_RetiredNotes;
+  QMenu* m_pNoteMenu = nullptr;
+  int m_iNoteAddState = 0;  // 0 none, 1 armed, 2 dragging
+  int m_iNoteAddType = 0;
+  QPoint m_ptNoteCorner[2];
+  void ConnectNoteWidget(LaUserComment* widget);
+  void DestroyNoteWidgets();
   int m_iSectionReserved = 0;
   QString m_strFileError;
   QPointer<QWidget> m_pChSetting;
