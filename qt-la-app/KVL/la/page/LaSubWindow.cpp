@@ -307,6 +307,7 @@ bool LaSubWindow::EndFileLoad() {
   if (took) {
     cursorMeas_->ApplyLoadedSettings();
     cursorMeas_->onCursorUpdate(area_->Cursors());
+    area_->RebuildUserComments();
   }
   loaded_ = false;
   ScheduleRefresh();

@@ -45,7 +45,7 @@ QColor LaUserComment::NoteColour(int index) {
 }
 
 QByteArray LaUserComment::LocalBytesWithin(const QString& text, int maxChars, int maxBytes) {
-  QByteArray bytes = text.left(maxChars).toLocal8Bit();
+  QByteArray bytes = text.left(maxChars).toUtf8();
   if (bytes.size() <= maxBytes) return bytes;
   // A multi-byte character that does not fit whole is left out.
   int end = maxBytes;

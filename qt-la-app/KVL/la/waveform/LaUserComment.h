@@ -24,8 +24,9 @@ class LaUserComment : public QWidget {
   LPCOMMENT_INFO Record() const { return m_pCmtInfo; }
   // The 16 note colours.
   static QColor NoteColour(int index);
-  // The first maxChars characters of text in the local 8-bit form (UTF-8
-  // here), cut at a character boundary within maxBytes.
+  // The first maxChars characters of text in the local 8-bit form, which
+  // is UTF-8 on Linux whatever the locale says, cut at a character
+  // boundary within maxBytes.
   static QByteArray LocalBytesWithin(const QString& text, int maxChars, int maxBytes);
 
   // Draws the note's span frame and the arrow from the span to the note

@@ -55,7 +55,7 @@ LaUserComment_Pic::LaUserComment_Pic(LPCOMMENT_INFO pCmtInfo, QRect rcGeometry, 
   m_pUi->verticalLayout->addWidget(m_pSizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
 
   m_pUi->edTitle->setText(
-      QString::fromLocal8Bit(pCmtInfo->title, int(qstrnlen(pCmtInfo->title, sizeof pCmtInfo->title))));
+      QString::fromUtf8(pCmtInfo->title, int(qstrnlen(pCmtInfo->title, sizeof pCmtInfo->title))));
   LoadPictureFromRecord();
   UpdateDockIcon(m_pUi->bnDock);
   connect(&m_tmrTextCheck, &QTimer::timeout, this, &LaUserComment_Pic::on_TextCheckTimer);

@@ -46,10 +46,10 @@ LaUserComment_Text::LaUserComment_Text(LPCOMMENT_INFO pCmtInfo, QRect rcGeometry
   m_pUi->verticalLayout->addWidget(m_pSizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
 
   m_pUi->edTitle->setText(
-      QString::fromLocal8Bit(pCmtInfo->title, int(qstrnlen(pCmtInfo->title, sizeof pCmtInfo->title))));
+      QString::fromUtf8(pCmtInfo->title, int(qstrnlen(pCmtInfo->title, sizeof pCmtInfo->title))));
   if (const QByteArray* text = pWfmArea ? pWfmArea->NotePayload(pCmtInfo) : nullptr)
     m_pUi->edDescription->setPlainText(
-        QString::fromLocal8Bit(text->constData(), int(qstrnlen(text->constData(), uint(text->size())))));
+        QString::fromUtf8(text->constData(), int(qstrnlen(text->constData(), uint(text->size())))));
   UpdateDockIcon(m_pUi->bnDock);
   connect(&m_tmrTextCheck, &QTimer::timeout, this, &LaUserComment_Text::on_TextCheckTimer);
   RefreshFont();

@@ -113,7 +113,7 @@ void WaveformArea::onReloadUserCommentMenu() {
   m_pNoteMenu->addSeparator();
   for (int i = 0; i < NoteCount(); ++i) {
     const COMMENT_INFO& r = m_Notes[size_t(i)]->record;
-    QMenu* sub = m_pNoteMenu->addMenu(QString::fromLocal8Bit(r.title, int(qstrnlen(r.title, sizeof r.title))));
+    QMenu* sub = m_pNoteMenu->addMenu(QString::fromUtf8(r.title, int(qstrnlen(r.title, sizeof r.title))));
     QAction* show = sub->addAction(tr("Show"));
     show->setCheckable(true);
     show->setChecked(r.visible != 0);

@@ -5,6 +5,7 @@
 #include "la/page/LaSubWindow.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/toolbar/LaToolBarForm.h"
+#include "la/waveform/LaUserComment.h"
 #include "la/waveform/WaveformArea.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -138,6 +141,44 @@ TEST_F(LaPageZoom, CursorButtonsAndTheChoiceSurviveSavingThePage) {
       EXPECT_FALSE(area->Cursors()->enabled[i]) << i;
     }
   EXPECT_FALSE(bar->Form()->bnDelCursor->isEnabled());
+}
+
+TEST_F(LaPageZoom, NotesComeBackWithTheirWindowsWhenThePageIsReopened) {
+  WaveformArea* area = page->Waveform();
+  COMMENT_INFO r{};
+  r.size = 136;
+  r.spanEnd = 1000000;
+  r.spanHeight = 20;
+  r.x = 40;
+  r.y = 60;
+  r.width = 250;
+  r.height = 200;
+  r.visible = 100;
+  std::strcpy(r.title, "Clock");
+  area->AddNote(r, QByteArray(1024, '\0'));
+  r.kind = 1;
+  r.visible = 0;
+  std::strcpy(r.title, "Board");
+  area->AddNote(r, QByteArray());
+  area->RebuildUserComments();
+
+  LaSubWindow reopened;
+  QByteArray body = Body(*page);
+  zQDataStream in(&body, QIODevice::ReadOnly);
+  ASSERT_TRUE(reopened.LoadFromStream(&in, 0)) << reopened.LastFileError().toStdString();
+  in.Close();
+  EXPECT_TRUE(reopened.EndFileLoad());
+  WaveformArea* back = reopened.Waveform();
+  ASSERT_EQ(back->NoteCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(back->Note(i)->widget, nullptr) << i;
+    EXPECT_EQ(back->Note(i)->widget->parentWidget(), &reopened);
+    EXPECT_EQ(back->Note(i)->widget->pos(), QPoint(40, 60));
+  }
+  EXPECT_STREQ(back->Note(0)->record.title, "Clock");
+  EXPECT_STREQ(back->Note(1)->record.title, "Board");
+  EXPECT_TRUE(back->Note(0)->widget->isVisibleTo(&reopened));
+  EXPECT_FALSE(back->Note(1)->widget->isVisibleTo(&reopened));
 }
 
 }  // namespace
