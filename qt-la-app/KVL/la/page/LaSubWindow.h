@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QModelIndex>
-#include <QPixmap>
 #include <QMutex>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -258,7 +258,6 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QLabel* ZoomStrip() const { return zoomStrip_; }
 
  private:
-
   std::unique_ptr<XRN_LaCapture> capture_;
   std::unique_ptr<QTemporaryFile> swapFile_;
   bool swappedOut_ = false;

@@ -110,12 +110,12 @@ QString LaSubWindow::ConvertInfoText(quint64 firstTime, quint64 lastTime, qint64
   QString text;
   text += tr("File Convert Finished") + "\n\n";
   text += tr("Source Waveform Infomation") + ":\n";
-  text += "    " + tr("Timestamp Range") + ": " + TimeText(firstTime) + " " + tr("to") + " " + TimeText(lastTime) +
-          "\n";
+  text += "    " + tr("Timestamp Range") + ": " + TimeText(firstTime) + " " + tr("to") + " " +
+          TimeText(lastTime) + "\n";
   text += "        (" + QString::number(count) + " " + tr("Points") + ")\n\n";
   text += tr("Converted Waveform Infomation") + ":\n";
-  text += "    " + tr("Timestamp Range") + ": " + TimeText(startTime) + " " + tr("to") + " " + TimeText(endTime) +
-          "\n";
+  text += "    " + tr("Timestamp Range") + ": " + TimeText(startTime) + " " + tr("to") + " " +
+          TimeText(endTime) + "\n";
   text += "        (" + QString::number(startIndex) + " " + tr("to") + " " + QString::number(endIndex) + " " +
           tr("Points") + ")\n\n";
   text += tr("Covertion ratio") + ": " + QString::number(ratio, 'g', 3) + "%";

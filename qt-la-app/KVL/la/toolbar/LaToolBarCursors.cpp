@@ -96,5 +96,6 @@ void LaToolBar::on_bnBrowseNext_clicked() {
 }
 
 void LaToolBar::on_spBrowse_valueChanged(int iValue) {
-  if (!m_fBrowseUpdating && iValue >= 1 && iValue <= m_iBrowseCount) emit sig_WaveBrowseIndexChanged(iValue - 1);
+  if (!m_fBrowseUpdating && iValue >= 1 && iValue <= m_iBrowseCount)
+    emit sig_WaveBrowseIndexChanged(iValue - 1);
 }

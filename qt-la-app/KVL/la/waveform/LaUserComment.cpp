@@ -106,7 +106,8 @@ void LaUserComment::onWfmAreaTSChanged() {
 }
 
 void LaUserComment::UpdateDockIcon(QToolButton* dock) {
-  dock->setIcon(QIcon(m_pCmtInfo->dockState == 1 ? ":/icon/res/UserCmt_Pin.png" : ":/icon/res/UserCmt_UnPin.png"));
+  dock->setIcon(
+      QIcon(m_pCmtInfo->dockState == 1 ? ":/icon/res/UserCmt_Pin.png" : ":/icon/res/UserCmt_UnPin.png"));
 }
 
 void LaUserComment::ToggleDock(QToolButton* dock) {
@@ -159,12 +160,12 @@ void LaUserComment::BuildButtonRow(QBoxLayout* layout, QToolButton** dock, QTool
   layout->addLayout(row);
 }
 
-void LaUserComment::DrawMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart, quint64 u64ViewEnd,
-                             int iYOffset, const QRect* prcArea, QWidget* pWfmArea) {
+void LaUserComment::DrawMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart,
+                             quint64 u64ViewEnd, int iYOffset, const QRect* prcArea, QWidget* pWfmArea) {
   if (!painter || !pInfo || !prcArea || !pWfmArea) return;
   const QRect own = rect();
-  const QPoint centre =
-      pWfmArea->mapFromGlobal(mapToGlobal(QPoint((own.left() + own.right()) / 2, (own.top() + own.bottom()) / 2)));
+  const QPoint centre = pWfmArea->mapFromGlobal(
+      mapToGlobal(QPoint((own.left() + own.right()) / 2, (own.top() + own.bottom()) / 2)));
   const int L = prcArea->left(), R = prcArea->right();
   const double W = R - L + 1;
   const double span = qMax(1.0, double(u64ViewEnd) - double(u64ViewStart));
@@ -177,9 +178,10 @@ void LaUserComment::DrawMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u6
   const int ax = clamp(W * (((start + end) * 0.5 - double(u64ViewStart)) / span) + L);
   const int top = pInfo->spanTop + iYOffset;
   const int ay = (top + top + pInfo->spanHeight) / 2;
-  const bool frame = pInfo->spanStart <= qint64(u64ViewEnd) && pInfo->spanEnd >= qint64(u64ViewStart) && xe - xs > 0;
-  const bool band = top <= prcArea->height() && pInfo->spanTop + pInfo->spanHeight + iYOffset >= 0 &&
-                    pInfo->spanHeight > 0;
+  const bool frame =
+      pInfo->spanStart <= qint64(u64ViewEnd) && pInfo->spanEnd >= qint64(u64ViewStart) && xe - xs > 0;
+  const bool band =
+      top <= prcArea->height() && pInfo->spanTop + pInfo->spanHeight + iYOffset >= 0 && pInfo->spanHeight > 0;
   painter->save();
   painter->setPen(QPen(NoteColour(pInfo->colour), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
   painter->setBrush(Qt::NoBrush);

@@ -61,8 +61,8 @@ class LaUserComment : public QWidget {
   // Title (and, with a description, the text buffer) into the record.
   void CommitTexts(const QString& title, const QString* description);
   // Draws the span frame and arrow (the same for both kinds of note).
-  void DrawMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart, quint64 u64ViewEnd, int iYOffset,
-                const QRect* prcArea, QWidget* pWfmArea);
+  void DrawMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart, quint64 u64ViewEnd,
+                int iYOffset, const QRect* prcArea, QWidget* pWfmArea);
   // The form's first row: dock, a spacer, minimise and delete buttons.
   void BuildButtonRow(class QBoxLayout* layout, QToolButton** dock, QToolButton** minimize,
                       QToolButton** remove, const char* dockIcon);

@@ -95,7 +95,8 @@ bool LaUserComment_Pic::LoadPictureFile(const QString& path) {
 void LaUserComment_Pic::RefreshFont() { m_pUi->edTitle->setFont(GetDisplayFont(2)); }
 
 void LaUserComment_Pic::DrawNoteMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart,
-                                     quint64 u64ViewEnd, int iYOffset, const QRect* prcArea, QWidget* pWfmArea) {
+                                     quint64 u64ViewEnd, int iYOffset, const QRect* prcArea,
+                                     QWidget* pWfmArea) {
   DrawMark(painter, pInfo, u64ViewStart, u64ViewEnd, iYOffset, prcArea, pWfmArea);
 }
 

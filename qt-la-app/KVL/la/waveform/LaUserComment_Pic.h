@@ -19,8 +19,8 @@ class LaUserComment_Pic : public LaUserComment {
   LaUserComment_Pic(LPCOMMENT_INFO pCmtInfo, QRect rcGeometry, WaveformArea* pWfmArea, QWidget* parent);
   ~LaUserComment_Pic() override;
 
-  void DrawNoteMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart, quint64 u64ViewEnd, int iYOffset,
-                    const QRect* prcArea, QWidget* pWfmArea) override;
+  void DrawNoteMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart, quint64 u64ViewEnd,
+                    int iYOffset, const QRect* prcArea, QWidget* pWfmArea) override;
   void RefreshFont() override;
   // Takes the picture of that file; false (nothing changed) when it is
   // missing or is no picture.

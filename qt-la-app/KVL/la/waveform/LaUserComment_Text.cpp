@@ -67,7 +67,8 @@ void LaUserComment_Text::RefreshFont() {
 }
 
 void LaUserComment_Text::DrawNoteMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart,
-                                      quint64 u64ViewEnd, int iYOffset, const QRect* prcArea, QWidget* pWfmArea) {
+                                      quint64 u64ViewEnd, int iYOffset, const QRect* prcArea,
+                                      QWidget* pWfmArea) {
   DrawMark(painter, pInfo, u64ViewStart, u64ViewEnd, iYOffset, prcArea, pWfmArea);
 }
 

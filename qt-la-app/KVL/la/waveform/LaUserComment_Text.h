@@ -20,8 +20,8 @@ class LaUserComment_Text : public LaUserComment {
   LaUserComment_Text(LPCOMMENT_INFO pCmtInfo, QRect rcGeometry, WaveformArea* pWfmArea, QWidget* parent);
   ~LaUserComment_Text() override;
 
-  void DrawNoteMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart, quint64 u64ViewEnd, int iYOffset,
-                    const QRect* prcArea, QWidget* pWfmArea) override;
+  void DrawNoteMark(QPainter* painter, LPCOMMENT_INFO pInfo, quint64 u64ViewStart, quint64 u64ViewEnd,
+                    int iYOffset, const QRect* prcArea, QWidget* pWfmArea) override;
   void RefreshFont() override;
 
  protected:

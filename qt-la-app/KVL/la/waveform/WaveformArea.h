@@ -179,7 +179,9 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void SetKeepUnfinishedFile(bool keep) { m_fKeepUnfinishedFile = keep; }
   // User notes on the waveform.
   int NoteCount() const { return int(m_Notes.size()); }
-  const WaveformNote* Note(int i) const { return i >= 0 && i < NoteCount() ? m_Notes[size_t(i)].get() : nullptr; }
+  const WaveformNote* Note(int i) const {
+    return i >= 0 && i < NoteCount() ? m_Notes[size_t(i)].get() : nullptr;
+  }
   int AddNote(const COMMENT_INFO& record, const QByteArray& payload);
   // The payload of the note owning that record (null for none); a new one
   // for it, whose size the record then gives.
@@ -542,7 +544,8 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void EndCursorSearch(int iCursor, int placed, int wanted, bool fMoveRight);
   // First time stamp and span (at least 1 ps) of the capture; false when empty.
   bool ZoomSpan(qint64* first, qint64* span) const;
-  void DrawZoomRow(QPainter* base, QPainter* overlay, int row, const WaveDrawContext& ctx, int y, int w, int h);
+  void DrawZoomRow(QPainter* base, QPainter* overlay, int row, const WaveDrawContext& ctx, int y, int w,
+                   int h);
   qint64 ClampScrollStart(qint64 start, qint64 first) const;
   // The row whose label lies at y, -1 none.
   int LabelRowAt(int y) const;

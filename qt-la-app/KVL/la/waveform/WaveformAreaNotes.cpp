@@ -54,7 +54,8 @@ void WaveformArea::SetNotePayload(const COMMENT_INFO* record, const QByteArray& 
 
 void WaveformArea::ConnectNoteWidget(LaUserComment* widget) {
   connect(widget, &LaUserComment::sig_DataChanged, this, &WaveformArea::onReloadUserCommentMenu);
-  connect(widget, &LaUserComment::sig_CommentDelete, this, &WaveformArea::onDelUserComment, Qt::QueuedConnection);
+  connect(widget, &LaUserComment::sig_CommentDelete, this, &WaveformArea::onDelUserComment,
+          Qt::QueuedConnection);
   connect(this, &WaveformArea::sig_DisplayRangeChange, widget, &LaUserComment::onWfmAreaTSChanged);
 }
 

@@ -183,7 +183,8 @@ void WaveformArea::DrawZoomViewRange(QPainter* p, int iWidth, int iHeight) {
   p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   if (u > 0) p->fillRect(QRect(QPoint(0, 2), QPoint(u - 1, iHeight - 3)), QColor(96, 96, 96));
   const int from = u == v ? v + 1 : v;
-  if (from <= right) p->fillRect(QRect(QPoint(qMax(0, from), 2), QPoint(right, iHeight - 3)), QColor(96, 96, 96));
+  if (from <= right)
+    p->fillRect(QRect(QPoint(qMax(0, from), 2), QPoint(right, iHeight - 3)), QColor(96, 96, 96));
   p->setCompositionMode(mode);
   if (v - u <= 5) {
     // A window too narrow to see gets two marks above and below it.

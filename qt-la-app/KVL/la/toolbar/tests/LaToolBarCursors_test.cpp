@@ -37,7 +37,11 @@ TEST(LaToolBarCursors, MenusOfferTheShownCursors) {
     bool addEnabled;
   };
   const Case cases[] = {
-      {"defaults", "ABCDE", {"Delete All", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"}, true, true},
+      {"defaults",
+       "ABCDE",
+       {"Delete All", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"},
+       true,
+       true},
       {"trigger only", "T", {"Delete All"}, false, true},
       {"all", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}, true, false},
   };

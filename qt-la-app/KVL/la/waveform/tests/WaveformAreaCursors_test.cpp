@@ -58,7 +58,8 @@ class CursorTest : public ::testing::TestWithParam<bool> {
     for (int k = 0; k < 3; ++k) area->onAddDefaultLabel(false);
     QObject::connect(area, &WaveformArea::sig_CursorUpdate, [this](LPCURSOR_INFO) { ++cursorUpdates; });
     QObject::connect(area, &WaveformArea::sig_CursorMoved, [this] { ++cursorMoves; });
-    QObject::connect(area, &WaveformArea::sig_CursorMoved_WithIdx, [this](int i) { movedWithIdx.push_back(i); });
+    QObject::connect(area, &WaveformArea::sig_CursorMoved_WithIdx,
+                     [this](int i) { movedWithIdx.push_back(i); });
   }
 
   void Load(const Capture& c) {
@@ -199,7 +200,8 @@ TEST_P(CursorTest, EdgeSearchesMatchAPlainScan) {
       area->onCursorMoveByEdge(0, 1, 5, true, c.channel, c.every, c.type);
       ASSERT_TRUE(area->GetCursorMoveResult());
       for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(Time(1 + k), edges[size_t((k + 1) * c.every - 1)]) << c.channel << " " << c.type << " " << k;
+        EXPECT_EQ(Time(1 + k), edges[size_t((k + 1) * c.every - 1)])
+            << c.channel << " " << c.type << " " << k;
     }
   }
 }

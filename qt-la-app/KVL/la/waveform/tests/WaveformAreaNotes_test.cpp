@@ -76,7 +76,8 @@ class NotesTest : public ::testing::Test {
     MenuEntry(kind == 0 ? "Add Text Note" : "Add Picture")->trigger();
     ASSERT_EQ(area->NoteAddState(), 1);
     QTest::mousePress(area, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(area, &move);
     QTest::mouseRelease(area, Qt::LeftButton, {}, to);
   }
