@@ -132,6 +132,11 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // returns the page file to open, the path itself when it is no logger
   // recording, or an empty path when nothing is to be opened.
   QString ConvertLoggerForOpen(const QString& path);
+  // The batch converter's page-file loader: the file's body goes into the
+  // page held by la (LA files) or pa (PA files); 1 or 2 for the page that
+  // took it, 0 when the file cannot be opened, its header is refused (a PX
+  // file has no target) or the body is not read. No device is connected.
+  int BatchLoadPageFile(const QString& path, QMdiSubWindow* la, QMdiSubWindow* pa);
   // LoadFile once the logger check and conversion are behind.
   void LoadCheckedFile(const QString& path, int index, bool* loaded);
   void SwitchActivePage(QMdiSubWindow* sub);
