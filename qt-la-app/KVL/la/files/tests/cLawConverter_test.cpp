@@ -272,7 +272,9 @@ TEST_F(LawConversion, BadFilesFailWithTheirCodeAndKeepAnEarlierPageFile) {
       {"v303.law", cLawConverter::kBadHeader},        {"headerword.law", cLawConverter::kBadHeader},
       {"rate0.law", cLawConverter::kBadHeader},       {"chunked-zero.law", cLawConverter::kBadHeader},
       {"nosamples.law", cLawConverter::kNoSamples},   {"mode3.law", cLawConverter::kUnsupported},
-      {"encoding7.law", cLawConverter::kUnsupported},
+      {"encoding7.law", cLawConverter::kUnsupported}, {"labels251.law", cLawConverter::kBadHeader},
+      {"channels257.law", cLawConverter::kBadHeader}, {"analog12.law", cLawConverter::kBadHeader},
+      {"width65.law", cLawConverter::kBadHeader},
   };
   const QByteArray earlier = "an earlier page file that must survive";
   for (const auto& c : cases) {
@@ -289,6 +291,9 @@ TEST_F(LawConversion, BadFilesFailWithTheirCodeAndKeepAnEarlierPageFile) {
     EXPECT_FALSE(cLawConverter::ResultText(c.code).isEmpty());
     EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files).filter(QString(c.file) + ".KWF").size(), 1);
   }
+  // 250 labels still fit.
+  EXPECT_EQ(Convert(Fixture("labels250.law"), Target("labels250.KWF")), cLawConverter::kWritten);
+  EXPECT_EQ(Parse(Target("labels250.KWF")).labelCount, 250);
   // A target folder that does not exist cannot be written.
   EXPECT_EQ(Convert(Fixture("v302_e0.law"), out_.filePath("no/such/folder/x.KWF")),
             cLawConverter::kOpenFailed);

@@ -109,7 +109,7 @@ def label_table(analog):
 
 
 def build(version, encoding, rate=100000000, samples=None, widths=(64, 64, 32), mode=2, flag272=0,
-          version_text=None, header_word=514, analog_form="plain", compressed_override=None):
+          version_text=None, header_word=514, analog_form="plain", compressed_override=None, labels=None):
     text, bit = VERSIONS[version]
     if version_text is not None:
         text = version_text
@@ -122,11 +122,11 @@ def build(version, encoding, rate=100000000, samples=None, widths=(64, 64, 32), 
     struct.pack_into("<I", settings, 296, rate & 0xFFFFFFFF)
     struct.pack_into("<I", settings, 316, rate >> 32)
 
-    recs = label_table(analog)
+    recs = labels if labels is not None else label_table(analog)
     table = b"".join(recs)
     params = b""
     if bit == 128:
-        params = b"".join(bytes([k + 1] * PARAM_BYTES) for k in range(len(recs)))
+        params = b"".join(bytes([(k + 1) % 256] * PARAM_BYTES) for k in range(len(recs)))
 
     raw = samples if samples is not None else sample_data(encoding)
     packed = zlib.compress(raw)
@@ -197,6 +197,14 @@ def main():
     write("chunked.law", build("302", 0, analog_form="chunked"))
     write("chunked-zero.law", build("302", 0, analog_form="chunked-zero"))
     write("empty.law", b"")
+    # Beyond what a page holds: refused as a bad header.
+    end = label(0, 0)
+    write("labels251.law", build("302", 0, labels=[label(i % 64, 1) for i in range(251)] + [end]))
+    write("labels250.law", build("302", 0, labels=[label(i % 64, 1) for i in range(250)] + [end]))
+    bus = [label(i % 64, 2 if i == 0 else 12) for i in range(256)] + [label(1, 9999), end]
+    write("channels257.law", build("302", 0, labels=bus))
+    write("analog12.law", build("302", 0, labels=[label(12, 1, b"DSO"), end]))
+    write("width65.law", build("302", 0, widths=(64, 64, 65)))
 
 
 if __name__ == "__main__":
