@@ -73,7 +73,8 @@ class SimInstrumentBulk : public SimBulkHandler {
   bool timeStamps_ = false;
   std::unique_ptr<LiveStreamGenerator> live_;
   Exchange exchange_ = Exchange::Idle;
-  std::vector<uint8_t> held_;  // the bytes of the last capture, as sent
+  std::vector<uint8_t> held_;    // the bytes of the last capture, as sent
+  bool stackDetection_ = false;  // a signature block came: report the inputs
 };
 
 }  // namespace simanalyzer
