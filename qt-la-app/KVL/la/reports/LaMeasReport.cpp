@@ -452,6 +452,12 @@ void LaMeasReport::StartCalcThread() {
 }
 
 void LaMeasReport::onCalcFinished(LA_RUNTIME_MEAS_VAR* records, int complete) {
+  // A computation stopped earlier may finish after the next one started:
+  // its records go, and the running one stays busy.
+  if (sender() && sender() != thread_.data()) {
+    if (records != results_ && records != pending_) delete[] records;
+    return;
+  }
   if (records == pending_) pending_ = nullptr;
   if (records != results_) delete[] results_;
   results_ = records;
