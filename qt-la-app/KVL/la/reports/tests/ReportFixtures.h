@@ -32,16 +32,17 @@ class LabelTable {
   std::vector<CHINFO> labels_;
 };
 
-// A store with one record per sample at 1000 ps steps from 0; bits gives
-// each record's channels.
-inline std::unique_ptr<WfmDataStore> MakeStore(const std::vector<quint32>& records, int channelBits = 16) {
+// A store with one record per sample at step ps from 0; each record gives
+// the channels of its sample.
+inline std::unique_ptr<WfmDataStore> MakeStore(const std::vector<quint32>& records, int channelBits = 16,
+                                               quint64 step = 1000) {
   auto store = std::make_unique<WfmDataStore>();
   store->Create();
   store->SetSampleBits(channelBits);
   for (size_t i = 0; i < records.size(); ++i) {
     uchar bytes[4];
     for (int k = 0; k < 4; ++k) bytes[k] = uchar(records[i] >> (8 * k));
-    store->AppendSample(quint64(i) * 1000, bytes, store->recordBytes);
+    store->AppendSample(quint64(i) * step, bytes, store->recordBytes);
   }
   return store;
 }
