@@ -10,10 +10,10 @@
 
 #include "decode/AdvSearchThread.h"
 #include "decode/SearchCriteria.h"
+#include "la/reports/AdvSearchWidget.h"
 
 class AdvSearchDisplayWidget;
 class AdvSearchResultModel;
-class AdvSearchWidget;
 class QAbstractItemModel;
 class SearchSource;
 
