@@ -125,7 +125,18 @@ void LaSubWindow::on_tbMeasRpt_clicked() {
     for (int c = 0; c < measReport_->columnCount(); ++c)
       measView_->setColumnWidth(c, measReport_->index(0, c).data(Qt::SizeHintRole).toSize().width());
     measView_->setColumnWidth(kMeasUserInfoColumn, 600);
+    // "Click to Add...": one click opens a cell's list.
+    connect(measView_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+      if (index.flags() & Qt::ItemIsEditable) measView_->edit(index);
+    });
+    // A Minimum or Maximum cell knows where it occurred.
+    connect(measView_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+      bool ok = false;
+      const qulonglong t = index.data(LaMeasReport::kTimeRole).toULongLong(&ok);
+      if (ok) emit UpdateDisplayTS(t);
+    });
     BuildUserInfoButtons();
+    searchHandler_->SetSearchTarget(measReport_, true, QStringLiteral("Measurement Report"));
   }
   reportName_ = QStringLiteral("Measurement Report");
   ShowReportTable(true);

@@ -72,7 +72,7 @@ AdvSearchWidget::AdvSearchWidget(SearchCriteria* criteria, QWidget* parent)
   inputRow->setContentsMargins(0, 0, 0, 0);
   cbSearchCol_ = new QComboBox(wdInput_);
   cbSearchCol_->setObjectName("cbSearchCol");
-  cbSearchCol_->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+  cbSearchCol_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   lbTextLead_ = new QLabel("V > ", wdInput_);
   lbTextLead_->setObjectName("lbTextLead");
   edText1_ = new QLineEdit(wdInput_);
