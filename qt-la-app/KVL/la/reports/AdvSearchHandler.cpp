@@ -65,7 +65,13 @@ void AdvSearchHandler::SetSearchTarget(QAbstractItemModel* source, bool collectA
   source_ = source;
   if (bar_ && (changed || !source)) bar_->FillColumnList(source);
   window_->setWindowTitle(tr("Search Result") + " - " + title);
-  if (changed) results_->SetSourceModel(source, source == lastSource_ ? searchSource_ : nullptr);
+  if (changed) {
+    // The hits belong to the table they were found in: another table
+    // starts afresh.
+    results_->ClearResults();
+    results_->SetSourceModel(source, nullptr);
+    lastSource_ = nullptr;
+  }
 }
 
 qint64 AdvSearchHandler::SourceRowOffset() const { return results_->SourceRowOffset(); }
