@@ -16,6 +16,7 @@
 
 #include "core/EnvSettings.h"
 #include "decode/AdvSearchThread.h"
+#include "decode/LaDecodeReport.h"
 #include "decode/SearchCriteria.h"
 #include "decode/SearchSource.h"
 #include "decode/SearchTree.h"
@@ -274,4 +275,33 @@ TEST(AdvSearchEngine, LiveScanFollowsAGrowingTableWithRisingOffset) {
   thread.wait();
   for (const SearchHit& h : thread.TakeResults()) hits.push_back(h);
   for (size_t i = 20; i < hits.size(); ++i) EXPECT_GE(hits[i].row, 25);
+}
+
+TEST(AdvSearchEngine, DecodeReportIsSearchedUnderItsOwnLock) {
+  LaDecodeReport report;
+  report.LoadReport("Time,Addr,Data\r\n10,\"Wr 50\",\"01\"\r\n20,\"Rd 51\",\"02\"\r\n30,\"Wr 50\",\"03\"",
+                    false, 1000, 0);
+  ASSERT_EQ(report.RowCount(), 3);
+  QString text;
+  ASSERT_TRUE(report.CellText(1, 1, &text));
+  EXPECT_EQ(text, report.index(1, 1).data().toString());
+  quint64 ps = 0;
+  ASSERT_TRUE(report.RowTime(2, &ps));
+  EXPECT_EQ(ps, 30000u);
+  // A writer holding the lock keeps the scan from reading; the scan finds
+  // both rows once it lets go.
+  report.ReadLock()->lockForWrite();
+  std::atomic<bool> stop{false}, liveEnd{false};
+  auto source = std::shared_ptr<const SearchSource>(std::shared_ptr<void>(), &report);
+  AdvSearchThread thread(&stop, &liveEnd, source, 0, 0, true);
+  thread.Setup(Criteria(2, kInsensitive, "wr 50"), false, false);
+  thread.start();
+  EXPECT_EQ(thread.CurrentRow(), 0);
+  report.ReadLock()->unlock();
+  ASSERT_TRUE(thread.wait(10000));
+  const QList<SearchHit> hits = thread.TakeResults();
+  ASSERT_EQ(hits.size(), 2);
+  EXPECT_EQ(hits[0].row, 0);
+  EXPECT_EQ(hits[1].row, 2);
+  EXPECT_EQ(hits[1].column, 1);
 }

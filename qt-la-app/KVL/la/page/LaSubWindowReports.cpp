@@ -338,8 +338,7 @@ bool LaSubWindow::ReportsBusy() const {
 void LaSubWindow::StopReports() {
   emit sigStopSearchThread();
   // The search reads the report tables: it ends before they go.
-  delete searchHandler_;
-  searchHandler_ = nullptr;
+  searchHandler_->StopAndWait();
   delete measReport_;
   measReport_ = nullptr;
 }

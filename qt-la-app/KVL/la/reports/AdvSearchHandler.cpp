@@ -40,13 +40,19 @@ AdvSearchHandler::AdvSearchHandler(QObject* page) : QObject(page) {
 }
 
 AdvSearchHandler::~AdvSearchHandler() {
-  if (running_) {
-    stop_.store(true);
-    running_->wait();
-    delete running_.data();
-  }
+  StopAndWait();
   window_->close();
   delete window_;
+}
+
+void AdvSearchHandler::StopAndWait() {
+  if (!running_) return;
+  stop_.store(true);
+  interrupted_ = true;
+  progress_.stop();
+  running_->wait();
+  delete running_.data();
+  running_ = nullptr;
 }
 
 AdvSearchWidget* AdvSearchHandler::CreateSearchBar(QWidget* parent) {
@@ -142,10 +148,10 @@ void AdvSearchHandler::on_ForceStopSearch() {
 
 void AdvSearchHandler::on_SearchFinished() {
   progress_.stop();
-  if (auto* thread = qobject_cast<AdvSearchThread*>(sender())) {
-    // The thread may already be gone when the handler is torn down.
-    if (thread == running_) TakeHits(thread);
-  }
+  // Compared, never dereferenced: a thread stopped and deleted by
+  // StopAndWait may still have this call queued.
+  QObject* from = sender();
+  if (from && running_ && from == running_.data()) TakeHits(running_);
   const bool found = !results_->Hits().isEmpty() && HitBeyondPosition();
   if (bar_) bar_->ShowSearchFinished(found);
   running_ = nullptr;

@@ -36,6 +36,9 @@ class AdvSearchHandler : public QObject {
   bool GetNextResult(qint64* row, int* column);
   bool GetResult(int index, qint64* row, int* column);
   void EndLiveSearch() { liveEnd_.store(true); }
+  // Stops a running search and waits for its thread (before the tables it
+  // reads go away).
+  void StopAndWait();
   void Retranslate();
   void SetSearchViewChecked(bool on);
   void FocusSearchText();
