@@ -227,6 +227,17 @@ TEST_F(MeasReportTest, PageBlocksOfEveryFormatLoadAndTheCurrentOneRoundTrips) {
     EXPECT_FALSE(loaded.Row(5).Cached());
     EXPECT_EQ(loaded.UserInfoText(5), c.userInfo ? "note 5" : " ");
   }
+  // A block cut short or with a negative count loads what is there and
+  // never reads past the stream.
+  for (const QByteArray& bad : {Block(LaMeasReport::kFormat, 12, 136, true).left(8 + 5 * 136 + 40),
+                                Block(LaMeasReport::kFormat, -3, 136, false)}) {
+    QByteArray bytes = bad;
+    LaMeasReport loaded;
+    zQDataStream in(&bytes, QIODevice::ReadOnly);
+    loaded.LoadFromStream(&in);
+    loaded.LoadUserInfo(&in);
+    EXPECT_LE(loaded.rowCount(), 6);
+  }
   // Save and load again: the same bytes.
   SetType(3, 9);
   QByteArray first;
