@@ -487,3 +487,123 @@ TEST(XBaseT1STriggerPage, PageKitInvariants) {
   };
   for (int64_t rate : ProtocolPageKit::Rates()) kit.ExpectInvariants(rate);
 }
+
+namespace {
+
+uint32_t Crc32(const std::vector<uint8_t>& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// An Ethernet II frame carrying an IPv4/UDP header and 30 bytes, with its FCS.
+std::vector<uint8_t> Frame(const uint8_t (&da)[6], const uint8_t (&source)[4]) {
+  std::vector<uint8_t> f(da, da + 6);
+  const uint8_t sa[6] = {0x02, 0, 0, 0, 0, 0x01};
+  f.insert(f.end(), sa, sa + 6);
+  f.push_back(0x08);
+  f.push_back(0x00);
+  const size_t ip = f.size();
+  const uint8_t header[20] = {0x45, 0, 0,         50,        0,         1,         0,   0,   64, 17,
+                              0,    0, source[0], source[1], source[2], source[3], 192, 168, 0,  9};
+  f.insert(f.end(), header, header + 20);
+  uint32_t sum = 0;
+  for (int k = 0; k < 20; k += 2) sum += uint32_t(f[ip + k] << 8 | f[ip + k + 1]);
+  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+  f[ip + 10] = uint8_t(~sum >> 8);
+  f[ip + 11] = uint8_t(~sum);
+  f.insert(f.end(), 30, 0);
+  const uint32_t fcs = Crc32(f);
+  for (int k = 0; k < 4; ++k) f.push_back(uint8_t(fcs >> (8 * k)));
+  return f;
+}
+
+// What the analyzer compares: addresses, EtherType and the data bytes at
+// the payload offset (from the byte after the EtherType).
+bool Matches(const uint8_t* block, const std::vector<uint8_t>& f) {
+  for (int i = 0; i < 6; ++i) {
+    if ((f[size_t(i)] ^ block[L::kBlockDaValue + i]) & block[L::kBlockDaMask + i]) return false;
+    if ((f[size_t(6 + i)] ^ block[L::kBlockSaValue + i]) & block[L::kBlockSaMask + i]) return false;
+  }
+  for (int i = 0; i < 2; ++i)
+    if ((f[size_t(12 + i)] ^ block[L::kBlockEtValue + i]) & block[L::kBlockEtMask + i]) return false;
+  const int offset = (block[L::kBlockOffsetHigh] & 0x80)
+                         ? (block[L::kBlockOffsetHigh] & 7) * 256 + block[L::kBlockOffsetLow]
+                         : 0;
+  for (int m = 0; m < 8; ++m) {
+    const size_t at = size_t(14 + offset + m);
+    if (at >= f.size()) return block[L::kBlockDataMask + m] == 0;
+    if ((f[at] ^ block[L::kBlockDataValue + m]) & block[L::kBlockDataMask + m]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(XBaseT1STriggerTshark, IPv4ConditionMatchesTheFrameTsharkReads) {
+  const QString tshark = QStandardPaths::findExecutable("tshark");
+  if (tshark.isEmpty()) GTEST_SKIP() << "tshark is not installed";
+  LaTrigRecord r = ResetT1S(100000000);
+  {
+    XBaseT1S_Trigger page(&r, nullptr, 16, nullptr);
+    page.show();
+    XBaseT1S_TrigObjWidget* w = EditorOf(page, 0);
+    w->in_DA[0]->setText("02h");
+    w->cbDataType->setCurrentIndex(1);
+    const char* ip[8] = {"192", "168", "0", "1", "XXh", "XXh", "XXh", "XXh"};
+    for (int m = 0; m < 8; ++m) w->Input_D_IP[m]->setText(ip[m]);
+    QTest::mouseClick(page.bnOK, Qt::LeftButton);
+  }
+  const uint8_t* block = Block(r, 0);
+  const uint8_t da[6] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+  const uint8_t other[6] = {0x12, 0x11, 0x22, 0x33, 0x44, 0x55};
+  const uint8_t wanted[4] = {192, 168, 0, 1};
+  const uint8_t near[4] = {192, 168, 0, 2};
+  const uint8_t far[4] = {10, 0, 0, 1};
+  const std::vector<std::vector<uint8_t>> frames = {Frame(da, far), Frame(da, wanted), Frame(da, near),
+                                                    Frame(other, wanted)};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("t1s.pcap");
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    u32(0xA1B2C3D4u);
+    u16(2);
+    u16(4);
+    u32(0);
+    u32(0);
+    u32(65535);
+    u32(1);  // Ethernet
+    for (const auto& f : frames) {
+      u32(0);
+      u32(0);
+      u32(uint32_t(f.size()));
+      u32(uint32_t(f.size()));
+      out.write(reinterpret_cast<const char*>(f.data()), qint64(f.size()));
+    }
+  }
+  QProcess p;
+  p.start(tshark, {"-r", path, "-o", "eth.check_fcs:TRUE", "-T", "fields", "-e", "eth.dst", "-e", "ip.src",
+                   "-e", "eth.fcs.status"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QStringList lines = QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), int(frames.size())) << p.readAllStandardError().constData();
+  int matched = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const QStringList fields = lines[int(i)].split('\t');
+    ASSERT_EQ(fields.size(), 3) << lines[int(i)].toStdString();
+    EXPECT_EQ(fields[2], "1") << "FCS of frame " << i;
+    const bool tsharkSays = fields[1] == "192.168.0.1" && fields[0].startsWith("02:");
+    EXPECT_EQ(Matches(block, frames[i]), tsharkSays) << "frame " << i << ": " << lines[int(i)].toStdString();
+    matched += tsharkSays;
+  }
+  EXPECT_EQ(matched, 1);
+  EXPECT_EQ(block[L::kBlockDaValue], 0x02) << "DA1 is the leftmost byte";
+  EXPECT_EQ(block[L::kBlockDataValue], 0xC0);
+}
