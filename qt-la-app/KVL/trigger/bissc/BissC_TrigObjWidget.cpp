@@ -36,6 +36,8 @@ BissC_TrigObjWidget::BissC_TrigObjWidget(BissC_TrigObj* condition, QWidget* pare
   setObjectName("BissC_TrigObjWidget");
   setWindowTitle("Form");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  // Fits the editor column of the clause area.
+  setFixedWidth(290);
   auto* top = new QVBoxLayout(this);
   gbCTS = new QGroupBox(tr("CTS"), this);
   gbCTS->setObjectName("gbCTS");

@@ -116,7 +116,7 @@ BissC_Trigger::BissC_Trigger(LaTrigRecord* record, void*, int channelCount, QWid
 
   gbClauseTrig = new QGroupBox(tr("Clause Trigger"), this);
   gbClauseTrig->setObjectName("gbClauseTrig");
-  gbClauseTrig->setMinimumSize(651, 561);
+  gbClauseTrig->setFixedSize(651, 561);
   auto* clauseLayout = new QVBoxLayout(gbClauseTrig);
   auto* stateArea = new QWidget(gbClauseTrig);
   stateArea->setObjectName("stateArea");
@@ -144,7 +144,7 @@ BissC_Trigger::BissC_Trigger(LaTrigRecord* record, void*, int channelCount, QWid
   connect(leBitLength, &QLineEdit::textChanged, this, &BissC_Trigger::CheckDataLength);
 
   QWidget* editor0 = m_model->TrigObjAt(0)->editor();
-  SetupClauseUI(stateArea, 8, editor0->sizeHint(), 0, false);
+  SetupClauseUI(stateArea, 8, QSize(editor0->width(), editor0->sizeHint().height()), 0, false);
   UpdateData(false);
   if (!m_model->valid) on_bnDefault_clicked();
   SetOkButton(m_model, bnOK);

@@ -1,5 +1,6 @@
 #include "trigger/dpaux/DP_AUX_TrigObjWidget.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -41,6 +42,8 @@ DP_AUX_TrigObjWidget::DP_AUX_TrigObjWidget(DP_AUX_TrigObj* condition, QWidget* p
     : QWidget(parent), m_condition(condition) {
   setObjectName("DP_AUX_TrigObjWidget");
   setWindowTitle("Form");
+  // Fits the editor column of the clause area.
+  setFixedWidth(400);
   auto* top = new QVBoxLayout(this);
   auto* head = new QGridLayout;
   cbTxRx = new QComboBox(this);
@@ -59,9 +62,12 @@ DP_AUX_TrigObjWidget::DP_AUX_TrigObjWidget(DP_AUX_TrigObj* condition, QWidget* p
   lbAddrB = Label(tr("ADDRESS"), "lbAddrB", this);
   cbAddr = new QComboBox(this);
   cbAddr->setObjectName("cbAddr");
-  cbAddr->setMinimumWidth(260);
+  cbAddr->setMinimumWidth(240);
+  cbAddr->setMaximumWidth(250);
+  cbAddr->view()->setMinimumWidth(420);
   editAddr = new QLineEdit(this);
   editAddr->setObjectName("editAddr");
+  editAddr->setFixedWidth(60);
   editAddr->setValidator(new QRegularExpressionValidator(QRegularExpression("^[0-9a-fA-F]{0,5}$"), editAddr));
   lbAddr = Label(tr("Address"), "lbAddr", this);
   head->addWidget(lbAddrB, 2, 0);
@@ -101,7 +107,7 @@ DP_AUX_TrigObjWidget::DP_AUX_TrigObjWidget(DP_AUX_TrigObj* condition, QWidget* p
     edits[i] = new QLineEdit(line);
     edits[i]->setObjectName(QString("edit%1").arg(i));
     edits[i]->setPlaceholderText(QString("D%1").arg(i));
-    edits[i]->setFixedWidth(40);
+    edits[i]->setFixedWidth(36);
     connect(edits[i], &QLineEdit::textChanged, this, &DP_AUX_TrigObjWidget::on_edit_textChanged);
     if (i < kShownEdits) {
       grid->addWidget(edits[i], 1 + i / 4, 1 + i % 4);

@@ -132,7 +132,7 @@ DP_AUX_Trigger::DP_AUX_Trigger(LaTrigRecord* record, void*, int channelCount, QW
 
   gbClauseTrig = new QGroupBox(tr("Clause Trigger"), this);
   gbClauseTrig->setObjectName("gbClauseTrig");
-  gbClauseTrig->setMinimumSize(701, 560);
+  gbClauseTrig->setFixedSize(760, 560);
   auto* clauseLayout = new QVBoxLayout(gbClauseTrig);
   auto* stateArea = new QWidget(gbClauseTrig);
   stateArea->setObjectName("stateArea");
@@ -161,7 +161,7 @@ DP_AUX_Trigger::DP_AUX_Trigger(LaTrigRecord* record, void*, int channelCount, QW
   connect(leDatRate, &QLineEdit::textChanged, this, &DP_AUX_Trigger::CheckDataRate);
 
   QWidget* editor0 = m_model->TrigObjAt(0)->editor();
-  SetupClauseUI(stateArea, 8, editor0->sizeHint(), 0, false);
+  SetupClauseUI(stateArea, 8, QSize(editor0->width(), editor0->sizeHint().height()), 0, false);
   UpdateData(false);
   if (!m_model->valid) {
     on_bnDefault_clicked();

@@ -36,7 +36,7 @@ QLineEdit* ByteEdit(const QString& name, QWidget* parent) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
   e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  e->setFixedWidth(52);
+  e->setFixedWidth(38);
   return e;
 }
 
@@ -62,6 +62,7 @@ QFrame* Line(const QString& name, QWidget* parent) {
 QHBoxLayout* AddressRow(QLineEdit* (&edits)[6], const QString& prefix, const QStringList& dashes,
                         QWidget* parent) {
   auto* row = new QHBoxLayout;
+  row->setSpacing(2);
   for (int i = 0; i < 6; ++i) {
     edits[i] = ByteEdit(QString("%1%2").arg(prefix).arg(i + 1), parent);
     row->addWidget(edits[i]);
@@ -82,7 +83,10 @@ XBaseT1S_TrigObjWidget::XBaseT1S_TrigObjWidget(XBaseT1S_TrigObj* owner, QWidget*
   setWindowTitle("Form");
   setFont(QFont("Arial"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  // Fits the editor column of the clause area.
+  setFixedWidth(340);
   auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(4, 4, 4, 4);
   top->addWidget(Header(tr("Destination Address"), "label_DA", "rgb(204, 153, 255)", this));
   top->addLayout(
       AddressRow(in_DA, "in_DA", {"label", "label_DA2", "label_DA4", "label_DA5", "label_DA8"}, this));

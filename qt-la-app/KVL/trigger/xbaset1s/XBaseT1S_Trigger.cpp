@@ -224,7 +224,7 @@ XBaseT1S_Trigger::XBaseT1S_Trigger(LaTrigRecord* record, void*, int channelCount
           &XBaseT1S_Trigger::on_spPreambleUpper_valueChanged);
 
   QWidget* editor0 = m_model->TrigObjAt(0)->editor();
-  SetupClauseUI(stateArea, 8, editor0->sizeHint(), 50, false);
+  SetupClauseUI(stateArea, 8, QSize(editor0->width(), editor0->sizeHint().height()), 50, false);
   UpdateData(false);
   if (!m_model->valid) on_bnDefault_clicked();
   SetOkButton(m_model, bnOK);
