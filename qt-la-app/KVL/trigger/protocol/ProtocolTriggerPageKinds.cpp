@@ -1,9 +1,12 @@
 #include "trigger/protocol/ProtocolTriggerPageKinds.h"
 
+#include "trigger/bissc/BissC_Trigger.h"
+#include "trigger/dpaux/DP_AUX_Trigger.h"
 #include "trigger/hidoveri2c/HIDoverI2C_Trigger.h"
 #include "trigger/i2c/I2C_Trigger.h"
 #include "trigger/i3c/I3C_Trigger.h"
 #include "trigger/protocol/ProtocolTriggerPages.h"
+#include "trigger/xbaset1s/XBaseT1S_Trigger.h"
 
 void RegisterProtocolTriggerPages() {
   ProtocolTriggerPages::Register(I2C_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
@@ -18,4 +21,13 @@ void RegisterProtocolTriggerPages() {
                                  [](LaTrigRecord* r, int channels, QWidget* parent) {
                                    return new HIDoverI2C_Trigger(r, nullptr, channels, parent);
                                  });
+  ProtocolTriggerPages::Register(XBaseT1S_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
+    return new XBaseT1S_Trigger(r, nullptr, channels, parent);
+  });
+  ProtocolTriggerPages::Register(DP_AUX_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
+    return new DP_AUX_Trigger(r, nullptr, channels, parent);
+  });
+  ProtocolTriggerPages::Register(BissC_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
+    return new BissC_Trigger(r, nullptr, channels, parent);
+  });
 }
