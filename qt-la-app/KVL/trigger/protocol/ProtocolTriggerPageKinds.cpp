@@ -1,5 +1,7 @@
 #include "trigger/protocol/ProtocolTriggerPageKinds.h"
 
+#include "trigger/can/CAN_Trigger.h"
+#include "trigger/dali/DALI_Trigger.h"
 #include "trigger/hidoveri2c/HIDoverI2C_Trigger.h"
 #include "trigger/i2c/I2C_Trigger.h"
 #include "trigger/i3c/I3C_Trigger.h"
@@ -18,4 +20,12 @@ void RegisterProtocolTriggerPages() {
                                  [](LaTrigRecord* r, int channels, QWidget* parent) {
                                    return new HIDoverI2C_Trigger(r, nullptr, channels, parent);
                                  });
+  ProtocolTriggerPages::Register(CAN_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
+    return new CAN_Trigger(r, nullptr, channels, parent);
+  });
+  ProtocolTriggerPages::Register(DALI_Trigger::kKind, [](LaTrigRecord* r, int channels, QWidget* parent) {
+    auto* page = new DALI_Trigger(r, nullptr, channels, parent);
+    page->setWindowTitle(QString("DALI ") + QObject::tr("Trigger Settings"));
+    return page;
+  });
 }
