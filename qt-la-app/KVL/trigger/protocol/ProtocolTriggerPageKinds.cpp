@@ -4,6 +4,7 @@
 #include "trigger/dali/DALI_Trigger.h"
 #include "trigger/hidoveri2c/HIDoverI2C_Trigger.h"
 #include "trigger/i2c/I2C_Trigger.h"
+#include "trigger/i2s/I2S_Trigger.h"
 #include "trigger/i3c/I3C_Trigger.h"
 #include "trigger/protocol/ProtocolTriggerPages.h"
 
@@ -28,4 +29,7 @@ void RegisterProtocolTriggerPages() {
     page->setWindowTitle(QString("DALI ") + QObject::tr("Trigger Settings"));
     return page;
   });
+  ProtocolTriggerPages::RegisterSimple(
+      I2S_Trigger::kKind,
+      [](LaTrigRecord* r, int channels, QWidget* parent) { return new I2S_Trigger(r, 0, channels, parent); });
 }
