@@ -54,7 +54,11 @@ const std::vector<cModelRecord>& family1() {
       makeRecord(201, "TLA-2032", 0x0, 512, 0x0, {300}, {}),
       makeRecord(203, "TLA-2064", 0x1, 1024, 0x1, {300}, {}),
       makeRecord(220, "TLA-2132W", 0x1, 2048, 0x2, {0x2200000 + 300}, {}),
-      makeRecord(222, "TLA-2164W", 0x1, 4096, 0x3, {0x2200000 + 300}, {}),
+      // The CAN (640), DALI (650) and I2S (670) trigger firmware: the plain
+      // ids name the trigger kinds the LA page offers, the grouped ones are
+      // the images this wide model loads for them.
+      makeRecord(222, "TLA-2164W", 0x1, 4096, 0x3, {0x2200000 + 300},
+                 {640, 650, 670, 0x2200000 + 640, 0x2200000 + 650, 0x2200000 + 670}),
       makeRecord(225, "TLA-2264W", 0x3, 4096, 0x3, {0x2200000 + 300}, {}),
   });
   return table;

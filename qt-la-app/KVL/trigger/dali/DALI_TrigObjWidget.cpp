@@ -23,6 +23,8 @@ constexpr int kAnyIndex = 256;
 constexpr int kAnyShort = 64;
 constexpr int kAnyGroup = 16;
 constexpr int kDeviceCommandEntry = 254;
+constexpr int kEditorWidth = 300;
+constexpr int kFieldWidth = 80;
 
 QStringList Numbered(const QString& format, const char* (*name)(int), const QString& any) {
   QStringList list;
@@ -57,12 +59,18 @@ DALI_TrigObjWidget::DALI_TrigObjWidget(DALI_TrigObj* condition, QWidget* parent)
   setWindowTitle("Form");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setFont(QFont("Arial", 9));
-  resize(484, 596);
+  // The clause editor shows conditions in a column as wide as the other
+  // pages' editors; the long command names scroll in their lists.
+  setFixedWidth(kEditorWidth);
   auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(4, 4, 4, 4);
+  top->setSpacing(4);
   auto* grid = new QGridLayout;
   auto combo = [this](const char* name) {
     auto* c = new QComboBox(this);
     c->setObjectName(name);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
     return c;
   };
   auto check = [](const char* name, const QString& text, QWidget* parent) {
@@ -105,6 +113,7 @@ DALI_TrigObjWidget::DALI_TrigObjWidget(DALI_TrigObj* condition, QWidget* parent)
     auto* e = new QLineEdit(gbData);
     e->setObjectName(name);
     e->setAlignment(Qt::AlignCenter);
+    e->setFixedWidth(kFieldWidth);
     return e;
   };
   label_4 = labelOf("label_4", tr("Address byte"), gbData);
@@ -113,8 +122,13 @@ DALI_TrigObjWidget::DALI_TrigObjWidget(DALI_TrigObj* condition, QWidget* parent)
   label = labelOf("label", tr("Address byte Mask"), gbData);
   label_2 = labelOf("label_2", tr("Data byte Mask"), gbData);
   label_3 = labelOf("label_3", tr("Opcode byte mask"), gbData);
-  for (QLabel* l : {label_4, labelCData, labelCOpcode, label, label_2, label_3})
-    l->setFont(QFont(QString(), 9));
+  for (QLabel* l : {label_4, labelCData, labelCOpcode}) l->setFixedWidth(kFieldWidth);
+  for (QLabel* l : {label, label_2, label_3}) {
+    // Two lines, so that "Address byte Mask" and its kin wrap in the column.
+    l->setWordWrap(true);
+    l->setFixedSize(kFieldWidth, 2 * l->fontMetrics().height() + 2);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  }
   editAddr = edit("editAddr");
   editData = edit("editData");
   editOpcode = edit("editOpcode");
@@ -142,7 +156,7 @@ DALI_TrigObjWidget::DALI_TrigObjWidget(DALI_TrigObj* condition, QWidget* parent)
   cbBackFrame = check("cbBackFrame", "cbBackFrame", this);
   cbDataRange = check("cbDataRange", "cbDataRange", this);
   const QList<QCheckBox*> flags = {cbDataNot, cbAuxPtn, cbAuxMask, cbBackFrame, cbDataRange};
-  for (int k = 0; k < flags.size(); ++k) options->addWidget(flags[k], k / 3, k % 3);
+  for (int k = 0; k < flags.size(); ++k) options->addWidget(flags[k], k / 2, k % 2);
   top->addLayout(options);
   top->addStretch();
 
