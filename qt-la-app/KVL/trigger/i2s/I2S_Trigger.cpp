@@ -1,6 +1,7 @@
 #include "trigger/i2s/I2S_Trigger.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -278,8 +278,11 @@ TEST(DaliTrigger, ResetRecordImageAndRateField) {
     const uint8_t expected[7] = {0x95, 0x6C, 0x01, 0x4B, 0xB6, 0x00, 0x40};
     EXPECT_EQ(std::memcmp(image.get() + 137, expected, 7), 0);
     for (int i = 144; i < 200; ++i) EXPECT_EQ(image[i], 0) << i;
-    for (int i = 0; i < 48; ++i)
-      if (i != 8) EXPECT_EQ(image[i], 0) << i;
+    for (int i = 0; i < 48; ++i) {
+      if (i != 8) {
+        EXPECT_EQ(image[i], 0) << i;
+      }
+    }
   }
   // Opened and accepted: defaults clear the start-of-frame option.
   {
