@@ -39,15 +39,14 @@ constexpr ChannelRow kChannelCounts[] = {
 
 // Protocol ids a family offers for selection (the protocol list items).
 const std::vector<uint32_t>& protocolIds(int family, uint32_t model) {
-  static const std::vector<uint32_t> kLegacy = {300, 301, 302, 303, 304, 305, 306};
-  // The TLA-2164W also offers the BiSS-C, DP AUX and 10BASE-T1S triggers.
-  static const std::vector<uint32_t> kModel222 = {300, 301, 302, 303, 304, 305, 306, 630, 840, 0x2100514};
+  // LA modes, then the protocol trigger firmware the LA page offers.
+  static const std::vector<uint32_t> kLegacy = {300, 301, 302, 303, 304, 305,      306,
+                                                630, 640, 650, 670, 840, 0x2100514};
   static const std::vector<uint32_t> kModel203 = {300, 301, 302};
   static const std::vector<uint32_t> kVn = {1300, 1301, 1302};
   static const std::vector<uint32_t> kMso = {2230, 2730};
   static const std::vector<uint32_t> kOther = {200};
   if (family == 1 && model == 203) return kModel203;
-  if (family == 1 && model == 222) return kModel222;
   if (family == 1 || family == 2 || family == 6) return kLegacy;
   if (family == 3 || family == 7) return kVn;
   if (family == 4 || family == 9) return kMso;
