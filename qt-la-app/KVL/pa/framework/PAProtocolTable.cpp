@@ -1,4 +1,5 @@
 #include "pa/framework/PAProtocolDescriptor.h"
+#include "pa/i2c/I2CModule.h"
 
 namespace {
 // A record whose module is not built yet: its id and required features only.
@@ -18,7 +19,7 @@ const PAProtocolDescriptor PAProtocolTable[kPAProtocolCount + 1] = {
     Pending(2000),       // UFS with the UniPro view
     Pending(0x210044C),  // eDP / DisplayPort main link with the AUX view
     Pending(0x210041A),  // SGMII / 1000BASE-X
-    Pending(600),        // I2C
+    I2CProtocolDescriptor(),
     Pending(820),        // I3C
     Pending(0x2100578),  // MCTP over SMBus/I2C
     Pending(0x21005AA),  // MCTP over I3C
