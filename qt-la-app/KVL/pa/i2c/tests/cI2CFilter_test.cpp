@@ -134,7 +134,7 @@ TEST(I2CFilterWidget, PatternTextsAndTheRoundTrip) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
   QTest::keyClicks(panel.m_edAddrValue, QStringLiteral("2c"));
   EXPECT_EQ(panel.changed, 1);
-  QTest::mouseClick(panel.m_CK_Read, Qt::LeftButton);
+  QTest::mouseClick(panel.m_CK_Read, Qt::LeftButton, {}, QPoint(8, 10));
   QTest::keyClicks(panel.m_edDataValue, QStringLiteral("a 0b"));
   panel.FilterApply();
   EXPECT_EQ(panel.changed, 0);
