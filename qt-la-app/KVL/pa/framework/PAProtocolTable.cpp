@@ -1,4 +1,5 @@
 #include "pa/framework/PAProtocolDescriptor.h"
+#include "pa/hidoveri2c/HIDOverI2CModule.h"
 #include "pa/i2c/I2CModule.h"
 
 namespace {
@@ -37,7 +38,7 @@ const PAProtocolDescriptor PAProtocolTable[kPAProtocolCount + 1] = {
     Pending(760),        // USB 1.1
     Pending(750),        // SMBus
     Pending(710),        // PMBus
-    Pending(660),        // HID over I2C
+    HIDOverI2CProtocolDescriptor(),
     Pending(730),        // PWM
     Pending(770),        // eSPI
     Pending(790),        // USB Power Delivery
