@@ -24,6 +24,7 @@ void cPAHIDOverI2C_FWData::Feed(const char* data, int byteLength, int phase) {
 }
 
 void cPAHIDOverI2C_FWData::BeginHIDCapture(int byteLength, bool keepWaveform) {
+  if (captureActive_) EndHIDCapture();
   cHIDOverI2CParam* param = Param();
   const bool laMode = param->Record()[cProtocolParam::kLaModeAt] != 0;
   BeginCapture(byteLength, keepWaveform,

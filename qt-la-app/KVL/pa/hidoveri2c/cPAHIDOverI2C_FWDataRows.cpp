@@ -105,12 +105,8 @@ void cPAHIDOverI2C_FWData::BuildReportRow() {
         if (++fieldBytes < HIDDescriptorFieldTable[fieldIndex].length) continue;
         const QString field = DescriptorFieldText(fieldIndex, fieldValue);
         const QString info = DescriptorFieldInformation(fieldIndex, fieldValue);
-        row.cells[kFieldCell] = field;
-        row.cells[kInfoCell] = info;
-        row.timeStamp = quint64(TimeAt(n + 1));
-        AddRecord(&row);
-        Stat()->SetRowIndex(GetRecordCount());
         keepOrClear();
+        WriteRow(row, field, info, n + 1);
         ++fieldIndex;
         fieldBytes = 0;
         fieldValue = 0;
@@ -140,12 +136,8 @@ void cPAHIDOverI2C_FWData::BuildReportRow() {
                                 ? QString::asprintf("(%02X %02X) ----", itemPrefix, itemValue)
                                 : QString::asprintf("(%02X %02X)  %s(%s)", itemPrefix, itemValue, itemRow->name,
                                                     qPrintable(decoded));
-      row.cells[kFieldCell] = field;
-      row.cells[kInfoCell] = QStringLiteral("Report Descriptor");
-      row.timeStamp = quint64(TimeAt(n + 1));
-      AddRecord(&row);
-      Stat()->SetRowIndex(GetRecordCount());
       keepOrClear();
+      WriteRow(row, field, QStringLiteral("Report Descriptor"), n + 1);
       itemBytes = 0;
       itemValue = 0;
       continue;
