@@ -4,6 +4,7 @@
 #include "pa/i2c/tests/I2CTestCapture.h"
 #include "pa/widgets/cChannelWidget.h"
 #include "trigger/i2c/cSetClkStretchingDlg.h"
+#include "widgets/ZqSpinBox.h"
 #include "widgets/cThresWidget.h"
 
 #include <QApplication>
@@ -139,6 +140,8 @@ struct SetDlgFixture : testing::Test {
 };
 
 TEST_F(SetDlgFixture, OkWritesChannelsMasksAndRate) {
+  // A probe of 128 channels.
+  dialog.channelWidget->RowSpinBox(1)->setMaximum(127);
   dialog.channelWidget->SetChannel(0, 3);
   dialog.channelWidget->SetChannel(1, 70);
   dialog.cbSampleRate->setCurrentIndex(4);
