@@ -103,20 +103,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, HIDFilterRows, testing::ValuesIn(kCases),
 TEST(HIDOverI2CFilter, RecordsAndThePanel) {
   I2CTestCapture capture(660);
   auto* filter = static_cast<cHIDOverI2CFilter*>(capture.context.filter);
-  QByteArray record(64, '\0');
+  std::vector<quint8> record(64, 0);
   qToLittleEndian<qint32>(64, record.data());
   record[4] = 1;
   qToLittleEndian<qint32>(3, record.data() + cHIDOverI2CFilter::kHideWritesAt);
-  ASSERT_TRUE(capture.context.SetFilterData(record.constData(), 0));
+  ASSERT_TRUE(capture.context.SetFilterData(record.data(), 0));
   PAReportRecord write;
   write.cells[2] = 3;
   PAReportRecord plain;
   EXPECT_FALSE(filter->IsShown(write));
   EXPECT_FALSE(filter->IsShown(plain)) << "a row without a code goes with the last write";
-  ASSERT_TRUE(capture.context.SetFilterData(record.constData(), 0));
+  ASSERT_TRUE(capture.context.SetFilterData(record.data(), 0));
   EXPECT_TRUE(filter->IsShown(plain)) << "loading a record forgets the direction";
   qToLittleEndian<qint32>(60, record.data());
-  EXPECT_FALSE(capture.context.SetFilterData(record.constData(), 0));
+  EXPECT_FALSE(capture.context.SetFilterData(record.data(), 0));
 
   HIDOverI2CFilterWidget panel(filter);
   EXPECT_EQ(panel.objectName(), QStringLiteral("HIDOverI2CFilterWidget"));
