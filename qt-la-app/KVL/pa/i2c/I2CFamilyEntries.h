@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lists/zQListFileExt.h"
+#include "pa/PAReportRecord.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/cPAFWData.h"
 #include "pa/framework/cProtocolFilter.h"
@@ -14,8 +16,14 @@ inline void Destroy(PAProtocolContext*) {}
 inline int GetParam(PAProtocolContext* c, void* b, int n) { return c->param ? c->param->GetParam(b, n) : 0; }
 inline void* GetParamArea(PAProtocolContext* c) { return c->param ? c->param->ParamArea() : nullptr; }
 inline bool MakeLALabels(PAProtocolContext* c, char* b, int n) { return c->param && c->param->MakeLALabels(b, n); }
+// The capture hands the page's report lists with the waveform targets (the
+// main list first, the second list last): the rows go there.
 inline void SetWaveformTargets(PAProtocolContext* c, void* a, void* b, void* t3, void* d) {
-  if (c->engine) c->engine->SetWaveformTargets(a, b, t3, d);
+  if (!c->engine) return;
+  c->engine->SetWaveformTargets(a, b, t3, d);
+  if (a)
+    c->engine->SetReportLists(nullptr, nullptr, static_cast<zQListFileExt<PAReportRecord>*>(a),
+                              static_cast<zQListFileExt<PAReportRecord>*>(d));
 }
 inline int GetFilterData(PAProtocolContext* c, void* b, int n, int) {
   return c->filter ? c->filter->GetFilterData(b, n) : 0;

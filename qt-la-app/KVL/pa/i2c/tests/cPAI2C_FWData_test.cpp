@@ -189,3 +189,21 @@ TEST(I2CTables, CodeTextsAndMinimumPeriods) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(I2CEngine, RowsGoToTheListsTheCaptureHandsOver) {
+  PAProtocolContext context;
+  ASSERT_EQ(context.SelectProtocol(600), 1);
+  zQListFileExt<PAReportRecord> main, second;
+  context.SetWaveformTargets(&main, nullptr, nullptr, &second);
+  std::vector<uint8_t> bytes;
+  sim::I2CBusRecordWriter w(bytes, I2CRecordBytes(50000000, 600, true));
+  WriteI2CScript(w, QStringLiteral("S 50 41 P"));
+  context.FeedCaptureData(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), 3);
+  context.FeedCaptureData(nullptr, 0, 0);
+  EXPECT_EQ(main.count(), 2);
+  EXPECT_EQ(second.count(), 0);
+}
+
+}  // namespace
