@@ -11,8 +11,8 @@
 #include "CaptureFormatter.h"
 #include "SimBlockLog.h"
 #include "SimDeskewCapture.h"
-#include "SimI2CRecordCapture.h"
 #include "SimDevice.h"
+#include "SimI2CRecordCapture.h"
 
 namespace simanalyzer {
 namespace {

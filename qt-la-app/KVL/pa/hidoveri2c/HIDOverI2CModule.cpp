@@ -16,10 +16,12 @@ namespace {
 
 // The Address cell holds the address with the address byte's NACK in bits
 // 24-31, shown as a "*" after the address.
-#define HID_COLUMNS(addressFormat, addressTitle, addressWidth)                                           \
-  {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, 0}, {10, 9, "Status", 100, 0},                           \
+#define HID_COLUMNS(addressFormat, addressTitle, addressWidth)                                          \
+  {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, 0}, {10, 9, "Status", 100, 0},                          \
       {addressFormat, 5, addressTitle, addressWidth, 0}, {10, 9, "RW", 65, 0}, {2, 1, "Field", 250, 1}, \
-      {2, 1, "Information", 400, 0}, {0, 0, "", 0, 0}
+      {2, 1, "Information", 400, 0}, {                                                                  \
+    0, 0, "", 0, 0                                                                                      \
+  }
 
 const PAColumnDescriptor kColumns7[] = {HID_COLUMNS(6, "Address(7b)", 95)};
 const PAColumnDescriptor kColumns8[] = {HID_COLUMNS(6, "Address(8b)", 95)};

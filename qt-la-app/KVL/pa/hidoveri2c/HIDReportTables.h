@@ -20,7 +20,17 @@ extern const DescriptorField HIDDescriptorFieldTable[15];
 QString DescriptorFieldInformation(int index, quint32 value);
 QString DescriptorFieldText(int index, quint32 value);
 
-enum ValueDecoder { kNone, kUsagePage, kUsage, kCollection, kMainItem, kUnitExponent, kUnit, kReportId, kDelimiter };
+enum ValueDecoder {
+  kNone,
+  kUsagePage,
+  kUsage,
+  kCollection,
+  kMainItem,
+  kUnitExponent,
+  kUnit,
+  kReportId,
+  kDelimiter
+};
 
 struct ReportItem {
   const char* name;

@@ -11,9 +11,21 @@
 namespace {
 
 const char* const kHIDDescriptorFieldNames[] = {
-    "HID Descriptor Address", "wHIDDescLength",  "bcdVersion",       "wReportDescLength", "wReportDescRegister",
-    "wInputRegister",         "wMaxInputLength", "wOutputRegister",  "wMaxOutputLength",  "wCommandRegister",
-    "wDataRegister",          "wVendorID",       "wProductID",       "wVersionID",        "RESERVED",
+    "HID Descriptor Address",
+    "wHIDDescLength",
+    "bcdVersion",
+    "wReportDescLength",
+    "wReportDescRegister",
+    "wInputRegister",
+    "wMaxInputLength",
+    "wOutputRegister",
+    "wMaxOutputLength",
+    "wCommandRegister",
+    "wDataRegister",
+    "wVendorID",
+    "wProductID",
+    "wVersionID",
+    "RESERVED",
 };
 
 }  // namespace
@@ -55,7 +67,8 @@ bool cHIDOverI2CFilter::IsShown(const PAReportRecord& row) {
   if ((Int(kHideWritesAt) == kI2CWrite && rememberedRW_ == kI2CWrite) ||
       (Int(kHideReadsAt) == kI2CRead && rememberedRW_ == kI2CRead))
     return false;
-  const bool reportRow = row.cells[cPAHIDOverI2C_FWData::kInfoCell].toString() == QLatin1String("Report Descriptor");
+  const bool reportRow =
+      row.cells[cPAHIDOverI2C_FWData::kInfoCell].toString() == QLatin1String("Report Descriptor");
   if ((Int(kHideReportAt) && reportRow) || (Int(kHideNotReportAt) && !reportRow)) return false;
   if (!Int(kHideHIDAt) && !Int(kHideNotHIDAt)) return true;
   const QString field = row.cells[cPAHIDOverI2C_FWData::kFieldCell].toString().left(255);

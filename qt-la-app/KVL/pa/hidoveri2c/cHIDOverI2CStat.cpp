@@ -39,7 +39,9 @@ int cHIDOverI2CStat::FindEntry(int key) const {
   return at;
 }
 
-bool cHIDOverI2CStat::HasAddressEntry() const { return const_cast<cHIDOverI2CStat*>(this)->items().size() >= 4; }
+bool cHIDOverI2CStat::HasAddressEntry() const {
+  return const_cast<cHIDOverI2CStat*>(this)->items().size() >= 4;
+}
 
 void cHIDOverI2CStat::CountAddressPhase(int at, bool nack) {
   QList<PTC_STAT*>& list = items();

@@ -5,9 +5,13 @@
 #include "pa/hidoveri2c/cHIDOverI2CStat.h"
 #include "pa/i2c/I2CBusTables.h"
 
-cPAHIDOverI2C_FWData::cPAHIDOverI2C_FWData(PAProtocolContext* context) : cPAFWData(context) { f_.Install(*this); }
+cPAHIDOverI2C_FWData::cPAHIDOverI2C_FWData(PAProtocolContext* context) : cPAFWData(context) {
+  f_.Install(*this);
+}
 
-cHIDOverI2CParam* cPAHIDOverI2C_FWData::Param() const { return static_cast<cHIDOverI2CParam*>(context()->param); }
+cHIDOverI2CParam* cPAHIDOverI2C_FWData::Param() const {
+  return static_cast<cHIDOverI2CParam*>(context()->param);
+}
 
 cHIDOverI2CStat* cPAHIDOverI2C_FWData::Stat() const { return static_cast<cHIDOverI2CStat*>(context()->stat); }
 
@@ -106,8 +110,9 @@ void cPAHIDOverI2C_FWData::DecodeRecord() {
   if (f_.byteValid && inTransfer_) StoreByte();
   if (stopPending_ && inTransfer_) {
     readLength_ = byteCount_ - writeLength_ - 2;
-    transferKind_ = byteCount_ > 0 ? ClassifyTransfer(writeLength_, readLength_, bytes_[0] & 1, repeatedStartSeen_)
-                                   : int(kUnclassified);
+    transferKind_ = byteCount_ > 0
+                        ? ClassifyTransfer(writeLength_, readLength_, bytes_[0] & 1, repeatedStartSeen_)
+                        : int(kUnclassified);
     Stat()->ClosePacket();
     if (transferKind_ != kUnclassified) BuildReportRow();
     ClearTransfer();
@@ -174,7 +179,8 @@ int cPAHIDOverI2C_FWData::ClassifyTransfer(int writeLength, int readLength, int 
   } else if (byteCount_ - 1 >= 1) {
     const int length = byteAt(1) >= 0 && byteAt(2) >= 0 ? (byteAt(1) | byteAt(2) << 8) : -1;
     if (length == writeLength && transferKind_ != kHIDDescriptorRead) {
-      for (int j = 1; j < byteCount_; ++j) AddItem(j, kOutputFamily | (j < 3 ? kSecondFieldRole : kReportIdRole));
+      for (int j = 1; j < byteCount_; ++j)
+        AddItem(j, kOutputFamily | (j < 3 ? kSecondFieldRole : kReportIdRole));
       kind = kEmptyInputRead;
     } else {
       MakeCommandItems(false, writeLength);

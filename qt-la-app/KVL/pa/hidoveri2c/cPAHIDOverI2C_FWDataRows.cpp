@@ -95,7 +95,8 @@ void cPAHIDOverI2C_FWData::BuildReportRow() {
       if (item & kRegisterRole) {
         if (completes)
           WriteRow(row,
-                   QString::asprintf(hid ? "HID Descriptor Address (%04X)" : "Report Descriptor Address (%04X)", pair),
+                   QString::asprintf(
+                       hid ? "HID Descriptor Address (%04X)" : "Report Descriptor Address (%04X)", pair),
                    hid ? QStringLiteral("HID Descriptor") : QStringLiteral("Report Descriptor"), n);
         continue;
       }
@@ -121,7 +122,8 @@ void cPAHIDOverI2C_FWData::BuildReportRow() {
           unknownSeen = true;
         } else if (itemRow->length == 1) {
           clearHeader();
-          WriteRow(row, QString::asprintf("(%02X)  %s", byte, itemRow->name), QStringLiteral("Report Descriptor"), n);
+          WriteRow(row, QString::asprintf("(%02X)  %s", byte, itemRow->name),
+                   QStringLiteral("Report Descriptor"), n);
           itemBytes = 0;
         } else {
           itemLength = itemRow->length;
@@ -134,8 +136,8 @@ void cPAHIDOverI2C_FWData::BuildReportRow() {
       if (decoded.isEmpty()) decoded = QString::asprintf("%02X", itemValue);
       const QString field = unknownSeen || !itemRow
                                 ? QString::asprintf("(%02X %02X) ----", itemPrefix, itemValue)
-                                : QString::asprintf("(%02X %02X)  %s(%s)", itemPrefix, itemValue, itemRow->name,
-                                                    qPrintable(decoded));
+                                : QString::asprintf("(%02X %02X)  %s(%s)", itemPrefix, itemValue,
+                                                    itemRow->name, qPrintable(decoded));
       keepOrClear();
       WriteRow(row, field, QStringLiteral("Report Descriptor"), n + 1);
       itemBytes = 0;
@@ -146,8 +148,7 @@ void cPAHIDOverI2C_FWData::BuildReportRow() {
     if (!completes) continue;
     const bool command = (item & kCommandFamily) != 0;
     if (item & kFirstRegisterRole) {
-      WriteRow(row,
-               QString::asprintf(command ? "Command Register(%04X)" : "Output Register(%04X)", pair),
+      WriteRow(row, QString::asprintf(command ? "Command Register(%04X)" : "Output Register(%04X)", pair),
                command ? QStringLiteral("Request") : QStringLiteral("Output Report"), n);
     } else if (item & kSecondFieldRole) {
       clearHeader();
@@ -158,7 +159,8 @@ void cPAHIDOverI2C_FWData::BuildReportRow() {
         WriteRow(row, QString::asprintf("Command(%04X)", pair), info, n);
       } else {
         WriteRow(row, QString::asprintf("Length Field(%04X)", pair),
-                 (item & kOutputReport) ? QStringLiteral("Output Report") : QStringLiteral("Input Report"), n);
+                 (item & kOutputReport) ? QStringLiteral("Output Report") : QStringLiteral("Input Report"),
+                 n);
       }
     } else if (command && (item & kDataRegisterRole)) {
       clearHeader();
@@ -175,7 +177,8 @@ void cPAHIDOverI2C_FWData::BuildReportRow() {
   dataText = dataText.trimmed();
   if (outputDataSeen) {
     clearHeader();
-    WriteRow(row, dataText, keepHeader ? QStringLiteral("Input Report") : QStringLiteral("Output Report"), dataTime);
+    WriteRow(row, dataText, keepHeader ? QStringLiteral("Input Report") : QStringLiteral("Output Report"),
+             dataTime);
   }
   if (commandDataSeen) {
     clearHeader();

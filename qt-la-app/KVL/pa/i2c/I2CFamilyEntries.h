@@ -15,7 +15,9 @@ namespace I2CFamilyEntries {
 inline void Destroy(PAProtocolContext*) {}
 inline int GetParam(PAProtocolContext* c, void* b, int n) { return c->param ? c->param->GetParam(b, n) : 0; }
 inline void* GetParamArea(PAProtocolContext* c) { return c->param ? c->param->ParamArea() : nullptr; }
-inline bool MakeLALabels(PAProtocolContext* c, char* b, int n) { return c->param && c->param->MakeLALabels(b, n); }
+inline bool MakeLALabels(PAProtocolContext* c, char* b, int n) {
+  return c->param && c->param->MakeLALabels(b, n);
+}
 // The capture hands the page's report lists with the waveform targets (the
 // main list first, the second list last): the rows go there.
 inline void SetWaveformTargets(PAProtocolContext* c, void* a, void* b, void* t3, void* d) {

@@ -39,7 +39,8 @@ const std::vector<uint8_t>& Stream() {
 
 void Report(benchmark::State& state, qint64 rows) {
   const int64_t records = int64_t(Stream().size() / 16);
-  state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["records/s"] =
+      benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -54,7 +55,8 @@ void BM_I2CModuleFeed(benchmark::State& state) {
     context.engine->SetReportLists(&mainMutex, &secondMutex, &main, &second);
     const char* data = reinterpret_cast<const char*>(stream.data());
     for (size_t at = 0; at < stream.size(); at += kBlockBytes)
-      context.FeedCaptureData(data + at, int(std::min<size_t>(kBlockBytes, stream.size() - at)), at == 0 ? 3 : 1);
+      context.FeedCaptureData(data + at, int(std::min<size_t>(kBlockBytes, stream.size() - at)),
+                              at == 0 ? 3 : 1);
     context.FeedCaptureData(nullptr, 0, 0);
     rows = main.count();
   }

@@ -38,8 +38,8 @@ I2CFilterWidget::I2CFilterWidget(cI2CFilter* filter) : filter_(filter) {
   m_edAddrValueEx = Place<QLineEdit>(this, "m_edAddrValueEx", QString(), 80, 110, 171, 31);
   m_CK_Not10BitAddr = Place<QCheckBox>(this, "m_CK_Not10BitAddr", tr("Not"), 10, 110, 61, 31);
   label = Place<QLabel>(this, "label",
-                        tr("Data (Hex, First at most 8 bytes after the Address, e.g., 1A 2B 3C...):"), 10, 150,
-                        291, 61);
+                        tr("Data (Hex, First at most 8 bytes after the Address, e.g., 1A 2B 3C...):"), 10,
+                        150, 291, 61);
   label->setWordWrap(true);
   m_CK_NotData = Place<QCheckBox>(this, "m_CK_NotData", tr("Not"), 10, 220, 61, 31);
   m_edDataValue = Place<QLineEdit>(this, "m_edDataValue", QString(), 80, 220, 221, 31);

@@ -16,23 +16,28 @@
 
 namespace {
 
-#define I2C_COLUMNS(addressTitle, addressWidth)                                                      \
-  {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, 0}, {10, 9, "Status", 130, 0},                       \
-      {2, 1, addressTitle, addressWidth, 0}, {10, 9, "RW", 65, 0}, {3, 4, "Data", 250, 1},          \
-      {2, 1, "ASCII", 200, 0}
+#define I2C_COLUMNS(addressTitle, addressWidth)                                              \
+  {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, 0}, {10, 9, "Status", 130, 0},               \
+      {2, 1, addressTitle, addressWidth, 0}, {10, 9, "RW", 65, 0}, {3, 4, "Data", 250, 1}, { \
+    2, 1, "ASCII", 200, 0                                                                    \
+  }
 
-const PAColumnDescriptor kColumns7[] = {I2C_COLUMNS("Address(7b/10b)", 105), {2, 1, "Error", 60, 0},
-                                        {2, 1, "Information", 200, 0}, {0, 0, "", 0, 0}};
-const PAColumnDescriptor kColumns8[] = {I2C_COLUMNS("Address(8b)", 95), {2, 1, "Error", 60, 0},
-                                        {2, 1, "Information", 200, 0}, {0, 0, "", 0, 0}};
-const PAColumnDescriptor kColumns10[] = {I2C_COLUMNS("Address(10b)", 105), {2, 1, "Error", 60, 0},
-                                         {2, 1, "Information", 200, 0}, {0, 0, "", 0, 0}};
-const PAColumnDescriptor kLegacy7[] = {I2C_COLUMNS("Address(7b/10b)", 105), {2, 1, "Information", 200, 0},
-                                       {0, 0, "", 0, 0}};
-const PAColumnDescriptor kLegacy8[] = {I2C_COLUMNS("Address(8b)", 95), {2, 1, "Information", 200, 0},
-                                       {0, 0, "", 0, 0}};
-const PAColumnDescriptor kLegacy10[] = {I2C_COLUMNS("Address(10b)", 105), {2, 1, "Information", 200, 0},
+const PAColumnDescriptor kColumns7[] = {I2C_COLUMNS("Address(7b/10b)", 105),
+                                        {2, 1, "Error", 60, 0},
+                                        {2, 1, "Information", 200, 0},
                                         {0, 0, "", 0, 0}};
+const PAColumnDescriptor kColumns8[] = {
+    I2C_COLUMNS("Address(8b)", 95), {2, 1, "Error", 60, 0}, {2, 1, "Information", 200, 0}, {0, 0, "", 0, 0}};
+const PAColumnDescriptor kColumns10[] = {I2C_COLUMNS("Address(10b)", 105),
+                                         {2, 1, "Error", 60, 0},
+                                         {2, 1, "Information", 200, 0},
+                                         {0, 0, "", 0, 0}};
+const PAColumnDescriptor kLegacy7[] = {
+    I2C_COLUMNS("Address(7b/10b)", 105), {2, 1, "Information", 200, 0}, {0, 0, "", 0, 0}};
+const PAColumnDescriptor kLegacy8[] = {
+    I2C_COLUMNS("Address(8b)", 95), {2, 1, "Information", 200, 0}, {0, 0, "", 0, 0}};
+const PAColumnDescriptor kLegacy10[] = {
+    I2C_COLUMNS("Address(10b)", 105), {2, 1, "Information", 200, 0}, {0, 0, "", 0, 0}};
 
 #undef I2C_COLUMNS
 

@@ -4,9 +4,9 @@
 
 void I2CRecordFields::Install(cPAFWData& engine) {
   const cPAFWData::BitField table[] = {
-      {&nack, 0, 1, 0, 0},      {&data, 8, 8, 0, 0},     {&stop, 9, 1, 0, 0},       {&repeatedStart, 10, 1, 0, 0},
-      {&start, 11, 1, 0, 0},    {&byteValid, 12, 1, 0, 0}, {&eventCode, 16, 4, 0, 0}, {&levels, 23, 7, 0, 0},
-      {nullptr, 0, 0, 0, 0},
+      {&nack, 0, 1, 0, 0},           {&data, 8, 8, 0, 0},    {&stop, 9, 1, 0, 0},
+      {&repeatedStart, 10, 1, 0, 0}, {&start, 11, 1, 0, 0},  {&byteValid, 12, 1, 0, 0},
+      {&eventCode, 16, 4, 0, 0},     {&levels, 23, 7, 0, 0}, {nullptr, 0, 0, 0, 0},
   };
   engine.SetBitFieldTable(table);
 }

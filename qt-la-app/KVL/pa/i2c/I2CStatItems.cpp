@@ -23,9 +23,18 @@ QList<PTC_STAT*>* MakeAddressSubItems() {
     int count;
   };
   static const Row kRows[kSubItemCount] = {
-      {5, 2, "Acknowledgement", -1}, {5, 2, "ACK", -1},     {6, 0, "Address", -1},  {7, 0, "Data", -1},
-      {8, 2, "NACK", -1},            {9, 0, "Address", -1}, {10, 0, "Data", -1},    {11, 5, "Length", 0},
-      {12, 0, "<= 16", 0},           {13, 0, "<= 64", 0},   {14, 0, "<= 256", 0},   {15, 0, "<= 1024", 0},
+      {5, 2, "Acknowledgement", -1},
+      {5, 2, "ACK", -1},
+      {6, 0, "Address", -1},
+      {7, 0, "Data", -1},
+      {8, 2, "NACK", -1},
+      {9, 0, "Address", -1},
+      {10, 0, "Data", -1},
+      {11, 5, "Length", 0},
+      {12, 0, "<= 16", 0},
+      {13, 0, "<= 64", 0},
+      {14, 0, "<= 256", 0},
+      {15, 0, "<= 1024", 0},
       {16, 0, "> 1024", 0},
   };
   auto* list = new QList<PTC_STAT*>();
@@ -54,8 +63,11 @@ void AddLength(QList<PTC_STAT*>& sub, int n, int row) {
   ++length->value1;
   length->value2 += n;
   AddRow(length, row);
-  const int bucket =
-      n <= 16 ? kBucket16 : n <= 64 ? kBucket64 : n <= 256 ? kBucket256 : n <= 1024 ? kBucket1024 : kBucketMore;
+  const int bucket = n <= 16     ? kBucket16
+                     : n <= 64   ? kBucket64
+                     : n <= 256  ? kBucket256
+                     : n <= 1024 ? kBucket1024
+                                 : kBucketMore;
   ++sub[bucket]->value1;
   sub[bucket]->value2 += n;
   AddRow(sub[bucket], row);

@@ -35,8 +35,9 @@ const PTC_STAT& ProfiBusDelimiterItem() {
 }
 
 const QList<PTC_STAT>& ProfiBusFieldItemTable() {
-  static const QList<PTC_STAT> table = {Row(3, "LE"), Row(4, "LEr"), Row(5, "DA"),  Row(6, "SA"), Row(7, "FC"),
-                                        Row(10, "DU"), Row(11, "FCS"), Row(12, "ED"), Row(-1, "")};
+  static const QList<PTC_STAT> table = {Row(3, "LE"),   Row(4, "LEr"), Row(5, "DA"),
+                                        Row(6, "SA"),   Row(7, "FC"),  Row(10, "DU"),
+                                        Row(11, "FCS"), Row(12, "ED"), Row(-1, "")};
   return table;
 }
 
@@ -69,7 +70,8 @@ void AddI2SValue(QList<PTC_STAT*>& list, int channel, int value, int wordLengthS
   if (!found) {
     found = CopyItem(I2SStatItemTable()[2]);
     found->count = value;
-    std::snprintf(found->name, sizeof found->name, wordLengthSetting <= 8 ? "Data: %02X" : "Data: %04X", value);
+    std::snprintf(found->name, sizeof found->name, wordLengthSetting <= 8 ? "Data: %02X" : "Data: %04X",
+                  value);
     sub.append(found);
     ++entry->group;
     ++entry->value1;
@@ -94,12 +96,23 @@ void AddProfiBusFrame(QList<PTC_STAT*>& list, int delimiter, int row) {
     found->count = delimiter;
     const char* format = nullptr;
     switch (delimiter) {
-      case 0x10: format = "SD1 (%02X)"; break;
-      case 0x68: format = "SD2 (%02X)"; break;
-      case 0xA2: format = "SD3 (%02X)"; break;
-      case 0xDC: format = "SD4 (%02X)"; break;
-      case 0xE5: format = "SC (%02X)"; break;
-      default: break;
+      case 0x10:
+        format = "SD1 (%02X)";
+        break;
+      case 0x68:
+        format = "SD2 (%02X)";
+        break;
+      case 0xA2:
+        format = "SD3 (%02X)";
+        break;
+      case 0xDC:
+        format = "SD4 (%02X)";
+        break;
+      case 0xE5:
+        format = "SC (%02X)";
+        break;
+      default:
+        break;
     }
     if (format) std::snprintf(found->name, sizeof found->name, format, delimiter);
     const QList<PTC_STAT>& fields = ProfiBusFieldItemTable();

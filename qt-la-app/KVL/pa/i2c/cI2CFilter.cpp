@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-cI2CFilter::cI2CFilter(PAProtocolContext* context) : cProtocolFilter(context, storage_) { ClearFilter(kRecordBytes); }
+cI2CFilter::cI2CFilter(PAProtocolContext* context) : cProtocolFilter(context, storage_) {
+  ClearFilter(kRecordBytes);
+}
 
 qint32 cI2CFilter::Int(int at) const { return qFromLittleEndian<qint32>(record_ + at); }
 
@@ -26,9 +28,11 @@ bool cI2CFilter::SetFilterData(const void* record) {
   record_[kOnAt] = record_[kOnAt] ? 1 : 0;
   SetInt(kAddressAt, Int(kAddressAt) & 0xFF);
   SetInt(kTenBitAddressAt, Int(kTenBitAddressAt) & 0x3FF);
-  for (int at : {int(kAddressNotAt), int(kTenBitNotAt), int(kHideAckedAt), int(kHideNackedAt), int(kPatternNotAt)})
+  for (int at :
+       {int(kAddressNotAt), int(kTenBitNotAt), int(kHideAckedAt), int(kHideNackedAt), int(kPatternNotAt)})
     SetInt(at, Int(at) ? 1 : 0);
-  for (int at : {int(kAddressSetAt), int(kTenBitSetAt), int(kPatternSetAt)}) record_[at] = record_[at] ? 1 : 0;
+  for (int at : {int(kAddressSetAt), int(kTenBitSetAt), int(kPatternSetAt)})
+    record_[at] = record_[at] ? 1 : 0;
   if (Int(kHideWritesAt) != kI2CWrite) SetInt(kHideWritesAt, 0);
   if (Int(kHideReadsAt) != kI2CRead) SetInt(kHideReadsAt, 0);
   SetInt(kPatternCountAt, std::clamp(Int(kPatternCountAt), 0, kMaxPattern));

@@ -83,9 +83,9 @@ void cI2CParam::Validate() {
     qint32 low;
     qint32 high;
   };
-  static const Clamp kClamps[] = {{288, 0, 100000}, {296, 1, 100},      {304, 1, 100}, {308, 0, 100},
+  static const Clamp kClamps[] = {{288, 0, 100000}, {296, 1, 100},          {304, 1, 100}, {308, 0, 100},
                                   {316, 0, 2},      {320, 10000, 50000000}, {324, 0, 5},   {336, 0, 100000},
-                                  {344, 1, 100},    {348, 0, 100},      {352, 0, 1},   {392, 0, 2},
+                                  {344, 1, 100},    {348, 0, 100},          {352, 0, 1},   {392, 0, 2},
                                   {396, 1, 300}};
   for (const Clamp& c : kClamps) SetInt(c.at, std::clamp(Int(c.at), c.low, c.high));
   if (quint32(Int(kSclAt)) > 127) SetInt(kSclAt, 0);

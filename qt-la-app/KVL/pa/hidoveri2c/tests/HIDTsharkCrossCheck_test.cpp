@@ -45,7 +45,8 @@ void PutLE(QByteArray& out, T v) {
 
 // One Linux usbmon (memory-mapped header) record of a control transfer on
 // endpoint 0 of device 1.
-QByteArray Usbmon(quint64 id, char type, int second, const QByteArray& setup, int urbLength, const QByteArray& data) {
+QByteArray Usbmon(quint64 id, char type, int second, const QByteArray& setup, int urbLength,
+                  const QByteArray& data) {
   QByteArray p;
   PutLE<quint64>(p, id);
   p.append(type);
@@ -140,7 +141,10 @@ struct Item {
   quint32 value = 0;
   int flags = -1;
   QString Text() const {
-    return QStringLiteral("%1 %2 %3").arg(name).arg(value, 0, 16).arg(flags < 0 ? QString() : QString::number(flags, 2));
+    return QStringLiteral("%1 %2 %3")
+        .arg(name)
+        .arg(value, 0, 16)
+        .arg(flags < 0 ? QString() : QString::number(flags, 2));
   }
 };
 
@@ -179,11 +183,15 @@ QList<Item> ParseTshark(const QByteArray& text) {
     const bool main = item.name == QLatin1String("INPUT") || item.name == QLatin1String("OUTPUT") ||
                       item.name == QLatin1String("FEATURE");
     if (main) {
-      static const char* const kFlags[9][2] = {
-          {"Data/constant", "Constant"}, {"Data type", "Variable"}, {"Coordinates", "Relative"},
-          {"Min/max wraparound", "Wrap"}, {"Physical relationship to data", "Non Linear"},
-          {"Preferred state", "No Preferred"}, {"Has null position", "Null state"},
-          {"(Non)-volatile", "Volatile"}, {"Bits or bytes", "Buffered bytes"}};
+      static const char* const kFlags[9][2] = {{"Data/constant", "Constant"},
+                                               {"Data type", "Variable"},
+                                               {"Coordinates", "Relative"},
+                                               {"Min/max wraparound", "Wrap"},
+                                               {"Physical relationship to data", "Non Linear"},
+                                               {"Preferred state", "No Preferred"},
+                                               {"Has null position", "Null state"},
+                                               {"(Non)-volatile", "Volatile"},
+                                               {"Bits or bytes", "Buffered bytes"}};
       item.flags = 0;
       for (; j < lines.size() && lines[j + 0].indexOf(QLatin1String(" = ")) >= 0; ++j) {
         const QRegularExpressionMatch m = flagLine.match(lines[j].trimmed());
@@ -206,7 +214,8 @@ QList<Item> ParseTshark(const QByteArray& text) {
       // The value: a number in the header line, else in the value line.
       const QString inHeader = header.section(QLatin1Char('('), -1).chopped(1);
       bool ok = false;
-      qint64 v = inHeader.startsWith(QLatin1String("0x")) ? inHeader.mid(2).toLongLong(&ok, 16) : inHeader.toLongLong(&ok);
+      qint64 v = inHeader.startsWith(QLatin1String("0x")) ? inHeader.mid(2).toLongLong(&ok, 16)
+                                                          : inHeader.toLongLong(&ok);
       for (int k = j; !ok && k < lines.size() && k < j + 2; ++k) {
         QRegularExpressionMatch m = hexValue.match(lines[k]);
         if (m.hasMatch()) v = m.captured(1).mid(2).toLongLong(&ok, 16);
@@ -222,7 +231,8 @@ QList<Item> ParseTshark(const QByteArray& text) {
 
 QList<Item> ParseRows(I2CTestCapture& c) {
   QList<Item> items;
-  static const QRegularExpression withValue(QStringLiteral("^\\(([0-9A-F]{2}) ([0-9A-F]+)\\)  ([A-Z_]+)\\((.*)\\)$"));
+  static const QRegularExpression withValue(
+      QStringLiteral("^\\(([0-9A-F]{2}) ([0-9A-F]+)\\)  ([A-Z_]+)\\((.*)\\)$"));
   static const QRegularExpression bare(QStringLiteral("^\\(([0-9A-F]{2})\\)  ([A-Z_]+)$"));
   for (qint64 r = 0; r < c.RowCount(); ++r) {
     const QString field = c.Text(r, cPAHIDOverI2C_FWData::kFieldCell);
@@ -235,7 +245,8 @@ QList<Item> ParseRows(I2CTestCapture& c) {
       const int size = (prefix & 3) == 3 ? 4 : (prefix & 3);
       if (item.name == QLatin1String("INPUT") || item.name == QLatin1String("OUTPUT") ||
           item.name == QLatin1String("FEATURE")) {
-        static const char* const kSet[9] = {"Cnst", "Var", "Rel", "Wrap", "NLin", "NPrf", "Null", "Vol", "Buf"};
+        static const char* const kSet[9] = {"Cnst", "Var",  "Rel", "Wrap", "NLin",
+                                            "NPrf", "Null", "Vol", "Buf"};
         item.flags = 0;
         const QStringList texts = m.captured(4).split(QLatin1Char(','));
         for (int bit = 0; bit < 9; ++bit)

@@ -58,7 +58,8 @@ TEST(HIDOverI2CSettingsPage, OkDefaultAndTheStoredMode) {
   dialog.channelWidget->SetChannel(1, 70);
   dialog.SettingOK();
   EXPECT_EQ(qFromLittleEndian<quint64>(param.Record() + cProtocolParam::kChannelMaskAt), quint64(1) << 3);
-  EXPECT_EQ(qFromLittleEndian<quint64>(param.Record() + cHIDOverI2CParam::kChannelMaskHighAt), quint64(1) << 6);
+  EXPECT_EQ(qFromLittleEndian<quint64>(param.Record() + cHIDOverI2CParam::kChannelMaskHighAt), quint64(1)
+                                                                                                   << 6);
   dialog.SettingDefault();
   EXPECT_TRUE(dialog.channelWidget->IsExtPortSelected());
   dialog.SettingOK();

@@ -16,7 +16,8 @@ namespace {
 using namespace I2CStatItems;
 
 const char* kDescriptorRead =
-    "S 58 01 00 Sr 59 1E 00 00 01 40 00 02 00 03 00 20 00 04 00 00 00 05 00 06 00 5E 04 34 12 02 01 00 00 00 00 P";
+    "S 58 01 00 Sr 59 1E 00 00 01 40 00 02 00 03 00 20 00 04 00 00 00 05 00 06 00 5E 04 34 12 02 01 00 00 00 "
+    "00 P";
 
 TEST(HIDOverI2CStatistics, ADescriptorReadCountsBothAddressPhases) {
   for (int mode : {0, 1}) {
@@ -65,8 +66,9 @@ TEST_P(HIDFilterRows, HideTheNamedRows) {
   const FilterCase& c = GetParam();
   I2CTestCapture capture(660);
   auto w = capture.Writer();
-  WriteI2CScript(w, QString::fromLatin1(kDescriptorRead) +
-                        QStringLiteral(" S 58 02 00 Sr 59 05 0D C0 P S 58 05 00 38 02 06 00 P S 59 0C 00 AA BB P"));
+  WriteI2CScript(
+      w, QString::fromLatin1(kDescriptorRead) +
+             QStringLiteral(" S 58 02 00 Sr 59 05 0D C0 P S 58 05 00 38 02 06 00 P S 59 0C 00 AA BB P"));
   capture.Capture();
   ASSERT_EQ(capture.RowCount(), 22);
   auto* filter = static_cast<cHIDOverI2CFilter*>(capture.context.filter);
@@ -98,7 +100,9 @@ const FilterCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HIDFilterRows, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<FilterCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<FilterCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(HIDOverI2CFilter, RecordsAndThePanel) {
   I2CTestCapture capture(660);

@@ -1,6 +1,6 @@
+#include "pa/hidoveri2c/cPAHIDOverI2C_FWData.h"
 #include "pa/hidoveri2c/HIDReportTables.h"
 #include "pa/hidoveri2c/cHIDOverI2CParam.h"
-#include "pa/hidoveri2c/cPAHIDOverI2C_FWData.h"
 #include "pa/i2c/tests/I2CScript.h"
 #include "pa/i2c/tests/I2CTestCapture.h"
 
@@ -21,8 +21,8 @@ QStringList Rows(I2CTestCapture& c, qint64 from = 0) {
     QString address;
     const QVariant a = c.Row(r).cells[Cell::kAddressCell];
     if (a.isValid()) address = QString::number(a.toUInt(), 16).toUpper();
-    rows << QStringList{c.Text(r, Cell::kStatusCell), address, c.Text(r, Cell::kRwCell), c.Text(r, Cell::kFieldCell),
-                        c.Text(r, Cell::kInfoCell)}
+    rows << QStringList{c.Text(r, Cell::kStatusCell), address, c.Text(r, Cell::kRwCell),
+                        c.Text(r, Cell::kFieldCell), c.Text(r, Cell::kInfoCell)}
                 .join(QLatin1Char('|'));
   }
   return rows;
@@ -32,7 +32,8 @@ std::string Joined(const QStringList& rows) { return rows.join(QLatin1Char('\n')
 
 std::string Capture(const QString& script, int addressMode = 0) {
   I2CTestCapture capture(660);
-  static_cast<cHIDOverI2CParam*>(capture.context.param)->SetInt(cHIDOverI2CParam::kAddressModeAt, addressMode);
+  static_cast<cHIDOverI2CParam*>(capture.context.param)
+      ->SetInt(cHIDOverI2CParam::kAddressModeAt, addressMode);
   auto w = capture.Writer();
   WriteI2CScript(w, script);
   capture.Capture();
@@ -61,7 +62,9 @@ std::vector<RowCase> Cases() {
         "|||0B0A 0D0C|Output Report"}},
       {"InputReportRead", QStringLiteral("S 59 0C 00 AA BB P"), {"|||000C BBAA|Input Report"}},
       {"EmptyInputRead", QStringLiteral("S 59 00 00 P"), {"|||Length Field(0000)|Input Report"}},
-      {"ThreeWrittenBytesAreACommand", QStringLiteral("S 58 01 02 03 P"), {"0|2C|3|Command Register(0201)|Request"}},
+      {"ThreeWrittenBytesAreACommand",
+       QStringLiteral("S 58 01 02 03 P"),
+       {"0|2C|3|Command Register(0201)|Request"}},
       {"TwoWrittenBytesGiveNoRow", QStringLiteral("S 58 01 02 P"), {}},
       {"AStartInsideATransferKeepsIt",
        QStringLiteral("S 58 05 00 S 38 02 P"),
@@ -120,20 +123,27 @@ TEST(HIDOverI2CEngine, HIDDescriptorReadGivesARowPerField) {
 TEST(HIDOverI2CEngine, ReportDescriptorItems) {
   I2CTestCapture capture(660);
   auto w = capture.Writer();
-  WriteI2CScript(w, QStringLiteral("S 58 02 00 Sr 59 05 0D 09 04 A1 01 85 01 85 00 C0 26 FF 00 81 02 82 02 01 "
-                                   "65 11 55 0E 09 99 A9 01 P"));
+  WriteI2CScript(w,
+                 QStringLiteral("S 58 02 00 Sr 59 05 0D 09 04 A1 01 85 01 85 00 C0 26 FF 00 81 02 82 02 01 "
+                                "65 11 55 0E 09 99 A9 01 P"));
   capture.Capture();
   QStringList fields;
   for (qint64 r = 0; r < capture.RowCount(); ++r) fields << capture.Text(r, Cell::kFieldCell);
   const QStringList want = {
-      "Report Descriptor Address (0002)", "(05 0D)  USAGE_PAGE(Digitizers)",
-      "(09 04)  USAGE(Touch Screen)",     "(A1 01)  COLLECTION(Application)",
-      "(85 01)  REPORT_ID(01)",           "(85 00)  REPORT_ID(Reserved)",
-      "(C0)  END_COLLECTION",             "(26 FF)  LOGICAL_MAXIMUM(FF)",
+      "Report Descriptor Address (0002)",
+      "(05 0D)  USAGE_PAGE(Digitizers)",
+      "(09 04)  USAGE(Touch Screen)",
+      "(A1 01)  COLLECTION(Application)",
+      "(85 01)  REPORT_ID(01)",
+      "(85 00)  REPORT_ID(Reserved)",
+      "(C0)  END_COLLECTION",
+      "(26 FF)  LOGICAL_MAXIMUM(FF)",
       "(81 02)  INPUT(Dat,Var,Abs,NWrap,Lin,Prf,NNull,NVol)",
       "(82 102)  INPUT(Dat,Var,Abs,NWrap,Lin,Prf,NNull,NVol,Buf)",
-      "(65 11)  UNIT(SI Lin:Distance)",   "(55 0E)  UNIT_EXPONENT(-2)",
-      "(09 99)  USAGE(Vendor Usage)",     "(A9 01)  DELIMITER(Open)",
+      "(65 11)  UNIT(SI Lin:Distance)",
+      "(55 0E)  UNIT_EXPONENT(-2)",
+      "(09 99)  USAGE(Vendor Usage)",
+      "(A9 01)  DELIMITER(Open)",
   };
   EXPECT_EQ(Joined(fields), Joined(want));
   EXPECT_EQ(capture.Text(1, Cell::kInfoCell), QStringLiteral("Report Descriptor"));
@@ -189,7 +199,8 @@ TEST(HIDOverI2CEngine, ANewCaptureStartsEmpty) {
   I2CTestCapture capture(660);
   auto w = capture.Writer();
   WriteI2CScript(w, QStringLiteral("S 58 05 00"));
-  capture.context.FeedCaptureData(reinterpret_cast<const char*>(capture.bytes.data()), int(capture.bytes.size()), 3);
+  capture.context.FeedCaptureData(reinterpret_cast<const char*>(capture.bytes.data()),
+                                  int(capture.bytes.size()), 3);
   auto w2 = capture.Writer();
   WriteI2CScript(w2, QStringLiteral("S 59 0C 00 AA BB P"));
   capture.Capture();
@@ -226,7 +237,8 @@ TEST(HIDReportTables, TablesAreWhole) {
   EXPECT_EQ(HIDReportTables::FindReportItem(0x07), nullptr);
   EXPECT_EQ(HIDReportTables::FindReportItem(0x00), nullptr);
   EXPECT_EQ(HIDReportTables::MainItemFlags(0x02), QStringLiteral("Dat,Var,Abs,NWrap,Lin,Prf,NNull,NVol"));
-  EXPECT_EQ(HIDReportTables::MainItemFlags(0x1FF), QStringLiteral("Cnst,Var,Rel,Wrap,NLin,NPrf,Null,Vol,Buf"));
+  EXPECT_EQ(HIDReportTables::MainItemFlags(0x1FF),
+            QStringLiteral("Cnst,Var,Rel,Wrap,NLin,NPrf,Null,Vol,Buf"));
   EXPECT_EQ(HIDReportTables::UsagePageName(0xFF00), QStringLiteral("Vendor Defined Page 1"));
   EXPECT_EQ(HIDReportTables::UnitName(0xF0D121), QStringLiteral("SI Lin:Volts"));
   EXPECT_EQ(HIDReportTables::CommandOpCode(14), QStringLiteral("VENDOR RESERVED"));

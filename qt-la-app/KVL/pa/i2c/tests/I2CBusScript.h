@@ -53,8 +53,8 @@ class I2CBusScript {
       Emit(kSamplesPerBit / 4);
     }
     sda_ = 0;
-    events_.push_back({samples_.size(), repeated ? sim::I2CBusRecordWriter::kRepeatedStart
-                                                 : sim::I2CBusRecordWriter::kStart});
+    events_.push_back({samples_.size(),
+                       repeated ? sim::I2CBusRecordWriter::kRepeatedStart : sim::I2CBusRecordWriter::kStart});
     Emit(kSamplesPerBit / 2);
     scl_ = 0;
     Emit(kSamplesPerBit / 2);

@@ -150,7 +150,8 @@ class I2CSigrokCrossCheck : public testing::Test {
  protected:
   void SetUp() override {
     const I2CBusScript script(kSeed);
-    const QByteArray samples(reinterpret_cast<const char*>(script.samples().data()), int(script.samples().size()));
+    const QByteArray samples(reinterpret_cast<const char*>(script.samples().data()),
+                             int(script.samples().size()));
     samplesPath_ = dir_.path() + QStringLiteral("/i2c_random.bin");
     WriteFile(samplesPath_, samples);
     Golden(QStringLiteral("i2c_random.bin"), samples);
@@ -174,7 +175,8 @@ TEST_F(I2CSigrokCrossCheck, AddressesDirectionsBytesAcksAndStartTimesAgree) {
   const QByteArray sigrok = Golden(
       QStringLiteral("i2c_random.sigrok.txt"),
       RunSigrok(samplesPath_, QStringLiteral("i2c:scl=0:sda=1"),
-                QStringLiteral("i2c=start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write")));
+                QStringLiteral(
+                    "i2c=start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write")));
   const QList<Transfer> want = ParseSigrok(sigrok);
   ASSERT_GT(want.size(), 40);
   EXPECT_EQ(Joined(ParseRows(capture_, AllRows())), Joined(want));
@@ -183,13 +185,15 @@ TEST_F(I2CSigrokCrossCheck, AddressesDirectionsBytesAcksAndStartTimesAgree) {
 TEST_F(I2CSigrokCrossCheck, TheAddressFilterKeepsWhatSigrokKeeps) {
   // The PCA9571 decoder warns once for every address phase the I2C filter
   // hands it, which names the transfers i2cfilter keeps.
-  const QByteArray kept = Golden(QStringLiteral("i2c_random.filter28.txt"),
-                                 RunSigrok(samplesPath_, QStringLiteral("i2c:scl=0:sda=1,i2cfilter:address=0x28,pca9571"),
-                                           QStringLiteral("pca9571=warning")));
+  const QByteArray kept =
+      Golden(QStringLiteral("i2c_random.filter28.txt"),
+             RunSigrok(samplesPath_, QStringLiteral("i2c:scl=0:sda=1,i2cfilter:address=0x28,pca9571"),
+                       QStringLiteral("pca9571=warning")));
   const QByteArray all = Golden(
       QStringLiteral("i2c_random.sigrok.txt"),
       RunSigrok(samplesPath_, QStringLiteral("i2c:scl=0:sda=1"),
-                QStringLiteral("i2c=start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write")));
+                QStringLiteral(
+                    "i2c=start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write")));
   // Each kept address phase belongs to the last START before it.
   QList<quint64> starts;
   for (const Transfer& t : ParseSigrok(all)) starts << t.startSample;

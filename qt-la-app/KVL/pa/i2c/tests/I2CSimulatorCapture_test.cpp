@@ -29,7 +29,8 @@ TEST(I2CSimulatorCapture, RowsAreTheScriptsTransfers) {
   for (size_t i = 0; i < truth.i2cTransfers.size(); ++i) {
     const auto& t = truth.i2cTransfers[i];
     const qint64 r = qint64(i) + 1;
-    EXPECT_EQ(capture.Text(r, Cell::kAddressCell), QStringLiteral("%1").arg(t.bytes[0] >> 1, 2, 16, QLatin1Char('0')).toUpper());
+    EXPECT_EQ(capture.Text(r, Cell::kAddressCell),
+              QStringLiteral("%1").arg(t.bytes[0] >> 1, 2, 16, QLatin1Char('0')).toUpper());
     EXPECT_EQ(capture.Row(r).timeStamp, t.start * 20000) << "20 ns a sample at 50 MHz";
     const QByteArray data = capture.Row(r).cells[Cell::kDataCell].toByteArray();
     ASSERT_EQ(data.size(), 1 + 2 * int(t.bytes.size() - 1));

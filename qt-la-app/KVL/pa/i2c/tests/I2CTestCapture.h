@@ -56,7 +56,9 @@ class I2CTestCapture {
     const QVariant v = rows.at(row)->cells[cell];
     return v.isValid() ? v.toString() : QString();
   }
-  QString Hex(qint64 row, int cell) { return QString::fromLatin1(rows.at(row)->cells[cell].toByteArray().toHex(' ')); }
+  QString Hex(qint64 row, int cell) {
+    return QString::fromLatin1(rows.at(row)->cells[cell].toByteArray().toHex(' '));
+  }
 
   PAProtocolContext context;
   QMutex mainMutex, secondMutex;

@@ -1,5 +1,5 @@
-#include "pa/framework/cProtocolStat.h"
 #include "pa/i2c/I2SProfiBusStatItems.h"
+#include "pa/framework/cProtocolStat.h"
 
 #include <gtest/gtest.h>
 

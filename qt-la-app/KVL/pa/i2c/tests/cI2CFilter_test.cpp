@@ -1,5 +1,5 @@
-#include "pa/i2c/I2CFilterWidget.h"
 #include "pa/i2c/cI2CFilter.h"
+#include "pa/i2c/I2CFilterWidget.h"
 #include "pa/i2c/tests/I2CScript.h"
 #include "pa/i2c/tests/I2CTestCapture.h"
 
@@ -67,7 +67,9 @@ TEST_P(I2CFilterRows, HideTheNamedRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, I2CFilterRows, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<FilterCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<FilterCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(I2CFilter, ContinuationRowsGoWithTheirAddress) {
   I2CTestCapture capture(600);

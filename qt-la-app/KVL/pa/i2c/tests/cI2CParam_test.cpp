@@ -1,5 +1,5 @@
-#include "pa/i2c/I2CModule.h"
 #include "pa/i2c/cI2CParam.h"
+#include "pa/i2c/I2CModule.h"
 #include "pa/i2c/cI2CSetDlg.h"
 #include "pa/i2c/tests/I2CTestCapture.h"
 #include "pa/widgets/cChannelWidget.h"
@@ -176,7 +176,8 @@ void AnswerStretchingDialog(bool accept, bool timeout, const QString& ns) {
       return;
     }
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Clock Stretching Settings"));
-    if (timeout && !dialog->ckTrigTimeout->isChecked()) QTest::mouseClick(dialog->ckTrigTimeout, Qt::LeftButton);
+    if (timeout && !dialog->ckTrigTimeout->isChecked())
+      QTest::mouseClick(dialog->ckTrigTimeout, Qt::LeftButton);
     dialog->leTimeout->setText(ns);
     QTest::mouseClick(accept ? dialog->bnOK : dialog->bnCancel, Qt::LeftButton);
   });

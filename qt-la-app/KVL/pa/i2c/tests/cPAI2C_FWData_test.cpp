@@ -1,6 +1,6 @@
+#include "pa/i2c/cPAI2C_FWData.h"
 #include "pa/i2c/I2CBusTables.h"
 #include "pa/i2c/cI2CParam.h"
-#include "pa/i2c/cPAI2C_FWData.h"
 #include "pa/i2c/tests/I2CScript.h"
 #include "pa/i2c/tests/I2CTestCapture.h"
 
