@@ -153,3 +153,26 @@ TEST(I2CFilterWidget, PatternTextsAndTheRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(I2CFilter, AnUnsetDirectionLeavesRowsWithoutACode) {
+  // Two captures in one list: the second capture's legend row has no RW code.
+  I2CTestCapture capture(600);
+  auto w = capture.Writer();
+  WriteI2CScript(w, QStringLiteral("S 50 01 P"));
+  capture.Capture();
+  auto w2 = capture.Writer();
+  WriteI2CScript(w2, QStringLiteral("S 51 02 P"));
+  capture.Capture();
+  ASSERT_EQ(capture.RowCount(), 4);
+  ASSERT_EQ(capture.Text(2, cPAI2C_FWData::kInfoCell), QStringLiteral("* = NACK"));
+  I2CFilterWidget panel(static_cast<cI2CFilter*>(capture.context.filter));
+  panel.m_CK_Write->setChecked(true);
+  panel.FilterApply();
+  EXPECT_FALSE(capture.context.IsRowShown(1, 0));
+  EXPECT_TRUE(capture.context.IsRowShown(2, 0)) << "the unset read direction matches nothing";
+  EXPECT_TRUE(capture.context.IsRowShown(3, 0));
+}
+
+}  // namespace
