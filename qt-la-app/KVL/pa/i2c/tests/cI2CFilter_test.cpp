@@ -1,4 +1,5 @@
 #include "pa/i2c/cI2CFilter.h"
+#include "pa/i2c/cPAI2C_FWData.h"
 #include "pa/i2c/I2CFilterWidget.h"
 #include "pa/i2c/tests/I2CScript.h"
 #include "pa/i2c/tests/I2CTestCapture.h"
