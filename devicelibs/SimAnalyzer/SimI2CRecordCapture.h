@@ -14,9 +14,11 @@ namespace simanalyzer {
 
 class SimI2CRecordCapture {
  public:
-  // The firmware in any model's numbering (model base + protocol).
+  // The firmware in any model's numbering (model base + protocol), also
+  // under the number the host selects it by (protocol + 1000).
   static bool IsI2CFamilyFirmware(uint32_t firmwareId) {
-    const uint32_t protocol = firmwareId & 0xFFFF;
+    uint32_t protocol = firmwareId & 0xFFFF;
+    if (protocol >= 1100 && protocol <= 2299) protocol -= 1000;
     return firmwareId != 0 && (protocol == 600 || protocol == 660);
   }
   // recordBytes: 16 with the logic-analyzer channels, 8 without.

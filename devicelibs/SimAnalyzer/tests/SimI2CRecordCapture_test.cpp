@@ -50,6 +50,7 @@ TEST(SimI2CRecordCapture, RecordsFollowTheScriptTheSamplesPlay) {
 TEST(SimI2CRecordCapture, TheFirmwareOfAnyModel) {
   EXPECT_TRUE(SimI2CRecordCapture::IsI2CFamilyFirmware(600));
   EXPECT_TRUE(SimI2CRecordCapture::IsI2CFamilyFirmware(0x2200000 + 660));
+  EXPECT_TRUE(SimI2CRecordCapture::IsI2CFamilyFirmware(1600)) << "the number the host selects it by";
   EXPECT_FALSE(SimI2CRecordCapture::IsI2CFamilyFirmware(610));
   EXPECT_FALSE(SimI2CRecordCapture::IsI2CFamilyFirmware(0));
 }
