@@ -102,6 +102,21 @@ void cI2CStat::AddTenBitReadAddress(int storedTenBitAddress, int headerByte, boo
 
 void cI2CStat::AddDataByte(int, bool nack) {
   QMutexLocker lock(&mutex());
+  AddDataByteLocked(nack);
+}
+
+void cI2CStat::AppendAsciiChar(int byte) {
+  QMutexLocker lock(&mutex());
+  AppendAsciiCharLocked(byte);
+}
+
+void cI2CStat::AddData(int byte, bool nack) {
+  QMutexLocker lock(&mutex());
+  AddDataByteLocked(nack);
+  AppendAsciiCharLocked(byte);
+}
+
+void cI2CStat::AddDataByteLocked(bool nack) {
   QList<PTC_STAT*>& list = items();
   if (currentEntry_ < 1 || currentEntry_ + 2 >= list.size()) return;
   PTC_STAT* entry = list[currentEntry_];
@@ -117,8 +132,7 @@ void cI2CStat::AddDataByte(int, bool nack) {
   sub[kAcknowledgement]->value2 = sub[kAck]->value2 + sub[kNack]->value2;
 }
 
-void cI2CStat::AppendAsciiChar(int byte) {
-  QMutexLocker lock(&mutex());
+void cI2CStat::AppendAsciiCharLocked(int byte) {
   if (asciiLength_ >= kMaxText) return;
   rowText_[asciiLength_++] = (byte >= 0x20 && byte <= 0x7E) ? char(byte) : '.';
   rowText_[asciiLength_] = '\0';

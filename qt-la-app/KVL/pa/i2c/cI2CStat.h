@@ -25,6 +25,8 @@ class cI2CStat : public cProtocolStat {
   void AddTenBitReadAddress(int storedTenBitAddress, int headerByte, bool nack);
   void AddDataByte(int byte, bool nack);
   void AppendAsciiChar(int byte);
+  // AddDataByte and AppendAsciiChar under one lock: the engine's per-byte call.
+  void AddData(int byte, bool nack);
   // The row text from position as Latin-1; empty outside it.
   QString GetAsciiText(int position);
   void ClosePacket();
@@ -39,6 +41,8 @@ class cI2CStat : public cProtocolStat {
   int FindEntry(int key) const;
   void CountAddressPhase(int at, bool nack);
   void FlushDataRowsLocked();
+  void AddDataByteLocked(bool nack);
+  void AppendAsciiCharLocked(int byte);
   void ResetRowText();
 
   int rowIndex_ = 0;

@@ -7,6 +7,7 @@
 #include "pa/i2c/cI2CStat.h"
 
 #include <QByteArray>
+#include <QVector>
 
 namespace {
 
@@ -18,6 +19,25 @@ QByteArray MakeTaggedBytes2(const quint8* bytes, const quint8* flags, int n) {
   out.append(reinterpret_cast<const char*>(bytes), n);
   out.append(reinterpret_cast<const char*>(flags), n);
   return out;
+}
+
+// Texts every row takes, made once and shared by the rows' cells.
+const QString& HexByteText(int value) {
+  static const QVector<QString> texts = [] {
+    QVector<QString> t;
+    for (int v = 0; v < 256; ++v) t << QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+    return t;
+  }();
+  return texts[value & 0xFF];
+}
+
+const QString& AddressClassText(int byte) {
+  static const QVector<QString> texts = [] {
+    QVector<QString> t;
+    for (const I2CReservedAddress& row : I2CReservedAddressTable) t << QString::fromLatin1(row.text);
+    return t;
+  }();
+  return texts[ClassifyI2CAddress(byte)];
 }
 
 }  // namespace
@@ -179,10 +199,7 @@ void cPAI2C_FWData::DecodeRecord() {
     bytes_[byteCount_] = quint8(byte);
     ++byteCount_;
     lastByte_ = byte;
-    if (dataByte) {
-      Stat()->AddDataByte(byte, nack);
-      Stat()->AppendAsciiChar(byte);
-    }
+    if (dataByte) Stat()->AddData(byte, nack);
   }
   if (stopPending_ && inPacket_) {
     if (byteCount_ > 0) Stat()->ClosePacket();
@@ -215,11 +232,11 @@ void cPAI2C_FWData::BuildReportRow() {
     } else {
       nack = nackFlags_[0] != 0;
       const int value = param->AddressMode() == 1 ? bytes_[0] : bytes_[0] >> 1;
-      address = QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+      address = HexByteText(value);
     }
     if (nack) address += QLatin1Char('*');
     row.cells[kAddressCell] = address;
-    row.cells[infoCell] = QString::fromLatin1(I2CAddressText(bytes_[0]));
+    row.cells[infoCell] = AddressClassText(bytes_[0]);
   }
   row.cells[kRwCell] = rw;
   row.flags = quint8(rw);
