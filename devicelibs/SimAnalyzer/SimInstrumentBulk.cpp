@@ -12,6 +12,7 @@
 #include "SimBlockLog.h"
 #include "SimDeskewCapture.h"
 #include "SimDevice.h"
+#include "SimI2CRecordCapture.h"
 #include "SimStackCabling.h"
 
 namespace simanalyzer {
@@ -140,10 +141,17 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     if (bus && std::string(bus) == "microwire") settings.busScript = kBusMicrowire;
     if (bus && std::string(bus) == "safespi") settings.busScript = kBusSafeSpi;
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
-    // The auto deskew firmware delivers its edge records instead.
-    std::vector<uint8_t> bytes = SimDeskewCapture::IsDeskewFirmware(device.runningFirmware())
-                                     ? SimDeskewCapture::make(device.faults())
-                                     : CaptureFormatter::format(truth);
+    // The auto deskew firmware delivers its edge records instead, and the
+    // I2C-family protocol firmware its bus-event records (the wider record
+    // while the logic-analyzer channels ride along).
+    const uint32_t firmware = device.runningFirmware();
+    std::vector<uint8_t> bytes;
+    if (SimDeskewCapture::IsDeskewFirmware(firmware))
+      bytes = SimDeskewCapture::make(device.faults());
+    else if (SimI2CRecordCapture::IsI2CFamilyFirmware(firmware))
+      bytes = SimI2CRecordCapture::make(truth, timeStamps() ? 8 : 16);
+    else
+      bytes = CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);
     if (!request) device.queueIn(bytes.data(), bytes.size());
     std::lock_guard<std::mutex> lock(mutex_);
@@ -179,6 +187,11 @@ void SimInstrumentBulk::onBulkInIdle(SimDevice& device) {
     live_->Produce(out, 1u << 20);
   }
   if (!out.empty()) device.queueIn(out.data(), out.size());
+}
+
+bool SimInstrumentBulk::timeStamps() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return timeStamps_;
 }
 
 bool SimInstrumentBulk::streamingLive() const {

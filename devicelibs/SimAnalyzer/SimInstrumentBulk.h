@@ -49,6 +49,8 @@ class SimInstrumentBulk : public SimBulkHandler {
   void onBulkOut(SimDevice& device, const uint8_t* data, size_t size) override;
   void onBulkInIdle(SimDevice& device) override;
   bool streamingLive() const;
+  // The last settings block turned the logic-analyzer mode off.
+  bool timeStamps() const;
 
   void setCaptureSettings(const CaptureSettings& settings);
   CaptureSettings captureSettings() const;
