@@ -34,6 +34,8 @@ class ZqVISALocal : public QObject {
 
   // Replies a client may leave unread before it is dropped.
   static constexpr qint64 MaxUnreadBytes = 64ll * 1024 * 1024;
+  // Connected clients (the current one and earlier ones still sending).
+  int ClientCount() const { return readers_.size(); }
   // Clients dropped because they did not read their replies.
   int DroppedClients() const { return droppedClients_; }
 

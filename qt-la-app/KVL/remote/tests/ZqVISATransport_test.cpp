@@ -161,6 +161,47 @@ TEST_F(ZqVISATransportTest, CommandTravelsToTheWindowAndTheReplyComesBackFramed)
   }
 }
 
+// A local client that sends commands and never reads its replies neither
+// holds up the GUI thread nor fills memory: its replies queue up to 64 MiB,
+// then it is let go, and the next client is served.
+TEST_F(ZqVISATransportTest, ALocalClientThatDoesNotReadIsDroppedWithoutBlocking) {
+  ASSERT_TRUE(server_->StartLocalServer());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = QFile::encodeName(socketPath());
+  ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_TRUE(waitFor([&] { return core()->LocalTransport()->ClientCount() == 1; }));
+
+  answer = {129, 0, QByteArray(4 * 1024 * 1024, 'r')};
+  const QByteArray request = ZqVISAFrame::CommandRequest("*STB?");
+  QElapsedTimer timer;
+  timer.start();
+  int sent = 0;
+  while (core()->LocalTransport()->DroppedClients() == 0 && sent < 40) {
+    ASSERT_EQ(::write(fd, request.constData(), size_t(request.size())), request.size());
+    ++sent;
+    const int before = received_.size();
+    ASSERT_TRUE(waitFor([&] { return received_.size() > before; }));
+  }
+  EXPECT_EQ(core()->LocalTransport()->DroppedClients(), 1);
+  EXPECT_LE(sent, 18);  // 64 MiB of 4 MiB replies, and what the kernel took
+  EXPECT_LT(timer.elapsed(), 5000) << "replies were written synchronously";
+  ::close(fd);
+
+  answer = {1, 0, "ok"};
+  QLocalSocket next;
+  ASSERT_TRUE(connectLocal(next));
+  QByteArray pending;
+  next.write(ZqVISAFrame::CommandRequest("*STB?"));
+  const QList<ReplyFrame> frames = readReply(next, pending);
+  ASSERT_EQ(frames.size(), 2);
+  EXPECT_EQ(frames[0].text, "ok");
+}
+
 // Requests cut into pieces, or several in one write, are all taken in order.
 TEST_F(ZqVISATransportTest, SplitAndJoinedRequestsAreReassembled) {
   ASSERT_TRUE(server_->StartLocalServer());
