@@ -145,11 +145,8 @@ int KVLMainWindow::CmdFileSave(const QStringList& iaPara, QString&) {
     if (p.compare("-TRANSTEXT", Qt::CaseInsensitive) == 0) thisKind = 1;
     if (p.compare("-SAMPLETEXT", Qt::CaseInsensitive) == 0) thisKind = 2;
     if (thisKind >= 0) {
-      // Only the first kind counts; the path is always the second parameter.
-      if (kind < 0) {
-        kind = thisKind;
-        path = iaPara.size() > 1 ? iaPara.at(1) : QString();
-      }
+      // Only the first kind counts.
+      if (kind < 0) kind = thisKind;
     } else if (p.compare("-NOTS", Qt::CaseInsensitive) == 0) {
       noTimeStamps = true;
     } else if (p.compare("-NOHEADER", Qt::CaseInsensitive) == 0) {
@@ -160,6 +157,9 @@ int KVLMainWindow::CmdFileSave(const QStringList& iaPara, QString&) {
       const int letter = i + 1 < iaPara.size() ? CursorLetterFromName(iaPara.at(++i)) : -1;
       if (letter < 0) return 1009;
       (p.compare("-START", Qt::CaseInsensitive) == 0 ? startCursor : endCursor) = letter;
+    } else if (i == 1 && kind >= 0) {
+      // The path is the second parameter, and only behind the kind option.
+      path = p;
     }
   }
   if (kind < 0) return 1009;

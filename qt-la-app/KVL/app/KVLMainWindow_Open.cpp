@@ -38,7 +38,8 @@
 
 namespace {
 
-constexpr int kMaxRecentFiles = 20;
+// Not cSysEnv::kMaxRecentFiles, the most the file may list: the window keeps 20.
+constexpr int kRecentFileLimit = 20;
 
 void log(const char* text, int line) { WriteSystemLog(3, text, line); }
 
@@ -181,7 +182,7 @@ void KVLMainWindow::AddRecentFile(const QString& path) {
   const int at = list.indexOf(path);
   if (at >= 0)
     list.removeAt(at);
-  else if (list.size() >= kMaxRecentFiles)
+  else if (list.size() >= kRecentFileLimit)
     list.removeLast();
   list.prepend(path);
   WriteRecentFiles(list);

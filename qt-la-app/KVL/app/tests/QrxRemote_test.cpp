@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,22 +56,16 @@ TEST(QrxRemoteTest, AnswersACommandOverTheLocalSocket) {
   ASSERT_EQ(::lstat(QFile::encodeName(socketPath).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0077, 0u);
 
-  // No command handler exists yet: a known command is answered "no handler".
-  client.write(ZqVISAFrame::CommandRequest("*IDN?"));
+  // "*IDN?" with no page open, byte for byte as a client program sends it;
+  // the answer is one status frame: failed, 1002 (no page).
+  client.write(QByteArray::fromHex("0000000005c748290000000000003e270000000a002a00490044004e003f"));
   client.flush();
+  const QByteArray expected = QByteArray::fromHex("0000000005c748290000000003b4c96e00000002000003ea");
   QByteArray reply;
   waited.restart();
-  while (reply.size() < 24 && waited.elapsed() < 30000)
+  while (reply.size() < expected.size() && waited.elapsed() < 30000)
     if (client.waitForReadyRead(200)) reply += client.readAll();
-  ASSERT_EQ(reply.size(), 24);
-  QDataStream in(reply);
-  qint64 mark = 0, kind = 0;
-  qint32 result = 0, status = 0;
-  in >> mark >> kind >> result >> status;
-  EXPECT_EQ(mark, ZqVISAFrame::Mark);
-  EXPECT_EQ(kind, ZqVISAFrame::Status);
-  EXPECT_EQ(result, 2);
-  EXPECT_EQ(status, 9998);
+  EXPECT_EQ(reply.toHex(), expected.toHex());
 
   // The program still shuts down normally with a client connected.
   ASSERT_TRUE(qrx.waitForFinished(60000));
