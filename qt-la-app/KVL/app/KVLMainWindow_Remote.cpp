@@ -14,6 +14,7 @@
 #include "la/page/LaSubWindow.h"
 #include "remote/RemoteCommandTable.h"
 #include "remote/ZqVISA.h"
+#include "remote/ZqVISAPrivate.h"
 #include "trigger/json/JsonSchemaTable.h"
 
 namespace {
@@ -103,6 +104,14 @@ void KVLMainWindow::StartRemoteServer() {
     // The address the server listens on; storing the wildcard address would
     // later have the monitor offer the program to every network peer.
     on_VISAMonitorSaveConfig(kHostGrpc, "127.0.0.1", remoteStart_.port);
+    return;
+  }
+  // "tcp" serves clients on this machine's loopback port instead of the
+  // local socket, as the monitor's TCP choice does; the local socket is the
+  // fallback when the port cannot be taken.
+  if (remoteStart_.host.compare("tcp", Qt::CaseInsensitive) == 0 && remoteStart_.port != 0 &&
+      server->d()->StartTCP("127.0.0.1", remoteStart_.port)) {
+    on_VISAMonitorSaveConfig(kHostTcp, "127.0.0.1", remoteStart_.port);
     return;
   }
   if (!server->StartLocalServer()) WriteSystemLog(2, "Remote-control local socket not started", __LINE__);
