@@ -106,7 +106,8 @@ int KVLMainWindow::CmdFileLoad(const QStringList& iaPara, QString&) {
     // The legacy converter writes path.KWF beside the file. Without a
     // successful conversion nothing is opened: an older .KWF of the same
     // name would otherwise be taken for this file.
-    WriteSystemLog(2, QString("*FILE:LOAD %1: no LAW conversion in this program").arg(path).toUtf8(), __LINE__);
+    WriteSystemLog(2, QString("*FILE:LOAD %1: no LAW conversion in this program").arg(path).toUtf8(),
+                   __LINE__);
     return 9998;
   }
   ActivatePage(nullptr);
@@ -170,7 +171,9 @@ int KVLMainWindow::CmdFileSave(const QStringList& iaPara, QString&) {
 
   SAVE_AS_OPTION option;
   option.path = path;
-  option.type = kind == 0 ? SAVE_AS_OPTION::PageFile : kind == 1 ? SAVE_AS_OPTION::TransText : SAVE_AS_OPTION::SampleText;
+  option.type = kind == 0   ? SAVE_AS_OPTION::PageFile
+                : kind == 1 ? SAVE_AS_OPTION::TransText
+                            : SAVE_AS_OPTION::SampleText;
   // The page's exports take 1-based cursor indexes (A is 1); -1: no cursor.
   option.rangeStart = startCursor ? startCursor - 'A' + 1 : -1;
   option.rangeEnd = endCursor ? endCursor - 'A' + 1 : -1;
@@ -224,7 +227,8 @@ int KVLMainWindow::CmdFileAddpage(const QStringList& iaPara, QString&) {
   devices->ClearSerialFilter();
   QString message;
   if (devices->LastConnectResult(&message)) {
-    WriteSystemLog(2, QString("*FILE:ADDPAGE LA -SN: stack connection check failed: %1").arg(message).toUtf8(),
+    WriteSystemLog(2,
+                   QString("*FILE:ADDPAGE LA -SN: stack connection check failed: %1").arg(message).toUtf8(),
                    __LINE__);
     return 1043;
   }

@@ -152,8 +152,9 @@ int KVLMainWindow::CmdLaCursorSearchSetSearchpulsewidth(const QStringList& iaPar
   qint64 t2 = 0;
   if (!SearchTime(iaPara.at(3), &t1)) return 1015;
   if ((condition == 6 || condition == 7) && !SearchTime(iaPara.value(4), &t2)) return 1015;
-  return page->ToolBar()->CursorMoveWidget()->SetPulseWidthSearch(iaPara.at(0), level, condition, t1, t2) ? 0
-                                                                                                          : 9998;
+  return page->ToolBar()->CursorMoveWidget()->SetPulseWidthSearch(iaPara.at(0), level, condition, t1, t2)
+             ? 0
+             : 9998;
 }
 
 int KVLMainWindow::CmdLaCursorSearchStart(const QStringList& iaPara, QString&) {

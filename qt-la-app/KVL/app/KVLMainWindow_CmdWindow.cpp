@@ -8,12 +8,12 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include "ZqLARunCodes.h"
 #include "app/KVLMainWindow.h"
 #include "app/RemoteCommandPages.h"
 #include "device/DeviceApi.h"
 #include "la/page/LaSubWindow.h"
 #include "remote/RemoteParameters.h"
-#include "ZqLARunCodes.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ int ScreenNumberAt(const QPoint& point) {
 
 }  // namespace
 
-LaSubWindow* RemoteLaPage(KVLMainWindow* window) { return qobject_cast<LaSubWindow*>(RemoteCurrentPage(window)); }
+LaSubWindow* RemoteLaPage(KVLMainWindow* window) {
+  return qobject_cast<LaSubWindow*>(RemoteCurrentPage(window));
+}
 
 int KVLMainWindow::CmdIdnQuery(const QStringList&, QString& strOut) {
   VirtualSubWindow* page = RemoteCurrentPage(this);
@@ -43,7 +45,8 @@ int KVLMainWindow::CmdIdnQuery(const QStringList&, QString& strOut) {
   for (int i = 0; i < qBound(0, page->SlotCount, int(VirtualSubWindow::kMaxSlots)); ++i) {
     const int slot = page->SlotNumber[i];
     QString serial = page->SlotSerial[i];
-    if (slot < VirtualSubWindow::kNoSlot && serial.isEmpty()) serial = DeviceText(slot, zqlarun::kInfoSerialText, 32);
+    if (slot < VirtualSubWindow::kNoSlot && serial.isEmpty())
+      serial = DeviceText(slot, zqlarun::kInfoSerialText, 32);
     // A slot without hardware is a demonstration device.
     if (slot >= VirtualSubWindow::kNoSlot || serial.isEmpty()) {
       items << "Model: Demo, Serial No.: Demo;";
@@ -51,7 +54,8 @@ int KVLMainWindow::CmdIdnQuery(const QStringList&, QString& strOut) {
     }
     // The model name field of the device's description record is 15
     // characters wide.
-    items << QString("Model: %1, Serial No.: %2;").arg(DeviceText(slot, zqlarun::kInfoModelDescription, 15), serial);
+    items << QString("Model: %1, Serial No.: %2;")
+                 .arg(DeviceText(slot, zqlarun::kInfoModelDescription, 15), serial);
   }
   strOut = items.join(' ');
   return 1;

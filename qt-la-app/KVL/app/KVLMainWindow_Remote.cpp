@@ -6,11 +6,11 @@
 #include <QMdiSubWindow>
 
 #include "app/KVLMainWindow.h"
+#include "app/RemoteCommandPages.h"
 #include "app/ZqApplication.h"
 #include "core/ProgramConfig.h"
 #include "core/cEnvFile.h"
 #include "core/logging/cSystemLog.h"
-#include "app/RemoteCommandPages.h"
 #include "la/page/LaSubWindow.h"
 #include "remote/RemoteCommandTable.h"
 #include "remote/ZqVISA.h"
@@ -296,6 +296,6 @@ void KVLMainWindow::receivedJSONFile(uint uiJobId, const QByteArray& baPayload) 
 }
 
 void KVLMainWindow::requestJSONFile(uint uiJobId, int iConfigType, qint64) {
-  emit storeJSONResponse(uiJobId, kFailed, uint(kNotSupported), QString::fromLatin1(SchemaTable().NameOf(iConfigType)),
-                         QByteArray());
+  emit storeJSONResponse(uiJobId, kFailed, uint(kNotSupported),
+                         QString::fromLatin1(SchemaTable().NameOf(iConfigType)), QByteArray());
 }

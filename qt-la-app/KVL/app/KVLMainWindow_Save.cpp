@@ -12,7 +12,6 @@
 #include <QTabBar>
 
 #include "app/KVLMainWindow.h"
-#include "core/logging/cSystemLog.h"
 #include "app/PageFileJobs.h"
 #include "app/cMemManager.h"
 #include "core/FileSaveErrorText.h"
@@ -20,6 +19,7 @@
 #include "core/PathUtil.h"
 #include "core/ProgramConfig.h"
 #include "core/WorkDirectories.h"
+#include "core/logging/cSystemLog.h"
 #include "pages/PAWaitStopDlg.h"
 #include "pages/PageKindRegistry.h"
 #include "pages/VirtualSubWindow.h"

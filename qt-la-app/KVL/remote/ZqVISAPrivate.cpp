@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/logging/cSystemLog.h"
 #include "remote/ZqVISA.h"
 #include "remote/ZqVISALocal.h"
 #include "remote/ZqVISATCP.h"
 #include "remote/ZqVISATransportType.h"
-#include "core/logging/cSystemLog.h"
 
 namespace {
 

@@ -14,6 +14,6 @@ struct ZqVISAReplyRecord {
   uint32_t commandResult = 2;  // 0 done, 1 text answer, 129 large data, 2 failed
   uint32_t status = 0;         // the failure code when the result is 2
   QByteArray response;
-  bool ready = false;      // the main window has answered
-  uint64_t sequence = 0;   // which submission under this id the record belongs to
+  bool ready = false;     // the main window has answered
+  uint64_t sequence = 0;  // which submission under this id the record belongs to
 };

@@ -82,8 +82,8 @@ TEST(QrxRemoteTest, AnswersACommandOverTheLocalSocket) {
 // the capture saved as a waveform file and pictures, and the file opened
 // again with the same samples.
 TEST(QrxRemoteTest, APythonClientCapturesSavesAndReopensOverBothTransports) {
-  const QString client = QString::fromLocal8Bit(qgetenv("QRX_SOURCE_DIR")) +
-                         "/qt-la-app/KVL/remote/tests/qrx_remote_client.py";
+  const QString client =
+      QString::fromLocal8Bit(qgetenv("QRX_SOURCE_DIR")) + "/qt-la-app/KVL/remote/tests/qrx_remote_client.py";
   ASSERT_TRUE(QFileInfo::exists(client)) << client.toStdString();
   for (const bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "TCP" : "local socket");
@@ -117,7 +117,9 @@ TEST(QrxRemoteTest, APythonClientCapturesSavesAndReopensOverBothTransports) {
       ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
       const quint16 port = probe.serverPort();
       probe.close();
-      arguments << "--host" << "tcp" << "--port" << QString::number(port);
+      arguments << "--host"
+                << "tcp"
+                << "--port" << QString::number(port);
       clientArguments << "--tcp" << QString("127.0.0.1:%1").arg(port);
     } else {
       clientArguments << "--local" << tmp + "/Telvo_QRX";

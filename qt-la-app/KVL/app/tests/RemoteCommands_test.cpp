@@ -21,9 +21,9 @@
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "remote/RemoteCommandTable.h"
-#include "widgets/ZqTableView.h"
 #include "remote/ZqVISA.h"
 #include "remote/ZqVISAPrivate.h"
+#include "widgets/ZqTableView.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ class RemoteCommandsTest : public PageWindowTest {
     // The five connections main makes.
     QObject::connect(server_.get(), &ZqVISA::receivedCommand, window.get(), &KVLMainWindow::receivedCommand);
     QObject::connect(window.get(), &KVLMainWindow::storeResponse, server_.get(), &ZqVISA::storeResponse);
-    QObject::connect(server_.get(), &ZqVISA::receivedJSONFile, window.get(), &KVLMainWindow::receivedJSONFile);
+    QObject::connect(server_.get(), &ZqVISA::receivedJSONFile, window.get(),
+                     &KVLMainWindow::receivedJSONFile);
     QObject::connect(server_.get(), &ZqVISA::requestJSONFile, window.get(), &KVLMainWindow::requestJSONFile);
     QObject::connect(window.get(), &KVLMainWindow::storeJSONResponse, server_.get(),
                      &ZqVISA::storeJSONResponse);
@@ -151,7 +152,9 @@ TEST_F(RemoteCommandsTest, CommandsArePreCheckedAgainstTheCurrentPage) {
 
   addPx();
   const Case px[] = {
-      {"*PX:CAPTURE:START", 9998}, {"*PX:ATEMODE:ON", 9998}, {"*PA:CAPTURE:STOP", 1006},
+      {"*PX:CAPTURE:START", 9998},
+      {"*PX:ATEMODE:ON", 9998},
+      {"*PA:CAPTURE:STOP", 1006},
       {"*LA:CURSOR:DELETE -ALL", 1005},
   };
   for (const Case& c : px) EXPECT_EQ(status(c.command), c.status) << c.command;
@@ -233,7 +236,8 @@ TEST_F(RemoteCommandsTest, IdentityAndWindowCommands) {
 
   window->showNormal();
   window->setGeometry(QRect(QPoint(100, 100), QPoint(1099, 899)));
-  ASSERT_TRUE(WaitFor([&] { return window->geometry() == QRect(QPoint(100, 100), QPoint(1099, 899)); }, 5000));
+  ASSERT_TRUE(
+      WaitFor([&] { return window->geometry() == QRect(QPoint(100, 100), QPoint(1099, 899)); }, 5000));
   EXPECT_EQ(answer("*WINDOW:SIZE?"), "1000x800");
   EXPECT_EQ(status("*WINDOW:SIZE 800x600"), 0u);
   EXPECT_EQ(window->geometry(), QRect(QPoint(199, 199), QPoint(998, 798)));

@@ -12,12 +12,24 @@ TEST(RemoteParametersTest, RatesReadWithScaleAndUnitAndRoundHalvesUpward) {
     bool ok;
     qint64 value;
   } cases[] = {
-      {"100M", true, 100000000},   {"100000000", true, 100000000}, {"100MHz", true, 100000000},
-      {"100ms/s", true, 100000000}, {" 2.5g ", true, 2500000000},  {"1e3K", true, 1000000},
-      {"2.5", true, 3},             {"-2.5", true, -2},            {"0", true, 0},
-      {".5", true, 1},              {"1000G", true, 1000000000000}, {"1001G", false, 0},
-      {"100 M", true, 100000000},   {"100MS", false, 0},           {"M", false, 0},
-      {"", false, 0},               {"1e400", false, 0},           {"100kHz x", false, 0},
+      {"100M", true, 100000000},
+      {"100000000", true, 100000000},
+      {"100MHz", true, 100000000},
+      {"100ms/s", true, 100000000},
+      {" 2.5g ", true, 2500000000},
+      {"1e3K", true, 1000000},
+      {"2.5", true, 3},
+      {"-2.5", true, -2},
+      {"0", true, 0},
+      {".5", true, 1},
+      {"1000G", true, 1000000000000},
+      {"1001G", false, 0},
+      {"100 M", true, 100000000},
+      {"100MS", false, 0},
+      {"M", false, 0},
+      {"", false, 0},
+      {"1e400", false, 0},
+      {"100kHz x", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -35,9 +47,8 @@ TEST(RemoteParametersTest, TimesReadInPicoseconds) {
     qint64 ps;
     bool unit;
   } leading[] = {
-      {"10ns", 10000, true}, {"1.5us", 1500000, true}, {"3s", 3000000000000, true},
-      {"7", 7, false},       {"7NS", 7, false},        {"abc", 0, false},
-      {"2ms", 2000000000, true}, {"-1.9ps", -1, true},
+      {"10ns", 10000, true}, {"1.5us", 1500000, true}, {"3s", 3000000000000, true}, {"7", 7, false},
+      {"7NS", 7, false},     {"abc", 0, false},        {"2ms", 2000000000, true},   {"-1.9ps", -1, true},
   };
   for (const auto& c : leading) {
     SCOPED_TRACE(c.text);

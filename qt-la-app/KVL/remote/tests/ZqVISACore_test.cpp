@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardItemModel>
-#include <QMap>
 #include <atomic>
 #include <cstring>
 #include <set>

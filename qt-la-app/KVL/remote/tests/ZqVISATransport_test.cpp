@@ -11,14 +11,14 @@
 
 #include <cstring>
 
-#include "remote/RemoteCommandTable.h"
 #include "TempDir.h"
+#include "remote/RemoteCommandTable.h"
 #include "remote/ZqVISA.h"
-#include "remote/tests/ZqVISAClient.h"
 #include "remote/ZqVISALocal.h"
 #include "remote/ZqVISAPrivate.h"
 #include "remote/ZqVISATCP.h"
 #include "remote/ZqVISATransportType.h"
+#include "remote/tests/ZqVISAClient.h"
 
 namespace {
 
