@@ -18,23 +18,23 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/KVLMainWindow.h"
-#include "app/cDeviceManager.h"
-#include "app/cMemManager.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceLibrary.h"
 #include "core/DeviceModelCodes.h"
+#include "widgets/HintMsgWidget.h"
+#include "app/KVLMainWindow.h"
 #include "core/LastEnvironmentFile.h"
+#include "pa/dialogs/PAInitDlg.h"
+#include "pages/VirtualSubWindow.h"
+#include "pages/PAWaitStopDlg.h"
 #include "core/PathUtil.h"
 #include "core/ProgramConfig.h"
+#include "app/cDeviceManager.h"
+#include "app/cMemManager.h"
 #include "core/logging/cSystemLog.h"
 #include "core/pagefile/PageFileHeader.h"
 #include "core/pagefile/zQDataStream.h"
-#include "device/DeviceApi.h"
-#include "device/DeviceLibrary.h"
-#include "pa/dialogs/PAInitDlg.h"
-#include "pages/PAWaitStopDlg.h"
-#include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
-#include "widgets/HintMsgWidget.h"
 
 namespace {
 
