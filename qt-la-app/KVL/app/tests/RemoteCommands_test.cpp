@@ -329,6 +329,19 @@ TEST_F(RemoteCommandsTest, FileCommandsSaveSelectAndClosePages) {
   ASSERT_EQ(status("*FILE:LOAD " + quoted(saved)), 0u);
   ASSERT_EQ(window->PageCount(), 2);
   EXPECT_EQ(status("*FILE:LOAD " + quoted(out + "/none.KWF")), 1010u);
+  // A legacy file whose conversion does not happen opens nothing, not even
+  // an older waveform file of its name beside it.
+  ASSERT_TRUE(QFile::copy(saved, out + "/legacy.KWF"));
+  QFile law(out + "/legacy.law");
+  ASSERT_TRUE(law.open(QIODevice::WriteOnly));
+  law.write("not a LAW file");
+  law.close();
+  EXPECT_EQ(status("*FILE:LOAD " + quoted(out + "/legacy.law")), 9998u);
+  EXPECT_EQ(window->PageCount(), 2);
+  // The logger queries need the device library's logger reader, which the
+  // stand-in library lacks.
+  EXPECT_EQ(status("*FILE:LOADLOG:STARTTIME?"), 1015u);
+  EXPECT_EQ(status("*FILE:LOADLOG:SPLITCNT? " + quoted(out + "/a.LOG")), 9998u);
   EXPECT_EQ(status("*FILE:SELECTPAGE 0"), 0u);
   EXPECT_EQ(window->CurrentSubWindow(), window->mdiArea()->subWindowList().at(0));
   page->SetModified(true);
