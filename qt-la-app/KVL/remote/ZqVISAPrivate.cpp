@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QThread>
@@ -123,7 +122,7 @@ QString ZqVISAPrivate::ErrorString(int type) const {
 }
 
 uint32_t ZqVISAPrivate::newJobId(const QString& text) {
-  QMutexLocker lock(&jobMutex_);
+  std::lock_guard<std::mutex> lock(jobMutex_);
   // Jobs that are never answered keep their ids; once every id is taken the
   // oldest is given up rather than searching for a free id for ever.
   while (uint32_t(pendingJobs_.size()) >= JobIdCount && !jobOrder_.empty()) {
@@ -145,7 +144,7 @@ uint32_t ZqVISAPrivate::newJobId(const QString& text) {
 }
 
 void ZqVISAPrivate::forgetJob(uint32_t jobId) {
-  QMutexLocker lock(&jobMutex_);
+  std::lock_guard<std::mutex> lock(jobMutex_);
   if (pendingJobs_.remove(jobId) == 0) return;
   for (auto it = jobOrder_.begin(); it != jobOrder_.end(); ++it) {
     if (*it == jobId) {
@@ -155,21 +154,37 @@ void ZqVISAPrivate::forgetJob(uint32_t jobId) {
   }
 }
 
-void ZqVISAPrivate::appendLog(QStandardItemModel* model, const QStringList& cells, bool red) {
-  auto append = [model, cells, red] {
+void ZqVISAPrivate::appendLog(QStandardItemModel* model, int64_t time, const QStringList& cells, bool red) {
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    first = pendingLogRows_.empty();
+    pendingLogRows_.push_back({model, time, cells, red});
+  }
+  if (QThread::currentThread() == thread())
+    appendPendingLogRows();
+  else if (first)
+    QMetaObject::invokeMethod(this, &ZqVISAPrivate::appendPendingLogRows, Qt::QueuedConnection);
+}
+
+void ZqVISAPrivate::appendPendingLogRows() {
+  std::vector<LogRow> rows;
+  {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    rows.swap(pendingLogRows_);
+  }
+  for (const LogRow& r : rows) {
     QList<QStandardItem*> row;
-    for (const QString& cell : cells) {
+    // The time is written here, on the GUI thread: local time conversion
+    // is not for several threads at once.
+    for (const QString& cell : QStringList(timeText(r.time)) + r.cells) {
       auto* item = new QStandardItem(cell);
-      if (red) item->setForeground(QBrush(Qt::red));
+      if (r.red) item->setForeground(QBrush(Qt::red));
       row << item;
     }
-    model->appendRow(row);
-    if (model->rowCount() > MaxLogRows) model->removeRows(0, model->rowCount() - MaxLogRows);
-  };
-  if (QThread::currentThread() == thread())
-    append();
-  else
-    QMetaObject::invokeMethod(this, append, Qt::QueuedConnection);
+    r.model->appendRow(row);
+    if (r.model->rowCount() > MaxLogRows) r.model->removeRows(0, r.model->rowCount() - MaxLogRows);
+  }
 }
 
 void ZqVISAPrivate::beginReply(uint32_t jobId, int64_t time, const QString& text) {
@@ -186,7 +201,7 @@ uint32_t ZqVISAPrivate::SubmitCommand(uint32_t& jobId, const QByteArray& bytes) 
   const int64_t now = QDateTime::currentMSecsSinceEpoch();
   const QString text = QString::fromUtf8(bytes);
   jobId = newJobId(text);
-  appendLog(inputLog_, {timeText(now), QString("ViWrite(%1, \"%2\")").arg(jobId).arg(text)}, false);
+  appendLog(inputLog_, now, {QString("ViWrite(%1, \"%2\")").arg(jobId).arg(text)}, false);
 
   QStringList keywords;
   QStringList parameters;
@@ -228,12 +243,12 @@ const ZqVISAReplyRecord* ZqVISAPrivate::waitForReply(std::unique_lock<std::mutex
 }
 
 uint32_t ZqVISAPrivate::ReadReply(uint32_t jobId, char* buffer, int64_t length, int64_t* outLength) {
-  appendLog(inputLog_,
-            {timeText(QDateTime::currentMSecsSinceEpoch()), QString("ViRead(%1, %2, %3, %4)")
-                                                                .arg(jobId)
-                                                                .arg(addressText(buffer))
-                                                                .arg(length)
-                                                                .arg(addressText(outLength))},
+  appendLog(inputLog_, QDateTime::currentMSecsSinceEpoch(),
+            {QString("ViRead(%1, %2, %3, %4)")
+                 .arg(jobId)
+                 .arg(addressText(buffer))
+                 .arg(length)
+                 .arg(addressText(outLength))},
             false);
   if (length <= 0 || !buffer) return 9;
   std::unique_lock<std::mutex> lock(replyMutex_);
@@ -315,7 +330,7 @@ void ZqVISAPrivate::logReply(const ZqVISAReplyRecord& reply) {
     returned = "Large Data";
   else
     returned = QString::fromUtf8(reply.response);
-  appendLog(commandLog_, {timeText(reply.timeStamp), reply.commandText, returned}, reply.commandResult == 2);
+  appendLog(commandLog_, reply.timeStamp, {reply.commandText, returned}, reply.commandResult == 2);
 }
 
 void ZqVISAPrivate::StoreResponse(uint32_t jobId, uint32_t result, uint32_t status,

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "remote/RemoteCommandRecord.h"
 #include "remote/ZqVISAReplyRecord.h"
@@ -82,8 +82,11 @@ class ZqVISAPrivate : public QObject {
  private:
   uint32_t newJobId(const QString& text);
   void forgetJob(uint32_t jobId);
-  // Appends a row on the GUI thread, whichever thread calls.
-  void appendLog(QStandardItemModel* model, const QStringList& cells, bool red);
+  // Appends a row on the GUI thread, whichever thread calls: rows of other
+  // threads wait in a queue that the GUI thread empties.
+  // time: milliseconds since 1970, the first cell.
+  void appendLog(QStandardItemModel* model, int64_t time, const QStringList& cells, bool red);
+  void appendPendingLogRows();
   // Starts the record of a job under the reply mutex.
   void beginReply(uint32_t jobId, int64_t time, const QString& text);
   // Waits for the job's reply (timeoutMs < 0: without a limit); with
@@ -104,6 +107,15 @@ class ZqVISAPrivate : public QObject {
   QStandardItemModel* commandLog_;
   QStandardItemModel* inputLog_;
 
+  struct LogRow {
+    QStandardItemModel* model;
+    int64_t time;
+    QStringList cells;
+    bool red;
+  };
+  std::mutex logMutex_;
+  std::vector<LogRow> pendingLogRows_;
+
   std::mutex replyMutex_;
   std::condition_variable replyReady_;
   std::map<uint32_t, ZqVISAReplyRecord> replies_;
@@ -111,7 +123,8 @@ class ZqVISAPrivate : public QObject {
   uint64_t sequence_ = 0;
   uint32_t newestJob_ = 0;
 
-  QMutex jobMutex_;
+  // Standard mutexes, not Qt's: a thread checker sees these.
+  std::mutex jobMutex_;
   QMap<uint32_t, QString> pendingJobs_;
   std::deque<uint32_t> jobOrder_;  // pending ids, oldest first
 };
