@@ -247,7 +247,11 @@ int KVLMainWindow::RunCommand(uint uiFnpIndex, const QStringList& iaPara, QStrin
 
 void KVLMainWindow::receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, const QStringList& iaPara,
                                     const QStringList&) {
-  const int refused = CheckCommandState(uiFlag);
+  // The LA page counts its running capture as work that refuses commands
+  // needing quiet (a save or load must not run into a capture); a second
+  // start is told that a capture runs instead.
+  LaSubWindow* la = uiFnpIndex == 0x2001 ? RemoteLaPage(this) : nullptr;
+  const int refused = la && la->IsCapturing() ? 1011 : CheckCommandState(uiFlag);
   if (refused != 0) {
     emit storeResponse(uiJobId, kFailed, uint(refused), QByteArray());
     return;

@@ -100,6 +100,14 @@ def run(client, out):
     if expect(client, "*LA:I_CAPTURE:SAMPLERATE?", 1) != "100MHz":
         raise AssertionError("sample rate not taken")
     expect(client, "*LA:CAPTURE:START")
+    # A second start while the first capture runs is refused.
+    if expect(client, "*LA:CAPTURE:STATUS?", 1) != "Capture Finished":
+        got = client.command("*LA:CAPTURE:START")
+        print("%-60s -> %s" % ("*LA:CAPTURE:START (again)", got), flush=True)
+        if got[:2] != (2, 1011) and expect(client, "*LA:CAPTURE:STATUS?", 1) != "Capture Finished":
+            raise AssertionError("a start while capturing answered %s" % (got,))
+    expect(client, "*LA:CAPTURE:PROGRESS?", 1)
+    expect(client, "*LA:CAPTURE:TRIGGERED?", 1)
     deadline = time.time() + 120
     while True:
         status = expect(client, "*LA:CAPTURE:STATUS?", 1)
