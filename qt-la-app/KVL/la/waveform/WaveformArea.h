@@ -204,8 +204,6 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   bool SaveViewState(int flags);
   bool RestoreViewState(int flags);
   bool GotoCursor(int cursor);
-  // Takes cursor 0..25 away, or all 26 for -1; announces the cursors.
-  void onDelCursor(int iCursorIdx);
   void GotoTimestamp(quint64 t, bool addCursor);
   int HitTestCursor(const QPoint& pos) const;
   void SnapCursorToEdge(const QPoint& pos, int cursor);

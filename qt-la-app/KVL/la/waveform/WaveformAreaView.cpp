@@ -59,14 +59,6 @@ bool WaveformArea::GotoCursor(int cursor) {
   return true;
 }
 
-void WaveformArea::onDelCursor(int iCursorIdx) {
-  if (iCursorIdx < -1 || iCursorIdx >= CURSOR_INFO::kCount) return;
-  for (int i = 0; i < CURSOR_INFO::kCount; ++i)
-    if (iCursorIdx == -1 || i == iCursorIdx) m_CursorInfo.enabled[i] = false;
-  emit sig_CursorUpdate(&m_CursorInfo);
-  update();
-}
-
 void WaveformArea::GotoTimestamp(quint64 t, bool addCursor) {
   const qint64 n = m_pWfmData->Count();
   const qint64 first = n > 0 ? qint64(m_pWfmData->TimeStampAt(0)) : 0;
