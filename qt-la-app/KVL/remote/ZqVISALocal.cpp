@@ -151,6 +151,9 @@ void ZqVISALocal::receivedResponse(uint, uint uiCmdResult, uint uiStatus, const 
   // the client reads, from the event loop; the GUI thread never waits for a
   // client. One that stops reading is let go before its replies fill memory.
   client_->write(all);
+  // What the kernel takes now goes at once (flush does not wait): a client
+  // that half-closes after its request still gets the reply.
+  client_->flush();
   if (client_->bytesToWrite() > MaxUnreadBytes) {
     const QString line = QString("ZqVISA local socket: client dropped, %1 bytes of replies unread")
                              .arg(client_->bytesToWrite());

@@ -202,6 +202,34 @@ TEST_F(ZqVISATransportTest, ALocalClientThatDoesNotReadIsDroppedWithoutBlocking)
   EXPECT_EQ(frames[0].text, "ok");
 }
 
+// A client that sends its request and closes its sending side at once
+// (as `socat` does at the end of its input) still gets the reply.
+TEST_F(ZqVISATransportTest, ALocalClientThatHalfClosesGetsItsReply) {
+  ASSERT_TRUE(server_->StartLocalServer());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = QFile::encodeName(socketPath());
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  answer = {2, 1002, {}};
+  const QByteArray request =
+      QByteArray::fromHex("0000000005c748290000000000003e270000000a002a00490044004e003f");
+  ASSERT_EQ(::write(fd, request.constData(), size_t(request.size())), request.size());
+  ::shutdown(fd, SHUT_WR);
+  ASSERT_TRUE(waitFor([&] { return !received_.isEmpty(); }));
+  QByteArray reply;
+  ASSERT_TRUE(waitFor([&] {
+    char buffer[64];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) reply.append(buffer, int(n));
+    return reply.size() >= 24;
+  }));
+  EXPECT_EQ(reply.toHex(), "0000000005c748290000000003b4c96e00000002000003ea");
+  ::close(fd);
+}
+
 // Requests cut into pieces, or several in one write, are all taken in order.
 TEST_F(ZqVISATransportTest, SplitAndJoinedRequestsAreReassembled) {
   ASSERT_TRUE(server_->StartLocalServer());
