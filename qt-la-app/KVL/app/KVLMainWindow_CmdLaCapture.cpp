@@ -210,6 +210,8 @@ int KVLMainWindow::CmdLaICaptureLoggerdir(const QStringList& iaPara, QString&) {
     return 1010;
   if (!folder.endsWith('/')) folder += '/';
   page->Capture()->SetLoggerTarget(folder);
+  // The system settings keep it for the next start (written at exit).
+  laLogDir = folder;
   return 0;
 }
 

@@ -396,6 +396,7 @@ TEST_F(RemoteCommandsTest, CaptureSettingsOfAnLaPage) {
   const QString logger = folder.path() + "/logger/a/b";
   EXPECT_EQ(status("*LA:I_CAPTURE:LOGGERDIR " + quoted(logger)), 0u);
   EXPECT_EQ(answer("*LA:I_CAPTURE:LOGGERDIR?"), logger + "/");
+  EXPECT_EQ(window->laLogDir, logger + "/");
   EXPECT_EQ(status("*LA:I_CAPTURE:LOGGERDIR"), 1015u);
   EXPECT_EQ(status("*LA:I_CAPTURE:LOGGERFILE?"), 1017u);
 
