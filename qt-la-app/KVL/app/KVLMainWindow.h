@@ -152,6 +152,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   QStringList RecentFileList() override;
   void OpenFileFromPage(const QString& path) override;
   void ChangeLanguageFromPage(const QString& code) override { LoadLanguage(code); }
+  bool IsRemoteCommandRunning() const override { return RemoteCommandRunning; }
 
   // Written only by the GUI thread, polled by the start-up worker.
   std::atomic<bool> WindowShown{false};
@@ -336,6 +337,12 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   int CmdLaCursorSearchSetSearchpulsewidth(const QStringList& iaPara, QString& strOut);
   int CmdLaWindowsizeWaveformsize(const QStringList& iaPara, QString& strOut);
   int CmdLaWindowsizeReportsize(const QStringList& iaPara, QString& strOut);
+
+  int CmdLaConnectionStackdso(const QStringList& iaPara, QString& strOut);
+  int CmdLaConnectionSkew(const QStringList& iaPara, QString& strOut);
+  int CmdLaConnectionExportdso(const QStringList& iaPara, QString& strOut);
+  int CmdLaConnectionUnstackdso(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchApply(const QStringList& iaPara, QString& strOut);
 
   int CmdPaCaptureStart(const QStringList& iaPara, QString& strOut);
   int CmdPaCaptureStop(const QStringList& iaPara, QString& strOut);

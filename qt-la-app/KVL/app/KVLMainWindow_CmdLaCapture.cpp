@@ -239,6 +239,45 @@ int KVLMainWindow::CmdLaTriggerJsonLoad(const QStringList& iaPara, QString&) {
   return page->ApplySettingsJson(bytes);
 }
 
+int KVLMainWindow::CmdLaConnectionStackdso(const QStringList&, QString&) {
+  LaSubWindow* page = RemoteLaPage(this);
+  if (!page) return 1002;
+  // A failed test leaves no driver; the connect then answers 1.
+  page->Capture()->TestConnection_VISA2();
+  return page->Capture()->on_ConnectDSO_VISA();
+}
+
+int KVLMainWindow::CmdLaConnectionSkew(const QStringList& iaPara, QString&) {
+  LaSubWindow* page = RemoteLaPage(this);
+  if (!page) return 1002;
+  if (iaPara.isEmpty()) return 13;
+  bool ok = false;
+  const qint64 delay = iaPara.first().toLongLong(&ok, 10);
+  page->Waveform()->SetDsoStackDelay(ok ? delay : 0);
+  return 0;
+}
+
+int KVLMainWindow::CmdLaConnectionExportdso(const QStringList& iaPara, QString& strOut) {
+  LaSubWindow* page = RemoteLaPage(this);
+  if (!page) return 1002;
+  if (iaPara.isEmpty()) return 13;
+  page->Capture()->on_ExportDSO_VISA(iaPara);
+  strOut.clear();
+  return 1;
+}
+
+int KVLMainWindow::CmdLaConnectionUnstackdso(const QStringList&, QString&) {
+  LaSubWindow* page = RemoteLaPage(this);
+  if (!page) return 1002;
+  return page->Capture()->on_DisConnectDSO_VISA();
+}
+
+int KVLMainWindow::CmdLaCustomizedreportFetchApply(const QStringList&, QString&) {
+  // A fetch selection is made by "*LA:CUSTOMIZEDREPORT:FETCH:SELECT",
+  // which this program does not offer yet: no page holds one.
+  return 1029;
+}
+
 int KVLMainWindow::CmdPaCaptureStart(const QStringList&, QString&) {
   auto* page = qobject_cast<PASubWindow*>(RemoteCurrentPage(this));
   if (!page) return 1002;

@@ -415,6 +415,26 @@ TEST_F(RemoteCommandsTest, CaptureSettingsOfAnLaPage) {
   EXPECT_EQ(page->CaptureCount(), captures + 1);
   EXPECT_EQ(answer("*LA:CAPTURE:STATUS?"), "Capture Finished");
 
+  // The stacked oscilloscope: without one, a connect answers 1 and shows
+  // no box; the delay of its trace reaches the waveform area.
+  QStringList box = answerBox([&] {
+    const Reply r = run("*LA:CONNECTION:STACKDSO");
+    EXPECT_EQ(r.result, 1u);
+    EXPECT_EQ(r.bytes, "");
+  });
+  EXPECT_TRUE(box.isEmpty()) << box.join(" / ").toStdString();
+  QSignalSpy delays(page->Waveform(), &WaveformArea::sig_UpdateDsoStackInfo);
+  EXPECT_EQ(status("*LA:CONNECTION:SKEW"), 13u);
+  EXPECT_EQ(status("*LA:CONNECTION:SKEW -250"), 0u);
+  ASSERT_EQ(delays.size(), 1);
+  EXPECT_EQ(delays[0][0].toLongLong(), -250);
+  EXPECT_EQ(status("*LA:CONNECTION:EXPORTDSO"), 13u);
+  const Reply exported = run("*LA:CONNECTION:EXPORTDSO png shot.png");
+  EXPECT_EQ(exported.result, 1u);
+  EXPECT_EQ(exported.bytes, "");
+  EXPECT_EQ(run("*LA:CONNECTION:UNSTACKDSO").result, 1u);
+  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:APPLY"), 1029u);
+
   const QString json = folder.path() + "/trigger.json";
   QFile bomOnly(json);
   ASSERT_TRUE(bomOnly.open(QIODevice::WriteOnly));
