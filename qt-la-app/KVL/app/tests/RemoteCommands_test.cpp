@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTcpSocket>
 
 #include "PageWindowFixture.h"
 #include "WaitFor.h"
@@ -22,7 +24,10 @@
 #include "la/waveform/WaveformArea.h"
 #include "remote/RemoteCommandTable.h"
 #include "remote/ZqVISA.h"
+#include "remote/ZqVISALocal.h"
 #include "remote/ZqVISAPrivate.h"
+#include "remote/ZqVISATCP.h"
+#include "remote/tests/ZqVISAClient.h"
 #include "widgets/ZqTableView.h"
 
 namespace {
@@ -546,6 +551,52 @@ TEST_F(RemoteCommandsTest, ViewCursorSearchAndLayoutOfAnLaPage) {
   EXPECT_EQ(splitter->sizes(), (QList<int>{total - 200, 200}));
   EXPECT_EQ(status("*LA:WINDOWSIZE:REPORTSIZE -5"), 1015u);
   EXPECT_EQ(status("*LA:WINDOWSIZE:WAVEFORMSIZE"), 1015u);
+}
+
+// The main window behind both socket transports: commands framed by a
+// client program reach the page and their replies come back framed.
+TEST_F(RemoteCommandsTest, ClientsOnTheLocalSocketAndTcpDriveTheWindow) {
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(folder.path()));
+  ASSERT_TRUE(server_->StartLocalServer());
+  ASSERT_TRUE(server_->d()->StartTCP("127.0.0.1", 0));
+  QLocalSocket local;
+  local.connectToServer(server_->d()->LocalTransport()->FullServerName());
+  ASSERT_TRUE(local.waitForConnected(2000));
+  QByteArray pending;
+  local.write(ZqVISAFrame::CommandRequest("*IDN?"));
+  QList<ReplyFrame> frames = readReply(local, pending);
+  ASSERT_EQ(frames.size(), 1);
+  EXPECT_EQ(frames[0].result, 2);
+  EXPECT_EQ(frames[0].status, 1002);
+  local.write(ZqVISAFrame::CommandRequest("*FILE:ADDPAGE la"));
+  frames = readReply(local, pending);
+  ASSERT_EQ(frames.size(), 1);
+  EXPECT_EQ(frames[0].result, 0);
+  EXPECT_EQ(window->PageCount(), 1);
+  local.write(ZqVISAFrame::CommandRequest("*IDN?"));
+  frames = readReply(local, pending);
+  ASSERT_EQ(frames.size(), 2);
+  EXPECT_EQ(frames[0].text, "Model: Demo, Serial No.: Demo;");
+
+  // The TCP client connected last takes the replies.
+  QTcpSocket tcp;
+  tcp.connectToHost(QHostAddress::LocalHost, server_->d()->TCPTransport()->ServerPort());
+  ASSERT_TRUE(tcp.waitForConnected(2000));
+  QByteArray tcpPending;
+  tcp.write(ZqVISAFrame::CommandRequest("*LA:CAPTURE:STATUS?"));
+  frames = readReply(tcp, tcpPending);
+  ASSERT_EQ(frames.size(), 2);
+  EXPECT_EQ(frames[0].kind, ZqVISAFrame::Command);
+  EXPECT_FALSE(frames[0].text.isEmpty());
+  EXPECT_EQ(frames[1].result, 1);
+  tcp.write(ZqVISAFrame::CommandRequest("*LA:WINDOWSIZE:WAVEFORMSIZE"));
+  frames = readReply(tcp, tcpPending);
+  ASSERT_EQ(frames.size(), 1);
+  EXPECT_EQ(frames[0].status, 1015);
+  server_->d()->Stop(2);
+  server_->d()->Stop(4);
+  qputenv("TMPDIR", oldTmp);
 }
 
 }  // namespace
