@@ -334,6 +334,15 @@ TEST_F(RemoteCommandsTest, FileCommandsSaveSelectAndClosePages) {
   ASSERT_EQ(status("*FILE:LOAD " + quoted(saved)), 0u);
   ASSERT_EQ(window->PageCount(), 2);
   EXPECT_EQ(status("*FILE:LOAD " + quoted(out + "/none.KWF")), 1010u);
+  // A damaged file is refused without a box waiting for a person.
+  QFile bad(out + "/bad.KWF");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write(QByteArray(4096, '\x5A'));
+  bad.close();
+  const QStringList loadBox =
+      answerBox([&] { EXPECT_EQ(status("*FILE:LOAD " + quoted(out + "/bad.KWF")), 9998u); });
+  EXPECT_TRUE(loadBox.isEmpty()) << loadBox.join(" / ").toStdString();
+  EXPECT_EQ(window->PageCount(), 2);
   // A legacy file whose conversion does not happen opens nothing, not even
   // an older waveform file of its name beside it.
   ASSERT_TRUE(QFile::copy(saved, out + "/legacy.KWF"));
