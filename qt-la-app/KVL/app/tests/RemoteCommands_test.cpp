@@ -201,6 +201,15 @@ TEST_F(RemoteCommandsTest, CommandsArePreCheckedAgainstTheCurrentPage) {
   EXPECT_EQ(answer("*STB?"), "1");
 }
 
+// A page the device cannot run is dropped with a log line, not a box that
+// would wait inside the command.
+TEST_F(RemoteCommandsTest, AnUnsupportedPageIsDroppedWithoutABox) {
+  qputenv("QRX_STANDIN_NO_PA", "1");
+  const QStringList box = answerBox([&] { EXPECT_EQ(status("*FILE:ADDPAGE PA"), 0u); });
+  EXPECT_TRUE(box.isEmpty()) << box.join(" / ").toStdString();
+  EXPECT_EQ(window->PageCount(), 0);
+}
+
 TEST_F(RemoteCommandsTest, JsonPayloadsAreToldApartByTheirSchema) {
   Reply r = json(R"({"importSchema":"Trigger"})");
   EXPECT_EQ(r.status, 1002u);
