@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -256,19 +257,28 @@ int KVLMainWindow::CmdFileSelectpage(const QStringList& iaPara, QString&) {
 int KVLMainWindow::CmdFileClose(const QStringList& iaPara, QString&) {
   if (iaPara.isEmpty()) return 1015;
   const QString word = iaPara.first();
+  // Pages close without the save question; one whose close is refused
+  // keeps its unsaved changes marked.
   if (word.compare("-CURRENT", Qt::CaseInsensitive) == 0) {
-    QMdiSubWindow* sub = CurrentSubWindow();
+    QPointer<QMdiSubWindow> sub = CurrentSubWindow();
     VirtualSubWindow* page = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
     if (!page) return 0;
-    // Unmodified pages close without the save question.
+    const bool modified = page->IsModified();
     page->SetModified(false);
-    sub->close();
+    if (!sub->close() && sub && modified) page->SetModified(true);
     return 0;
   }
   if (word.compare("-ALL", Qt::CaseInsensitive) == 0) {
-    for (int i = 0; i < PageCount(); ++i)
-      if (VirtualSubWindow* page = PageAt(i)) page->SetModified(false);
+    QList<QPair<QPointer<VirtualSubWindow>, bool>> pages;
+    for (int i = 0; i < PageCount(); ++i) {
+      if (VirtualSubWindow* page = PageAt(i)) {
+        pages.append({page, page->IsModified()});
+        page->SetModified(false);
+      }
+    }
     on_actionClose_All_triggered();
+    for (const auto& p : pages)
+      if (p.first && p.second) p.first->SetModified(true);
     return 0;
   }
   return 1015;
