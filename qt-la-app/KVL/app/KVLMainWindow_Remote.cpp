@@ -261,10 +261,13 @@ void KVLMainWindow::receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, 
     emit storeResponse(uiJobId, kFailed, uint(refused), QByteArray());
     return;
   }
+  // A command can arrive while another waits in a modal dialog (a save, a
+  // load): the flag stays set until the outer one ends.
+  const bool outer = RemoteCommandRunning;
   RemoteCommandRunning = true;
   QString answer;
   const int result = RunCommand(uiFnpIndex, iaPara, answer);
-  RemoteCommandRunning = false;
+  RemoteCommandRunning = outer;
   if (result == 0 || result == 129)
     emit storeResponse(uiJobId, uint(result), 0, QByteArray());
   else if (result == 1)
