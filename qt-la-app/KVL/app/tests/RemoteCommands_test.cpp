@@ -307,6 +307,18 @@ TEST_F(RemoteCommandsTest, FileCommandsSaveSelectAndClosePages) {
   EXPECT_EQ(status(QString("*FILE:SAVE -TRANSTEXT \"%1/missing/folder/a.txt\"").arg(out)), 2u);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
+  // A command answered while the save waits in its dialog leaves the save
+  // a remote one: its failure is still answered without a box.
+  int nested = 0;
+  QTimer::singleShot(0, [&] {
+    nested = int(status("*LA:CAPTURE:STATUS?")) + 1;
+    --replies_;  // the outer command counts its own reply only
+  });
+  const QStringList saveBox = answerBox(
+      [&] { EXPECT_EQ(status(QString("*FILE:SAVE -TRANSTEXT \"%1/missing/folder/b.txt\"").arg(out)), 2u); });
+  EXPECT_EQ(nested, 1) << "the status query did not run inside the save";
+  EXPECT_TRUE(saveBox.isEmpty()) << saveBox.join(" / ").toStdString();
+
   // Twenty recent files: a new waveform file pushes out the oldest.
   QStringList recent;
   for (int i = 0; i < 20; ++i) recent << QString("%1/old%2.KWF").arg(out).arg(i);
