@@ -343,6 +343,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   int CmdLaConnectionExportdso(const QStringList& iaPara, QString& strOut);
   int CmdLaConnectionUnstackdso(const QStringList& iaPara, QString& strOut);
   int CmdLaCustomizedreportFetchApply(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportRefresh(const QStringList& iaPara, QString& strOut);
 
   int CmdPaCaptureStart(const QStringList& iaPara, QString& strOut);
   int CmdPaCaptureStop(const QStringList& iaPara, QString& strOut);

@@ -272,6 +272,13 @@ int KVLMainWindow::CmdLaConnectionUnstackdso(const QStringList&, QString&) {
   return page->Capture()->on_DisConnectDSO_VISA();
 }
 
+int KVLMainWindow::CmdLaMeasurementreportRefresh(const QStringList&, QString&) {
+  LaSubWindow* page = RemoteLaPage(this);
+  if (!page) return 1002;
+  page->on_tbMeasRpt_clicked();
+  return 0;
+}
+
 int KVLMainWindow::CmdLaCustomizedreportFetchApply(const QStringList&, QString&) {
   // A fetch selection is made by "*LA:CUSTOMIZEDREPORT:FETCH:SELECT",
   // which this program does not offer yet: no page holds one.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 
+#include <QTableView>
 #include "app/KVLMainWindow.h"
 #include "app/RemoteCommandPages.h"
 #include "app/ZqApplication.h"
@@ -12,10 +13,13 @@
 #include "core/cEnvFile.h"
 #include "core/logging/cSystemLog.h"
 #include "la/page/LaSubWindow.h"
+#include "la/reports/LaMeasReport.h"
+#include "la/reports/LaTransitionReport.h"
 #include "remote/RemoteCommandTable.h"
 #include "remote/ZqVISA.h"
 #include "remote/ZqVISAPrivate.h"
 #include "trigger/json/JsonSchemaTable.h"
+#include "widgets/ZqTableView.h"
 
 namespace {
 constexpr uint kFailed = 2;
@@ -163,6 +167,7 @@ const HandlerRow kHandlers[] = {
     {0x2012, &KVLMainWindow::CmdLaICaptureLoggerdir},
     {0x2013, &KVLMainWindow::CmdLaICaptureLoggerfileQuery},
     {0x2014, &KVLMainWindow::CmdLaTriggerJsonLoad},
+    {0x2145, &KVLMainWindow::CmdLaMeasurementreportRefresh},
     {0x2166, &KVLMainWindow::CmdLaCustomizedreportFetchApply},
     {0x2301, &KVLMainWindow::CmdLaConnectionStackdso},
     {0x2302, &KVLMainWindow::CmdLaConnectionSkew},
@@ -185,11 +190,14 @@ const HandlerRow kHandlers[] = {
 };
 
 // The report the LA page's report pane shows: 0 none, 1 transition,
-// 2 decode, 3 measurement, 4 timing. The page shows decode reports only so
-// far.
+// 2 decode, 3 measurement, 4 timing (the page has no timing report yet).
 int ShownReportKind(VirtualSubWindow* page) {
   auto* la = qobject_cast<LaSubWindow*>(page);
-  return la && !la->ShownReportName().isEmpty() ? 2 : 0;
+  if (!la) return 0;
+  if (la->MeasReport() && la->MeasView() && !la->MeasView()->isHidden()) return 3;
+  if (la->ReportView()->isHidden() || la->ShownReportName().isEmpty()) return 0;
+  if (la->TransitionReport() && la->ReportView()->Model() == la->TransitionReport()) return 1;
+  return 2;
 }
 
 // The schema lookups over the application's configuration types (one

@@ -183,6 +183,17 @@ TEST_F(RemoteCommandsTest, CommandsArePreCheckedAgainstTheCurrentPage) {
       {"*FILE:SELECTPAGE -1", 1014},
   };
   for (const Case& c : la) EXPECT_EQ(status(c.command), c.status) << c.command;
+  // The report commands follow the report the page shows.
+  auto* laPage = qobject_cast<LaSubWindow*>(activePage());
+  ASSERT_NE(laPage, nullptr);
+  EXPECT_EQ(status("*LA:MEASUREMENTREPORT:REFRESH"), 0u);
+  EXPECT_EQ(status("*LA:MEASUREMENTREPORT:ROWCOUNT?"), 9998u);  // passes the check
+  EXPECT_EQ(status("*LA:TRANSITIONREPORT:ROWCOUNT?"), 1018u);
+  laPage->onTransRptMenuSel(false);
+  EXPECT_EQ(status("*LA:TRANSITIONREPORT:ROWCOUNT?"), 9998u);
+  EXPECT_EQ(status("*LA:MEASUREMENTREPORT:ROWCOUNT?"), 1019u);
+  EXPECT_EQ(status("*LA:DECODEREPORT:NAME?"), 1007u);
+
   // A fourth page may be opened by a command, a fifth not.
   EXPECT_EQ(status("*FILE:ADDPAGE la"), 0u);
   EXPECT_EQ(window->PageCount(), 4);
@@ -568,17 +579,21 @@ TEST_F(RemoteCommandsTest, ViewCursorSearchAndLayoutOfAnLaPage) {
   EXPECT_EQ(status("*LA:CURSOR:DELETE cursorc"), 0u);
   EXPECT_FALSE(area->Cursors()->enabled[2]);
 
-  // The page divides between waveform and report.
+  // The page divides between waveform and report; the total stays.
+  window->showNormal();
+  window->resize(1400, 1200);
   auto* splitter = page->findChild<QSplitter*>("spPageSplitter");
   ASSERT_NE(splitter, nullptr);
-  page->ReportView()->show();
-  splitter->setSizes({700, 300});
-  const QList<int> start = splitter->sizes();
-  const int total = start[0] + start[1];
-  EXPECT_EQ(status("*LA:WINDOWSIZE:WAVEFORMSIZE 300"), 0u);
-  EXPECT_EQ(splitter->sizes(), (QList<int>{300, total - 300}));
-  EXPECT_EQ(status("*LA:WINDOWSIZE:REPORTSIZE 200"), 0u);
-  EXPECT_EQ(splitter->sizes(), (QList<int>{total - 200, 200}));
+  ASSERT_TRUE(WaitFor([&] { return splitter->height() > 800; }, 5000));
+  // Without a report the report part is only its button row.
+  page->onTransRptMenuSel(false);
+  const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+  splitter->setSizes({total * 7 / 10, total - total * 7 / 10});
+  const int waveform = total / 2;
+  EXPECT_EQ(status(QString("*LA:WINDOWSIZE:WAVEFORMSIZE %1").arg(waveform)), 0u);
+  EXPECT_EQ(splitter->sizes(), (QList<int>{waveform, total - waveform}));
+  EXPECT_EQ(status("*LA:WINDOWSIZE:REPORTSIZE 250"), 0u);
+  EXPECT_EQ(splitter->sizes(), (QList<int>{total - 250, 250}));
   EXPECT_EQ(status("*LA:WINDOWSIZE:REPORTSIZE -5"), 1015u);
   EXPECT_EQ(status("*LA:WINDOWSIZE:WAVEFORMSIZE"), 1015u);
 }
