@@ -38,7 +38,8 @@
 
 namespace {
 
-constexpr int kMaxRecentFiles = 20;
+// Not cSysEnv::kMaxRecentFiles, the most the file may list: the window keeps 20.
+constexpr int kRecentFileLimit = 20;
 
 void log(const char* text, int line) { WriteSystemLog(3, text, line); }
 
@@ -184,13 +185,19 @@ void KVLMainWindow::AddRecentFile(const QString& path) {
   const int at = list.indexOf(path);
   if (at >= 0)
     list.removeAt(at);
-  else if (list.size() >= kMaxRecentFiles)
+  else if (list.size() >= kRecentFileLimit)
     list.removeLast();
   list.prepend(path);
   WriteRecentFiles(list);
 }
 
 void KVLMainWindow::ShowLoadError(int code) {
+  // A remote client gets the failure as its answer; no box may wait for a
+  // person inside its command.
+  if (RemoteCommandRunning) {
+    WriteSystemLog(2, QByteArray("File load error: ") + LoadErrorText(code), __LINE__);
+    return;
+  }
   QMessageBox box(QMessageBox::Critical, windowTitle(), tr(LoadErrorText(code)), QMessageBox::Ok, this);
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(200, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
@@ -291,7 +298,9 @@ void KVLMainWindow::LoadCheckedFile(const QString& path, int index, bool* loaded
   StartupBuilding = false;
   QApplication::restoreOverrideCursor();
   log("Finished loading file", __LINE__);
-  if (formatChanged || changeCode != 0) {
+  if ((formatChanged || changeCode != 0) && RemoteCommandRunning) {
+    WriteSystemLog(2, "Settings Format Changed: the loaded page's settings need an update", __LINE__);
+  } else if (formatChanged || changeCode != 0) {
     QString text = tr("Please update the Settings before running new capture!!");
     if (!formatChanged && changeCode == 4950)
       text =

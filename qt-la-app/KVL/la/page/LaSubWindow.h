@@ -78,6 +78,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   XRN_LaCapture* Capture() const { return capture_.get(); }
   // Captures started by Go or the repeat loop.
   int CaptureCount() const { return captureCount_; }
+  // The last progress report: its status code (4 "Capture Finished" ...)
+  // and ratio.
+  int CaptureStatusCode() const { return lastProgressFlag_; }
+  double CaptureProgress() const { return lastProgress_; }
   bool IsRepeating() const { return repeat_; }
   // Whether the samples are parked in the swap file.
   bool IsSwappedOut() const { return swappedOut_; }
