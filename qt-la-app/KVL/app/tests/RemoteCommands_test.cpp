@@ -384,10 +384,10 @@ TEST_F(RemoteCommandsTest, FileCommandsSaveSelectAndClosePages) {
   law.close();
   EXPECT_EQ(status("*FILE:LOAD " + quoted(out + "/legacy.law")), 9998u);
   EXPECT_EQ(window->PageCount(), 2);
-  // The logger queries need the device library's logger reader, which the
-  // stand-in library lacks.
+  // The logger queries read through the device library's logger reader: a
+  // recording that is not there cannot be opened.
   EXPECT_EQ(status("*FILE:LOADLOG:STARTTIME?"), 1015u);
-  EXPECT_EQ(status("*FILE:LOADLOG:SPLITCNT? " + quoted(out + "/a.LOG")), 9998u);
+  EXPECT_EQ(status("*FILE:LOADLOG:SPLITCNT? " + quoted(out + "/a.LOG")), 1010u);
   EXPECT_EQ(status("*FILE:SELECTPAGE 0"), 0u);
   EXPECT_EQ(window->CurrentSubWindow(), window->mdiArea()->subWindowList().at(0));
   page->SetModified(true);
