@@ -37,7 +37,7 @@ void cI3CStat::ResetStatistics() {
   PTC_STAT* root = I2CStatItems::MakeItem(1, 0, "I3C Bus", 0, -1, -1);
   root->children = new QList<PTC_STAT*>();
   for (const ErrorItem* e = kErrorItems; e->code != -1; ++e)
-    root->children->append(I2CStatItems::MakeItem(e->code & 0xFFFF, e->code >> 16, e->name, 0, -1, -1));
+    root->children->append(I2CStatItems::MakeItem(e->code & 0xFFFF, e->code >> 16, e->name, 0, 0, -1));
   items().append(root);
   counterA = 0;
   counterB = 0;
