@@ -1,6 +1,7 @@
 #include "pa/i3c/I3CModule.h"
 
 #include "pa/i2c/I2CFamilyEntries.h"
+#include "pa/i3c/I3CFilterWidget.h"
 #include "pa/i3c/I3CNameTables.h"
 #include "pa/i3c/cI3CFilter.h"
 #include "pa/i3c/cI3CParam.h"
@@ -85,6 +86,11 @@ int I3C_BuildTrigger(PAProtocolContext* context, void** io) {
   return n;
 }
 
+QWidget* I3C_CreateFilterWidget(PAProtocolContext* context, int) {
+  if (!context || !context->filter) return nullptr;
+  return new I3CFilterWidget(static_cast<cI3CFilter*>(context->filter));
+}
+
 bool I3C_SetParam(PAProtocolContext* context, const void* record) {
   if (!context || !context->param) return false;
   if (!context->param->SetParam(record)) return false;
@@ -105,6 +111,7 @@ PAProtocolDescriptor I3CProtocolDescriptor() {
   d.Destroy = Destroy;
   d.FeedCaptureData = I3C_FeedCaptureData;
   d.BuildTrigger = I3C_BuildTrigger;
+  d.CreateFilterWidget = I3C_CreateFilterWidget;
   d.GetParam = GetParam;
   d.SetParam = I3C_SetParam;
   d.GetParamArea = GetParamArea;
