@@ -131,10 +131,7 @@ int cPAI3C_FWData::Feed(const char* data, int byteLength, int mode) {
   // The last block may still carry records: decode them before the end.
   if (byteLength > 0 && data && SetCaptureData(data, byteLength)) {
     for (qint32 r = ReadNextRecord(); r != kBlockDone; r = ReadNextRecord()) {
-      if (r == kDataRecord) {
-        ExtractBitFields();
-        DecodeRecord();
-      }
+      if (r == kDataRecord) DecodeRecord();
     }
   }
   if (mode == 0) {
