@@ -3,6 +3,7 @@
 #include "pa/i2c/I2CFamilyEntries.h"
 #include "pa/i3c/I3CFilterWidget.h"
 #include "pa/i3c/I3CNameTables.h"
+#include "pa/i3c/I3CSetDlg.h"
 #include "pa/i3c/cI3CFilter.h"
 #include "pa/i3c/cI3CParam.h"
 #include "pa/i3c/cI3CStat.h"
@@ -86,6 +87,11 @@ int I3C_BuildTrigger(PAProtocolContext* context, void** io) {
   return n;
 }
 
+QWidget* I3C_CreateSetDlg(PAProtocolContext* context) {
+  if (!context || !context->param) return nullptr;
+  return new I3CSetDlg(Param(context));
+}
+
 QWidget* I3C_CreateFilterWidget(PAProtocolContext* context, int) {
   if (!context || !context->filter) return nullptr;
   return new I3CFilterWidget(static_cast<cI3CFilter*>(context->filter));
@@ -111,6 +117,7 @@ PAProtocolDescriptor I3CProtocolDescriptor() {
   d.Destroy = Destroy;
   d.FeedCaptureData = I3C_FeedCaptureData;
   d.BuildTrigger = I3C_BuildTrigger;
+  d.CreateSetDlg = I3C_CreateSetDlg;
   d.CreateFilterWidget = I3C_CreateFilterWidget;
   d.GetParam = GetParam;
   d.SetParam = I3C_SetParam;

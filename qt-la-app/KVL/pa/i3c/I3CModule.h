@@ -12,6 +12,7 @@ class QWidget;
 int I3C_Create(PAProtocolContext* context, int protocolId);
 int I3C_FeedCaptureData(PAProtocolContext* context, const char* data, int byteLength, int mode);
 int I3C_BuildTrigger(PAProtocolContext* context, void** io);
+QWidget* I3C_CreateSetDlg(PAProtocolContext* context);
 QWidget* I3C_CreateFilterWidget(PAProtocolContext* context, int view);
 bool I3C_SetParam(PAProtocolContext* context, const void* record);
 QString* I3C_GetCodeText(QString* out, PAProtocolContext* context, int code);
