@@ -167,7 +167,9 @@ TEST(I3CEngine, ProtocolErrorsReachTheErrorColumn) {
     const qint64 row = c.RowCount() - 1;
     EXPECT_EQ(c.Cell(row, Cell::kErrorCell), QString::fromLatin1(t.error));
     EXPECT_EQ(c.Row(row).flags == 0, *t.error != 0);
-    if (t.info) EXPECT_EQ(c.Cell(row, Cell::kInfoCell), QString::fromLatin1(t.info));
+    if (t.info) {
+      EXPECT_EQ(c.Cell(row, Cell::kInfoCell), QString::fromLatin1(t.info));
+    }
   }
 }
 
@@ -374,7 +376,9 @@ TEST(I3CEngine, RandomAndCutBlocksRunClean) {
     c.context.FeedCaptureData(reinterpret_cast<const char*>(records.data()), int(records.size()), 0);
     for (qint64 r = 0; r < c.RowCount(); ++r) {
       const QByteArray blob = c.Row(r).cells[Cell::kRawCell].toByteArray();
-      if (!blob.isEmpty()) EXPECT_EQ(quint8(blob[0]), 3);
+      if (!blob.isEmpty()) {
+        EXPECT_EQ(quint8(blob[0]), 3);
+      }
     }
   }
 }
