@@ -317,6 +317,7 @@ bool LaSubWindow::EndFileLoad() {
   }
   loaded_ = false;
   ApplyLoadedMeasBlock();
+  ApplyLoadedCustRptBlock();
   ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
 }

@@ -20,6 +20,8 @@
 
 class AdvSearchHandler;
 class LaCursorMeas;
+class LaCustomizeRptHandler;
+class QTimer;
 class LaMeasReport;
 class LaTransitionReport;
 class QAbstractItemModel;
@@ -368,6 +370,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // ---- Measurement and transition reports, advanced search (LaSubWindowReports.cpp) ----
  public:
   LaMeasReport* MeasReport() const { return measReport_; }
+  LaCustomizeRptHandler* CustomReport() const { return custRpt_; }
   LaTransitionReport* TransitionReport() const { return transReport_; }
   AdvSearchHandler* SearchHandler() const { return searchHandler_; }
   QTableView* MeasView() const { return measView_; }
@@ -405,7 +408,18 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool searchLive_ = false;
   QByteArray measBlock_;         // under dataLock_: the measurement block the body writes
   QByteArray pendingMeasBlock_;  // under dataLock_: read from a file, not yet applied
-                                 // ---- end of reports ----
+  // The customized report (LaSubWindowCustomReport.cpp).
+  void on_tbCustRpt_clicked();
+  void CacheCustRptBlock();
+  void ApplyLoadedCustRptBlock();
+  void StartCustomReportWhenDecoded();
+  void onReportColumnResized();
+  LaCustomizeRptHandler* custRpt_ = nullptr;
+  QTimer* custRptStart_ = nullptr;
+  QByteArray custRptBlock_;         // under dataLock_
+  QByteArray pendingCustRptBlock_;  // under dataLock_
+  qint64 pendingCustRptFormat_ = 0;
+  // ---- end of reports ----
 
   // ---- Tool bar acquisition choices and quick setup (LaSubWindowQuickSetup.cpp) ----
  public:

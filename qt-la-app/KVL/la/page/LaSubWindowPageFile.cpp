@@ -32,6 +32,8 @@ constexpr qint32 kMaxTaggedBytes = 1 << 20;
 constexpr qint32 kTriggerTextTag = 259;
 // The measurement report's rows and User Info texts.
 constexpr qint32 kMeasReportTag = 260;
+// The customized report's columns and the widths the user gave them.
+constexpr qint32 kCustomReportTag = 261;
 constexpr qint32 kLayoutMark = 0x20240219;
 
 bool StreamOk(const zQDataStream* s) { return s->status() == QDataStream::Ok; }
@@ -112,6 +114,12 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
     measBlock = measBlock_;
   }
   if (!measBlock.isEmpty()) WriteTagged(stream, kMeasReportTag, measBlock);
+  QByteArray custBlock;
+  {
+    QMutexLocker lock(&dataLock_);
+    custBlock = custRptBlock_;
+  }
+  if (!custBlock.isEmpty()) WriteTagged(stream, kCustomReportTag, custBlock);
   *stream << kEndTag;
   ReportProgress(9500);
   if (!StreamOk(stream)) {
@@ -188,6 +196,10 @@ bool LaSubWindow::ReadBody(zQDataStream* stream) {
       } else if (tag == kMeasReportTag) {
         QMutexLocker lock(&dataLock_);
         pendingMeasBlock_ = bytes;
+      } else if (tag == kCustomReportTag) {
+        QMutexLocker lock(&dataLock_);
+        pendingCustRptBlock_ = bytes;
+        pendingCustRptFormat_ = kBodyVersion;
       }
     }
     if (!StreamOk(stream)) {

@@ -67,6 +67,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
 
   // Neighbours.
   void SetPageLink(WaveformPageLink* link) { m_pPageLink = link; }
+  WaveformPageLink* PageLink() const { return m_pPageLink; }
   void SetDecoderCatalogue(const DecoderCatalogue& catalogue);
   const DecoderCatalogue& Catalogue() const { return m_Catalogue; }
 
@@ -325,6 +326,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   WaveformDecoder* DecoderAt(int row) const {
     return row >= 0 && row < kMaxLabels ? m_Rows.decoders[row] : nullptr;
   }
+  // Configures a fresh decoder exactly like the one bound to a decoder row
+  // (channels, labels, capture, times, plug-in and its settings); false
+  // when the row is not a bound decoder row or nothing can be decoded.
+  bool PrepareDecoderForRow(int row, WaveformDecoder* decoder);
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
   int SelectedReport() const { return m_iSelReport; }
