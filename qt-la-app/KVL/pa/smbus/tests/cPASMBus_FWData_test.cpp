@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using Cell = cPASMBus_FWData::Cell;
@@ -149,6 +151,31 @@ TEST(SMBusEngine, StatisticsCountDevicesAndLengthBins) {
   EXPECT_EQ(sub[9]->value1, 1) << "<= 64 bin";
   EXPECT_EQ(sub[9]->value2, 20);
   EXPECT_EQ(items[3]->value1, 1) << "Write";
+}
+
+TEST(SMBusEngine, TwoPagesDecodeAtOnceWithoutSharing) {
+  // Each page's engine keeps its own packet text: two captures decoded on
+  // two threads give the rows each gives alone.
+  auto rows = [](const QString& script, QStringList* out) {
+    I2CTestCapture capture(cSMBusParam::kProtocolId);
+    static_cast<cSMBusParam*>(capture.context.param)->SetInt(cSMBusParam::kPecAt, 1);
+    auto w = capture.Writer();
+    for (int i = 0; i < 200; ++i) WriteI2CScript(w, script);
+    capture.Capture(512);
+    for (qint64 r = 0; r < capture.RowCount(); ++r) *out << RowText(capture, r);
+  };
+  const QString a = QStringLiteral("S 44 10 03 41 42 43 88 P");
+  const QString b = QStringLiteral("S 16 0A Sr 17 F6 FF C8 P");
+  QStringList aloneA, aloneB, togetherA, togetherB;
+  rows(a, &aloneA);
+  rows(b, &aloneB);
+  std::thread first(rows, a, &togetherA);
+  std::thread second(rows, b, &togetherB);
+  first.join();
+  second.join();
+  EXPECT_EQ(togetherA, aloneA);
+  EXPECT_EQ(togetherB, aloneB);
+  EXPECT_EQ(aloneA.value(0).section(QLatin1Char('|'), 6, 6), QStringLiteral("ABC"));
 }
 
 TEST(SMBusEngine, PecCheckMatchesTheSmbusCrc) {
