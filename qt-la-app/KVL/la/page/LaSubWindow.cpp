@@ -1,5 +1,7 @@
 #include "la/page/LaSubWindow.h"
+
 #include "core/DisplayFonts.h"
+#include "la/files/LaRptSaveThread.h"
 
 #include <QAction>
 #include <QLabel>
@@ -166,6 +168,8 @@ LaSubWindow::~LaSubWindow() {
     exportAbort_ = true;
     exportThread_->wait();
   }
+  // A report save reads the report model the page owns.
+  if (reportSaveThread_) reportSaveThread_->wait();
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
   // The live run reads the controller's stream.

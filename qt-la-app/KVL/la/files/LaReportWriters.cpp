@@ -1,0 +1,68 @@
+#include "la/files/LaReportWriters.h"
+
+#include <map>
+
+#include "decode/LaDecodeReport.h"
+#include "decode/ReportRange.h"
+
+namespace {
+
+std::map<int, LaReportWriter>& Table() {
+  static std::map<int, LaReportWriter> table = [] {
+    std::map<int, LaReportWriter> t;
+    LaReportWriter decode;
+    decode.csv = [](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat& o, const DecodeTimeMarks& c,
+                    VirtualSubWindow*,
+                    double* progress) { return LaReportWriters::WriteDecode(m, p, o, c, progress, true); };
+    // A decode report has no HTML form: the comma-separated text serves.
+    decode.text = [](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat& o,
+                     const DecodeTimeMarks& c, VirtualSubWindow*,
+                     double* progress) { return LaReportWriters::WriteDecode(m, p, o, c, progress, false); };
+    decode.html = decode.text;
+    decode.status = [](const QAbstractItemModel* m) {
+      auto* report = qobject_cast<const LaDecodeReport*>(m);
+      return report ? report->SaveStatus() : int(LaDecodeReport::NothingToSave);
+    };
+    t[LaReportWriters::Decode] = decode;
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void LaReportWriters::Register(int kind, const LaReportWriter& writer) { Table()[kind] = writer; }
+
+const LaReportWriter* LaReportWriters::Find(int kind) {
+  const auto& table = Table();
+  const auto it = table.find(kind);
+  return it == table.end() ? nullptr : &it->second;
+}
+
+bool LaReportWriters::WriteDecode(QAbstractItemModel* model, const QString& path,
+                                  const cPASaveCSVDat& options, const DecodeTimeMarks& cursors,
+                                  double* progress, bool csv) {
+  auto* report = qobject_cast<LaDecodeReport*>(model);
+  if (!report) return false;
+  ReportRange range;
+  range.options = quint32(options.nCheckMask);
+  range.noHeader = options.bNoHeader ? 1 : 0;
+  range.firstColumn = options.nColumnFrom;
+  range.lastColumn = options.nColumnTo;
+  range.defaultLastRow = report->rowCount() - 1;
+  range.cursors = &cursors;
+  if (options.bSaveRange) {
+    range.rangeMode = options.nRangeMode;
+    if ((options.nRangeMode & cPASaveCSVDat::kRangeModeMask) != 0 &&
+        !(options.nRangeMode & cPASaveCSVDat::kRangeEndIsDuration)) {
+      range.rowsGiven = 1;
+      range.start = quint32(qMax(0, options.nRangeFrom));
+      range.end = quint32(options.nRangeTo < 0 ? range.defaultLastRow : options.nRangeTo);
+    } else {
+      range.byCursor = 1;
+      range.start = quint32(qMax(0, options.nRangeFrom));
+      range.end = quint32(qMax(0, options.nRangeTo));
+    }
+  }
+  return csv ? report->SaveCsv(path, &range, progress) : report->SaveText(path, &range, progress);
+}
