@@ -1,13 +1,13 @@
 #include "app/tests/PageWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QReadLocker>
 #include <QRegularExpression>
 #include <QTest>
@@ -16,13 +16,13 @@
 
 #include "ModalDriver.h"
 #include "app/PageFileJobs.h"
-#include "la/files/SaveAsSettingDlg.h"
 #include "core/LastEnvironmentFile.h"
 #include "core/WorkDirectories.h"
 #include "core/pagefile/PageFileHeader.h"
 #include "core/pagefile/PageFileWriter.h"
 #include "core/pagefile/zQDataStream.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/files/SaveAsSettingDlg.h"
 #include "la/page/LaSubWindow.h"
 #include "la/waveform/WaveformArea.h"
 #include "pa/page/PASubWindow.h"

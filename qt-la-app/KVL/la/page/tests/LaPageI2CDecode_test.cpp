@@ -45,6 +45,7 @@
 #include "la/toolbar/LaToolBar.h"
 #include "la/toolbar/LaToolBarForm.h"
 #include "la/waveform/WaveformArea.h"
+#include "pages/SAVE_AS_OPTION.h"
 #include "widgets/ProtocolPickerWidget.h"
 #include "widgets/ZqDrawItemDelegate.h"
 #include "widgets/ZqTableView.h"
@@ -281,6 +282,58 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
     EXPECT_GE(lines.size(), report->SourceRowCount() + 1);
   }
   EXPECT_FALSE(page_->SaveShownReport(home_.path() + "/no/such/folder/report.csv"));
+
+  // The same report as HTML gets the comma-separated text writer.
+  ASSERT_TRUE(page_->SaveShownReport(home_.path() + "/report.html"));
+  QFile textFile(home_.path() + "/report.txt"), htmlFile(home_.path() + "/report.html");
+  ASSERT_TRUE(textFile.open(QIODevice::ReadOnly) && htmlFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(htmlFile.readAll(), textFile.readAll());
+
+  // Saved on the report save worker in numbered parts: every row once, in
+  // order, each part with its header; the page shows the end of the save.
+  {
+    const int rows = report->Model()->rowCount();
+    cPASaveCSVDat split;
+    split.strFileName = home_.path() + "/parts.csv";
+    split.bSaveSplit = true;
+    split.nLinesPerFile = qMax(1, rows / 2);
+    split.nCheckMask = cPASaveCSVDat::kTimestampInfo;
+    ASSERT_TRUE(page_->StartReportSaveThread(split));
+    EXPECT_FALSE(page_->StartReportSaveThread(split)) << "one save at a time";
+    auto* bar = page_->findChild<QProgressBar*>("pbCaptureProgress");
+    ASSERT_TRUE(WaitFor([&] { return !page_->IsBusy(); }));
+    EXPECT_EQ(bar->format(), "Report Save Finished!!");
+    const int parts = (rows + split.nLinesPerFile - 1) / split.nLinesPerFile;
+    int dataLines = 0;
+    for (int k = 0; k < parts; ++k) {
+      QFile part(home_.path() + QString("/parts_%1.csv").arg(k));
+      ASSERT_TRUE(part.open(QIODevice::ReadOnly)) << k;
+      QList<QByteArray> lines = part.readAll().split('\n');
+      if (lines.last().isEmpty()) lines.removeLast();
+      EXPECT_TRUE(lines.value(0).startsWith("Timestamp,")) << k;
+      dataLines += lines.size() - 1;
+    }
+    EXPECT_EQ(dataLines, rows);
+    EXPECT_FALSE(QFileInfo::exists(home_.path() + QString("/parts_%1.csv").arg(parts)));
+  }
+
+  // Beside a page file saved with its report: the same name with ".TXT",
+  // the header line only when the information header was asked for.
+  {
+    SAVE_AS_OPTION option;
+    option.path = home_.path() + "/withreport.KWF";
+    option.type = SAVE_AS_OPTION::ReportFile;
+    for (int flags : {0, 1}) {
+      option.flags = flags;
+      int status = -1;
+      ASSERT_TRUE(page_->SaveReport(option, &status));
+      EXPECT_EQ(status, 0);
+      QFile saved(home_.path() + "/withreport.TXT");
+      ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+      const QByteArray first = saved.readLine();
+      EXPECT_EQ(first.startsWith("Timestamp,"), flags == 1) << first.toStdString();
+    }
+  }
   WriteEnvSetting(16, 1);
 
   // Saved and opened again, the page decodes its row as before with the
