@@ -186,6 +186,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // "Save DG File": the generator export wizard, then the conversion
   // thread (LaSubWindowSaveDG.cpp).
   void on_SaveDGclicked();
+  // "Batch Report Save": the batch report dialog, modal (LaSubWindowBatch.cpp).
+  void on_BatchConvert();
   // "Save Report...": asks for a file and saves the shown decode report as
   // text, or as CSV when the name ends in "csv" (LaSubWindowReportSave.cpp).
   void onSaveReport();

@@ -35,12 +35,16 @@
 #include "SimulatedAnalyzerSession.h"
 #include "WaitFor.h"
 #include "core/EnvSettings.h"
+#include "core/pagefile/PageFileHeader.h"
+#include "core/pagefile/PageFileWriter.h"
 #include "core/pagefile/zQDataStream.h"
 #include "decode/DecoderRegistry.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/decoding/LaWaveformDecoder.h"
 #include "la/decoding/tests/SimI2cArea.h"
+#include "la/files/BatchConvertParam.h"
+#include "la/files/BatchConvertThread.h"
 #include "la/page/LaSubWindow.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/toolbar/LaToolBarForm.h"
@@ -379,6 +383,118 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   EXPECT_TRUE(again->IsLabelExpandable(row));
   EXPECT_FALSE(reopened.IsModified()) << "opening a page changes nothing";
   ASSERT_TRUE(WaitFor([&] { return reopened.ShownReportName() == "BUS_I2C(I2C)"; }));
+
+  // Batch reports over saved captures of this page: each report equals the
+  // page's own saved report; one-file mode joins them with separators.
+  {
+    const QString in = home_.path() + "/in", out = home_.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(in) && QDir().mkpath(out));
+    auto writePage = [&](LaSubWindow* page, const QString& path) {
+      PageFileHeader header;
+      return PageFileWriter::Write(path, header, true, [page](zQDataStream& stream) {
+        return page->SaveToStream(&stream, false, true, -1, -1, nullptr);
+      });
+    };
+    auto readAll = [](const QString& path) {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing " + path.toUtf8() + ">");
+    };
+    ASSERT_TRUE(writePage(page_.get(), in + "/cap1.KWF"));
+    ASSERT_TRUE(writePage(page_.get(), in + "/cap2.KWF"));
+    ASSERT_TRUE(page_->SaveShownReport(home_.path() + "/own.csv"));
+    const QByteArray own = readAll(home_.path() + "/own.csv");
+    ASSERT_GT(own.count('\n'), 3);
+
+    auto runBatch = [&](const BatchConvertParam& job) {
+      std::atomic<bool> stop{false};
+      QStringList errors;
+      BatchConvertThread batch(job, &stop);
+      QObject::connect(&batch, &BatchConvertThread::sig_Error, [&](int code, const QString& file) {
+        errors << QString("%1 %2").arg(code).arg(file);
+      });
+      batch.start();
+      EXPECT_TRUE(WaitFor([&] { return batch.isFinished(); }));
+      return errors;
+    };
+    BatchConvertParam job;
+    job.captures = QStringList{in + "/cap1.KWF", in + "/cap2.KWF", in + "/cap1.KWF", in + "/nothing.KWF"};
+    job.outputFolder = out + "/";
+    QStringList errors = runBatch(job);
+    EXPECT_EQ(errors, QStringList{"2 " + in + "/nothing.KWF"});
+    EXPECT_EQ(readAll(out + "/cap1._I2C.csv"), own);
+    EXPECT_EQ(readAll(out + "/cap2._I2C.csv"), own);
+    // The same capture twice: numbered, not overwritten.
+    EXPECT_EQ(readAll(out + "/cap1._I2C_1.csv"), own);
+
+    // A legacy capture goes through its converter under a name of its own
+    // when its page-file name is taken; the existing file stays as it was
+    // and the intermediate goes at the end.
+    QFile::copy(in + "/cap1.KWF", in + "/cap3.law");
+    {
+      QFile existing(in + "/cap3.KWF");
+      ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+      existing.write("the user's own file");
+    }
+    QStringList converted;
+    BatchConvertThread::SetLegacyConverter([&](const QString& source, const QString& target) {
+      converted << target;
+      return QFile::copy(source, target);
+    });
+    job.captures = QStringList{in + "/cap3.law"};
+    job.oneFile = true;
+    errors = runBatch(job);
+    BatchConvertThread::SetLegacyConverter(nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(converted, QStringList{in + "/cap3_1.KWF"});
+    EXPECT_FALSE(QFileInfo::exists(in + "/cap3_1.KWF"));
+    EXPECT_EQ(readAll(in + "/cap3.KWF"), QByteArray("the user's own file"));
+    // One-file mode: the block, then the separator naming the capture.
+    EXPECT_EQ(readAll(out + "/I2C.csv").toStdString(), (own + "//========" + (in + "/cap3.law").toUtf8()).toStdString());
+
+    job.captures = QStringList{in + "/cap1.KWF", in + "/cap2.KWF"};
+    job.separator = "//========%FileName%\\n";
+    errors = runBatch(job);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(readAll(out + "/I2C.csv"), own + "//========" + (in + "/cap1.KWF").toUtf8() + "\n" + own +
+                                             "//========" + (in + "/cap2.KWF").toUtf8() + "\n");
+    EXPECT_TRUE(QDir(out).entryList({"*_Temp*"}).isEmpty()) << "the intermediate reports are gone";
+
+    // Without the time column and the header line.
+    job.oneFile = false;
+    job.saveHeader = false;
+    job.saveTimestamp = false;
+    job.captures = QStringList{in + "/cap2.KWF"};
+    QFile::remove(out + "/cap2._I2C.csv");
+    errors = runBatch(job);
+    const QList<QByteArray> bare = readAll(out + "/cap2._I2C.csv").split('\n');
+    const QList<QByteArray> full = own.split('\n');
+    ASSERT_EQ(bare.size(), full.size() - 1);
+    EXPECT_EQ(bare[0], full[1].mid(full[1].indexOf("\",") + 2));
+
+    // A capture without decoder rows writes nothing unless the template's
+    // rows and settings are applied to it.
+    LaSubWindow bare2;
+    {
+      zQDataStream in2(&body, QIODevice::ReadOnly);
+      ASSERT_TRUE(bare2.LoadFromStream(&in2, 0));
+      in2.Close();
+    }
+    bare2.Waveform()->DeleteLabel(row);
+    ASSERT_TRUE(writePage(&bare2, in + "/rowless.KWF"));
+    job = BatchConvertParam();
+    job.outputFolder = out + "/";
+    job.captures = QStringList{in + "/rowless.KWF"};
+    errors = runBatch(job);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(out + "/rowless._I2C.csv"));
+    job.useTemplate = true;
+    job.templateFile = in + "/cap1.KWF";
+    errors = runBatch(job);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(readAll(out + "/rowless._I2C.csv"), own);
+    job.templateFile = in + "/none.KWF";
+    EXPECT_EQ(runBatch(job), QStringList{"1 " + in + "/none.KWF"});
+  }
 
   // Deleting the row withdraws its report from the view.
   area->DeleteLabel(row);
