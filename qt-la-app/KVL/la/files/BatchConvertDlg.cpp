@@ -81,7 +81,8 @@ void BatchConvertDlg::BuildForm() {
   bnRemoveSel_ = Named(new QPushButton(tr("Remove Selected"), this), "bnRemoveSel");
   bnMoveUp_ = Named(new QPushButton(tr("Move Up"), this), "bnMoveUp");
   bnMoveDown_ = Named(new QPushButton(tr("Move Down"), this), "bnMoveDown");
-  for (QPushButton* b : {bnSelDir_, bnSelFile_, bnRemoveSel_, bnMoveUp_, bnMoveDown_}) fileButtons->addWidget(b);
+  for (QPushButton* b : {bnSelDir_, bnSelFile_, bnRemoveSel_, bnMoveUp_, bnMoveDown_})
+    fileButtons->addWidget(b);
   fileButtons->addStretch();
   files->addLayout(fileButtons);
   layout->addLayout(files);
@@ -113,9 +114,11 @@ void BatchConvertDlg::BuildForm() {
   auto* sourceLayout = new QVBoxLayout(source);
   sourceLayout->setContentsMargins(0, 0, 0, 0);
   raUseOwnSetting_ =
-      Named(new QRadioButton(tr("Save decode report using file native decode settings"), source), "raUseOwnSetting");
+      Named(new QRadioButton(tr("Save decode report using file native decode settings"), source),
+            "raUseOwnSetting");
   raUseTemplate_ =
-      Named(new QRadioButton(tr("Save decode report using template file decode settings"), source), "raUseTemplate");
+      Named(new QRadioButton(tr("Save decode report using template file decode settings"), source),
+            "raUseTemplate");
   sourceLayout->addWidget(raUseOwnSetting_);
   sourceLayout->addWidget(raUseTemplate_);
   grid->addWidget(source, 1, 0, 1, 3);
@@ -171,7 +174,8 @@ void BatchConvertDlg::BuildForm() {
   connect(bnCancel_, &QPushButton::clicked, this, &BatchConvertDlg::on_bnCancel_clicked);
   connect(listFile_, &QListWidget::currentRowChanged, this, &BatchConvertDlg::on_listFile_currentRowChanged);
   connect(separatorMenu_, &QMenu::triggered, this, &BatchConvertDlg::on_AddFileSepActionClicked);
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{raUseOwnSetting_, raUseTemplate_, ckOneFile_})
+  for (QAbstractButton* b :
+       std::initializer_list<QAbstractButton*>{raUseOwnSetting_, raUseTemplate_, ckOneFile_})
     connect(b, &QAbstractButton::clicked, this, &BatchConvertDlg::onUpdateUI);
 }
 
@@ -205,7 +209,8 @@ void BatchConvertDlg::onUpdateUI() {
 void BatchConvertDlg::on_listFile_currentRowChanged(int) { onUpdateUI(); }
 
 void BatchConvertDlg::on_bnSelDir_clicked() {
-  const QString folder = QFileDialog::getExistingDirectory(this, QString(), QString(), QFileDialog::ShowDirsOnly);
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, QString(), QString(), QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return;
   QStringList paths;
   for (const QString& name :
@@ -247,7 +252,8 @@ void BatchConvertDlg::on_bnMoveDown_clicked() {
 }
 
 void BatchConvertDlg::on_bnSelOutputDir_clicked() {
-  const QString folder = QFileDialog::getExistingDirectory(this, QString(), QString(), QFileDialog::ShowDirsOnly);
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, QString(), QString(), QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty()) cbOutputDir_->setEditText(ToBackslashPath(folder));
 }
 
@@ -284,7 +290,8 @@ void BatchConvertDlg::on_bnOK_clicked() {
   }
   stop_ = false;
   AddRecentListItem("BatchOutputDir", output);
-  if (!cbTemplateFile_->currentText().isEmpty()) AddRecentListItem("BatchTemplateFile", cbTemplateFile_->currentText());
+  if (!cbTemplateFile_->currentText().isEmpty())
+    AddRecentListItem("BatchTemplateFile", cbTemplateFile_->currentText());
   errorText_.clear();
   SetBusy(true);
 
@@ -309,8 +316,8 @@ void BatchConvertDlg::on_bnOK_clicked() {
   connect(worker, &BatchConvertThread::sig_UpdateProgress, this, &BatchConvertDlg::on_UpdateProgress,
           Qt::QueuedConnection);
   connect(worker, &BatchConvertThread::sig_Error, this, &BatchConvertDlg::on_Error, Qt::QueuedConnection);
-  connect(this, &BatchConvertDlg::sig_RequestProgressUpdate, worker, &BatchConvertThread::onRequestProgressUpdate,
-          Qt::QueuedConnection);
+  connect(this, &BatchConvertDlg::sig_RequestProgressUpdate, worker,
+          &BatchConvertThread::onRequestProgressUpdate, Qt::QueuedConnection);
   worker->start(QThread::InheritPriority);
   timer_.start(200);
 }
@@ -321,7 +328,8 @@ void BatchConvertDlg::on_bnCancel_clicked() { close(); }
 
 void BatchConvertDlg::onProgressTimer() { emit sig_RequestProgressUpdate(); }
 
-void BatchConvertDlg::on_UpdateProgress(int iFileIdx, int iStep, int iDecodeIdx, int iChCount, double dbProgress) {
+void BatchConvertDlg::on_UpdateProgress(int iFileIdx, int iStep, int iDecodeIdx, int iChCount,
+                                        double dbProgress) {
   QString text = tr("File") + QStringLiteral(" %1/%2 -").arg(iFileIdx).arg(listFile_->count());
   const QString percent = QString::number(dbProgress, 'f', 2);
   switch (iStep) {
@@ -329,10 +337,12 @@ void BatchConvertDlg::on_UpdateProgress(int iFileIdx, int iStep, int iDecodeIdx,
       text += tr("Loading File") + QStringLiteral("...%1%").arg(percent);
       break;
     case 1:
-      text += tr("Processing Decode") + QStringLiteral(" (%1/%2)...%3%").arg(iDecodeIdx).arg(iChCount).arg(percent);
+      text += tr("Processing Decode") +
+              QStringLiteral(" (%1/%2)...%3%").arg(iDecodeIdx).arg(iChCount).arg(percent);
       break;
     case 2:
-      text += tr("Saving Decode Report") + QStringLiteral(" (%1/%2)...%3%").arg(iDecodeIdx).arg(iChCount).arg(percent);
+      text += tr("Saving Decode Report") +
+              QStringLiteral(" (%1/%2)...%3%").arg(iDecodeIdx).arg(iChCount).arg(percent);
       break;
     case 3:
       text += tr("Finished") + "!";
@@ -392,6 +402,9 @@ void BatchConvertDlg::StopAndJoin() {
   // The worker asks the GUI thread for its page steps: serve them while
   // waiting, or neither side would move.
   while (worker_ && !worker_->wait(20)) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Its last progress, errors and the end arrive as queued calls.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  if (busy_) SetBusy(false);
 }
 
 void BatchConvertDlg::closeEvent(QCloseEvent* event) {

@@ -46,7 +46,8 @@ bool BatchConvertThread::IsLegacyCapture(const QString& path) {
   return path.endsWith(".law", Qt::CaseInsensitive);
 }
 
-BatchConvertThread::BatchConvertThread(const BatchConvertParam& job, const std::atomic<bool>* stop, QObject* parent)
+BatchConvertThread::BatchConvertThread(const BatchConvertParam& job, const std::atomic<bool>* stop,
+                                       QObject* parent)
     : QThread(parent), job_(job), stop_(stop), page_(std::make_unique<LaSubWindow>()) {
   page_->setAttribute(Qt::WA_DontShowOnScreen);
   page_->blockSignals(true);
@@ -94,7 +95,8 @@ QString BatchConvertThread::UniqueReportPath(const QString& path) {
   // Two rows of one decoder, or two captures of one name, would share a
   // report name: the later ones are numbered instead of overwriting.
   QString unique = path;
-  for (int n = 1; reportPaths_.contains(unique, Qt::CaseInsensitive); ++n) unique = InsertFileNameSuffix(path, n);
+  for (int n = 1; reportPaths_.contains(unique, Qt::CaseInsensitive); ++n)
+    unique = InsertFileNameSuffix(path, n);
   reportPaths_ << unique;
   return unique;
 }
@@ -176,7 +178,8 @@ void BatchConvertThread::run() {
         copy.Assign(area->Label(r));
         template_->labels.push_back(copy);
         WaveformDecoder* decoder = area->DecoderAt(r);
-        template_->configs << (copy.type == CHINFO::kProtocol && decoder ? decoder->PluginConfig() : QByteArray());
+        template_->configs << (copy.type == CHINFO::kProtocol && decoder ? decoder->PluginConfig()
+                                                                         : QByteArray());
       }
       template_->cursors = *area->Cursors();
     });
@@ -206,7 +209,8 @@ void BatchConvertThread::run() {
       marks = page_->ReportCursorTimes();
       for (int r = 0; r < area->LabelCount(); ++r) {
         const CHINFO* label = area->Label(r);
-        if (label->type != CHINFO::kProtocol || label->decoderIndex < 0 || label->decoderIndex >= pluginNames.size())
+        if (label->type != CHINFO::kProtocol || label->decoderIndex < 0 ||
+            label->decoderIndex >= pluginNames.size())
           continue;
         rows.emplace_back(r, pluginNames[label->decoderIndex]);
       }
@@ -247,7 +251,8 @@ void BatchConvertThread::run() {
         continue;
       }
       if (!job_.oneFile) continue;
-      auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.decoder == decoder; });
+      auto group =
+          std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.decoder == decoder; });
       if (group == groups_.end()) {
         groups_.push_back(Group{decoder, {}, {}});
         group = groups_.end() - 1;

@@ -13,7 +13,8 @@ int BatchLoadPageFile(const QString& path, VirtualSubWindow* laPage) {
   zQDataStream stream(&file);
   PageFileHeader header;
   if (header.Read(stream, path, file.size()) != PageFileHeader::Status::Ok) return 0;
-  if (header.pageKind != PageFileHeader::kLogicAnalyzer) return header.pageKind == PageFileHeader::kProtocolAnalyzer ? 2 : 0;
+  if (header.pageKind != PageFileHeader::kLogicAnalyzer)
+    return header.pageKind == PageFileHeader::kProtocolAnalyzer ? 2 : 0;
   laPage->BeginFileLoad();
   bool ok = false;
   if (header.version == 3 || header.version == 4) {

@@ -15,7 +15,6 @@
 #include "la/waveform/WaveformViewport.h"
 
 #include <QByteArray>
-#include <QVector>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -23,6 +22,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <atomic>

@@ -449,7 +449,8 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
     EXPECT_FALSE(QFileInfo::exists(in + "/cap3_1.KWF"));
     EXPECT_EQ(readAll(in + "/cap3.KWF"), QByteArray("the user's own file"));
     // One-file mode: the block, then the separator naming the capture.
-    EXPECT_EQ(readAll(out + "/I2C.csv").toStdString(), (own + "//========" + (in + "/cap3.law").toUtf8()).toStdString());
+    EXPECT_EQ(readAll(out + "/I2C.csv").toStdString(),
+              (own + "//========" + (in + "/cap3.law").toUtf8()).toStdString());
 
     job.captures = QStringList{in + "/cap1.KWF", in + "/cap2.KWF"};
     job.separator = "//========%FileName%\\n";
