@@ -20,7 +20,12 @@
 #include "la/waveform/WaveformPageLink.h"
 #include "pages/VirtualSubWindow.h"
 
+class AdvSearchHandler;
 class LaCursorMeas;
+class LaMeasReport;
+class LaTransitionReport;
+class QAbstractItemModel;
+class QTableView;
 class LaFileConvertThread;
 class LaRptSaveThread;
 class QAbstractItemModel;
@@ -364,6 +369,48 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QByteArray m_baSettingsSnapshot;
   bool m_fRebaseline = true;
   // ---- end of page operations ----
+
+  // ---- Measurement and transition reports, advanced search (LaSubWindowReports.cpp) ----
+ public:
+  LaMeasReport* MeasReport() const { return measReport_; }
+  LaTransitionReport* TransitionReport() const { return transReport_; }
+  AdvSearchHandler* SearchHandler() const { return searchHandler_; }
+  QTableView* MeasView() const { return measView_; }
+ public slots:
+  void on_tbMeasRpt_clicked();
+  // The transition report of all labels, or of the selected ones.
+  void onTransRptMenuSel(bool selectedOnly);
+  void on_AdvSearchStart(bool upward);
+  void on_AdvSearchEnd();
+  void on_AdvSearchJpTo(int index);
+  void on_DescriptionClicked();
+  void on_UserInfoChange(QString text, int row);
+  void on_UserInfoEnable(bool enable, int row);
+ signals:
+  void sigStopSearchThread();
+
+ private:
+  QWidget* BuildReportArea();
+  void FitReportArea();
+  void ShowReportTable(bool measurement);
+  void BuildUserInfoButtons();
+  void CacheMeasBlock();
+  void ApplyLoadedMeasBlock();
+  QAbstractItemModel* ShownReportTable(QString* title, bool* collectAll) const;
+  void SelectReportCell(qint64 row, int column);
+  void ReportsCaptureStarting();
+  void ReportsCaptureFinished();
+  bool ReportsBusy() const;
+  void StopReports();
+  QWidget* reportArea_ = nullptr;
+  QTableView* measView_ = nullptr;
+  LaMeasReport* measReport_ = nullptr;
+  LaTransitionReport* transReport_ = nullptr;
+  AdvSearchHandler* searchHandler_ = nullptr;
+  bool searchLive_ = false;
+  QByteArray measBlock_;         // under dataLock_: the measurement block the body writes
+  QByteArray pendingMeasBlock_;  // under dataLock_: read from a file, not yet applied
+                                 // ---- end of reports ----
 
   // ---- Tool bar acquisition choices and quick setup (LaSubWindowQuickSetup.cpp) ----
  public:
