@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QReadLocker>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableView>
 
 #include <QTemporaryDir>
@@ -425,6 +427,54 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
     EXPECT_EQ(readAll(out + "/cap2._I2C.csv"), own);
     // The same capture twice: numbered, not overwritten.
     EXPECT_EQ(readAll(out + "/cap1._I2C_1.csv"), own);
+
+    // sigrok-cli's I2C decoder finds the same addresses and bytes in the
+    // capture exported as VCD (sigrok reads one-bit wires only: the decode
+    // row's vector variable is left out for it).
+    const QString sigrok = QStandardPaths::findExecutable("sigrok-cli");
+    if (!sigrok.isEmpty()) {
+      const QString vcd = home_.path() + "/cap.vcd";
+      ASSERT_TRUE(page_->SaveVCDFile(vcd, 0, 0, 0));
+      QStringList vectors;
+      QByteArray wires;
+      for (const QByteArray& line : readAll(vcd).split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (line.startsWith("$var") && words.size() > 3 && words[2] != "1") {
+          vectors << QString::fromLatin1(words[3]);
+          continue;
+        }
+        if (words.size() == 2 && vectors.contains(QString::fromLatin1(words[1]))) continue;
+        wires += line + '\n';
+      }
+      QFile filtered(home_.path() + "/wires.vcd");
+      ASSERT_TRUE(filtered.open(QIODevice::WriteOnly));
+      filtered.write(wires);
+      filtered.close();
+      QProcess tool;
+      tool.start(sigrok, {"-i", filtered.fileName(), "-I", "vcd", "-P", "i2c:scl=CH0:sda=CH1", "-A",
+                          "i2c=address-write:data-write"});
+      ASSERT_TRUE(tool.waitForFinished(120000));
+      QStringList fromSigrok, fromReport;
+      const QByteArray decoded = tool.readAllStandardOutput();
+      for (const QByteArray& line : decoded.split('\n')) {
+        const int colon = line.lastIndexOf(": ");
+        if (line.contains("Address write")) fromSigrok << "A" + QString::fromLatin1(line.mid(colon + 2));
+        if (line.contains("Data write")) fromSigrok << "D" + QString::fromLatin1(line.mid(colon + 2));
+      }
+      const QList<QByteArray> rows = own.split('\n');
+      for (int r = 1; r < rows.size(); ++r) {
+        const QList<QByteArray> cells = rows[r].split(',');
+        if (cells.size() < 4) continue;
+        auto text = [](QByteArray cell) {
+          return QString::fromLatin1(cell.replace("=", "").replace("\"", "")).trimmed();
+        };
+        fromReport << "A" + text(cells[2]).section(' ', -1);
+        for (int c = 3; c < cells.size(); ++c)
+          if (!text(cells[c]).isEmpty()) fromReport << "D" + text(cells[c]);
+      }
+      ASSERT_FALSE(fromSigrok.isEmpty()) << tool.readAllStandardError().toStdString();
+      EXPECT_EQ(fromReport, fromSigrok);
+    }
 
     // A legacy capture goes through its converter under a name of its own
     // when its page-file name is taken; the existing file stays as it was
