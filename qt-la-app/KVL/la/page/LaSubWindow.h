@@ -28,7 +28,7 @@ class QAbstractItemModel;
 class QTableView;
 class LaFileConvertThread;
 class LaRptSaveThread;
-class QAbstractItemModel;
+class LaLogStatus;
 struct QuickSetParams;
 class LaToolBar;
 class QAbstractTableModel;
@@ -81,6 +81,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   XRN_LaCapture* Capture() const { return capture_.get(); }
   // Captures started by Go or the repeat loop.
   int CaptureCount() const { return captureCount_; }
+  // The last progress report: its status code (4 "Capture Finished" ...)
+  // and ratio.
+  int CaptureStatusCode() const { return lastProgressFlag_; }
+  double CaptureProgress() const { return lastProgress_; }
   bool IsRepeating() const { return repeat_; }
   // Whether the samples are parked in the swap file.
   bool IsSwappedOut() const { return swappedOut_; }
@@ -143,6 +147,14 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool RunDsoStackDialog(DsoStackDialogRun& run) override;
   void ShowDsoWarning(const QString& title, const QString& text) override;
   LiveModeThreadHelper* LiveHelper() const override;
+  // The LA logger's status window during disk logging (LaSubWindowLogger.cpp).
+  void OnLoggerStarted(int state, const QByteArray& info, const QString& file, int autoStopMs) override;
+  void OnLoggerStatus(int state, const QByteArray& info, bool notResponding) override;
+  void OnLoggerEnded(const QString& file) override;
+  bool ShowsLoggerStatus() const override { return logStatus_ != nullptr; }
+  void PressLoggerStop() override;
+  void RequestLoggerCancel() override;
+  LaLogStatus* LoggerStatusWindow() const { return logStatus_; }
 
  public slots:
   void onStartCapture();
@@ -252,6 +264,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   mutable QMutex dataLock_;
   bool loaded_ = false;
   QString fileError_;
+  LaLogStatus* logStatus_ = nullptr;
   QByteArray pendingLayout_;  // a layout read from a file, not yet applied
   // The window layout as last seen on the GUI thread (the body is written
   // on a file job's worker thread, which must not ask the widgets).
