@@ -11,7 +11,7 @@
 
 #include "app/KVLMainWindow.h"
 #include "app/RemoteCommandPages.h"
-#include "app/SAVE_AS_OPTION.h"
+#include "pages/SAVE_AS_OPTION.h"
 #include "app/cDeviceManager.h"
 #include "core/PathUtil.h"
 #include "core/logging/cSystemLog.h"

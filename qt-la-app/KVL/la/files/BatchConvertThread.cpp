@@ -10,8 +10,9 @@
 
 #include "core/report/InsertFileNameSuffix.h"
 #include "core/report/cPASaveCSVDat.h"
-#include "la/files/BatchLoadPageFile.h"
+#include "la/files/LoadPageFileIntoPage.h"
 #include "la/files/LaReportWriters.h"
+#include "la/files/cLawConverter.h"
 #include "la/page/LaSubWindow.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/waveform/WaveformDecoder.h"
@@ -138,7 +139,14 @@ void BatchConvertThread::run() {
   const QStringList listed = job_.captures;
   QString templateFile = job_.templateFile;
   auto convert = [](const QString& law, const QString& target) {
-    if (Converter()) Converter()(law, target);
+    if (Converter()) {
+      Converter()(law, target);
+      return;
+    }
+    // A failed conversion shows later as the capture's read failure.
+    cLawConverter converter;
+    converter.SetJob(0, law, 1, target);
+    converter.Run();
   };
   for (QString& capture : captures) {
     if (!IsLegacyCapture(capture)) continue;
@@ -168,7 +176,7 @@ void BatchConvertThread::run() {
     stage_ = kLoading;
     int result = 0;
     OnGui([&] {
-      result = BatchLoadPageFile(templateFile, page_.get());
+      result = LoadPageFileIntoPage(templateFile, page_.get());
       if (result != 1) return;
       WaveformArea* area = page_->Waveform();
       template_ = std::make_unique<Snapshot>();
@@ -199,7 +207,7 @@ void BatchConvertThread::run() {
     std::vector<std::pair<int, QString>> rows;  // decoder rows and their decoder names
     DecodeTimeMarks marks;
     OnGui([&] {
-      result = BatchLoadPageFile(path, page_.get());
+      result = LoadPageFileIntoPage(path, page_.get());
       if (result != 1) return;
       WaveformArea* area = page_->Waveform();
       if (template_) {

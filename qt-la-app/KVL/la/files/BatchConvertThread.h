@@ -27,7 +27,8 @@ class BatchConvertThread : public QThread {
  public:
   enum ErrorCode { kInternalError = 0, kTemplateOpenError = 1, kFileOpenError = 2, kDecodeError = 3 };
   enum Stage { kLoading = 0, kDecoding = 1, kSaving = 2, kFinished = 3 };
-  // Converts a legacy capture into a page file; false when it failed.
+  // Converts a legacy capture into a page file; false when it failed. The
+  // LAW converter unless another is set (tests).
   using LegacyConverter = std::function<bool(const QString& source, const QString& target)>;
   static void SetLegacyConverter(LegacyConverter converter);
   static bool IsLegacyCapture(const QString& path);

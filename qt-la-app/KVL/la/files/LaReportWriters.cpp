@@ -4,6 +4,8 @@
 
 #include "decode/LaDecodeReport.h"
 #include "decode/ReportRange.h"
+#include "la/reports/LaMeasReport.h"
+#include "la/reports/LaTransitionReport.h"
 
 namespace {
 
@@ -24,6 +26,44 @@ std::map<int, LaReportWriter>& Table() {
       return report ? report->SaveStatus() : int(LaDecodeReport::NothingToSave);
     };
     t[LaReportWriters::Decode] = decode;
+
+    LaReportWriter transition;
+    auto transitionWrite = [](bool csv) {
+      return [csv](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat& o, const DecodeTimeMarks& c,
+                   VirtualSubWindow*, double* progress) {
+        auto* report = qobject_cast<LaTransitionReport*>(m);
+        if (!report) return false;
+        const ReportRange range = LaReportWriters::ToReportRange(o, report->rowCount(), c);
+        return csv ? report->SaveCsv(p, &range, progress) : report->SaveText(p, &range, progress);
+      };
+    };
+    transition.csv = transitionWrite(true);
+    transition.text = transitionWrite(false);
+    transition.html = transition.text;
+    transition.status = [](const QAbstractItemModel* m) {
+      auto* report = qobject_cast<const LaTransitionReport*>(m);
+      return report ? report->SaveStatusWord() : int(LaTransitionReport::NothingToSave);
+    };
+    t[LaReportWriters::Transition] = transition;
+    t[LaReportWriters::SelectedTransition] = transition;
+
+    LaReportWriter measurement;
+    measurement.csv = [](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat&, const DecodeTimeMarks&,
+                         VirtualSubWindow*, double* progress) {
+      auto* report = qobject_cast<LaMeasReport*>(m);
+      return report && report->SaveCsv(p, progress);
+    };
+    measurement.text = [](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat&, const DecodeTimeMarks&,
+                          VirtualSubWindow*, double* progress) {
+      auto* report = qobject_cast<LaMeasReport*>(m);
+      return report && report->SaveText(p, progress);
+    };
+    measurement.html = measurement.text;
+    measurement.status = [](const QAbstractItemModel* m) {
+      auto* report = qobject_cast<const LaMeasReport*>(m);
+      return report ? report->SaveStatusWord() : int(LaMeasReport::NothingToSave);
+    };
+    t[LaReportWriters::Measurement] = measurement;
     return t;
   }();
   return table;
@@ -39,17 +79,13 @@ const LaReportWriter* LaReportWriters::Find(int kind) {
   return it == table.end() ? nullptr : &it->second;
 }
 
-bool LaReportWriters::WriteDecode(QAbstractItemModel* model, const QString& path,
-                                  const cPASaveCSVDat& options, const DecodeTimeMarks& cursors,
-                                  double* progress, bool csv) {
-  auto* report = qobject_cast<LaDecodeReport*>(model);
-  if (!report) return false;
+ReportRange LaReportWriters::ToReportRange(const cPASaveCSVDat& options, int rows, const DecodeTimeMarks& cursors) {
   ReportRange range;
   range.options = quint32(options.nCheckMask);
   range.noHeader = options.bNoHeader ? 1 : 0;
   range.firstColumn = options.nColumnFrom;
   range.lastColumn = options.nColumnTo;
-  range.defaultLastRow = report->rowCount() - 1;
+  range.defaultLastRow = rows - 1;
   range.cursors = &cursors;
   if (options.bSaveRange) {
     range.rangeMode = options.nRangeMode;
@@ -64,5 +100,13 @@ bool LaReportWriters::WriteDecode(QAbstractItemModel* model, const QString& path
       range.end = quint32(qMax(0, options.nRangeTo));
     }
   }
+  return range;
+}
+
+bool LaReportWriters::WriteDecode(QAbstractItemModel* model, const QString& path, const cPASaveCSVDat& options,
+                                  const DecodeTimeMarks& cursors, double* progress, bool csv) {
+  auto* report = qobject_cast<LaDecodeReport*>(model);
+  if (!report) return false;
+  const ReportRange range = ToReportRange(options, report->rowCount(), cursors);
   return csv ? report->SaveCsv(path, &range, progress) : report->SaveText(path, &range, progress);
 }

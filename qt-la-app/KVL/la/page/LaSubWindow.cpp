@@ -127,6 +127,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
   connect(toolBar_, &LaToolBar::sig_bnBatchCvt_Clicked, this, &LaSubWindow::on_BatchConvert);
+  connect(toolBar_, &LaToolBar::sig_bnSaveRptClicked, this, &LaSubWindow::onSaveReport);
   connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
   connect(toolBar_, &LaToolBar::sigConnectDSO_Clicked, capture_.get(), &XRN_LaCapture::on_ConnectDSO);
   connect(toolBar_, &LaToolBar::sig_ThresholdChanged, capture_.get(),

@@ -9,6 +9,8 @@
 #include "decode/LaDecodeReport.h"
 #include "la/files/LaReportWriters.h"
 #include "la/files/LaRptSaveThread.h"
+#include "la/reports/LaMeasReport.h"
+#include "la/reports/LaTransitionReport.h"
 #include "la/waveform/WaveformArea.h"
 #include "pages/SAVE_AS_OPTION.h"
 #include "widgets/ZqTableView.h"
@@ -28,9 +30,18 @@ cPASaveCSVDat PageReportOptions(const QString& path, const QAbstractItemModel* m
 }  // namespace
 
 QAbstractItemModel* LaSubWindow::ShownReportModel(int* kind) const {
-  auto* report = qobject_cast<LaDecodeReport*>(reportView_->Model());
-  if (kind) *kind = LaReportWriters::Decode;
-  return report;
+  QString title;
+  bool collectAll = true;
+  QAbstractItemModel* model = ShownReportTable(&title, &collectAll);
+  int shown = LaReportWriters::Decode;
+  if (model && model == measReport_)
+    shown = LaReportWriters::Measurement;
+  else if (model && model == transReport_)
+    shown = LaReportWriters::Transition;
+  else if (!qobject_cast<LaDecodeReport*>(model))
+    model = nullptr;
+  if (kind) *kind = shown;
+  return model;
 }
 
 DecodeTimeMarks LaSubWindow::ReportCursorTimes() const {

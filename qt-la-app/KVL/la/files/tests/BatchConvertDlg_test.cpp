@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include "core/ViewerMode.h"
 #include "decode/DecoderRegistry.h"
 #include "la/files/BatchConvertThread.h"
+#include "la/files/tests/LawFixtures.h"
 
 namespace {
 
@@ -120,6 +123,30 @@ TEST_F(BatchConvertDlgTest, UnreadableCapturesAreListedInOrder) {
   const QStringList box = StartAndReadFinishBox(dialog);
   EXPECT_EQ(box.value(1),
             "File Open Error, " + out_.file("a.KWF") + "\nFile Open Error, " + out_.file("b.KWF") + "\n");
+}
+
+// A legacy capture is converted beside itself under a name of its own when
+// its page-file name is taken, read, and the intermediate removed; the
+// user's file of that name stays as it was.
+TEST_F(BatchConvertDlgTest, LegacyCaptureIsConvertedAndItsIntermediateRemoved) {
+  ASSERT_TRUE(LawFixtures::Get().Ok());
+  const QString law = out_.file("cap2.law");
+  ASSERT_TRUE(QFile::copy(LawFixtures::Get().Path("v302_e0.law"), law));
+  QFile existing(out_.file("cap2.KWF"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("kept");
+  existing.close();
+  BatchConvertDlg dialog;
+  dialog.show();
+  dialog.AddCaptures({law, out_.file("cap4.law")});
+  Child<QComboBox>(&dialog, "cbOutputDir")->setEditText(out_.path());
+  const QStringList box = StartAndReadFinishBox(dialog);
+  // The missing legacy file is reported under its intermediate's name.
+  EXPECT_EQ(box.value(1), "File Open Error, " + out_.file("cap4.KWF") + "\n");
+  QFile kept(out_.file("cap2.KWF"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+  EXPECT_FALSE(QFileInfo::exists(out_.file("cap2_1.KWF")));
 }
 
 TEST_F(BatchConvertDlgTest, AnEmptyOutputFolderIsRefused) {

@@ -1,7 +1,9 @@
 #include "la/files/LaRptSaveThread.h"
 
 #include <QAbstractTableModel>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 
 #include "WaitFor.h"
 #include "la/files/LaReportWriters.h"
+#include "la/reports/LaTransitionReport.h"
+#include "la/reports/tests/ReportFixtures.h"
 
 namespace {
 
@@ -230,6 +234,34 @@ TEST(LaRptSaveThread, WorkerReportsEachFileAndStopsAtAFailure) {
     EXPECT_EQ(spy[0][1].toInt(), LaRptSaveThread::kSaveFailed);
     EXPECT_TRUE(writers.calls.empty());
   }
+}
+
+// The built-in transition writer behind the dispatch: a state capture of
+// 1000 rows in parts of 400, each part with its own header line.
+TEST(LaRptSaveThread, TransitionReportSavesInNumberedParts) {
+  LabelTable labels;
+  labels.Add("A", CHINFO::kChannel, {0});
+  auto store = MakeStore(std::vector<quint32>(1000, 1));
+  LaTransitionReport report;
+  const int list[] = {0, -1};
+  report.ResetData(store.get(), labels.data(), list, 0, true);
+  ASSERT_EQ(report.rowCount(), 1000);
+  QTemporaryDir dir;
+  cPASaveCSVDat o = Options(dir.filePath("trans.csv"));
+  o.bSaveSplit = true;
+  o.nLinesPerFile = 400;
+  int status = -1;
+  EXPECT_TRUE(LaRptSaveThread::SaveReportNow(LaReportWriters::Transition, &report, o, &status, nullptr));
+  EXPECT_EQ(status, 0);
+  const int expected[] = {400, 400, 200};
+  for (int k = 0; k < 3; ++k) {
+    QFile part(dir.filePath(QString("trans_%1.csv").arg(k)));
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly)) << k;
+    QList<QByteArray> lines = part.readAll().split('\n');
+    if (lines.last().isEmpty()) lines.removeLast();
+    EXPECT_EQ(lines.size(), expected[k] + 1) << k;
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("trans_3.csv")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "la/files/BatchLoadPageFile.h"
+#include "la/files/LoadPageFileIntoPage.h"
 
 #include <QFile>
 
@@ -6,7 +6,7 @@
 #include "core/pagefile/zQDataStream.h"
 #include "pages/VirtualSubWindow.h"
 
-int BatchLoadPageFile(const QString& path, VirtualSubWindow* laPage) {
+int LoadPageFileIntoPage(const QString& path, VirtualSubWindow* laPage) {
   if (!laPage) return 0;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return 0;

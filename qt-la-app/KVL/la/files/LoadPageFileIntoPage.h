@@ -5,8 +5,9 @@
 class VirtualSubWindow;
 
 // Reads a saved page file into an existing logic-analyzer page (the batch
-// reports' hidden page): the page-file header, then the body through the
-// page's LoadFromStream. 1 when the page took the file; 2 for a
+// reports' hidden page, which lives below the main window and its
+// loader): the page-file header, then the body through the page's
+// LoadFromStream. 1 when the page took the file; 2 for a
 // protocol-analyzer page file, which the page cannot hold; 0 when the file
 // cannot be opened, its header is refused or its body is not read.
-int BatchLoadPageFile(const QString& path, VirtualSubWindow* laPage);
+int LoadPageFileIntoPage(const QString& path, VirtualSubWindow* laPage);
