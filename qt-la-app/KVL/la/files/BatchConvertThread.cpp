@@ -10,8 +10,8 @@
 
 #include "core/report/InsertFileNameSuffix.h"
 #include "core/report/cPASaveCSVDat.h"
-#include "la/files/LoadPageFileIntoPage.h"
 #include "la/files/LaReportWriters.h"
+#include "la/files/LoadPageFileIntoPage.h"
 #include "la/files/cLawConverter.h"
 #include "la/page/LaSubWindow.h"
 #include "la/waveform/WaveformArea.h"

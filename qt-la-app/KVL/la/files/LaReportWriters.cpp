@@ -48,13 +48,13 @@ std::map<int, LaReportWriter>& Table() {
     t[LaReportWriters::SelectedTransition] = transition;
 
     LaReportWriter measurement;
-    measurement.csv = [](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat&, const DecodeTimeMarks&,
-                         VirtualSubWindow*, double* progress) {
+    measurement.csv = [](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat&,
+                         const DecodeTimeMarks&, VirtualSubWindow*, double* progress) {
       auto* report = qobject_cast<LaMeasReport*>(m);
       return report && report->SaveCsv(p, progress);
     };
-    measurement.text = [](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat&, const DecodeTimeMarks&,
-                          VirtualSubWindow*, double* progress) {
+    measurement.text = [](QAbstractItemModel* m, const QString& p, const cPASaveCSVDat&,
+                          const DecodeTimeMarks&, VirtualSubWindow*, double* progress) {
       auto* report = qobject_cast<LaMeasReport*>(m);
       return report && report->SaveText(p, progress);
     };
@@ -79,7 +79,8 @@ const LaReportWriter* LaReportWriters::Find(int kind) {
   return it == table.end() ? nullptr : &it->second;
 }
 
-ReportRange LaReportWriters::ToReportRange(const cPASaveCSVDat& options, int rows, const DecodeTimeMarks& cursors) {
+ReportRange LaReportWriters::ToReportRange(const cPASaveCSVDat& options, int rows,
+                                           const DecodeTimeMarks& cursors) {
   ReportRange range;
   range.options = quint32(options.nCheckMask);
   range.noHeader = options.bNoHeader ? 1 : 0;
@@ -103,8 +104,9 @@ ReportRange LaReportWriters::ToReportRange(const cPASaveCSVDat& options, int row
   return range;
 }
 
-bool LaReportWriters::WriteDecode(QAbstractItemModel* model, const QString& path, const cPASaveCSVDat& options,
-                                  const DecodeTimeMarks& cursors, double* progress, bool csv) {
+bool LaReportWriters::WriteDecode(QAbstractItemModel* model, const QString& path,
+                                  const cPASaveCSVDat& options, const DecodeTimeMarks& cursors,
+                                  double* progress, bool csv) {
   auto* report = qobject_cast<LaDecodeReport*>(model);
   if (!report) return false;
   const ReportRange range = ToReportRange(options, report->rowCount(), cursors);
