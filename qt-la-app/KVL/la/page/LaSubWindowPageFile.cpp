@@ -82,15 +82,10 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
   reportProgress_ = withData;
   ReportProgress(0);
   *stream << kBodyVersion << zoomSel_;
-  // Cursor indexes (1-based, below 1: none) pick the stretch to keep.
+  // Cursors (letter codes or 1-based indexes; else the buffer ends) pick
+  // the stretch to keep.
   quint64 startTs = ~quint64(0), endTs = ~quint64(0);
-  if (withData && first >= 1 && first <= 26 && last >= 1 && last <= 26) {
-    const LPCURSOR_INFO cursors = area_->Cursors();
-    qint64 a = cursors->time[first - 1], b = cursors->time[last - 1];
-    if (b < a) std::swap(a, b);
-    startTs = quint64(qMax<qint64>(0, a));
-    endTs = quint64(qMax<qint64>(0, b));
-  }
+  if (withData) CursorRange(int(first), int(last), &startTs, &endTs);
   int progress = 0;
   bool stop = false;
   // A filtered capture is saved as captured, from the filter's raw blocks.

@@ -14,6 +14,7 @@
 #include "la/waveform/WaveformRowModel.h"
 #include "la/waveform/WaveformViewport.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <atomic>
@@ -277,6 +279,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   // Replaces the rows by the saved set of that name; nothing when no set
   // has it.
   bool RecallLabelSet(const QString& name);
+  // Replaces every row by copies of labels, the decoder rows taking the
+  // decoder settings of configs (one per label; empty: the defaults). No
+  // decode starts (batch reports decode row by row).
+  void ReplaceLabels(const CHINFO* labels, int count, const QVector<QByteArray>& configs);
   void DeleteAllLabels();
   // The CSV import from a chosen file (steps after the file prompt).
   void ImportCsvFile(const QString& path);
