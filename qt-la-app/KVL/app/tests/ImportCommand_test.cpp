@@ -17,7 +17,8 @@
 namespace {
 
 const QByteArray kAgilent =
-    "COLUMN \"t\" TIME EXPONENT=-9\nCOLUMN \"D\" VALUE HEX WIDTH_BITS=8\nCOLUMN \"C\" VALUE BIN WIDTH_BITS=1\n"
+    "COLUMN \"t\" TIME EXPONENT=-9\nCOLUMN \"D\" VALUE HEX WIDTH_BITS=8\nCOLUMN \"C\" VALUE BIN "
+    "WIDTH_BITS=1\n"
     "TIME_SOURCE PERIOD=1e-9\nNUM_ROWS=3\nHEADER_END\n0,1A,1\n5,2B,0\n7,3C,1\n";
 
 class ImportCommandTest : public PageWindowTest {

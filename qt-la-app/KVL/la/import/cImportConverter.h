@@ -27,7 +27,9 @@ class cImportConverter {
   static constexpr int kMaxChannels = 64;
   static constexpr int kAnalogChannelBase = 4096;
 
-  cImportConverter();
+  // labelHeight: the height of every label made (the "Default Label
+  // Height" option unless a caller gives another).
+  explicit cImportConverter(int labelHeight = DefaultLabelHeight());
   ~cImportConverter();
   cImportConverter(const cImportConverter&) = delete;
   cImportConverter& operator=(const cImportConverter&) = delete;
@@ -92,6 +94,7 @@ class cImportConverter {
  private:
   bool FillLabel(const QString& name, int n, int c, bool downwards, qint32 kind, qint64 value);
 
+  int m_iLabelHeight = 45;
   std::unique_ptr<CHINFO[]> m_pLabels;
   std::unique_ptr<WfmDataStore> m_pStore;
   bool m_bPending = false;
