@@ -366,6 +366,8 @@ void ZqImportWizardDlg::on_bnAddDSO_clicked() {
     UpdateChannelRow();
   else
     RebuildChannelList();
+  // The first channel's row exists only now; its settings become editable.
+  RefreshPage();
 }
 
 void ZqImportWizardDlg::on_bnChangeDSO_clicked() {
