@@ -283,7 +283,9 @@ TEST_F(ScopePage, NamesStayUniqueWithoutRegardToCase) {
 }
 
 TEST_F(ScopePage, TheHeaderScanSetsTheRateAndItsReference) {
+  EXPECT_FALSE(Find<QWidget>("wdDsoImportSetting")->isEnabled());
   Add({ScopeFile("s.csv", "Model,X\nLabel,V\nSampleInterval,2e-9\n")});
+  EXPECT_TRUE(Find<QWidget>("wdDsoImportSetting")->isEnabled());
   const DsoChannelSetting& s = dialog->ChannelSetting(0);
   EXPECT_EQ(s.intervalPs, 2000);
   EXPECT_FALSE(s.rateManual);
