@@ -275,7 +275,7 @@ TEST_F(ScopePage, NamesStayUniqueWithoutRegardToCase) {
   EXPECT_EQ(dialog->ChannelListModel()->rowCount(), 3);
 
   // A long name is shortened to its last 25 characters and asked about.
-  const QString longName = "abcdefghijklmnopqrstuv.csv";  // 26 characters
+  const QString longName = "abcdefghijklmnopqrstuvwxyz.csv";  // 30 characters
   const QStringList asked = Add({ScopeFile(longName)}, "No");
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked[0].endsWith("\n" + longName.right(25))) << asked[0].toStdString();
