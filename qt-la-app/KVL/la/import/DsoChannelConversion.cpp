@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,13 @@ qint64 ReadValues(QFile& file, std::vector<double>& block, qint64 n) {
   return values;
 }
 
+// a * b, held at the largest value of its sign when it does not fit.
+qint64 SaturatedProduct(qint64 a, qint64 b) {
+  qint64 r = 0;
+  if (!__builtin_mul_overflow(a, b, &r)) return r;
+  return (a < 0) != (b < 0) ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
 QString WithoutSpaces(const QString& name) {
   QString text = name;
   text.remove(QLatin1Char(' '));
@@ -59,7 +67,7 @@ bool DsoChannelConversion::ExtractDsoColumn(const cImportConverter& converter, c
   ImportLineReader source(s.sourcePath);
   if (!source.IsOpen()) return false;
   const qint64 repeat = s.intervalPs / baseIntervalPs;
-  const qint64 ownOffset = qMax<qint64>(0, (qint64(s.triggerRow) - s.startRow) * repeat);
+  const qint64 ownOffset = qMax<qint64>(0, SaturatedProduct(qint64(s.triggerRow) - s.startRow, repeat));
   for (qint64 i = 1; i < s.startRow; ++i)
     if (!source.Next()) break;
   std::vector<double> block;
@@ -227,12 +235,8 @@ bool DsoChannelConversion::ConvertDsoChannels(cImportConverter& converter, const
   for (int i = 0; i < count; ++i) {
     const DsoChannelSetting& s = settings[i];
     if (!s.InUse()) continue;
-    const double d = double(qint64(s.triggerRow) - s.startRow) * double(s.intervalPs) / double(base);
-    if (d >= double(kBufferWords))
-      trigger = kBufferWords;
-    else
-      trigger =
-          qMax(trigger, qint64(qMax<qint64>(0, (qint64(s.triggerRow) - s.startRow) * s.intervalPs / base)));
+    const qint64 lead = SaturatedProduct(qint64(s.triggerRow) - s.startRow, s.intervalPs) / base;
+    trigger = qMax(trigger, qMin<qint64>(qMax<qint64>(0, lead), kBufferWords));
   }
   if (trigger >= kBufferWords)
     return fail(

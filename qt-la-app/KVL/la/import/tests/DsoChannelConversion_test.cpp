@@ -177,7 +177,13 @@ TEST_F(DsoConversion, SettingsAConversionCannotHoldAreRefused) {
   EXPECT_FALSE(Convert(&reason));
   EXPECT_TRUE(reason.contains("trigger")) << reason.toStdString();
 
+  // A lead whose product does not fit 64 bits is refused the same way.
   settings[0].triggerRow = 1;
+  Channel(1, "slow.csv", {0, 3.3}, 9000000000000000000ll).triggerRow = 1000000000;
+  EXPECT_FALSE(Convert(&reason));
+  EXPECT_TRUE(reason.contains("trigger")) << reason.toStdString();
+
+  settings[1].Reset(1);
   settings[1].sourcePath = dir.file("missing.csv");
   settings[1].name = "missing.csv";
   EXPECT_FALSE(Convert(&reason));
