@@ -77,7 +77,10 @@ bool ReadLaText(cImportConverter& converter, const QString& source, const QStrin
       }
       p = *end ? end + 1 : end;
     }
-    if (converter.m_iTimeColumn < 0) time = quint64(row) * quint64(converter.m_iRowPeriodPs);
+    // A time axis beyond 64 bits of picoseconds cannot be stored.
+    if (converter.m_iTimeColumn < 0 &&
+        __builtin_mul_overflow(quint64(row), quint64(converter.m_iRowPeriodPs), &time))
+      return false;
     converter.AddRow(time, word);
     ++row;
   }
