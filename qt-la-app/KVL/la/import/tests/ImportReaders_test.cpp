@@ -318,7 +318,7 @@ TEST_F(ImportReaders, LaTextRefusesWhatAPageCannotHold) {
       {"only the time column", "T\n0\n1\n", TextSettings(',', 1, 0)},
       {"65 channels", many + "\n" + many + "\n", TextSettings(',', -1, 1000)},
       {"row period 0", "A,B\n0,1\n", TextSettings(',', -1, 0)},
-      {"time axis beyond 64 bits", "A\n0\n1\n0\n", TextSettings(',', -1, 9000000000000000000ll)},
+      {"time axis beyond 64 bits", "A\n0\n1\n0\n1\n", TextSettings(',', -1, 9000000000000000000ll)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
