@@ -3,6 +3,7 @@
 #include "pa/i2c/I2CFamilyEntries.h"
 #include "pa/i3c/I3CFilterWidget.h"
 #include "pa/i3c/I3CNameTables.h"
+#include "pa/i3c/I3CRowDetail.h"
 #include "pa/i3c/I3CSetDlg.h"
 #include "pa/i3c/cI3CFilter.h"
 #include "pa/i3c/cI3CParam.h"
@@ -109,6 +110,15 @@ QString* I3C_GetCodeText(QString* out, PAProtocolContext*, int code) {
   return out;
 }
 
+bool I3C_GetRowDetail(PAProtocolContext* context, zQListBase<PAReportRecord>* list, int, QByteArray*,
+                      int* index, QString* text) {
+  if (!context || !text) return false;
+  // index: the row and the column of the opened cell.
+  const qint64 row = index ? index[0] : -1;
+  const int column = index ? index[1] : 0;
+  return I3CBuildRowDetail(Engine(context), list, row, column, text);
+}
+
 PAProtocolDescriptor I3CProtocolDescriptor() {
   using namespace I2CFamilyEntries;
   PAProtocolDescriptor d{};
@@ -132,6 +142,7 @@ PAProtocolDescriptor I3CProtocolDescriptor() {
   d.GetCodeText = I3C_GetCodeText;
   d.MakeLADecoders = MakeLADecoders;
   d.GetFWData = GetFWData;
+  d.GetRowDetail = I3C_GetRowDetail;
   d.ResetData = ResetData;
   return d;
 }
