@@ -5,7 +5,6 @@
 #include "pa/records/PADataModel.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -163,12 +162,12 @@ TEST(I3CRowDetail, HdrDdrParityAndCrcFaultsAreMarked) {
 TEST(I3CRowDetail, TheComputedCrcMatchesAnIndependentCrc5) {
   // python3-crccheck's CRC-5 (width 5, polynomial 0x05, initial 0x1F) over
   // the words' bytes; skipped where the module is not installed.
-  const QString python = QStandardPaths::findExecutable("python3");
+  // Debian's interpreter: the module is Debian's python3-crccheck.
+  const QString python = QStringLiteral("/usr/bin/python3");
   QProcess probe;
-  if (python.isEmpty()) GTEST_SKIP() << "no python3";
   probe.start(python, {"-c", "import crccheck"});
   if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-    GTEST_SKIP() << "python3-crccheck is not installed";
+    GTEST_SKIP() << "python3-crccheck is not installed (scripts/setup.sh installs it)";
   std::mt19937 random(56);
   for (int run = 0; run < 8; ++run) {
     std::vector<quint16> words;
@@ -182,12 +181,10 @@ TEST(I3CRowDetail, TheComputedCrcMatchesAnIndependentCrc5) {
     py.start(python, {"-c",
                       "import sys\n"
                       "from crccheck.crc import Crc\n"
-                      "class C(Crc):\n"
-                      "  _width=5; _poly=0x05; _initvalue=0x1F; _reflect_input=False; _reflect_output=False; "
-                      "_xor_output=0\n"
-                      "print(C.calc(bytes.fromhex(sys.argv[1])))\n",
+                      "print(Crc(5, 0x05, initvalue=0x1F).calc(bytes.fromhex(sys.argv[1])))\n",
                       hex});
     ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const int independent = QString::fromLatin1(py.readAllStandardOutput()).trimmed().toInt();
     EXPECT_EQ(independent, W::DdrCrc5(words)) << hex.toStdString();
     I3CTestCapture c;
@@ -196,6 +193,16 @@ TEST(I3CRowDetail, TheComputedCrcMatchesAnIndependentCrc5) {
         QStringLiteral("  COMPUTED : %1H\n").arg(independent, 2, 16, QLatin1Char('0')).toUpper();
     EXPECT_TRUE(Detail(c, 0).contains(computed)) << hex.toStdString();
     EXPECT_TRUE(c.Cell(0, Cell::kErrorCell).isEmpty());
+
+    // One flipped bit of the received CRC.
+    const int flipped = independent ^ (1 << (run % 5));
+    I3CTestCapture bad;
+    bad.Run([&](W& w) { DdrWrite(w, words, 0, flipped); });
+    const QString error = QStringLiteral("DDR-CRC (got %1h, exp %2h)")
+                              .arg(QStringLiteral("%1").arg(flipped, 2, 16, QLatin1Char('0')).toUpper(),
+                                   QStringLiteral("%1").arg(independent, 2, 16, QLatin1Char('0')).toUpper());
+    EXPECT_EQ(bad.Cell(0, Cell::kErrorCell), error);
+    EXPECT_TRUE(Detail(bad, 0).contains(Red("- " + error)));
   }
 }
 
