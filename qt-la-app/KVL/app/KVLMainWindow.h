@@ -292,7 +292,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
  public:
   // Remote commands (KVLMainWindow_Remote.cpp: pre-check and dispatch; the
   // handlers in KVLMainWindow_CmdWindow.cpp, _CmdFile.cpp, _CmdLaCapture.cpp
-  // and _CmdLaView.cpp). A handler takes the parameters and an answer text
+  // _CmdLaView.cpp and _CmdLaReports.cpp). A handler takes the parameters and an answer text
   // and returns 0 (done), 1 (the answer text is the reply) or a status code.
   using RemoteHandler = int (KVLMainWindow::*)(const QStringList& iaPara, QString& strOut);
   // 0 when the window and its current page meet the accumulated path bits,
@@ -354,6 +354,28 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   int CmdLaCursorSearchSetSearchpulsewidth(const QStringList& iaPara, QString& strOut);
   int CmdLaWindowsizeWaveformsize(const QStringList& iaPara, QString& strOut);
   int CmdLaWindowsizeReportsize(const QStringList& iaPara, QString& strOut);
+
+  // Report tables (KVLMainWindow_CmdLaReports.cpp).
+  int CmdLaDecodereportNameQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportCountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportRowcountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportColumncountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportDataQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportSave(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportSelect(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportRowcountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportColumncountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportDataQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportSave(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportSelect(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportColumnheaderQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportCursorpositionQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportRowcountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportColumncountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportDataQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportSave(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportColumnheaderQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportColumnheaderQuery(const QStringList& iaPara, QString& strOut);
 
   int CmdLaConnectionStackdso(const QStringList& iaPara, QString& strOut);
   int CmdLaConnectionSkew(const QStringList& iaPara, QString& strOut);

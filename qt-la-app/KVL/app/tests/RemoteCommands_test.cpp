@@ -187,10 +187,10 @@ TEST_F(RemoteCommandsTest, CommandsArePreCheckedAgainstTheCurrentPage) {
   auto* laPage = qobject_cast<LaSubWindow*>(activePage());
   ASSERT_NE(laPage, nullptr);
   EXPECT_EQ(status("*LA:MEASUREMENTREPORT:REFRESH"), 0u);
-  EXPECT_EQ(status("*LA:MEASUREMENTREPORT:ROWCOUNT?"), 9998u);  // passes the check
+  EXPECT_EQ(status("*LA:MEASUREMENTREPORT:ROWCOUNT?"), 0u);  // passes the check
   EXPECT_EQ(status("*LA:TRANSITIONREPORT:ROWCOUNT?"), 1018u);
   laPage->onTransRptMenuSel(false);
-  EXPECT_EQ(status("*LA:TRANSITIONREPORT:ROWCOUNT?"), 9998u);
+  EXPECT_EQ(status("*LA:TRANSITIONREPORT:ROWCOUNT?"), 0u);
   EXPECT_EQ(status("*LA:MEASUREMENTREPORT:ROWCOUNT?"), 1019u);
   EXPECT_EQ(status("*LA:DECODEREPORT:NAME?"), 1007u);
 

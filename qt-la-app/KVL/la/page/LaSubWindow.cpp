@@ -168,6 +168,8 @@ LaSubWindow::~LaSubWindow() {
     exportAbort_ = true;
     exportThread_->wait();
   }
+  // A report save writes from the report models.
+  for (QThread* save : findChildren<QThread*>("reportSaveWorker", Qt::FindDirectChildrenOnly)) save->wait();
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
   // The live run reads the controller's stream.
@@ -256,6 +258,7 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
       reportView_->SetTable(nullptr);
       reportName_.clear();
       FitReportArea();
+      RebuildDecodeReportMenu(QString(), false);
     }
     return;
   }
@@ -281,6 +284,7 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     splitter_->setSizes({total - total / 4, total / 4});
   }
   searchHandler_->SetSearchTarget(pTable, true, strReportName);
+  RebuildDecodeReportMenu(reportName_, true);
 }
 
 void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {

@@ -53,8 +53,20 @@ QWidget* LaSubWindow::BuildReportArea() {
   connect(all, &QAction::triggered, this, [this] { onTransRptMenuSel(false); });
   connect(selected, &QAction::triggered, this, [this] { onTransRptMenuSel(true); });
   trans->setMenu(menu);
+  decodeButton_ = new QToolButton(reportArea_);
+  decodeButton_->setObjectName("pbDecodeRpt");
+  decodeButton_->setText(tr("Decode Report"));
+  decodeButton_->setPopupMode(QToolButton::InstantPopup);
+  decodeMenu_ = new QMenu(decodeButton_);
+  decodeMenu_->setObjectName("mnDecodeReport");
+  connect(decodeMenu_, &QMenu::triggered, this, &LaSubWindow::onDecodeRptMenuSel);
+  // The menu follows the decoders bound at the moment it opens.
+  connect(decodeMenu_, &QMenu::aboutToShow, this,
+          [this] { RebuildDecodeReportMenu(reportName_, reportView_->Model() != nullptr); });
+  decodeButton_->setMenu(decodeMenu_);
   row->addWidget(meas);
   row->addWidget(trans);
+  row->addWidget(decodeButton_);
   searchHandler_ = new AdvSearchHandler(this);
   row->addWidget(searchHandler_->CreateSearchBar(reportArea_), 1);
   searchHandler_->SetSearchTarget(nullptr, true, QString());
@@ -216,10 +228,6 @@ void LaSubWindow::ApplyLoadedMeasBlock() {
 }
 
 void LaSubWindow::onTransRptMenuSel(bool selectedOnly) {
-  if (!transReport_) transReport_ = new LaTransitionReport(this);
-  const qint64 start = area_->CaptureTimeMs();
-  transReport_->UpdateTimestampMode(&start, SampleRate());
-  transReport_->Clear();
   std::vector<int> list;
   if (selectedOnly) {
     int* rows = area_->SelectedLabelIndexes();
@@ -228,12 +236,53 @@ void LaSubWindow::onTransRptMenuSel(bool selectedOnly) {
   } else {
     for (int i = 0; i < area_->LabelCount(); ++i) list.push_back(i);
   }
+  ShowTransitionReport(list);
+}
+
+void LaSubWindow::ShowTransitionReport(const std::vector<int>& labelRows) {
+  if (!transReport_) transReport_ = new LaTransitionReport(this);
+  const qint64 start = area_->CaptureTimeMs();
+  transReport_->UpdateTimestampMode(&start, SampleRate());
+  transReport_->Clear();
+  std::vector<int> list;
+  for (int row : labelRows)
+    if (row >= 0 && row < area_->LabelCount()) list.push_back(row);
   list.push_back(-1);
   transReport_->ResetData(area_->DataStore(), area_->Label(0), list.data(), qint64(area_->TriggerTimestamp()),
                           IsStateMode());
   onReportWindowUpdate(QStringLiteral("Transition Report"), transReport_, nullptr);
   for (int c = 0; c < transReport_->columnCount(); ++c) reportView_->setColumnWidth(c, 110);
   searchHandler_->SetSearchTarget(transReport_, true, QStringLiteral("Transition Report"));
+}
+
+void LaSubWindow::RebuildDecodeReportMenu(const QString& shownName, bool shown) {
+  if (!decodeMenu_) return;
+  const QStringList names = area_->GetDecodeDisplayNames();
+  decodeMenu_->clear();
+  for (const QString& name : names) {
+    QAction* entry = decodeMenu_->addAction(name);
+    entry->setCheckable(true);
+    entry->setChecked(shown && name == shownName);
+  }
+  if (!names.isEmpty()) {
+    // The customized report is made by its own settings dialog, which this
+    // page does not offer: the entry is shown but cannot be chosen.
+    QAction* customized = decodeMenu_->addAction(tr("Customized Report") + "...");
+    customized->setCheckable(true);
+    customized->setChecked(shown && shownName == QLatin1String("Customized Report"));
+    customized->setEnabled(false);
+  }
+  decodeButton_->setEnabled(!names.isEmpty());
+  const bool decodeShown = shown && names.contains(shownName);
+  decodeButton_->setText(decodeShown ? shownName : tr("Decode Report"));
+}
+
+void LaSubWindow::onDecodeRptMenuSel(QAction* action) {
+  const QList<QAction*> entries = decodeMenu_->actions();
+  const int position = entries.indexOf(action);
+  if (position < 0 || position == entries.size() - 1) return;
+  area_->SelectDecodeReport(action->text());
+  for (QAction* entry : entries) entry->setChecked(entry == action);
 }
 
 QAbstractItemModel* LaSubWindow::ShownReportTable(QString* title, bool* collectAll) const {
