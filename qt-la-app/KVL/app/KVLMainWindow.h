@@ -15,6 +15,7 @@
 #include "pages/PageHost.h"
 
 class LaSubWindow;
+class PASubWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QAction;
@@ -292,8 +293,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
  public:
   // Remote commands (KVLMainWindow_Remote.cpp: pre-check and dispatch; the
   // handlers in KVLMainWindow_CmdWindow.cpp, _CmdFile.cpp, _CmdLaCapture.cpp
-  // _CmdLaView.cpp and _CmdLaReports.cpp). A handler takes the parameters and an answer text
-  // and returns 0 (done), 1 (the answer text is the reply) or a status code.
+  // _CmdLaView.cpp, _CmdLaReports.cpp and _CmdPaSettings.cpp). A handler takes the parameters and an answer
+  // text and returns 0 (done), 1 (the answer text is the reply) or a status code.
   using RemoteHandler = int (KVLMainWindow::*)(const QStringList& iaPara, QString& strOut);
   // 0 when the window and its current page meet the accumulated path bits,
   // else the status code of the first requirement they miss.
@@ -386,6 +387,16 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
 
   int CmdPaCaptureStart(const QStringList& iaPara, QString& strOut);
   int CmdPaCaptureStop(const QStringList& iaPara, QString& strOut);
+  // Protocol and settings of a PA page (KVLMainWindow_CmdPaSettings.cpp).
+  int CmdPaCaptureStatusQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaProtocolQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaProtocolListQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaSettingJsonLoad(const QStringList& iaPara, QString& strOut);
+  int CmdPaSettingJsonSave(const QStringList& iaPara, QString& strOut);
+  int CmdPaSettingFwparamQuery(const QStringList& iaPara, QString& strOut);
+  // The settings import of "*PA:SETTING:JSON:LOAD": 0 or the status code;
+  // a document refused before the protocol changes leaves the page as it was.
+  int ApplyPaSettingsJson(PASubWindow* page, const QByteArray& bytes);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -211,6 +211,12 @@ const HandlerRow kHandlers[] = {
     {0x2653, &KVLMainWindow::CmdLaCursorSearchSetSearchpulsewidth},
     {0x3001, &KVLMainWindow::CmdPaCaptureStart},
     {0x3002, &KVLMainWindow::CmdPaCaptureStop},
+    {0x3003, &KVLMainWindow::CmdPaCaptureStatusQuery},
+    {0x3004, &KVLMainWindow::CmdPaProtocolQuery},
+    {0x3005, &KVLMainWindow::CmdPaProtocolListQuery},
+    {0x3006, &KVLMainWindow::CmdPaSettingJsonLoad},
+    {0x3007, &KVLMainWindow::CmdPaSettingJsonSave},
+    {0x3008, &KVLMainWindow::CmdPaSettingFwparamQuery},
 };
 
 // The report the LA page's report pane shows: 0 none, 1 transition,
