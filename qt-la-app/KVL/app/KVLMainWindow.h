@@ -394,6 +394,10 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   int CmdPaSettingJsonLoad(const QStringList& iaPara, QString& strOut);
   int CmdPaSettingJsonSave(const QStringList& iaPara, QString& strOut);
   int CmdPaSettingFwparamQuery(const QStringList& iaPara, QString& strOut);
+  // The statistics tree of a PA page (KVLMainWindow_CmdPaStatistics.cpp).
+  int CmdPaStatisticsCountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaStatisticsDataQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaStatisticsRecordQuery(const QStringList& iaPara, QString& strOut);
   // The settings import of "*PA:SETTING:JSON:LOAD": 0 or the status code;
   // a document refused before the protocol changes leaves the page as it was.
   int ApplyPaSettingsJson(PASubWindow* page, const QByteArray& bytes);

@@ -217,6 +217,9 @@ const HandlerRow kHandlers[] = {
     {0x3006, &KVLMainWindow::CmdPaSettingJsonLoad},
     {0x3007, &KVLMainWindow::CmdPaSettingJsonSave},
     {0x3008, &KVLMainWindow::CmdPaSettingFwparamQuery},
+    {0x3105, &KVLMainWindow::CmdPaStatisticsCountQuery},
+    {0x3106, &KVLMainWindow::CmdPaStatisticsDataQuery},
+    {0x3107, &KVLMainWindow::CmdPaStatisticsRecordQuery},
 };
 
 // The report the LA page's report pane shows: 0 none, 1 transition,

@@ -17,6 +17,8 @@
 #include "device/DeviceApi.h"
 #include "pa/capture/AdjustTrigChannelsForHighRate.h"
 #include "pa/framework/PAProtocolSettingStore.h"
+#include "pa/framework/PTC_STAT.h"
+#include "pa/framework/cProtocolStat.h"
 #include "pa/framework/tests/PATestModule.h"
 #include "pa/nand/NANDFlashSettings.h"
 #include "pa/page/PASubWindow.h"
@@ -306,6 +308,53 @@ TEST_F(RemotePaSettingCommands, AProtocolTheDeviceRefusesLeavesThePageOnItsOwn) 
   EXPECT_EQ(page_->ProtocolId, 600u);
   EXPECT_EQ(answer("*PA:PROTOCOL?"), "I2C");
   page_->SlotNumber[0] = VirtualSubWindow::kNoSlot;
+}
+
+TEST_F(RemotePaSettingCommands, StatisticsItemsAndTheirRecordNumbers) {
+  cProtocolStat* stat = page_->Context()->stat;
+  ASSERT_NE(stat, nullptr);
+  stat->ResetStatistics();
+  {
+    QMutexLocker lock(&stat->mutex());
+    PTC_STAT* item = stat->items().at(0);
+    item->count = 3000;
+    item->value1 = 7;
+    for (int i = 0; i < 3000; ++i) item->values << 100 + i;
+    item->children = new QList<PTC_STAT*>;
+    auto* child = new PTC_STAT;
+    child->code = -3;
+    std::strcpy(child->name, "Reads");
+    child->values = {5, 6};
+    item->children->append(child);
+  }
+  EXPECT_EQ(answer("*PA:STATISTICS:COUNT?"), "1");
+  EXPECT_EQ(answer("*PA:STATISTICS:COUNT? 0"), "1");
+  EXPECT_EQ(answer("*PA:STATISTICS:DATA? 0"), "7,-1,1,1,3000,Records");
+  EXPECT_EQ(answer("*PA:STATISTICS:DATA? 0 0"), "-1,-1,-3,0,2,Reads");
+  EXPECT_EQ(answer("*PA:STATISTICS:RECORD? 0 -1 5 2"), "105,106");
+  EXPECT_EQ(answer("*PA:STATISTICS:RECORD? 0 0"), "5,6");
+  EXPECT_EQ(answer("*PA:STATISTICS:RECORD? 0 -1 2990 50"),
+            "3090,3091,3092,3093,3094,3095,3096,3097,3098,3099");
+  EXPECT_EQ(answer("*PA:STATISTICS:RECORD? 0 -1 4000"), "");
+  EXPECT_EQ(answer("*PA:STATISTICS:RECORD? 0 -1 0 5000").split(',').size(), 1000);
+  EXPECT_EQ(answer("*PA:STATISTICS:RECORD? 0 -1").split(',').size(), 1000);
+  struct Case {
+    const char* command;
+    uint status;
+  };
+  const Case refused[] = {
+      {"*PA:STATISTICS:DATA?", 14},
+      {"*PA:STATISTICS:RECORD? 0", 14},
+      {"*PA:STATISTICS:DATA? 1", 1014},
+      {"*PA:STATISTICS:DATA? 0 1", 1014},
+      {"*PA:STATISTICS:COUNT? 3", 1014},
+      {"*PA:STATISTICS:DATA? -1", 1015},
+      {"*PA:STATISTICS:DATA? 0 -2", 1015},
+      {"*PA:STATISTICS:DATA? x", 1015},
+      {"*PA:STATISTICS:RECORD? 0 -1 -1", 1015},
+      {"*PA:STATISTICS:RECORD? 0 -1 0 many", 1015},
+  };
+  for (const Case& c : refused) EXPECT_EQ(status(c.command), c.status) << c.command;
 }
 
 }  // namespace
