@@ -378,6 +378,13 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   int CmdLaMeasurementreportColumnheaderQuery(const QStringList& iaPara, QString& strOut);
   int CmdLaCustomizedreportColumnheaderQuery(const QStringList& iaPara, QString& strOut);
 
+  // Customized-report fetch list (KVLMainWindow_CmdLaFetch.cpp).
+  int CmdLaCustomizedreportFetchPrepare(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchLabellistQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchColumnlistQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchClearselect(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchSelect(const QStringList& iaPara, QString& strOut);
+
   int CmdLaConnectionStackdso(const QStringList& iaPara, QString& strOut);
   int CmdLaConnectionSkew(const QStringList& iaPara, QString& strOut);
   int CmdLaConnectionExportdso(const QStringList& iaPara, QString& strOut);

@@ -280,9 +280,12 @@ int KVLMainWindow::CmdLaMeasurementreportRefresh(const QStringList&, QString&) {
 }
 
 int KVLMainWindow::CmdLaCustomizedreportFetchApply(const QStringList&, QString&) {
-  // A fetch selection is made by "*LA:CUSTOMIZEDREPORT:FETCH:SELECT",
-  // which this program does not offer yet: no page holds one.
-  return 1029;
+  LaSubWindow* page = RemoteLaPage(this);
+  if (!page) return 1002;
+  if (!page->FetchList()) return 1029;
+  // The customized report that combines the selection is not part of this
+  // program yet: the command is answered as one without a handler.
+  return 9998;
 }
 
 int KVLMainWindow::CmdPaCaptureStart(const QStringList&, QString&) {

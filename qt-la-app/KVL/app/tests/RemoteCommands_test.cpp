@@ -479,7 +479,7 @@ TEST_F(RemoteCommandsTest, CaptureSettingsOfAnLaPage) {
   EXPECT_EQ(exported.result, 1u);
   EXPECT_EQ(exported.bytes, "");
   EXPECT_EQ(run("*LA:CONNECTION:UNSTACKDSO").result, 1u);
-  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:APPLY"), 1029u);
+  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:APPLY"), 1029u);  // nothing prepared
 
   const QString json = folder.path() + "/trigger.json";
   QFile bomOnly(json);

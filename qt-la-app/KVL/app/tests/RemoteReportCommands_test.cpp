@@ -20,6 +20,7 @@
 #include "la/decoding/LaDecoderCatalogue.h"
 #include "la/files/RPT_SAVE_OPTION.h"
 #include "la/page/LaSubWindow.h"
+#include "la/reports/LaCustomizeRptHandler.h"
 #include "la/reports/LaMeasReport.h"
 #include "la/reports/LaTransitionReport.h"
 #include "la/waveform/WaveformArea.h"
@@ -324,6 +325,60 @@ TEST_F(RemoteReportCommands, MeasurementReportIsReadAndSaved) {
   ASSERT_EQ(status("*LA:MEASUREMENTREPORT:SAVE " + quoted(path) + " -BEGIN 2 -END 5"), 0u);
   EXPECT_EQ(savedStatus(page), "Report Save Finished");
   EXPECT_FALSE(lines(path).isEmpty());
+}
+
+TEST_F(RemoteReportCommands, FetchListChoosesLabelsAndColumnsInOrder) {
+  LaSubWindow* page = DecodedPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:APPLY"), 1029u);
+  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:LABELLIST?"), 1029u);
+  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:SELECT NAND"), 1029u);
+  ASSERT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:PREPARE"), 0u);
+  EXPECT_EQ(answer("*LA:CUSTOMIZEDREPORT:FETCH:LABELLIST?"), "CS#,SCK,SI/SO0,SO/SO1,WP/SO2,HOLD#/SO3,NAND");
+  // The decoder's report columns after its time.
+  QAbstractItemModel* report = page->ReportView()->Model();
+  ASSERT_NE(report, nullptr);
+  ASSERT_GE(report->columnCount(), 3);
+  QStringList columns;
+  for (int c = 1; c < report->columnCount(); ++c) columns << report->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(answer("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST? NAND"), columns.join(','));
+  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST? SCK"), 1033u);
+  EXPECT_EQ(answer("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST? nand"), "") << "labels are matched exactly";
+  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST?"), 1015u);
+
+  const QString first = "\"NAND:" + columns[0] + "\"";
+  const QString second = "\"NAND:" + columns[1] + "\"";
+  ASSERT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:SELECT " + first + " " + second), 0u);
+  const std::vector<CustomizeFetchEntry>& entries = page->FetchList()->entries;
+  auto orderOf = [&](const QString& label, const QString& column) {
+    for (const CustomizeFetchEntry& e : entries)
+      if (e.Label() == label && e.Column() == column) return e.selectOrder;
+    return -2;
+  };
+  EXPECT_EQ(orderOf("NAND", columns[0]), 0);
+  EXPECT_EQ(orderOf("NAND", columns[1]), 1);
+  struct Case {
+    QString command;
+    uint status;
+  };
+  const Case refused[] = {
+      {"*LA:CUSTOMIZEDREPORT:FETCH:SELECT " + first, 1032},
+      {"*LA:CUSTOMIZEDREPORT:FETCH:SELECT \"nand:" + columns[0] + "\"", 1031},
+      {"*LA:CUSTOMIZEDREPORT:FETCH:SELECT :Data", 1030},
+      {"*LA:CUSTOMIZEDREPORT:FETCH:SELECT NAND:", 1030},
+      {"*LA:CUSTOMIZEDREPORT:FETCH:SELECT", 1015},
+      // The whole label is taken before the refused item stops the rest.
+      {"*LA:CUSTOMIZEDREPORT:FETCH:SELECT SCK NOSUCH CS#", 1031},
+  };
+  for (const Case& c : refused) EXPECT_EQ(status(c.command), c.status) << c.command.toStdString();
+  EXPECT_EQ(orderOf("NAND", columns[1]), 1);
+  EXPECT_EQ(orderOf("SCK", "SCK"), 2);
+  EXPECT_EQ(orderOf("CS#", "CS#"), -1);
+  ASSERT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:CLEARSELECT"), 0u);
+  EXPECT_EQ(orderOf("NAND", columns[0]), -1);
+  ASSERT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:SELECT CS# " + first), 0u);
+  EXPECT_EQ(orderOf("CS#", "CS#"), 0);
+  EXPECT_EQ(orderOf("NAND", columns[0]), 1);
 }
 
 }  // namespace

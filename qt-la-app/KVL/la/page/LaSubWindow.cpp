@@ -18,6 +18,7 @@
 #include "la/files/LaFileConvertThread.h"
 #include "la/page/CaptureProgressDisplay.h"
 #include "la/reports/AdvSearchHandler.h"
+#include "la/reports/LaCustomizeRptHandler.h"
 #include "la/settings/DeviceInfo.h"
 #include "la/settings/LaCursorMeas.h"
 #include "la/settings/ProbeInfoBlock.h"

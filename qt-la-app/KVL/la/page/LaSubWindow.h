@@ -27,6 +27,7 @@ class QAction;
 class QMenu;
 class QToolButton;
 struct RPT_SAVE_OPTION;
+struct LaCustomizeFetchList;
 class QTableView;
 class LaFileConvertThread;
 class LaLogStatus;
@@ -384,6 +385,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // and ends with "Report Save Finished" or "Report Save Failed". False
   // when a save or export already runs.
   bool StartReportSaveThread(QAbstractItemModel* model, const RPT_SAVE_OPTION& options);
+  // The items a customized report can combine, from the last time they were
+  // listed (null before); PrepareFetchList lists them anew.
+  LaCustomizeFetchList* FetchList() const { return fetchList_.get(); }
+  void PrepareFetchList();
  public slots:
   void on_tbMeasRpt_clicked();
   // The transition report of all labels, or of the selected ones.
@@ -416,6 +421,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QWidget* reportArea_ = nullptr;
   QToolButton* decodeButton_ = nullptr;
   QMenu* decodeMenu_ = nullptr;
+  std::unique_ptr<LaCustomizeFetchList> fetchList_;
   QTableView* measView_ = nullptr;
   LaMeasReport* measReport_ = nullptr;
   LaTransitionReport* transReport_ = nullptr;

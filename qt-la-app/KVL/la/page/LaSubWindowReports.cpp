@@ -6,6 +6,7 @@
 #include "device/capture/XRN_LaCapture.h"
 #include "la/reports/AdvSearchHandler.h"
 #include "la/reports/AdvSearchWidget.h"
+#include "la/reports/LaCustomizeRptHandler.h"
 #include "la/reports/LaMeasReport.h"
 #include "la/reports/LaMeasRptItemDelegate.h"
 #include "la/reports/LaTransitionReport.h"
@@ -253,6 +254,10 @@ void LaSubWindow::ShowTransitionReport(const std::vector<int>& labelRows) {
   onReportWindowUpdate(QStringLiteral("Transition Report"), transReport_, nullptr);
   for (int c = 0; c < transReport_->columnCount(); ++c) reportView_->setColumnWidth(c, 110);
   searchHandler_->SetSearchTarget(transReport_, true, QStringLiteral("Transition Report"));
+}
+
+void LaSubWindow::PrepareFetchList() {
+  fetchList_ = std::make_unique<LaCustomizeFetchList>(LaCustomizeRptHandler::BuildFetchList(area_));
 }
 
 void LaSubWindow::RebuildDecodeReportMenu(const QString& shownName, bool shown) {
