@@ -381,4 +381,24 @@ TEST_F(RemoteReportCommands, FetchListChoosesLabelsAndColumnsInOrder) {
   EXPECT_EQ(orderOf("NAND", columns[0]), 1);
 }
 
+TEST_F(RemoteReportCommands, ALoadedPageShowsTheReportOfItsDecoderRow) {
+  LaSubWindow* page = DecodedPage();
+  ASSERT_NE(page, nullptr);
+  const int rows = page->ReportView()->Model()->rowCount();
+  const QString path = file("decoded.KWF");
+  QMdiSubWindow* sub = nullptr;
+  for (QMdiSubWindow* s : window->mdiArea()->subWindowList())
+    if (s->widget() == page) sub = s;
+  ASSERT_TRUE(window->RunSaveJob(page, path, sub, QString()));
+  ASSERT_EQ(status("*FILE:LOAD " + quoted(path)), 0u);
+  auto* loaded = qobject_cast<LaSubWindow*>(activePage());
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded, page);
+  ASSERT_TRUE(WaitFor([&] { return !loaded->IsBusy(); }, 60000));
+  ASSERT_EQ(status("*LA:DECODEREPORT:SELECT 0"), 0u);
+  // A decoder made while the file was read reports its decode like any other.
+  ASSERT_TRUE(WaitFor([&] { return !loaded->IsBusy() && loaded->ReportView()->Model(); }, 60000));
+  EXPECT_EQ(answer("*LA:DECODEREPORT:ROWCOUNT?"), QString::number(rows));
+}
+
 }  // namespace

@@ -96,7 +96,12 @@ QWidget* LaSubWindow::BuildReportArea() {
   });
   connect(area_, &WaveformArea::sig_LabelUpdate, this, [this] {
     if (measReport_) measReport_->SetWaveSource(area_->Label(0), area_->LabelCount(), area_->Cursors());
+    RebuildDecodeReportMenu(reportName_, reportView_->Model() != nullptr);
   });
+  // Decoders bound, renamed or removed (also by a page file) change the
+  // reports the menu offers.
+  connect(area_, &WaveformArea::sig_DecodeLabelUpdate, this,
+          [this] { RebuildDecodeReportMenu(reportName_, reportView_->Model() != nullptr); });
   FitReportArea();
   return reportArea_;
 }
