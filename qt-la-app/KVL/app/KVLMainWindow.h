@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/RemoteServerStart.h"
-#include "app/SAVE_AS_OPTION.h"
 #include "core/cSysEnv.h"
 #include "pages/PageHost.h"
+#include "pages/SAVE_AS_OPTION.h"
 
 class LaSubWindow;
 class PASubWindow;

@@ -282,10 +282,7 @@ int KVLMainWindow::CmdLaMeasurementreportRefresh(const QStringList&, QString&) {
 int KVLMainWindow::CmdLaCustomizedreportFetchApply(const QStringList&, QString&) {
   LaSubWindow* page = RemoteLaPage(this);
   if (!page) return 1002;
-  if (!page->FetchList()) return 1029;
-  // The customized report that combines the selection is not part of this
-  // program yet: the command is answered as one without a handler.
-  return 9998;
+  return page->ApplyFetchList() ? 0 : 1029;
 }
 
 int KVLMainWindow::CmdPaCaptureStart(const QStringList&, QString&) {

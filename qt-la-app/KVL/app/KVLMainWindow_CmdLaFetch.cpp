@@ -5,7 +5,7 @@
 #include "app/KVLMainWindow.h"
 #include "app/RemoteCommandPages.h"
 #include "la/page/LaSubWindow.h"
-#include "la/reports/LaCustomizeRptHandler.h"
+#include "la/reports/LaCustomizeFetchList.h"
 
 namespace {
 constexpr int kNoFetchList = 1029;
@@ -27,8 +27,8 @@ int KVLMainWindow::CmdLaCustomizedreportFetchLabellistQuery(const QStringList&, 
   const LaCustomizeFetchList* list = FetchListOf(this);
   if (!list) return kNoFetchList;
   QStringList labels;
-  for (const CustomizeFetchEntry& e : list->entries)
-    if (!labels.contains(e.Label())) labels << e.Label();
+  for (const CustRptColumn& e : list->entries)
+    if (!labels.contains(e.LabelName())) labels << e.LabelName();
   strOut = labels.join(',');
   return 1;
 }
@@ -39,12 +39,12 @@ int KVLMainWindow::CmdLaCustomizedreportFetchColumnlistQuery(const QStringList& 
   if (iaPara.isEmpty()) return 1015;
   bool noColumns = false;
   QStringList columns;
-  for (const CustomizeFetchEntry& e : list->entries) {
-    if (e.Label() != iaPara.first()) continue;
-    if (e.wholeLabel)
+  for (const CustRptColumn& e : list->entries) {
+    if (e.LabelName() != iaPara.first()) continue;
+    if (e.kind == CustRptColumn::kLabelColumn)
       noColumns = true;
     else
-      columns << e.Column();
+      columns << e.ColumnName();
   }
   if (noColumns && columns.isEmpty()) return 1033;
   strOut = columns.join(',');
@@ -54,7 +54,7 @@ int KVLMainWindow::CmdLaCustomizedreportFetchColumnlistQuery(const QStringList& 
 int KVLMainWindow::CmdLaCustomizedreportFetchClearselect(const QStringList&, QString&) {
   LaCustomizeFetchList* list = FetchListOf(this);
   if (!list) return kNoFetchList;
-  for (CustomizeFetchEntry& e : list->entries) e.selectOrder = -1;
+  for (CustRptColumn& e : list->entries) e.order = -1;
   list->selected = 0;
   return 0;
 }
@@ -66,21 +66,21 @@ int KVLMainWindow::CmdLaCustomizedreportFetchSelect(const QStringList& iaPara, Q
   // Items are taken in order; those before a refused one stay selected.
   for (const QString& item : iaPara) {
     if (item.isEmpty()) return 1015;
-    CustomizeFetchEntry* found = nullptr;
+    CustRptColumn* found = nullptr;
     const int colon = item.indexOf(':');
     if (colon >= 0) {
       const QString label = item.left(colon);
       const QString column = item.mid(colon + 1);
       if (label.isEmpty() || column.isEmpty()) return 1030;
-      for (CustomizeFetchEntry& e : list->entries)
-        if (!found && e.Label() == label && e.Column() == column) found = &e;
+      for (CustRptColumn& e : list->entries)
+        if (!found && e.LabelName() == label && e.ColumnName() == column) found = &e;
     } else {
-      for (CustomizeFetchEntry& e : list->entries)
-        if (!found && e.Label() == item) found = &e;
+      for (CustRptColumn& e : list->entries)
+        if (!found && e.LabelName() == item) found = &e;
     }
     if (!found) return 1031;
-    if (found->selectOrder != -1) return 1032;
-    found->selectOrder = list->selected++;
+    if (found->order != -1) return 1032;
+    found->order = list->selected++;
   }
   return 0;
 }

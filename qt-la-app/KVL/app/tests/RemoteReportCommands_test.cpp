@@ -20,7 +20,7 @@
 #include "la/decoding/LaDecoderCatalogue.h"
 #include "la/files/RPT_SAVE_OPTION.h"
 #include "la/page/LaSubWindow.h"
-#include "la/reports/LaCustomizeRptHandler.h"
+#include "la/reports/LaCustomizeFetchList.h"
 #include "la/reports/LaMeasReport.h"
 #include "la/reports/LaTransitionReport.h"
 #include "la/waveform/WaveformArea.h"
@@ -231,11 +231,11 @@ TEST_F(RemoteReportCommands, DecodeReportIsReadChosenAndSaved) {
       {"*LA:TRANSITIONREPORT:ROWCOUNT?", 1018},
   };
   for (const Case& c : refused) EXPECT_EQ(status(c.command), c.status) << c.command;
-  // The menu offers the decoder and the customized report, which only its
-  // own dialog makes.
+  // The menu offers the decoder and the customized report, which its own
+  // dialog sets up.
   const QList<QAction*> entries = page->DecodeReportMenu()->actions();
   ASSERT_EQ(entries.size(), 2);
-  EXPECT_FALSE(entries[1]->isEnabled());
+  EXPECT_EQ(entries[1]->text(), "Customized Report...");
 
   // Saved whole as CSV: a header and the rows the table shows.
   const QString csv = file("decode report.csv");
@@ -335,13 +335,14 @@ TEST_F(RemoteReportCommands, FetchListChoosesLabelsAndColumnsInOrder) {
   EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:SELECT NAND"), 1029u);
   ASSERT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:PREPARE"), 0u);
   EXPECT_EQ(answer("*LA:CUSTOMIZEDREPORT:FETCH:LABELLIST?"), "CS#,SCK,SI/SO0,SO/SO1,WP/SO2,HOLD#/SO3,NAND");
-  // The decoder's report columns after its time.
+  // The decoder's columns as the customized report offers them, its report's
+  // among them.
   QAbstractItemModel* report = page->ReportView()->Model();
   ASSERT_NE(report, nullptr);
-  ASSERT_GE(report->columnCount(), 3);
-  QStringList columns;
-  for (int c = 1; c < report->columnCount(); ++c) columns << report->headerData(c, Qt::Horizontal).toString();
-  EXPECT_EQ(answer("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST? NAND"), columns.join(','));
+  const QStringList columns = answer("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST? NAND").split(',');
+  ASSERT_GE(columns.size(), 2);
+  EXPECT_TRUE(columns.contains(report->headerData(1, Qt::Horizontal).toString()))
+      << columns.join(',').toStdString();
   EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST? SCK"), 1033u);
   EXPECT_EQ(answer("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST? nand"), "") << "labels are matched exactly";
   EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:COLUMNLIST?"), 1015u);
@@ -349,10 +350,10 @@ TEST_F(RemoteReportCommands, FetchListChoosesLabelsAndColumnsInOrder) {
   const QString first = "\"NAND:" + columns[0] + "\"";
   const QString second = "\"NAND:" + columns[1] + "\"";
   ASSERT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:SELECT " + first + " " + second), 0u);
-  const std::vector<CustomizeFetchEntry>& entries = page->FetchList()->entries;
+  const QList<CustRptColumn>& entries = page->FetchList()->entries;
   auto orderOf = [&](const QString& label, const QString& column) {
-    for (const CustomizeFetchEntry& e : entries)
-      if (e.Label() == label && e.Column() == column) return e.selectOrder;
+    for (const CustRptColumn& e : entries)
+      if (e.LabelName() == label && e.ColumnName() == column) return e.order;
     return -2;
   };
   EXPECT_EQ(orderOf("NAND", columns[0]), 0);
@@ -379,6 +380,16 @@ TEST_F(RemoteReportCommands, FetchListChoosesLabelsAndColumnsInOrder) {
   ASSERT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:SELECT CS# " + first), 0u);
   EXPECT_EQ(orderOf("CS#", "CS#"), 0);
   EXPECT_EQ(orderOf("NAND", columns[0]), 1);
+
+  // The choice becomes the customized report, in the order chosen.
+  ASSERT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:APPLY"), 0u);
+  ASSERT_TRUE(
+      WaitFor([&] { return !page->IsBusy() && page->ShownReportName() == "Customized Report"; }, 60000));
+  EXPECT_EQ(answer("*LA:DECODEREPORT:NAME?"), "Customized Report...");
+  const QString rows = answer("*LA:CUSTOMIZEDREPORT:ROWCOUNT?");
+  EXPECT_GT(rows.toInt(), 0);
+  EXPECT_EQ(answer("*LA:CUSTOMIZEDREPORT:COLUMNCOUNT?"), "3");
+  EXPECT_TRUE(answer("*LA:CUSTOMIZEDREPORT:COLUMNHEADER? 2").endsWith(columns[0]));
 }
 
 TEST_F(RemoteReportCommands, ALoadedPageShowsTheReportOfItsDecoderRow) {

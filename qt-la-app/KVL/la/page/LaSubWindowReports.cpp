@@ -2,6 +2,9 @@
 // report and the advanced search over whichever report is shown.
 #include "la/page/LaSubWindow.h"
 
+#include "la/reports/LaCustomizeFetchList.h"
+#include "la/reports/LaCustomizeRptHandler.h"
+
 #include "core/pagefile/zQDataStream.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "la/reports/AdvSearchHandler.h"
@@ -13,6 +16,8 @@
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "widgets/ZqTableView.h"
+
+#include <algorithm>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,6 +59,16 @@ QWidget* LaSubWindow::BuildReportArea() {
   connect(all, &QAction::triggered, this, [this] { onTransRptMenuSel(false); });
   connect(selected, &QAction::triggered, this, [this] { onTransRptMenuSel(true); });
   trans->setMenu(menu);
+  auto* custom = new QToolButton(reportArea_);
+  custom->setObjectName("tbCustRpt");
+  custom->setText(tr("Customized Report") + "...");
+  connect(custom, &QToolButton::clicked, this, &LaSubWindow::on_tbCustRpt_clicked);
+  custRpt_ = new LaCustomizeRptHandler(this);
+  connect(custRpt_, &LaCustomizeRptHandler::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
+  connect(custRpt_, &LaCustomizeRptHandler::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
+  connect(custRpt_, &LaCustomizeRptHandler::sig_SetToolbarDisable, toolBar_, &QWidget::setDisabled);
+  connect(reportView_->tableView()->horizontalHeader(), &QHeaderView::sectionResized, this,
+          &LaSubWindow::onReportColumnResized);
   decodeButton_ = new QToolButton(reportArea_);
   decodeButton_->setObjectName("pbDecodeRpt");
   decodeButton_->setText(tr("Decode Report"));
@@ -68,6 +83,7 @@ QWidget* LaSubWindow::BuildReportArea() {
   row->addWidget(meas);
   row->addWidget(trans);
   row->addWidget(decodeButton_);
+  row->addWidget(custom);
   searchHandler_ = new AdvSearchHandler(this);
   row->addWidget(searchHandler_->CreateSearchBar(reportArea_), 1);
   searchHandler_->SetSearchTarget(nullptr, true, QString());
@@ -262,7 +278,20 @@ void LaSubWindow::ShowTransitionReport(const std::vector<int>& labelRows) {
 }
 
 void LaSubWindow::PrepareFetchList() {
-  fetchList_ = std::make_unique<LaCustomizeFetchList>(LaCustomizeRptHandler::BuildFetchList(area_));
+  fetchList_ = std::make_unique<LaCustomizeFetchList>();
+  fetchList_->entries = LaCustomizeRptHandler::ListAvailableColumns(area_);
+}
+
+bool LaSubWindow::ApplyFetchList() {
+  if (!fetchList_) return false;
+  QList<CustRptColumn> chosen;
+  for (const CustRptColumn& c : fetchList_->entries)
+    if (c.order >= 0) chosen << c;
+  std::sort(chosen.begin(), chosen.end(),
+            [](const CustRptColumn& a, const CustRptColumn& b) { return a.order < b.order; });
+  custRpt_->SetSelection(chosen);
+  custRpt_->StartReport(area_);
+  return true;
 }
 
 void LaSubWindow::RebuildDecodeReportMenu(const QString& shownName, bool shown) {
@@ -274,23 +303,27 @@ void LaSubWindow::RebuildDecodeReportMenu(const QString& shownName, bool shown) 
     entry->setCheckable(true);
     entry->setChecked(shown && name == shownName);
   }
+  const bool customizedShown = shown && shownName == QLatin1String(LaCustomizeRptHandler::kReportName);
   if (!names.isEmpty()) {
-    // The customized report is made by its own settings dialog, which this
-    // page does not offer: the entry is shown but cannot be chosen.
     QAction* customized = decodeMenu_->addAction(tr("Customized Report") + "...");
     customized->setCheckable(true);
-    customized->setChecked(shown && shownName == QLatin1String("Customized Report"));
-    customized->setEnabled(false);
+    customized->setChecked(customizedShown);
   }
   decodeButton_->setEnabled(!names.isEmpty());
-  const bool decodeShown = shown && names.contains(shownName);
+  const bool decodeShown = shown && (names.contains(shownName) || customizedShown);
   decodeButton_->setText(decodeShown ? shownName : tr("Decode Report"));
 }
 
 void LaSubWindow::onDecodeRptMenuSel(QAction* action) {
   const QList<QAction*> entries = decodeMenu_->actions();
   const int position = entries.indexOf(action);
-  if (position < 0 || position == entries.size() - 1) return;
+  if (position < 0) return;
+  // The last entry is the customized report with its settings dialog.
+  if (position == entries.size() - 1) {
+    action->setChecked(false);
+    on_tbCustRpt_clicked();
+    return;
+  }
   area_->SelectDecodeReport(action->text());
   for (QAction* entry : entries) entry->setChecked(entry == action);
 }
@@ -379,6 +412,7 @@ void LaSubWindow::ReportsCaptureStarting() {
 
 void LaSubWindow::ReportsCaptureFinished() {
   searchHandler_->EndLiveSearch();
+  StartCustomReportWhenDecoded();
   if (!measReport_) return;
   measReport_->SetWaveSource(area_->Label(0), area_->LabelCount(), area_->Cursors());
   measReport_->RefreshOrStop(false);
@@ -396,6 +430,7 @@ bool LaSubWindow::ReportsBusy() const {
 
 void LaSubWindow::StopReports() {
   emit sigStopSearchThread();
+  if (custRpt_) custRpt_->ForceStop();
   // The search reads the report tables: it ends before they go.
   searchHandler_->StopAndWait();
   delete measReport_;
