@@ -2,13 +2,10 @@
 // state, the protocols it offers, the parameter block its protocol sends to
 // the device, and the protocol's settings as a JSON document.
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QtEndian>
-
-#include <vector>
 
 #include "app/KVLMainWindow.h"
 #include "app/RemoteCommandPages.h"
@@ -182,8 +179,8 @@ int KVLMainWindow::CmdPaSettingJsonLoad(const QStringList& iaPara, QString&) {
   if (iaPara.isEmpty()) return 14;
   QFile file(iaPara.first());
   if (!file.open(QIODevice::ReadOnly)) return 1010;
-  // A settings document is small; anything past the largest record a
-  // document could describe is not one.
+  // A settings document is a few hundred bytes: the read is bounded so that
+  // a wrong file cannot fill the memory (a cut one does not parse).
   QByteArray bytes = file.read(4 * 1024 * 1024);
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   if (bytes.isEmpty()) return 1016;
