@@ -7,6 +7,7 @@
 #include "pa/i3c/cPAI3C_FWData.h"
 
 #include <QVector>
+#include <QtAlgorithms>
 
 #include <algorithm>
 
@@ -85,7 +86,7 @@ int DefiningByte(zQListBase<PAReportRecord>* list, qint64 row, int cell, const B
 // Parity of an HDR-DDR word with its two parity bits (PA1 << 1 | PA0).
 bool DdrParityBroken(int word, int parity) {
   const quint32 v = quint32(word & 0xFFFF) << 2 | quint32(parity & 3);
-  return (__builtin_popcount(v & 0x2AAAAu) & 1) != 0 || (__builtin_popcount(v & 0x15555u) & 1) == 0;
+  return (qPopulationCount(v & 0x2AAAAu) & 1) != 0 || (qPopulationCount(v & 0x15555u) & 1) == 0;
 }
 
 QString HdrFixedText(int state) {
@@ -270,7 +271,7 @@ bool I3CBuildRowDetail(const cPAI3C_FWData* engine, zQListBase<PAReportRecord>* 
           }
         } else if (state == kI3CPrivate) {
           const bool error =
-              !(lastAddress & 1) && tIdx < blob.nT && ((__builtin_popcount(quint32(v)) + t) % 2 == 0);
+              !(lastAddress & 1) && tIdx < blob.nT && ((qPopulationCount(quint32(v)) + t) % 2 == 0);
           QString line = Hex2(v) + QStringLiteral(", ") + Pick(t, "T0", "T1");
           if (error) line += QStringLiteral(" (TE2 Error)");
           if (tIdx < blob.nT) ++tIdx;
