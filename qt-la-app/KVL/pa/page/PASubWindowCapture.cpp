@@ -12,22 +12,25 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
 #include "ZqLARunCodes.h"
+#include "core/lists/zQListFileExt.h"
 #include "core/pagefile/zQDataStream.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/DeviceCapabilities.h"
+#include "pa/PAReportRecord.h"
 #include "pa/capture/PACapture.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/PAProtocolLookups.h"
 #include "pa/framework/PAProtocolSettingStore.h"
 #include "pa/page/PASubWindowForm.h"
+#include "pa/records/PADataModel.h"
+#include "pa/records/PAFilterModel.h"
 #include "pages/PageHost.h"
 #include "zqplatform/MemoryStatus.h"
 
@@ -170,19 +173,24 @@ void PASubWindow::SetTablesEnabled(bool enabled) {
 }
 
 void PASubWindow::ClearReport() {
-  {
-    QMutexLocker lock(&dataLock_);
-    records_[0].clear();
-    records_[1].clear();
+  bool filtering[2] = {};
+  for (int t = 0; t < 2; ++t) {
+    filtering[t] = filterModel_[t]->HasHideWorker();
+    if (filtering[t]) filterModel_[t]->StopHideItems();
+    {
+      QMutexLocker lock(&listMutex_[t]);
+      reportList_[t]->Clear();
+    }
+    dataModel_[t]->Reset();
   }
   if (context_->IsReady()) context_->ResetData();
+  for (int t = 0; t < 2; ++t)
+    if (filtering[t]) filterModel_[t]->StartHideItems();
 }
 
 void PASubWindow::ResetBookmarkLists() {
   // Bookmarks point at rows of the report just flushed.
 }
-
-void PASubWindow::UpdateDataModelUI() { ScheduleRefresh(); }
 
 void PASubWindow::onCapturePause() {
   if (refreshTimer_->isActive())
@@ -237,7 +245,7 @@ void PASubWindow::StartCapture() {
   connect(capture_, &PACapture::AddRow, this, &PASubWindow::AddRow, Qt::DirectConnection);
   connect(capture_, &PACapture::AddRowWfm, this, &PASubWindow::AddRowWfm, Qt::DirectConnection);
   connect(capture_, &PACapture::EndAdd, this, &PASubWindow::EndAddRow, Qt::QueuedConnection);
-  connect(capture_, &PACapture::DataChange, this, &PASubWindow::UpdateDataModelUI, Qt::QueuedConnection);
+  connect(capture_, &PACapture::DataChange, this, &PASubWindow::OnNeedRepiant, Qt::QueuedConnection);
   connect(capture_, &PACapture::sigDataLost, this, &PASubWindow::OnDataLost, Qt::QueuedConnection);
   connect(capture_, &PACapture::sig_SetCaptureForceStop, this, &PASubWindow::onSetCaptureForceStop,
           Qt::QueuedConnection);
@@ -282,8 +290,11 @@ void PASubWindow::StartCapture() {
   if (demo) AppendMarkerRow(QStringLiteral("Demo mode"), quint64(-1));
 
   dataLost_ = 0;
+  elapsedText_.clear();
+  ClearStatistics(-1);
   followLatest_[0] = followLatest_[1] = true;
   liveUpdate_[0] = liveUpdate_[1] = true;
+  for (PADataModel* model : dataModel_) model->liveUpdates = true;
   threadFinished_.store(false);
   forcedStopPresent_ = false;
   limitReached_ = false;
@@ -412,11 +423,8 @@ bool PASubWindow::GetRepeatPlan(int* repeatCount) {
 }
 
 void PASubWindow::UpdateCaptureProgress() {
-  if (capture_ && SlotNumber[0] < kNoSlot) {
-    QRX_FW_TRIG_INFO info{};
-    if (DeviceApi::paGetInfo(SlotNumber[0], zqlarun::kInfoFirmwareInfo, info.bytes)) liveTrigInfo_ = info;
-    if (liveTrigInfo_.FirstMarkerValid()) deviceMemoryFill_ = liveTrigInfo_.FillPercent(ringSize_);
-  }
+  UpdateBufferingProgress();
+  UpdateDeviceProgress();
   if (capture_) CheckCaptureLimits();
 }
 
@@ -482,6 +490,7 @@ bool PASubWindow::PauseCaptureRunning() {
   onCapturePause();
   SetTablesEnabled(false);
   liveUpdate_[0] = liveUpdate_[1] = false;
+  for (PADataModel* model : dataModel_) model->liveUpdates = false;
   if (capture_) capture_->OnPauseUIState();
 
   AutoSave(false);
@@ -494,6 +503,9 @@ bool PASubWindow::PauseCaptureRunning() {
   // Both tables follow the run again; a two-view protocol's second table
   // would otherwise stay frozen after the first repetition.
   liveUpdate_[0] = liveUpdate_[1] = true;
+  for (PADataModel* model : dataModel_) model->liveUpdates = true;
+  ReloadProtocolFilter();
+  RefreshTables();
   SetTablesEnabled(true);
   onCapturePause();
   followLatest_[0] = follow[0];
@@ -637,12 +649,18 @@ void PASubWindow::on_ShowExtraRuntimeWnd(int iIndex) {
 }
 
 void PASubWindow::AppendMarkerRow(const QString& text, quint64 header) {
-  (void)header;  // -1: the row has no time
-  const int columns = qMax(1, model_->columnCount());
-  QStringList cells;
-  for (int c = 0; c < columns; ++c) cells.append(QString());
-  cells[columns - 1] = QStringLiteral("*** ") + text;
-  for (int t = 0; t < tableCount_ && t < 2; ++t) AddRecord(t, cells);
+  if (!dataModel_[0] || graphMode_ != 0) return;
+  for (int t = 0; t < (singleTable_ ? 1 : qMin(tableCount_, 2)); ++t) {
+    PAReportRecord row;
+    row.timeStamp = header;  // all ones: the row has no time
+    row.flags = 1;
+    // The text goes into the table's last column.
+    const int columns = context_->ColumnCount(t);
+    const int cell = qBound(0, columns - 2, PAReportRecord::kCellCount - 1);
+    row.cells[cell] = QStringLiteral("*** ") + text;
+    AddRecord(t, row);
+  }
+  contentChanged_ = true;
   SetModified(true);
   ScheduleRefresh();
 }

@@ -86,6 +86,7 @@ bool PASubWindow::SelectProtocol(PAProtocolContext* context, int protocolId) {
     singleTable_ = false;
     emit sig_TableView_Show(0);
   }
+  if (context == context_) SetCurrProtocolFieldInfo();
   QStringList names;
   if (views == 2) context->GetViewNames(2, &names);
   emit sig_ChangeWindowMenu(names);

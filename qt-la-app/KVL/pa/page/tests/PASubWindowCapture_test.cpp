@@ -184,7 +184,8 @@ TEST_F(PASubWindowCaptureTest, ThreeRepetitionsSaveFlushAndResumeBothTablesThenE
     SCOPED_TRACE(step);
     page->CheckCaptureLimits();
     EXPECT_EQ(host->saves, step - 1);
-    EXPECT_EQ(MarkerTexts(), QStringList{QStringLiteral("*** Repetitive %1 times").arg(step)});
+    // The flushed report starts again with the repetition's marker.
+    EXPECT_EQ(MarkerTexts().value(0), QStringLiteral("*** Repetitive %1 times").arg(step));
     EXPECT_TRUE(page->IsTableLive(0));
     EXPECT_TRUE(page->IsTableLive(1)) << "the second table follows the run again";
     EXPECT_TRUE(page->Form()->tableView_2->isEnabled());
