@@ -342,6 +342,12 @@ void PACapture::OnPauseUIState() {
   WithUi([](PACaptureUI* ui) { ui->OnPauseStateFromOtherThread(); });
 }
 
+void PACapture::SetUiPaused(bool paused) {
+  WithUi([paused](PACaptureUI* ui) {
+    if (ui->pauseFlag.load() != paused) ui->OnPauseStateFromOtherThread();
+  });
+}
+
 void PACapture::CaptutrUIStopped() {
   std::unique_lock<std::mutex> lock(uiMutex_);
   ui_ = nullptr;

@@ -491,13 +491,15 @@ bool PASubWindow::PauseCaptureRunning() {
   SetTablesEnabled(false);
   liveUpdate_[0] = liveUpdate_[1] = false;
   for (PADataModel* model : dataModel_) model->liveUpdates = false;
-  if (capture_) capture_->OnPauseUIState();
+  // A toggle would resume a decode worker that started after the pause
+  // request instead of pausing it, and rows would slip into the flush.
+  if (capture_) capture_->SetUiPaused(true);
 
   AutoSave(false);
   ClearReport();
   AppendMarkerRow(QStringLiteral("Repetitive %1 times").arg(AutoSaveCounter + 1), quint64(-1));
 
-  if (capture_) capture_->OnPauseUIState();
+  if (capture_) capture_->SetUiPaused(false);
   const bool follow[2] = {followLatest_[0], followLatest_[1]};
   ResetBookmarkLists();
   // Both tables follow the run again; a two-view protocol's second table

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <QtEndian>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -52,6 +55,10 @@ class TestHost : public QWidget, public PageHost {
 };
 
 decltype(DeviceApi::table.paGetInfo) simGetInfo = nullptr;
+// Reads of the device's trigger information block, and whether its marker
+// is taken out.
+std::atomic<int> trigInfoReads{0};
+std::atomic<bool> trigInfoWithoutMarker{false};
 
 // The simulated probe's answers, plus a main list that offers protocol 600.
 bool GetInfo(int32_t slot, int32_t item, void* buffer) {
@@ -66,7 +73,12 @@ bool GetInfo(int32_t slot, int32_t item, void* buffer) {
     qToLittleEndian<int32_t>(600, record + 20);
     return true;
   }
-  return simGetInfo(slot, item, buffer);
+  const bool ok = simGetInfo(slot, item, buffer);
+  if (item == zqlarun::kInfoFirmwareInfo) {
+    ++trigInfoReads;
+    if (trigInfoWithoutMarker) std::memset(buffer, 0, 4);
+  }
+  return ok;
 }
 
 // Settings-record offsets the page's run control reads.
@@ -96,6 +108,7 @@ class PASubWindowCaptureTest : public ::testing::Test {
     PASubWindow::SetDiskSpaceTest([this] { return diskSpace; });
   }
   void TearDown() override {
+    trigInfoWithoutMarker = false;
     host.reset();
     PASubWindow::SetDiskSpaceTest(nullptr);
     PASubWindow::SetStopWaitLimitMs(30000);
@@ -162,6 +175,13 @@ TEST_F(PASubWindowCaptureTest, ARunGoesFromStartedToStoppedAndTheWorkerGoesAfter
   const QStringList rows = MarkerTexts();
   EXPECT_EQ(rows.first(), QStringLiteral("*** Capture Started"));
   EXPECT_EQ(rows.last(), QStringLiteral("*** Capture Stopped"));
+  // Between them the rows the protocol module decoded from the device's
+  // records, as many as the decoder wrote to the page's report list.
+  ASSERT_GT(rows.size(), 2);
+  EXPECT_EQ(rows.size(), page->MainRecordCount());
+  EXPECT_FALSE(rows.at(1).startsWith(QStringLiteral("***")));
+  page->UpdateStatusBar();
+  EXPECT_EQ(page->PacketLabel()->text(), QStringLiteral("Packet: %1 (E:0)").arg(rows.size() - 2));
   EXPECT_TRUE(WaitFor([&] { return host->stops == 1; }));
   EXPECT_TRUE(page->HasForcedStopCopy()) << "the worker's forced-stop block is kept";
   EXPECT_EQ(host->saves, 0) << "no repetition, no auto-save";
@@ -211,7 +231,8 @@ TEST_F(PASubWindowCaptureTest, ALoggerAtItsRecordLimitFlushesAndGoesOn) {
     EXPECT_TRUE(page->IsLimitReached());
   }
   EXPECT_EQ(host->saves, 3);
-  EXPECT_EQ(MarkerTexts(), QStringList{QStringLiteral("*** Repetitive 4 times")});
+  // The flushed report starts with the marker; the run's rows follow it.
+  EXPECT_EQ(MarkerTexts().value(0), QStringLiteral("*** Repetitive 4 times"));
   page->StopCapture(false);
   EXPECT_EQ(page->CaptureWorker(), nullptr);
 }
@@ -300,4 +321,50 @@ TEST_F(PASubWindowCaptureTest, ALoggerFileStepSavesAndFlushesUnlessItIsTheLastFi
   EXPECT_EQ(host->loggerSaves, 2);
   EXPECT_EQ(MarkerTexts(), QStringList{QStringLiteral("*** Repetitive 2 times")})
       << "the last file keeps its rows";
+}
+
+TEST_F(PASubWindowCaptureTest, TheDeviceBarShowsTheDeviceMemoryOnlyForABlockWithItsMarker) {
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return probe->Delivered(0).size() >= 4 * 4096; }));
+  page->UpdateDeviceProgress();
+  EXPECT_FALSE(page->DeviceBar()->isHidden());
+  EXPECT_TRUE(page->DeviceBar()->format().startsWith(QStringLiteral("Device memory ")));
+  EXPECT_TRUE(page->DeviceBar()->styleSheet().startsWith(QStringLiteral("border:1px solid grey")));
+  trigInfoWithoutMarker = true;
+  page->UpdateDeviceProgress();
+  EXPECT_TRUE(page->DeviceBar()->isHidden());
+  trigInfoWithoutMarker = false;
+  page->UpdateDeviceProgress();
+  EXPECT_FALSE(page->DeviceBar()->isHidden());
+  page->StopCapture(false);
+  page->UpdateDeviceProgress();
+  EXPECT_TRUE(page->DeviceBar()->isHidden()) << "no run, no bar";
+}
+
+TEST_F(PASubWindowCaptureTest, LoggerModesReadTheDeviceBlockOnEverySecondCallOnly) {
+  Set32(kMode, 1);
+  Start();
+  PASubWindow::ResetDeviceProgressCalls();
+  const int before = trigInfoReads.load();
+  for (int i = 0; i < 6; ++i) page->UpdateDeviceProgress();
+  EXPECT_EQ(trigInfoReads.load() - before, 3);
+  page->StopCapture(false);
+
+  Set32(kMode, 0);
+  Start();
+  const int mode0 = trigInfoReads.load();
+  for (int i = 0; i < 4; ++i) page->UpdateDeviceProgress();
+  EXPECT_EQ(trigInfoReads.load() - mode0, 4);
+  page->StopCapture(false);
+}
+
+TEST_F(PASubWindowCaptureTest, TheElapsedTimeRunsWithTheCaptureAndStaysAfterIt) {
+  Start();
+  page->UpdateStatusBar();
+  EXPECT_TRUE(page->TimeLabel()->text().startsWith(QStringLiteral("00:00:")));
+  page->StopCapture(false);
+  const QString last = page->ElapsedText();
+  EXPECT_FALSE(last.isEmpty());
+  page->UpdateStatusBar();
+  EXPECT_EQ(page->TimeLabel()->text(), last);
 }
