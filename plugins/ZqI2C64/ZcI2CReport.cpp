@@ -192,9 +192,12 @@ void ZcI2C::WriteProtocolReport(cRptWriter& writer, _PLUGINCFG* cfg) {
       default:
         if (c > 0 || r > 0) {
           if (!stopSeen) {
+            // Live, the next start may still be on its way: the scan waits
+            // for it and has to end when the run is stopped.
             int64_t j = i + 1;
-            for (; j < n; ++j)
+            for (; j < n && !AbortRequested(cfg); ++j)
               if ((values_.At(j) >> 28) == kItemStart) break;
+            if (AbortRequested(cfg)) break;
             if (j >= n || (values_.At(j) & 1) == 0) {
               writer.SetColumnName(w + 3, "No Stop");
               writer.SetColumnColor(w + 3, 14);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <thread>
@@ -362,5 +363,55 @@ TEST_P(LaDecodeLiveI2c, BlocksGiveTheItemsAndRowsOfTheWholeDecode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, LaDecodeLiveI2c, ::testing::Values(1, 4, 16));
+
+// A frame ended by a start condition whose address has not come in full
+// makes the I2C report look ahead for that start, which live may never
+// come: a stop of the run has to end that look-ahead too.
+TEST(LaDecodeLive, AStoppedRunEndsTheI2cReportLookingForTheNextStart) {
+  ASSERT_TRUE(QFileInfo::exists(kI2c)) << kI2c.toStdString();
+  I2cTestBus bus(5);
+  bus.Idle(40);
+  bus.Start();
+  bus.Byte(0xA0);
+  bus.Byte(0x12);
+  // A repeated start whose address never ends.
+  bus.Start();
+  bus.Bit(true);
+  bus.Bit(false);
+  bus.Finish(100);
+  LiveRow row(kI2c);
+  ASSERT_TRUE(row.handler.StartLiveDecode(0, &row.sync));
+  std::atomic<int> ended{0};
+  std::thread decode([&] {
+    row.handler.RunDecodeProc(false);
+    ++ended;
+  });
+  std::thread report([&] {
+    row.handler.RunReportProc();
+    ++ended;
+  });
+  row.sync.WaitForWorkersTurn();
+  while (!row.sync.permits.tryAcquire(LiveDecodeSync::kPermits, 100)) {
+  }
+  AddRuns(row.capture, bus.Runs(), 0, bus.Runs().size());
+  row.capture.Add(quint64(bus.End()) * kPs, bus.Runs().back().levels);
+  row.handler.BuildLiveAttributes();
+  row.sync.Publish(true);
+  // Parked behind the idle item that closed the frame.
+  const auto parked = [&] {
+    LiveResultLists& lists = row.handler.LiveLists();
+    QMutexLocker lock(&lists.lock);
+    const qint64 n = lists.values.count();
+    return n > 0 && (quint32(*lists.values.at(n - 1)) >> 28) == 0xF && row.handler.IsReportWaiting();
+  };
+  ASSERT_TRUE(QTest::qWaitFor(parked, 30000));
+  row.sync.Abort();
+  if (!QTest::qWaitFor([&] { return ended.load() == 2; }, 30000)) {
+    ADD_FAILURE() << "a live worker kept running after the stop";
+    std::_Exit(1);  // its thread cannot be joined
+  }
+  decode.join();
+  report.join();
+}
 
 }  // namespace

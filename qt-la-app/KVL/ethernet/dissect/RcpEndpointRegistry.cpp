@@ -147,7 +147,10 @@ int32_t RcpEndpointRegistry::AddDiscovered(const QVector<RcpDiscoveredEndpoint>&
   // Written beside the old file and swapped in when complete, so a failed
   // write leaves the user's file as it was.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return -1;
+  // Unbuffered: a short write shows in its count, not cut unseen at the commit.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+      !file.commit())
+    return -1;
   file_.ForceCheck();
   file_.ForgetPath();
   return count;

@@ -11,6 +11,7 @@
 #include "ethernet/dissect/RcpEndpointRegistry.h"
 #include "ethernet/tests/EthAnalysisFrames.h"
 #include "ethernet/tests/EthPcapFile.h"
+#include "ethernet/tests/RcpTestPackets.h"
 
 #include "TempDir.h"
 
@@ -314,54 +315,16 @@ class RcpPassTest : public ::testing::Test {
   TempDir dir_;
 };
 
-QByteArray Rcp14(int bus, int txn, bool rsp, const QByteArray& payload) {
-  const int quadlets = (8 + payload.size() + 3) / 4;
-  QByteArray m =
-      Bytes({(14 << 1) | (quadlets >> 8), quadlets & 0xFF, bus >> 8, bus & 0xFF, 0, txn, (rsp << 6), 0}) +
-      payload;
-  return m + QByteArray(quadlets * 4 - m.size(), 0);
-}
-
-EthernetReportPacket RcpPacket(const QByteArray& message, int row, bool from_server) {
-  const QByteArray ntscf =
-      Bytes({0x82, 0x80 | (message.size() >> 8), message.size() & 0xFF, 1}) + QByteArray(8, 0) + message;
-  const QString server = QStringLiteral("00-04-A3-11-22-33"), client = QStringLiteral("00-04-A3-99-99-99");
-  return ethtest::Packet(0x22F0, ntscf, row, int64_t(row) * 1000000, from_server ? server : client,
-                         from_server ? client : server);
-}
-
-// EP0 registers of a server: vendor/device, config table at 0x100, EP-ID
-// map at 0x40 with one GPIO endpoint on bus 1.
-EthernetReportPacketList Ep0Session(bool with_responses) {
-  QByteArray low(64, 0);
-  low[8] = 0x12;
-  low[9] = 0x34;
-  low[11] = 1;
-  low[36] = 1;
-  low[41] = 0x40;
-  low[42] = 1;
-  QByteArray table(24, 0);
-  table[12] = 2;
-  EthernetReportPacketList packets;
-  packets << RcpPacket(Rcp14(0, 1, false, Be16(0)), 1, false);
-  if (with_responses) packets << RcpPacket(Rcp14(0, 1, true, low), 2, true);
-  packets << RcpPacket(Rcp14(0, 2, false, Be16(0x40)), 3, false);
-  if (with_responses) packets << RcpPacket(Rcp14(0, 2, true, Bytes({1, 1, 0, 0x20})), 4, true);
-  packets << RcpPacket(Rcp14(0, 3, false, Be16(0x100)), 5, false);
-  if (with_responses) packets << RcpPacket(Rcp14(0, 3, true, table), 6, true);
-  return packets;
-}
-
 TEST_F(RcpPassTest, EndpointsBecomeInfoItemsAndFileEntries) {
   EthRptResults none;
   EthRcpEndpointPass(EthernetReportPacketList{ethtest::Packet(0x0800, QByteArray(40, 0), 1)}, none);
-  EthRcpEndpointPass(Ep0Session(false), none);
+  EthRcpEndpointPass(ethtest::Ep0Session(false), none);
   EXPECT_TRUE(none.expert_items.isEmpty());
   const QString file = dir_.path() + QStringLiteral("/RcpEndpoints.json");
   EXPECT_FALSE(QFileInfo::exists(file)) << "nothing found: the file is not touched";
 
   EthRptResults results;
-  EthRcpEndpointPass(Ep0Session(true), results);
+  EthRcpEndpointPass(ethtest::Ep0Session(true), results);
   ASSERT_EQ(results.expert_items.size(), 1);
   const EthExpertItem& item = results.expert_items[0];
   EXPECT_EQ(item.group, QStringLiteral("RCP"));
@@ -376,7 +339,7 @@ TEST_F(RcpPassTest, EndpointsBecomeInfoItemsAndFileEntries) {
   EXPECT_TRUE(QFileInfo::exists(file));
 
   EthRptResults again;
-  EthRcpEndpointPass(Ep0Session(true), again);
+  EthRcpEndpointPass(ethtest::Ep0Session(true), again);
   ASSERT_EQ(again.expert_items.size(), 1);
   EXPECT_TRUE(
       again.expert_items[0].summary.endsWith(QStringLiteral(" -- already set in RcpEndpoints.json (kept)")));
@@ -385,10 +348,10 @@ TEST_F(RcpPassTest, EndpointsBecomeInfoItemsAndFileEntries) {
 TEST_F(RcpPassTest, CancelLeavesRowTimesAsTheyWere) {
   std::atomic<int32_t> cancel{1};
   QHash<int32_t, int64_t> times{{99, 7}};
-  EXPECT_TRUE(ScanRcpEndpoints(Ep0Session(true), &cancel, &times).isEmpty());
+  EXPECT_TRUE(ScanRcpEndpoints(ethtest::Ep0Session(true), &cancel, &times).isEmpty());
   EXPECT_EQ(times.value(99), 7);
   cancel = 0;
-  EXPECT_EQ(ScanRcpEndpoints(Ep0Session(true), &cancel, &times).size(), 1);
+  EXPECT_EQ(ScanRcpEndpoints(ethtest::Ep0Session(true), &cancel, &times).size(), 1);
   EXPECT_EQ(times.size(), 6);
   EXPECT_FALSE(times.contains(99));
 }
@@ -396,7 +359,7 @@ TEST_F(RcpPassTest, CancelLeavesRowTimesAsTheyWere) {
 TEST_F(RcpPassTest, AnUnwritableFileIsNamedInEveryItem) {
   RcpEndpointRegistry::Instance().SetFolder(QString());  // no configured folder: nothing may be written
   EthRptResults results;
-  EthRcpEndpointPass(Ep0Session(true), results);
+  EthRcpEndpointPass(ethtest::Ep0Session(true), results);
   ASSERT_EQ(results.expert_items.size(), 1);
   EXPECT_TRUE(results.expert_items[0].summary.endsWith(QStringLiteral(" could not be written")));
 }

@@ -86,3 +86,20 @@ QColor SeverityBackground(const QString& severity) {
   if (severity == QLatin1String("Warning")) return QColor(255, 240, 170);
   return QColor(200, 235, 255);
 }
+
+EthRptCell GotOfTotalCell(int64_t got, int64_t total) {
+  const QString of = total < 0 ? QStringLiteral("?") : QString::number(total);
+  return {QStringLiteral("%1 / %2").arg(got).arg(of), QVariant(qlonglong(got))};
+}
+
+EthRptCell IpIdentCell(uint32_t ident) {
+  const int width = ident < 0x10000 ? 4 : 8;
+  return {QStringLiteral("0x") + QString::number(ident, 16).toUpper().rightJustified(width, QLatin1Char('0')),
+          QVariant(uint(ident))};
+}
+
+EthRptCell AvtpRateCell(int32_t packets, int64_t first_ps, int64_t last_ps) {
+  if (packets < 2 || last_ps == first_ps) return {QString(), QVariant(-1.0)};
+  const double rate = double(packets - 1) * 1e12 / double(uint64_t(last_ps) - uint64_t(first_ps));
+  return {QString::number(rate, 'f', 1), QVariant(rate)};
+}

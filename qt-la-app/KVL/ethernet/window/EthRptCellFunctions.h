@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ethernet/window/EthRptCell.h"
+
 #include <QColor>
 #include <QString>
 
@@ -22,3 +24,11 @@ QString SdTtlText(int32_t ttl);
 QString SeverityDisplayText(const QString& severity);
 // The background of an expert item by its severity text.
 QColor SeverityBackground(const QString& severity);
+// "%1 / %2" of the bytes received and the total, "?" for a total still
+// unknown (negative); the bytes received sort.
+EthRptCell GotOfTotalCell(int64_t got, int64_t total);
+// An IP identification: four upper-case digits below 0x10000, else eight.
+EthRptCell IpIdentCell(uint32_t ident);
+// Packets per second of an AVTP stream, 1 decimal; empty (sorting first)
+// without two packets at different times.
+EthRptCell AvtpRateCell(int32_t packets, int64_t first_ps, int64_t last_ps);

@@ -81,6 +81,8 @@ EthernetReportDlg::EthernetReportDlg(PacketSource packet_source, QWidget* parent
   BuildNavigationTree();
   BuildPacketView();
   BuildConversationAndEndpointViews();
+  BuildAnalysisViews();
+  FillCaptureProperties();
 
   m_ui->m_pExportBtn->setEnabled(false);
 
@@ -102,6 +104,8 @@ EthernetReportDlg::EthernetReportDlg(PacketSource packet_source, QWidget* parent
   connect(m_ui->m_pPacketFilterClearBtn, SIGNAL(clicked()), this, SLOT(OnPacketFilterClear()));
   connect(m_ui->m_pPacketView->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), this,
           SLOT(OnPacketCurrentChanged(QModelIndex, QModelIndex)));
+  connect(m_ui->m_pTpView->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), this,
+          SLOT(OnTpCurrentChanged(QModelIndex, QModelIndex)));
   connect(m_ui->m_pIoIntervalCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(OnIoSettingsChanged()));
   connect(m_ui->m_pIoUnitCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(OnIoSettingsChanged()));
   connect(m_ui->m_pIoGraph, SIGNAL(sigIntervalClicked(int)), this, SLOT(OnIoIntervalClicked(int)));

@@ -50,6 +50,16 @@ class EthernetReportDlg : public QDialog {
   // name first); a file that cannot be written is reported in a warning.
   bool ExportCurrentPage(const QString& file_name);
 
+  // The first 12 hexadecimal digits of the text as 6 bytes, zero-filled.
+  static QByteArray MacTextToBytes(const QString& text);
+  // The text of an HTML fragment: tags dropped, the common entities read.
+  static QString HtmlToPlainText(const QString& html);
+  // amount x 10^12 / span with 1 decimal; "N/A" for an empty span.
+  static QString RateText(double amount, uint64_t span_ps);
+  static QString PropertiesRow(const QString& label, const QString& captured, const QString& displayed);
+  // The document of the Capture File Properties page as it was built.
+  const QString& PropertiesHtml() const { return m_propertiesHtml; }
+
   EthernetReportForm* Form() const { return m_ui; }
   const EthRptResults& Results() const { return m_results; }
   const EthReportRowIndex& FrameIndex() const { return m_frameIndex; }
@@ -83,6 +93,9 @@ class EthernetReportDlg : public QDialog {
   void BuildConversationAndEndpointViews();
   void BuildConversationView(QTableView* view, int family);
   void BuildEndpointView(QTableView* view, int family);
+  void BuildAnalysisViews();
+  void ShowPacketDetail(int row);
+  void FillCaptureProperties();
   void StartJob(const std::shared_ptr<EthRptAnalysisJob>& job);
   void RefreshAllViews();
   void FillProtocolHierarchy();
@@ -117,4 +130,5 @@ class EthernetReportDlg : public QDialog {
   // return; the window is deleted then, and no job is started.
   bool m_collecting = false;
   bool m_closeRequested = false;
+  QString m_propertiesHtml;
 };

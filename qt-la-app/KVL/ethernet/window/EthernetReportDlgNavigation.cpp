@@ -61,6 +61,9 @@ void EthernetReportDlg::OnPacketFilterApply() {
       return false;
     });
   }
+  const QModelIndex current = m_ui->m_pPacketView->currentIndex();
+  ShowPacketDetail(current.isValid() ? entry->proxy->mapToSource(current).row() : -1);
+  FillCaptureProperties();
   UpdateSummaryLine();
 }
 
@@ -134,12 +137,4 @@ void EthernetReportDlg::ShowPage(QWidget* page) {
       break;
     }
   }
-}
-
-void EthernetReportDlg::OnPacketCurrentChanged(const QModelIndex&, const QModelIndex&) {
-  // The packet detail panes follow the current packet once they are built.
-}
-
-void EthernetReportDlg::OnTpCurrentChanged(const QModelIndex&, const QModelIndex&) {
-  // The SOME/IP-TP table is not built yet; its payload pane stays empty.
 }

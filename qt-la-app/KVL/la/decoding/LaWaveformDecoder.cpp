@@ -221,17 +221,11 @@ void LaWaveformDecoder::Finish(QObject*, int itemCount) {
   handler_.onThreadFinished(&handler_, itemCount);
 }
 
-bool LaWaveformDecoder::LiveBindingEnabled = false;
-
 bool LaWaveformDecoder::SupportsLive() const {
   return handler_.library().DecodeProc && handler_.library().ReportProc;
 }
 
 LiveDecoder* LaWaveformDecoder::LiveDecoderBinding() {
-  // Off for live captures until a plug-in's report procedure is sure to end
-  // when the run stops: one was seen spinning after a stop, which hangs the
-  // end of the run. Live captures run without decoder rows meanwhile.
-  if (!LiveBindingEnabled) return nullptr;
   if (!SupportsLive()) return nullptr;
   if (!liveBinding_) liveBinding_ = std::make_unique<LaLiveDecoderBinding>(&handler_, &report_);
   return liveBinding_.get();

@@ -60,8 +60,6 @@ class LaWaveformDecoder : public WaveformDecoder {
   bool IsBusy() const override { return handler_.IsBusy(); }
   bool SupportsLive() const override;
   LiveDecoder* LiveDecoderBinding() override;
-  // Whether rows offer their live binding to live runs.
-  static bool LiveBindingEnabled;
   bool IsDecodeFinished() const override { return handler_.ResultsReady(); }
   bool HasResults() const override;
 

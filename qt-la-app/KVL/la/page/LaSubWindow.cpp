@@ -48,6 +48,12 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   // its window (which would push the status bar out of sight).
   toolBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(toolBar_);
+  zoomStrip_ = new QLabel(this);
+  zoomStrip_->setObjectName("lbZoomWfm");
+  zoomStrip_->setMouseTracking(true);
+  zoomStrip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  zoomStrip_->installEventFilter(this);
+  layout->addWidget(zoomStrip_);
   splitter_ = new QSplitter(Qt::Vertical, this);
   splitter_->setObjectName("spPageSplitter");
   splitter_->setChildrenCollapsible(false);
@@ -109,6 +115,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   layout->addLayout(statusRow);
   capture_ = std::make_unique<XRN_LaCapture>(this, area_->DataStore());
   connect(capture_.get(), &XRN_LaCapture::UpdateCaptureProgress, this, &LaSubWindow::onCaptureProgress);
+  ConnectCursorControls();
   connect(capture_.get(), &XRN_LaCapture::ClearRunning, this, &LaSubWindow::onFinishedCapture);
   connect(capture_.get(), &XRN_LaCapture::sig_FwLoadFailed, this, &LaSubWindow::onCaptureFwLoadFailed,
           Qt::QueuedConnection);
@@ -237,6 +244,7 @@ void LaSubWindow::resizeEvent(QResizeEvent* event) {
 
 bool LaSubWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == areaHolder_ && event->type() == QEvent::Resize) area_->RecalcLayout(false);
+  if (watched == zoomStrip_ && ZoomStripEvent(event)) return true;
   return VirtualSubWindow::eventFilter(watched, event);
 }
 
@@ -299,6 +307,7 @@ bool LaSubWindow::EndFileLoad() {
   if (took) {
     cursorMeas_->ApplyLoadedSettings();
     cursorMeas_->onCursorUpdate(area_->Cursors());
+    area_->RebuildUserComments();
   }
   loaded_ = false;
   ScheduleRefresh();
@@ -321,6 +330,9 @@ void LaSubWindow::RefreshView() {
   QString device = SlotNumber[0] < kNoSlot ? tr("device slot %1").arg(SlotNumber[0]) : tr("no device");
   if (DemoModelCode > 0) device += tr(", demo model %1").arg(DemoModelCode);
   cursorMeas_->SampleRateChanged(quint64(qMax<qint64>(0, SampleRate())));
+  toolBar_->on_CursorUpdate(area_->Cursors());
+  toolBar_->on_UpdateZoomWnd(int(zoomSel_));
+  onZoomUpdate_Entire();
   const int channels = generated_ ? ChannelCount : capture_->GetChannelCount();
   info_->setText(tr("Logic Analyzer  |  %1 channels at %2 MHz  |  %3")
                      .arg(channels)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QModelIndex>
 #include <QMutex>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -185,8 +186,20 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // text, or as CSV when the name ends in "csv" (LaSubWindowReportSave.cpp).
   void onSaveReport();
   void onUpdateConvertInfo(quint64 startTime, quint64 endTime, quint64 startIndex, quint64 endIndex);
+  // The generator file's name with the target's extension; the summary
+  // shown when a conversion finished.
+  static QString PatternExportFileName(const QString& name, const QString& ext);
+  static QString ConvertInfoText(quint64 firstTime, quint64 lastTime, qint64 count, quint64 startTime,
+                                 quint64 endTime, quint64 startIndex, quint64 endIndex);
   void onConvertFailed(QString path, QString reason);
   void on_SaveThreadFinished();
+  // The zoom strip (LaSubWindowZoom.cpp): -1 hides it, -2 shows every
+  // channel and bus row in one band, 0 the selected rows, n > 0 the first
+  // n rows; the choice is kept with the page.
+  void onUpdateZoomWindow(int i32ZoomSel);
+  void onZoomUpdate_Entire();
+  void onZoomUpdate_Mask();
+  void onZoomWndMouseEvent(QEvent* pEvent);
   // The tool bar's acquisition-setting dialogs (LaSubWindowSettings.cpp).
   void onGlitchFilterChanged(QWidget* pWidget);
   void onSWGlitchFilterChanged(QWidget* pWidget);
@@ -234,8 +247,17 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QRect layoutGeometry_{0, 0, -1, -1};
   bool layoutToolBarShown_ = true;
   bool layoutMaximized_ = false;
-  qint64 zoomSel_ = 0;
+  qint64 zoomSel_ = 4;
+  QLabel* zoomStrip_ = nullptr;
+  QPixmap pixZoom_;
+  void ConnectCursorControls();
+  bool ZoomStripEvent(QEvent* event);
 
+ public:
+  qint64 ZoomSelection() const { return zoomSel_; }
+  QLabel* ZoomStrip() const { return zoomStrip_; }
+
+ private:
   std::unique_ptr<XRN_LaCapture> capture_;
   std::unique_ptr<QTemporaryFile> swapFile_;
   bool swappedOut_ = false;

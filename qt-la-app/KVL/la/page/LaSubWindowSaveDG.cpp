@@ -38,7 +38,7 @@ QList<DgLabelSource> CopyLabels(WaveformArea* area) {
   return list;
 }
 
-QString TimeText(quint64 ps) { return FormatTimeValue(double(ps), 3, true); }
+QString TimeText(quint64 ps) { return FormatTimeValue(double(ps), 12, true); }
 }  // namespace
 
 bool LaSubWindow::IsPodBHighRate() const { return capture_ && capture_->IsPodBHighRate(); }
@@ -78,8 +78,7 @@ void LaSubWindow::on_SaveDGclicked() {
                    : wizard.IsDgwFormat() ? LaFileConvertThread::kDgWaveform
                                           : LaFileConvertThread::kPgVector;
   const QString ext = DG_PG_MODEL_INFO::At(wizard.ModelRow()).Extension();
-  QString path = wizard.FileName();
-  if (!path.endsWith(ext, Qt::CaseInsensitive)) path += ext;
+  const QString path = PatternExportFileName(wizard.FileName(), ext);
 
   exportAbort_ = false;
   const QList<DgLabelSource> labels =
@@ -100,19 +99,36 @@ void LaSubWindow::on_SaveDGclicked() {
   exportTimer_.start(200);
 }
 
+QString LaSubWindow::PatternExportFileName(const QString& name, const QString& ext) {
+  // Only the exact upper-case extension counts: "a.pgv" becomes "a.pgv.PGV".
+  return name.endsWith(ext, Qt::CaseSensitive) ? name : name + ext;
+}
+
+QString LaSubWindow::ConvertInfoText(quint64 firstTime, quint64 lastTime, qint64 count, quint64 startTime,
+                                     quint64 endTime, quint64 startIndex, quint64 endIndex) {
+  const double ratio = count > 0 ? double(qint64(endIndex - startIndex)) / double(count) * 100.0 : 0.0;
+  QString text;
+  text += tr("File Convert Finished") + "\n\n";
+  text += tr("Source Waveform Infomation") + ":\n";
+  text += "    " + tr("Timestamp Range") + ": " + TimeText(firstTime) + " " + tr("to") + " " +
+          TimeText(lastTime) + "\n";
+  text += "        (" + QString::number(count) + " " + tr("Points") + ")\n\n";
+  text += tr("Converted Waveform Infomation") + ":\n";
+  text += "    " + tr("Timestamp Range") + ": " + TimeText(startTime) + " " + tr("to") + " " +
+          TimeText(endTime) + "\n";
+  text += "        (" + QString::number(startIndex) + " " + tr("to") + " " + QString::number(endIndex) + " " +
+          tr("Points") + ")\n\n";
+  text += tr("Covertion ratio") + ": " + QString::number(ratio, 'g', 3) + "%";
+  return text;
+}
+
 void LaSubWindow::onUpdateConvertInfo(quint64 startTime, quint64 endTime, quint64 startIndex,
                                       quint64 endIndex) {
   const WfmDataStore* store = area_->DataStore();
   if (!store || store->Count() == 0) return;
   const qint64 count = store->Count();
-  const double ratio = double(endIndex - startIndex) / double(count) * 100.0;
-  const QString text = tr("File Convert Finished") + "\n\n" + tr("Source Waveform Infomation") + "\n" +
-                       tr("Timestamp Range") + ": " + TimeText(store->TimeStampAt(0)) + " ~ " +
-                       TimeText(store->TimeStampAt(count - 1)) + "\n" + tr("Points") + ": " +
-                       QString::number(count) + "\n\n" + tr("Converted Waveform Infomation") + "\n" +
-                       tr("Timestamp Range") + ": " + TimeText(startTime) + " ~ " + TimeText(endTime) + "\n" +
-                       tr("Points") + ": " + QString::number(startIndex) + " ~ " + QString::number(endIndex) +
-                       "\n" + tr("Covertion ratio") + ": " + QString::number(ratio, 'g', 3) + "%";
+  const QString text = ConvertInfoText(store->TimeStampAt(0), store->TimeStampAt(count - 1), count, startTime,
+                                       endTime, startIndex, endIndex);
   auto* box = new QMessageBox(QMessageBox::Information, tr("Convert Finished"), text, QMessageBox::Ok, this);
   box->setObjectName("mbConvertFinished");
   box->setAttribute(Qt::WA_DeleteOnClose);

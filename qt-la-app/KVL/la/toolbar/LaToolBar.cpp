@@ -64,6 +64,9 @@ LaToolBar::LaToolBar(QWidget* page) : QWidget(page), m_pUi(new LaToolBarForm), m
   m_pUi->setupUi(this);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   m_CursorInfo.SetDefaults();
+  CreateCursorMenus();
+  BuildMoveToMenu();
+  on_CursorUpdate(nullptr);
   for (int& mv : m_iThresholdMv) mv = 1600;
   m_pUi->gbBrowse->hide();
   ApplyThresholdText();
@@ -268,6 +271,12 @@ void LaToolBar::SetTotalLines(int iLines) {
 void LaToolBar::SetBrowse(int iCount, int iPos) {
   m_iBrowseCount = iCount;
   m_iBrowsePos = iPos;
+  // Showing the position is no request to browse.
+  m_fBrowseUpdating = true;
+  m_pUi->spBrowse->setRange(0, qMax(0, iCount));
+  m_pUi->spBrowse->setSuffix(QString(" / %1").arg(iCount));
+  m_pUi->spBrowse->setValue(iPos);
+  m_fBrowseUpdating = false;
   UpdateEnableStates();
 }
 
@@ -401,6 +410,7 @@ void LaToolBar::SetupForPageKind(int iPageKind) {
             Qt::UniqueConnection);
   }
   BuildFormMenus(iPageKind);
+  BuildMoveToMenu();
   if (iPageKind == 2) {
     BuildPaWindowMenu();
     BuildIncludeWaveformMenu();

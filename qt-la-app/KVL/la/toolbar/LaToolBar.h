@@ -214,6 +214,10 @@ class LaToolBar : public QWidget {
   void on_bnTimingCheck_clicked();
   void on_bnAutoThres_clicked();
   void on_bnAddCursor_clicked();
+  // The browse group of ziziderov pages (LaToolBarCursors.cpp).
+  void on_bnBrowsePrev_clicked();
+  void on_bnBrowseNext_clicked();
+  void on_spBrowse_valueChanged(int iValue);
   void on_bnLaMemory_clicked();
   void on_pbConnectDSO_clicked();
   void on_tbHide_clicked();
@@ -224,6 +228,24 @@ class LaToolBar : public QWidget {
   void on_setSearchFocus() {}
   void on_HelpMenuTriggered(QAction* action);
   void on_ZoomWndMenuSelected(QAction* action);
+
+ public slots:
+  // The waveform's cursors changed: the delete and move-to menus offer the
+  // shown cursors ("T" is never deleted from here). Without a record the
+  // mirrored one is used again.
+  void on_CursorUpdate(LPCURSOR_INFO pCursorInfo);
+  // "Delete All" deletes every cursor but "T", one signal each.
+  void onbnDelCursorMenu_clicked(QAction* pAction);
+  // Checks the zoom-strip entry of that selection.
+  void on_UpdateZoomWnd(int i32ZoomSel);
+
+ public:
+  void BuildMoveToMenu();
+  void UpdateMoveToCursorEntries();
+  QMenu* DelCursorMenu() const { return m_pDelCursorMenu; }
+  QMenu* MoveToMenu() const { return m_pMoveToMenu; }
+
+ public slots:
   void on_ClkModeSelected(QAction* action);
   void on_PhaseDelayMenuClicked(QAction* action);
   // What the page reports of its stacked oscilloscope: its identity and
@@ -363,6 +385,10 @@ class LaToolBar : public QWidget {
   std::function<bool(QList<int>*, QStringList*)> m_ProbeQuery;
   QMenu* m_pHelpMenu = nullptr;
   QMenu* m_pZoomMenu = nullptr;
+  QMenu* m_pDelCursorMenu = nullptr;
+  QMenu* m_pMoveToMenu = nullptr;
+  bool m_fBrowseUpdating = false;
+  void CreateCursorMenus();
   QMenu* m_pClkModeMenu = nullptr;
   QMenu* m_pPhaseMenu = nullptr;
   CURSOR_INFO m_CursorInfo;

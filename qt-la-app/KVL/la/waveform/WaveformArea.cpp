@@ -1,5 +1,6 @@
 #include "la/waveform/WaveformArea.h"
 
+#include "la/waveform/LaUserComment.h"
 #include "la/waveform/WaveformPageFileSection.h"
 
 #include "core/EnvSettings.h"
@@ -103,8 +104,9 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
   m_pNoteBtn->setIcon(QIcon(":/icon/res/AddCmt_Text.png"));
   m_pNoteBtn->setIconSize(QSize(24, 24));
   m_pNoteBtn->setToolTip(tr("Comment"));
+  m_pNoteBtn->setObjectName("bnNote");
   m_pNoteBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
-  m_pNoteBtn->hide();
+  onReloadUserCommentMenu();
 
   m_pWfmData = std::make_unique<WfmDataStore>();
   m_pWfmData->Create();
@@ -132,13 +134,8 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
     m_fRedrawAll = true;
     update();
   });
-  connect(m_pHScroll, &QScrollBar::sliderMoved, this, [this](int pos) {
-    const qint64 n = m_pWfmData->Count();
-    if (n <= 0 || m_pHScroll->maximum() <= 0) return;
-    const qint64 first = qint64(m_pWfmData->TimeStampAt(0));
-    const double total = double(m_View.lastTimestamp - first);
-    SetDisplayRange(first + qint64(total * pos / m_pHScroll->maximum()), m_View.width);
-  });
+  connect(m_pHScroll, &QScrollBar::sliderMoved, this, &WaveformArea::onHScrollBarDragged);
+  connect(m_pHScroll, &QScrollBar::actionTriggered, this, &WaveformArea::onHScrollBarAction);
   connect(&m_DecodeProgressTimer, &QTimer::timeout, this, &WaveformArea::onDecodeProgressTimer);
   m_pHScroll->setEnabled(false);
   m_pVScroll->setEnabled(false);
@@ -151,6 +148,9 @@ WaveformArea::WaveformArea(int iType, int iChannelCount, int iPodCount, QWidget*
 }
 
 WaveformArea::~WaveformArea() {
+  // The note windows belong to the page: they go before their records.
+  for (auto* list : {&m_Notes, &m_RetiredNotes})
+    for (auto& n : *list) delete n->widget;
   // The live run writes into the store and the summaries: it ends first.
   m_pLiveHelper.reset();
   m_DecodeProgressTimer.stop();
@@ -817,12 +817,12 @@ void WaveformArea::resizeEvent(QResizeEvent* event) {
 
 int WaveformArea::AddNote(const COMMENT_INFO& record, const QByteArray& payload) {
   if (NoteCount() >= kMaxComments) return -1;
-  WaveformNote note;
-  note.record = record;
-  note.record.data = nullptr;
-  note.record.dataLength = payload.size();
-  note.payload = payload;
-  m_Notes.push_back(note);
+  auto note = std::make_unique<WaveformNote>();
+  note->record = record;
+  note->record.data = nullptr;
+  note->record.dataLength = payload.size();
+  note->payload = payload;
+  m_Notes.push_back(std::move(note));
   return NoteCount() - 1;
 }
 

@@ -31,6 +31,7 @@
 class QAbstractTableModel;
 class ChannelLabel;
 class QAction;
+class QPainter;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -178,8 +179,22 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   void SetKeepUnfinishedFile(bool keep) { m_fKeepUnfinishedFile = keep; }
   // User notes on the waveform.
   int NoteCount() const { return int(m_Notes.size()); }
-  const WaveformNote* Note(int i) const { return i >= 0 && i < NoteCount() ? &m_Notes[size_t(i)] : nullptr; }
+  const WaveformNote* Note(int i) const {
+    return i >= 0 && i < NoteCount() ? m_Notes[size_t(i)].get() : nullptr;
+  }
   int AddNote(const COMMENT_INFO& record, const QByteArray& payload);
+  // The payload of the note owning that record (null for none); a new one
+  // for it, whose size the record then gives.
+  QByteArray* NotePayload(const COMMENT_INFO* record);
+  void SetNotePayload(const COMMENT_INFO* record, const QByteArray& bytes);
+  // The note windows made anew for the notes held (after a page file was
+  // read, on the GUI thread).
+  void RebuildUserComments();
+  QMenu* NoteMenu() const { return m_pNoteMenu; }
+  QPushButton* NoteButton() const { return m_pNoteBtn; }
+  int NoteAddState() const { return m_iNoteAddState; }
+  // The span marks and arrows of the notes, and the rectangle being dragged.
+  void DrawNotes(QPainter* painter);
 
   // Time scale and cursors.
   int TimeToX(quint64 t) const;
@@ -199,6 +214,19 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   int TimeDivIdx() const { return m_View.timeDivIdx; }
   int MaxTimeDivIdx() const { return m_View.maxTimeDivIdx; }
   void SetCurrentCursor(int cursor) { m_iCurCursor = cursor; }
+  int CurrentCursor() const { return m_iCurCursor; }
+  // Moves cursors "A" to "Y" (not "T") with the trigger after a capture.
+  void RebaseCursorsOnTrigger();
+
+  // The zoom strip the page shows (selection -2 all channel and bus rows
+  // in one band, 0 the selected rows, n > 0 the first n rows; at most four
+  // rows, 16 pixels apart): its height, its overview image of the whole
+  // capture, and the shown range and cursors drawn over a copy of it.
+  int ZoomWindowHeight(int iSelection) const;
+  QList<int> ZoomWindowRows(int iSelection) const;
+  QPixmap GetZoomWaveform(int iSelection, int iWidth, int iHeight);
+  void DrawZoomViewRange(QPainter* p, int iWidth, int iHeight);
+  void DrawZoomCursors(QPainter* p, int iWidth, int iHeight);
 
   // Layout.
   void RecalcLayout(bool force);
@@ -431,6 +459,39 @@ class WaveformArea : public QWidget, public LiveCaptureView {
                                 int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
   void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
                                QString strText);
+  // User notes (WaveformAreaNotes.cpp): the note button's menu, placing a
+  // note by dragging a rectangle over the waveform, and showing, hiding,
+  // recolouring, going to and deleting notes.
+  void onCommentAdd();
+  void onCommentShowHide();
+  void onCommentColorChange(QAction* pAction);
+  void onCommentDelete();
+  void onCommentGoto();
+  void onFinishAddComment();
+  void onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+  void onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+  void onDelUserComment(QWidget* pWidget);
+  void onDelAllUserComment();
+  void onReloadUserCommentMenu();
+  void onCreateCommentColorSelector(QMenu* pMenu, int iIndex);
+  // Cursors (WaveformAreaCursors.cpp): the first free one 15 pixels right
+  // of the one before it; one or, with -1, all deleted (times stay); the
+  // trigger cursor "T"; the view centred on a time (with a new cursor) or
+  // brought to a search result; the tool bar's "Move to" entries.
+  void onAddNewCursor();
+  void onDelCursor(int iCursorIdx);
+  void onTrigCursorPosChanged(qulonglong i64TrigPos, bool fTrigValid);
+  void onSetCenterTimeStamp(qulonglong ui64TimeStamp);
+  void onSetSearchTimeStamp(qulonglong ui64TimeStamp);
+  void onMoveToAction(QAction* pAction);
+  // The zoom strip's pointer: a click beside the window jumps, a drag in it
+  // pans, the wheel zooms about the waveform's middle (WaveformAreaZoom.cpp).
+  void ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth);
+  // The horizontal scroll bar: a position in 2^32 ps units, the slider
+  // dragged, and its step, page and end actions.
+  void onHScroll(int iValue);
+  void onHScrollBarDragged(int iValue);
+  void onHScrollBarAction(int iAction);
 
  public:
   // Menus of the waveform area: type 0 the label column's, 1 a dragged time
@@ -481,6 +542,11 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   bool RefuseEmptySearch(int iCursor);
   void PlaceSearchCursor(int iCursor, int* placed, qint64 t);
   void EndCursorSearch(int iCursor, int placed, int wanted, bool fMoveRight);
+  // First time stamp and span (at least 1 ps) of the capture; false when empty.
+  bool ZoomSpan(qint64* first, qint64* span) const;
+  void DrawZoomRow(QPainter* base, QPainter* overlay, int row, const WaveDrawContext& ctx, int y, int w,
+                   int h);
+  qint64 ClampScrollStart(qint64 start, qint64 first) const;
   // The row whose label lies at y, -1 none.
   int LabelRowAt(int y) const;
   // Fills the add menu: label counts up to the channel count, the parallel
@@ -514,6 +580,8 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   bool m_fTrigValid = false;
   bool m_fKeepUnfinishedFile = false;
   qint64 m_i64TrigPos = 0;
+  qint64 m_i64PrevTrigPos = 0;
+  int m_iZoomPanX = 0;
   qint64 m_uFirstDrawIdx = 0;
   qint64 m_uLastDrawIdx = 0;
   qint64 m_i64DrawnStart = 0;
@@ -603,7 +671,16 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   int m_iDsoStackCount = 0;
   WaveformLiveWorker* m_pLiveWorker = nullptr;
   bool m_fBulkLabelChange = false;
-  std::vector<WaveformNote> m_Notes;
+  // Each note at its own address: its window holds its record.
+  std::vector<std::unique_ptr<WaveformNote>> m_Notes;
+  // Notes a page file replaced, kept while their windows live.
+  std::vector<std::unique_ptr<WaveformNote>> m_RetiredNotes;
+  QMenu* m_pNoteMenu = nullptr;
+  int m_iNoteAddState = 0;  // 0 none, 1 armed, 2 dragging
+  int m_iNoteAddType = 0;
+  QPoint m_ptNoteCorner[2];
+  void ConnectNoteWidget(LaUserComment* widget);
+  void DestroyNoteWidgets();
   int m_iSectionReserved = 0;
   QString m_strFileError;
   QPointer<QWidget> m_pChSetting;

@@ -19,7 +19,7 @@ void WaveformArea::AskRemoveNotes() {
   box.SetExtraText(tr("Remove all the User Notes?"));
   box.AddButton(tr("Yes"), QMessageBox::YesRole);
   box.AddButton(tr("No"), QMessageBox::NoRole);
-  if (box.exec() == QMessageBox::YesRole) m_Notes.clear();
+  if (box.exec() == QMessageBox::YesRole) onDelAllUserComment();
 }
 
 void WaveformArea::onStartCapture() {
@@ -66,6 +66,7 @@ void WaveformArea::FinishCapture(bool keepFrozen, bool runDecode) {
   }
   OnCaptureStored();
   UpdateMaxTimeDivIdx();
+  RebaseCursorsOnTrigger();
   if (runDecode) StartDecode(-1);
   EnableLabelButtons(!IsDecodeRunning());
   setEnabled(true);

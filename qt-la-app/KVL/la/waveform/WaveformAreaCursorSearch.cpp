@@ -37,6 +37,15 @@ void Masked(const WfmDataStore& store, qint64 v, const std::vector<uchar>& mask,
   for (size_t i = 0; i < mask.size(); ++i) (*out)[i] = s[i] & mask[i];
 }
 
+// Whether sample(v) AND mask equals value, without copying the record.
+bool MaskedEquals(const WfmDataStore& store, qint64 v, const std::vector<uchar>& mask,
+                  const std::vector<uchar>& value) {
+  const uchar* s = store.SampleAt(v);
+  for (size_t i = 0; i < mask.size(); ++i)
+    if ((s[i] & mask[i]) != value[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 qint64 WaveformArea::SearchReferenceTime(int iRefCursor) const {
@@ -160,7 +169,7 @@ void WaveformArea::onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCu
     const WfmDataStore& s = *m_pWfmData;
     const qint64 count = s.Count();
     const int w = s.recordBytes;
-    std::vector<uchar> mask(size_t(w), 0), pattern(size_t(w), 0), prev(size_t(w), 0), cur(size_t(w), 0);
+    std::vector<uchar> mask(size_t(w), 0), pattern(size_t(w), 0);
     const CHINFO& label = m_Rows.labels[iLabel];
     for (int i = 0; i < qMin(label.channelCount, 64); ++i) {
       const int c = label.channels[i];
@@ -186,11 +195,12 @@ void WaveformArea::onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCu
       }
       if (s.TimeStampAt(v) == t0) --v;
     }
-    Masked(s, first, mask, &prev);
+    // Only whether the previous record matched matters.
+    bool prevMatches = MaskedEquals(s, first, mask, pattern);
     for (const int step = fMoveRight ? 1 : -1; v >= 0 && v < count && placed < iCursorCount; v += step) {
-      Masked(s, v, mask, &cur);
-      if (cur == pattern && prev != pattern) PlaceSearchCursor(iCursor, &placed, qint64(s.TimeStampAt(v)));
-      prev = cur;
+      const bool matches = MaskedEquals(s, v, mask, pattern);
+      if (matches && !prevMatches) PlaceSearchCursor(iCursor, &placed, qint64(s.TimeStampAt(v)));
+      prevMatches = matches;
     }
   }
   EndCursorSearch(iCursor, placed, iCursorCount, fMoveRight);
@@ -262,19 +272,19 @@ void WaveformArea::onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCu
     int transitions = 0;
     qint64 lastTransition = 0;
     for (const int step = fMoveRight ? 1 : -1; v >= 0 && v < count && placed < iCursorCount; v += step) {
+      // Records where the label's channels stay as they were cost one compare.
+      if (MaskedEquals(s, v, chanMask, prev)) continue;
       Masked(s, v, chanMask, &cur);
-      if (cur != prev) {
-        const qint64 at = fMoveRight ? v : v + 1;
-        const qint64 t = qint64(s.TimeStampAt(qMin(at, count - 1)));
-        ++transitions;
-        for (int i = 0; i < w; ++i) level[size_t(i)] = cur[size_t(i)] & levelMask[size_t(i)];
-        if (transitions >= 2 && (level != refMask || iPulseType == 2)) {
-          const qint64 width = fMoveRight ? t - lastTransition : lastTransition - t;
-          if (meets(width)) PlaceSearchCursor(iCursor, &placed, fMoveRight ? lastTransition : t);
-        }
-        lastTransition = t;
-        prev = cur;
+      const qint64 at = fMoveRight ? v : v + 1;
+      const qint64 t = qint64(s.TimeStampAt(qMin(at, count - 1)));
+      ++transitions;
+      for (int i = 0; i < w; ++i) level[size_t(i)] = cur[size_t(i)] & levelMask[size_t(i)];
+      if (transitions >= 2 && (level != refMask || iPulseType == 2)) {
+        const qint64 width = fMoveRight ? t - lastTransition : lastTransition - t;
+        if (meets(width)) PlaceSearchCursor(iCursor, &placed, fMoveRight ? lastTransition : t);
       }
+      lastTransition = t;
+      prev.swap(cur);
     }
   }
   EndCursorSearch(iCursor, placed, iCursorCount, fMoveRight);

@@ -68,6 +68,13 @@ void WaveformArea::mousePressEvent(QMouseEvent* event) {
 void WaveformArea::LeftPress(QMouseEvent* event) {
   const QPoint pos = event->pos();
   emit sig_CloseChSetting();
+  if (m_iNoteAddState == 1 && m_Layout.waveform.contains(pos)) {
+    m_ptNoteCorner[0] = m_ptNoteCorner[1] = pos;
+    m_iNoteAddState = 2;
+    emit sig_SetLivePlay(false);
+    setCursor(Qt::CrossCursor);
+    return;
+  }
   m_ptLast = m_ptPrev = pos;
   m_iDragCursor = HitTestCursor(pos);
   int selectRow = -1;
@@ -231,7 +238,11 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* event) {
   const qint64 n = m_pWfmData->Count();
   const qint64 first = n > 0 ? qint64(m_pWfmData->TimeStampAt(0)) : 0;
   const qint64 end = m_View.lastTimestamp;
-  if (m_fDsoPhaseDrag) {
+  if (m_iNoteAddState == 2) {
+    m_ptNoteCorner[1] = pos;
+    setCursor(Qt::CrossCursor);
+    update();
+  } else if (m_fDsoPhaseDrag) {
     m_i64DsoStackDelay += qint64(psPerPixel * dx);
     emit sig_UpdateDsoStackInfo(m_i64DsoStackDelay);
     m_fRedrawAll = true;
@@ -302,6 +313,10 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* event) {
     HoverPointer(pos);
   }
   m_pHScroll->setAttribute(Qt::WA_TransparentForMouseEvents, !m_Layout.hScrollBar.contains(pos));
+  // The note button lies over the plot: it takes the pointer only where it is.
+  const bool onNoteButton = m_pNoteBtn->isVisible() && m_pNoteBtn->geometry().contains(pos);
+  m_pNoteBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onNoteButton);
+  if (onNoteButton) setCursor(Qt::PointingHandCursor);
   m_ptPrev = pos;
 }
 
@@ -351,6 +366,14 @@ void WaveformArea::mouseReleaseEvent(QMouseEvent* event) {
 void WaveformArea::LeftRelease(QMouseEvent* event) {
   const QPoint pos = event->pos();
   m_VScrollTimer.stop();
+  if (m_iNoteAddState == 2) {
+    m_ptNoteCorner[1] = pos;
+    m_iNoteAddState = 0;
+    onFinishAddComment();
+    setCursor(Qt::OpenHandCursor);
+    update();
+    return;
+  }
   if (m_fDsoPhaseDrag) {
     m_fDsoPhaseDrag = false;
     setCursor(Qt::OpenHandCursor);

@@ -308,6 +308,7 @@ void WaveformAreaPainter::paintMyGL(QPainter* base, QPainter* overlay) {
   const TimeRulerPainter ruler(rv);
   ruler.DrawTimeRuler(base, overlay);
   ruler.DrawCursors(base, overlay, a_.m_CursorInfo);
+  a_.DrawNotes(overlay);
 
   overlay->setFont(a_.font());
   overlay->setPen(Qt::black);

@@ -194,12 +194,12 @@ bool WaveformPageFileSection::Save(zQDataStream* s, bool fSettingOnly, int* pFil
     }
   }
   *s << qint32(a_.NoteCount());
-  for (const WaveformNote& note : a_.m_Notes) {
-    COMMENT_INFO record = note.record;
+  for (const auto& note : a_.m_Notes) {
+    COMMENT_INFO record = note->record;
     record.data = nullptr;
-    record.dataLength = note.payload.size();
+    record.dataLength = note->payload.size();
     ok = ok && WriteExactly(s, &record, kNoteRecordBytes) &&
-         WriteExactly(s, note.payload.constData(), note.payload.size());
+         WriteExactly(s, note->payload.constData(), note->payload.size());
   }
   Advance(pFileProgress, 1000);
   if (!ok || s->status() != QDataStream::Ok) {
@@ -356,7 +356,7 @@ bool WaveformPageFileSection::Load(zQDataStream* s, int* pFileLoadProgress, bool
       blocks.push_back(block);
     }
   }
-  std::vector<WaveformNote> notes;
+  std::vector<std::unique_ptr<WaveformNote>> notes;
   if (version >= 104) {
     qint32 noteCount = 0;
     *s >> noteCount;
@@ -366,17 +366,17 @@ bool WaveformPageFileSection::Load(zQDataStream* s, int* pFileLoadProgress, bool
                       .arg(noteCount)
                       .arg(WaveformArea::kMaxComments));
     for (int i = 0; i < noteCount; ++i) {
-      WaveformNote note;
-      if (!ReadExactly(s, &note.record, kNoteRecordBytes))
+      auto note = std::make_unique<WaveformNote>();
+      if (!ReadExactly(s, &note->record, kNoteRecordBytes))
         return Fail(WaveformArea::tr("Note %1 ends early.").arg(i + 1));
-      note.record.data = nullptr;
-      const qint32 size = note.record.dataLength;
+      note->record.data = nullptr;
+      const qint32 size = note->record.dataLength;
       if (size < 0 || size > kMaxNotePayload)
         return Fail(WaveformArea::tr("Note %1 gives the impossible size %2.").arg(i + 1).arg(size));
-      note.payload.resize(size);
-      if (!ReadExactly(s, note.payload.data(), size))
+      note->payload.resize(size);
+      if (!ReadExactly(s, note->payload.data(), size))
         return Fail(WaveformArea::tr("The text or picture of note %1 ends early.").arg(i + 1));
-      notes.push_back(note);
+      notes.push_back(std::move(note));
     }
   }
 
@@ -399,7 +399,13 @@ bool WaveformPageFileSection::Load(zQDataStream* s, int* pFileLoadProgress, bool
   }
   a_.m_iSelReport = selReport;
   UnpackCursors(cursorBytes, &a_.m_CursorInfo);
-  if (version >= 104) a_.m_Notes = std::move(notes);
+  if (version >= 104) {
+    // Windows of the old notes may still show them (a load can run on a
+    // file job's thread): their records stay until the windows are made anew.
+    for (auto& old : a_.m_Notes)
+      if (old->widget) a_.m_RetiredNotes.push_back(std::move(old));
+    a_.m_Notes = std::move(notes);
+  }
 
   a_.m_View.start = displayStart;
   a_.m_View.lastTimestamp = dataEnd;

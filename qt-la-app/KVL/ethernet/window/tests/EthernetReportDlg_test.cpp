@@ -10,6 +10,7 @@
 #include "ethernet/analysis/KeptPacketStore.h"
 #include "ethernet/dissect/EthReportTexts.h"
 #include "ethernet/tests/EthPcapFile.h"
+#include "ethernet/window/EthRptCellFunctions.h"
 #include "ethernet/window/EthRptIoGraphWidget.h"
 #include "ethernet/window/EthernetReportFilterProxy.h"
 #include "ethernet/window/EthernetReportForm.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -758,3 +760,103 @@ TEST_F(EthernetReportDlgTest, ProtocolHierarchyAndExpertTrees) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EthernetReportDlgTexts, MacBytesAndPlainText) {
+  const QByteArray six = QByteArray::fromHex("0004a3112233");
+  EXPECT_EQ(EthernetReportDlg::MacTextToBytes("00:04:a3:11:22:33"), six);
+  EXPECT_EQ(EthernetReportDlg::MacTextToBytes("00-04-A3-11-22-33"), six);
+  EXPECT_EQ(EthernetReportDlg::MacTextToBytes("0004a3112233ff"), six) << "the first 12 digits";
+  EXPECT_EQ(EthernetReportDlg::MacTextToBytes("01:02"), QByteArray::fromHex("010200000000"));
+  EXPECT_EQ(EthernetReportDlg::MacTextToBytes(""), QByteArray(6, '\0'));
+  const struct {
+    const char* html;
+    const char* text;
+  } cases[] = {
+      {"<td class=\"v\">a &amp; b</td>", "a & b"},
+      {"&lt;tag&gt;", "<tag>"},
+      {"&amp;lt;", "&lt;"},  // ampersand last: no double reading
+      {" <b>IPv4</b> ", "IPv4"},
+      {"&quot;x&quot;&#39;y&#39;&nbsp;", "\"x\"'y'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EthernetReportDlg::HtmlToPlainText(c.html), c.text) << c.html;
+}
+
+}  // namespace
+
+TEST_F(EthernetReportDlgTest, PacketDetailFollowsTheCurrentPacket) {
+  Source source;
+  source.packets = PacketsOf(Generate("--transactions", 60, 21));
+  std::unique_ptr<EthernetReportDlg> window(OpenAndAnalyse(source));
+  EthernetReportForm* ui = window->Form();
+  const EthRptResults& results = window->Results();
+  QTableView* view = ui->m_pPacketView;
+  QTreeWidget* tree = ui->m_pPacketDetailTree;
+  ASSERT_GT(view->model()->rowCount(), 10);
+  ASSERT_FALSE(results.expert_items.isEmpty()) << "unanswered exchanges make expert items";
+
+  // A packet with expert items and one without.
+  int withExperts = -1, without = -1;
+  for (int r = 0; r < results.packet_rows.size(); ++r) {
+    bool has = false;
+    for (const EthExpertItem& e : results.expert_items) has = has || e.row == results.packet_rows[r].row;
+    if (has && withExperts < 0) withExperts = r;
+    if (!has && without < 0 && results.packet_rows[r].protocol_path.contains("ip")) without = r;
+  }
+  ASSERT_GE(withExperts, 0);
+  ASSERT_GE(without, 0);
+
+  const auto clickRow = [&](int row) {
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+  };
+  clickRow(without);
+  const EthPacketRow& plain = results.packet_rows[without];
+  ASSERT_GE(tree->topLevelItemCount(), 2);
+  QTreeWidgetItem* frame = tree->topLevelItem(0);
+  EXPECT_EQ(frame->text(0), QStringLiteral("Frame %1: %2 bytes captured").arg(plain.row).arg(plain.length));
+  EXPECT_FALSE(frame->isExpanded());
+  ASSERT_EQ(frame->childCount(), 5);
+  EXPECT_EQ(frame->child(2)->text(0), QStringLiteral("Frame number (report row): %1").arg(plain.row));
+  EXPECT_EQ(frame->child(4)->text(0), QStringLiteral("[Protocols in frame: %1]").arg(plain.protocol_path));
+  EXPECT_FALSE(tree->topLevelItem(1)->text(0).startsWith("[Expert Info")) << "no expert item, no expert top";
+  bool ipSection = false;
+  for (int i = 1; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = tree->topLevelItem(i);
+    if (top->text(0).startsWith("Internet Protocol Version 4, Src: ")) {
+      ipSection = true;
+      EXPECT_TRUE(top->isExpanded());
+      EXPECT_GT(top->childCount(), 3);
+    }
+  }
+  EXPECT_TRUE(ipSection);
+  const QByteArray head = EthernetReportDlg::MacTextToBytes(source.packets[without].dst);
+  EXPECT_TRUE(ui->m_pPacketBytesEdit->toPlainText().startsWith(FormatHexDump(head, 6).left(20)));
+
+  clickRow(withExperts);
+  QTreeWidgetItem* expert = tree->topLevelItem(1);
+  ASSERT_TRUE(expert->text(0).startsWith("[Expert Info: "));
+  EXPECT_TRUE(expert->isExpanded());
+  const EthExpertItem* first = nullptr;
+  int count = 0;
+  for (const EthExpertItem& e : results.expert_items)
+    if (e.row == results.packet_rows[withExperts].row) {
+      if (!first) first = &e;
+      ++count;
+    }
+  EXPECT_EQ(expert->text(0), QStringLiteral("[Expert Info: %1 item(s)]").arg(count));
+  EXPECT_EQ(expert->childCount(), count);
+  EXPECT_EQ(expert->background(0).color(), SeverityBackground(first->severity));
+  EXPECT_EQ(
+      expert->child(0)->text(0),
+      QStringLiteral("[%1/%2] %3").arg(SeverityDisplayText(first->severity), first->group, first->summary));
+
+  // A filter that hides every packet leaves nothing current: both panes empty.
+  ui->m_pPacketFilterEdit->setText("eth.type == 0x1234");
+  QTest::mouseClick(ui->m_pPacketFilterApplyBtn, Qt::LeftButton);
+  EXPECT_EQ(view->model()->rowCount(), 0);
+  EXPECT_EQ(tree->topLevelItemCount(), 0);
+  EXPECT_TRUE(ui->m_pPacketBytesEdit->toPlainText().isEmpty());
+}

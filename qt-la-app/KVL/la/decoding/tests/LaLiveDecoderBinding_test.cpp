@@ -81,9 +81,7 @@ class LaLiveDecoderBindingTest : public ::testing::TestWithParam<int> {
   DecodeLabel labels[1];
 };
 
-// Disabled: a run's end was seen to hang (the plug-in's report procedure
-// kept reading after the stop). Enable with the binding once that is fixed.
-TEST_P(LaLiveDecoderBindingTest, DISABLED_ALiveCaptureDecodesAsTheWholeCaptureDoes) {
+TEST_P(LaLiveDecoderBindingTest, ALiveCaptureDecodesAsTheWholeCaptureDoes) {
   const int decoders = GetParam();
   std::vector<std::unique_ptr<LaDecodeHandler>> handlers;
   std::vector<std::unique_ptr<LaLiveDecoderBinding>> bindings;
@@ -180,12 +178,9 @@ TEST(LaWaveformDecoderLive, AnI2cRowOffersItsBindingToLiveRuns) {
   EXPECT_EQ(none.LiveDecoderBinding(), nullptr) << "no plug-in, no live decode";
   LaWaveformDecoder row;
   ASSERT_TRUE(row.LoadPlugin(I2cPlugin()));
-  EXPECT_EQ(row.LiveDecoderBinding(), nullptr) << "live runs get no binding while it is switched off";
-  LaWaveformDecoder::LiveBindingEnabled = true;
   LiveDecoder* binding = row.LiveDecoderBinding();
   EXPECT_NE(binding, nullptr);
   EXPECT_EQ(row.LiveDecoderBinding(), binding) << "one binding per row";
-  LaWaveformDecoder::LiveBindingEnabled = false;
 }
 
 // A run that never starts its tasks still lets the binding go.

@@ -80,7 +80,7 @@ TEST_F(SaveDgTest, ToolBarCommandWritesThePatternFileAndShowsTheSummary) {
   const struct {
     const char* typed;
     const char* written;
-  } cases[] = {{"out", "out.DGV"}, {"keep.dgv", "keep.dgv"}};
+  } cases[] = {{"out", "out.DGV"}, {"keep.DGV", "keep.DGV"}, {"low.dgv", "low.dgv.DGV"}};
   for (const auto& c : cases) {
     AnswerWizard(5, dir_.filePath(c.typed));
     page_->ToolBar()->findChild<QToolButton*>("bnSaveAsPGV")->click();
