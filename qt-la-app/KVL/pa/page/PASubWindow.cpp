@@ -295,11 +295,6 @@ void PASubWindow::changeEvent(QEvent* event) {
   VirtualSubWindow::changeEvent(event);
 }
 
-void PASubWindow::OnCheckTimer() {
-  // While a run is on, its own once-a-second check refreshes the bar.
-  if (!statusTimer_->isActive()) UpdateStatusBar();
-}
-
 QString PASubWindow::IconPath() const { return QStringLiteral(":/icon/res/XWT_PARpt.png"); }
 
 bool PASubWindow::EndFileLoad() {

@@ -246,6 +246,14 @@ class PASubWindow : public VirtualSubWindow {
   static void SetDiskSpaceTest(std::function<bool()> test);
   static void SetAvailableMemoryTest(std::function<qint64()> mb);
   static void SetStopWaitLimitMs(int ms);
+  // Replaces the unload and reload of the device library after a failed
+  // reconnection (null: the real one).
+  static void SetDeviceLibraryReload(std::function<void()> reload);
+  // The serial text of a lost device the page reconnects by; empty when
+  // none was lost.
+  QString ReconnectSerial() const { return reconnectSerial_; }
+  // The once-a-second check: device loss and return, the status bar.
+  void OnCheckTimer() override;
 
  signals:
   void sig_TableView_Show(int);
@@ -331,7 +339,6 @@ class PASubWindow : public VirtualSubWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
-  void OnCheckTimer() override;
 
  private:
   void CreateStatusWidgets();
@@ -348,6 +355,8 @@ class PASubWindow : public VirtualSubWindow {
   void CreateReportTables();
   void ConnectRuntimeWidget();
   void RefreshStatisticsResultRows();
+  // Connects the page again to the lost device once it is back.
+  void TryReconnect();
   // Points the first statistics result window at the current table.
   void AlignStatisticsResultTable();
   QByteArray StoredFilter(int table) const;
@@ -396,6 +405,7 @@ class PASubWindow : public VirtualSubWindow {
   int resultTable_[kResultKinds] = {};
   QList<PABookmark*> shownBookmarks_[2];
   QString elapsedText_;
+  QString reconnectSerial_;
 
   QLabel* packetLabel_ = nullptr;
   QLabel* connectionLabel_ = nullptr;
