@@ -19,10 +19,12 @@
 #include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "pa/capture/PACapture.h"
+#include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/PAProtocolSettingStore.h"
 #include "pa/framework/tests/PATestModule.h"
 #include "pa/page/PASubWindow.h"
 #include "pa/page/PASubWindowForm.h"
+#include "pa/records/PAFilterModel.h"
 #include "pages/PageHost.h"
 
 namespace {
@@ -367,4 +369,31 @@ TEST_F(PASubWindowCaptureTest, TheElapsedTimeRunsWithTheCaptureAndStaysAfterIt) 
   EXPECT_FALSE(last.isEmpty());
   page->UpdateStatusBar();
   EXPECT_EQ(page->TimeLabel()->text(), last);
+}
+
+TEST_F(PASubWindowCaptureTest, FeedRefreshFilterAndStatisticsRunTogether) {
+  Start();
+  // The filter hides odd rows; its worker decides the rows as they come.
+  QByteArray blob(32768, '\0');
+  const int size = page->Context()->GetFilterData(blob.data(), blob.size(), 0);
+  ASSERT_GT(size, 8);
+  qToLittleEndian<qint32>(1, blob.data() + 4);
+  ASSERT_TRUE(page->Context()->SetFilterData(blob.constData(), 0));
+  page->OnFilterApply();
+  ASSERT_FALSE(page->FilterModel(0)->IsPassThrough());
+  // The page's timers as they run during a capture: table refresh (with
+  // the statistics behind it) and the status bar.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        page->RefreshTables();
+        page->UpdateStatusBar();
+        return page->MainRecordCount() > 2000 && page->Form()->tableView->model()->rowCount() > 500;
+      },
+      20000));
+  page->StopCapture(false);
+  EXPECT_EQ(page->CaptureWorker(), nullptr);
+  page->OnFilterClear();
+  EXPECT_TRUE(page->FilterModel(0)->IsPassThrough());
+  page->RefreshTables();
+  EXPECT_EQ(page->Form()->tableView->model()->rowCount(), page->MainRecordCount());
 }
