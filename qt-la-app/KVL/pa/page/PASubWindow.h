@@ -220,6 +220,12 @@ class PASubWindow : public VirtualSubWindow {
   // The protocol's stored settings record (40960 bytes, zero when none).
   QByteArray StoredSettings() const;
   QByteArray CurrentSettings();
+  // What turning the page into an LA page takes from the protocol: its
+  // id, the settings record's sample rate (16), int at 24, flag at 8 and
+  // short at 10, and the channel pairs of its first LA decoder (at most
+  // 128 numbers, the rest -1).
+  bool GetConvertInfo(int* protocolId, quint64* sampleRate, int* value24, short* channelPairs, bool* flag8,
+                      short* value10);
 
   bool IsCaptureRunning() const { return running_.load(); }
   bool IsCaptureThreadFinished() const { return threadFinished_.load(); }

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <cstring>
 
 #include "ZqLARunCodes.h"
 #include "core/lists/zQListFileExt.h"
@@ -25,6 +26,7 @@
 #include "device/capture/DeviceCapabilities.h"
 #include "pa/PAReportRecord.h"
 #include "pa/capture/PACapture.h"
+#include "pa/capture/PALaDecoderRecord.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/PAProtocolLookups.h"
 #include "pa/framework/PAProtocolSettingStore.h"
@@ -133,6 +135,34 @@ QByteArray PASubWindow::CurrentSettings() {
   QByteArray record(kParamBytes, '\0');
   if (context_->IsReady()) context_->GetParam(record.data(), record.size());
   return record;
+}
+
+bool PASubWindow::GetConvertInfo(int* protocolId, quint64* sampleRate, int* value24, short* channelPairs,
+                                 bool* flag8, short* value10) {
+  const QByteArray record = CurrentSettings();
+  if (protocolId) *protocolId = int(ProtocolId);
+  if (flag8) *flag8 = record.at(8) != 0;
+  if (value24) *value24 = qFromLittleEndian<qint32>(record.constData() + 24);
+  if (value10) *value10 = qFromLittleEndian<qint16>(record.constData() + 10);
+  if (sampleRate) *sampleRate = qFromLittleEndian<quint64>(record.constData() + 16);
+  if (!channelPairs) return true;
+  constexpr int kChannels = PALaDecoderRecord::kSlots;
+  for (int k = 0; k < kChannels; ++k) channelPairs[k] = -1;
+  // 16 decoder records, then the names at 8192 and the display texts at
+  // 8704 of the decoder buffer.
+  QByteArray decoders(16384, '\0');
+  std::memset(decoders.data() + PALaDecoderRecord::kSlotsAt, 0xFF, size_t(2 * kChannels));
+  QString names[16], texts[16];
+  texts[0] = QStringLiteral("Decode");
+  context_->MakeLADecoders(decoders.data(), 8192, names, texts);
+  PALaDecoderRecord first;
+  std::memcpy(first.bytes, decoders.constData(), sizeof first.bytes);
+  for (int k = 0; k + 1 < kChannels; k += 2) {
+    if (first.Slot(k) == -1) break;
+    channelPairs[k] = first.Slot(k);
+    channelPairs[k + 1] = first.Slot(k + 1);
+  }
+  return true;
 }
 
 int PASubWindow::StoredLabelChoice() const { return store_ ? store_->LAModeFlag(int(ProtocolId)) : 0; }

@@ -17,13 +17,16 @@
 #include <QtEndian>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "WaitFor.h"
 #include "core/lists/zQListFileExt.h"
 #include "pa/PAReportRecord.h"
+#include "pa/capture/PALaDecoderRecord.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/PTC_STAT.h"
 #include "pa/framework/cCommonFilterDlg.h"
+#include "pa/framework/cProtocolParam.h"
 #include "pa/framework/cProtocolStat.h"
 #include "pa/framework/tests/PATestModule.h"
 #include "pa/page/PAStatTree.h"
@@ -131,6 +134,24 @@ const PAProtocolDescriptor kTable[] = {Described(600),
                                        Described(620, CreateNoTitle),
                                        Described(630, CreateHidden),
                                        PAProtocolDescriptor{}};
+
+// One LA decoder on channels 3/4 and 9/10.
+int MakeDecoders(PAProtocolContext*, void* out, int length, const QString*, const QString*) {
+  if (length < PALaDecoderRecord::kBytes) return 0;
+  auto* record = static_cast<PALaDecoderRecord*>(out);
+  record->SetByte(PALaDecoderRecord::kInUseAt, 1);
+  const int channels[] = {3, 4, 9, 10};
+  for (int k = 0; k < 4; ++k) record->SetSlot(k, channels[k]);
+  return 1;
+}
+
+PAProtocolDescriptor WithDecoders(int id) {
+  PAProtocolDescriptor d = Described(id);
+  d.MakeLADecoders = MakeDecoders;
+  return d;
+}
+
+const PAProtocolDescriptor kConvertTable[] = {WithDecoders(600), PAProtocolDescriptor{}};
 
 PAProtocolDescriptor statsTable[] = {Described(600), Described(0x210060E), PAProtocolDescriptor{}};
 
@@ -428,6 +449,29 @@ TEST_F(PAPageModels, FrameProtocolsCountFramesAndErrors) {
   page->UpdateStatistics();
   EXPECT_EQ(Nav()->headerItem()->text(1), QStringLiteral("SubFrame"));
   EXPECT_EQ(page->StatisticsResultTable(), 1) << "the statistics list counts in the current table";
+}
+
+TEST_F(PAPageModels, ConversionToAnLaPageTakesTheSettingsAndTheFirstDecodersChannelPairs) {
+  Page(600, kConvertTable);
+  auto* record = static_cast<quint8*>(page->Context()->GetParamArea());
+  ASSERT_NE(record, nullptr);
+  record[8] = 1;
+  qToLittleEndian<qint16>(-7, record + 10);
+  qToLittleEndian<quint64>(250000000, record + 16);
+  qToLittleEndian<qint32>(12345, record + 24);
+  int id = 0, value24 = 0;
+  quint64 rate = 0;
+  short pairs[128];
+  bool flag8 = false;
+  short value10 = 0;
+  ASSERT_TRUE(page->GetConvertInfo(&id, &rate, &value24, pairs, &flag8, &value10));
+  EXPECT_EQ(id, 600);
+  EXPECT_EQ(rate, 250000000u);
+  EXPECT_EQ(value24, 12345);
+  EXPECT_TRUE(flag8);
+  EXPECT_EQ(value10, -7);
+  EXPECT_EQ(std::vector<short>(pairs, pairs + 6), (std::vector<short>{3, 4, 9, 10, -1, -1}));
+  EXPECT_EQ(pairs[127], -1);
 }
 
 #include "PASubWindowModels_test.moc"
