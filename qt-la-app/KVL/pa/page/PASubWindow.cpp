@@ -136,6 +136,9 @@ PASubWindow::~PASubWindow() {
   delete rangeStatistics_;
   delete currentStatItem_;
   for (auto& marks : shownBookmarks_) qDeleteAll(marks);
+  // The filter widget not shown in the dock has no parent.
+  for (QWidget* widget : filterWidget_)
+    if (widget && !widget->parent()) delete widget;
   FreeResultWindows();
   delete store_;
   delete context_;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -211,7 +212,12 @@ void PASubWindow::ResetFilterSettings() {
   for (auto signal : {&PASubWindow::sig_FilterApplyClick, &PASubWindow::sig_FilterClearClick,
                       &PASubWindow::sig_FilterApplyOnly, &PASubWindow::sig_FilterUpdate2UI})
     disconnect(this, signal, nullptr, nullptr);
-  ui_->saFilterWidget->takeWidget();
+  // The form's own contents stay with the page, hidden.
+  QWidget* taken = ui_->saFilterWidget->takeWidget();
+  if (taken && taken != filterWidget_[0] && taken != filterWidget_[1]) {
+    taken->setParent(frame_);
+    taken->hide();
+  }
   for (QWidget*& widget : filterWidget_) {
     delete widget;
     widget = nullptr;
