@@ -348,6 +348,12 @@ void PACapture::SetUiPaused(bool paused) {
   });
 }
 
+bool PACapture::IsUiPaused() {
+  bool paused = false;
+  WithUi([&](PACaptureUI* ui) { paused = ui->pauseFlag.load(); });
+  return paused;
+}
+
 void PACapture::CaptutrUIStopped() {
   std::unique_lock<std::mutex> lock(uiMutex_);
   ui_ = nullptr;

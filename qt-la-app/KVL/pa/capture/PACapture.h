@@ -129,6 +129,8 @@ class PACapture : public QObject {
   // that finds the worker already in that state (or no worker yet) leaves
   // it as it is.
   void SetUiPaused(bool paused);
+  // The decode worker is paused (a logger run keeps it so).
+  bool IsUiPaused();
   void RunMonitorLoop();
   void RunCaptureLoop(bool fReadData);
   void RunMonitorLoopEndProc();

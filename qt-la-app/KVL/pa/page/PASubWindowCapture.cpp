@@ -522,14 +522,16 @@ bool PASubWindow::PauseCaptureRunning() {
   liveUpdate_[0] = liveUpdate_[1] = false;
   for (PADataModel* model : dataModel_) model->liveUpdates = false;
   // A toggle would resume a decode worker that started after the pause
-  // request instead of pausing it, and rows would slip into the flush.
+  // request, or that a logger run keeps paused, instead of pausing it, and
+  // the worker would feed the protocol while its report is flushed.
+  const bool uiWasPaused = capture_ && capture_->IsUiPaused();
   if (capture_) capture_->SetUiPaused(true);
 
   AutoSave(false);
   ClearReport();
   AppendMarkerRow(QStringLiteral("Repetitive %1 times").arg(AutoSaveCounter + 1), quint64(-1));
 
-  if (capture_) capture_->SetUiPaused(false);
+  if (capture_) capture_->SetUiPaused(uiWasPaused);
   const bool follow[2] = {followLatest_[0], followLatest_[1]};
   ResetBookmarkLists();
   // Both tables follow the run again; a two-view protocol's second table

@@ -67,7 +67,13 @@ void PASubWindow::CreateReportTables() {
     connect(bar, &QScrollBar::sliderReleased, this, &PASubWindow::OnScrollBarRelease);
     connect(bar, &QScrollBar::actionTriggered, this, &PASubWindow::OnScrollBarTriggered);
   }
-  connect(ui_->m_FilterApply, &QPushButton::clicked, this, &PASubWindow::sig_FilterApplyClick);
+  connect(ui_->m_FilterApply, &QPushButton::clicked, this, [this] {
+    // The widgets write the filter records the hide-items workers read:
+    // the workers end first (the apply starts them again).
+    for (PAFilterModel* filter : filterModel_)
+      if (filter->HasHideWorker()) filter->StopHideWorker();
+    emit sig_FilterApplyClick();
+  });
   connect(ui_->m_FilterClear, &QPushButton::clicked, this, &PASubWindow::sig_FilterClearClick);
   connect(this, &PASubWindow::sig_UpdateStatistics, this, &PASubWindow::UpdateStatistics);
   connect(this, &PASubWindow::sig_UpdateStatusBar, this, &PASubWindow::UpdateStatusBar);
@@ -354,8 +360,10 @@ void PASubWindow::OnFilterClear() {
   if (AnyFilterEnabled()) {
     ResetResultWindowRows(-2);
     StoreCurrentFilter();
-    ClearStoredFilterEnable();
+    // The hide-items workers read the protocol's filter record: they end
+    // before it changes.
     for (int t = 0; t < (singleTable_ ? 1 : tableCount_); ++t) filterModel_[t]->StopHideItems();
+    ClearStoredFilterEnable();
     emit sig_DataChange();
   }
   UpdatePaActions();

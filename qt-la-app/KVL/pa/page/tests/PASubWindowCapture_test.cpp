@@ -345,14 +345,21 @@ TEST_F(PASubWindowCaptureTest, TheDeviceBarShowsTheDeviceMemoryOnlyForABlockWith
 
 TEST_F(PASubWindowCaptureTest, LoggerModesReadTheDeviceBlockOnEverySecondCallOnly) {
   Set32(kMode, 1);
+  // A logger run without its log file ends through its record limit.
+  record[kLineStop] = 1;
+  Set32(kLineCustom, 1);
   Start();
   PASubWindow::ResetDeviceProgressCalls();
   const int before = trigInfoReads.load();
   for (int i = 0; i < 6; ++i) page->UpdateDeviceProgress();
   EXPECT_EQ(trigInfoReads.load() - before, 3);
+  page->CheckCaptureLimits();
+  ASSERT_TRUE(page->IsLimitReached());
   page->StopCapture(false);
+  ASSERT_EQ(page->CaptureWorker(), nullptr);
+}
 
-  Set32(kMode, 0);
+TEST_F(PASubWindowCaptureTest, TheAnalyzerModeReadsTheDeviceBlockOnEveryCall) {
   Start();
   const int mode0 = trigInfoReads.load();
   for (int i = 0; i < 4; ++i) page->UpdateDeviceProgress();
