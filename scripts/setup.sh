@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-apps imagemagick fonts-liberation
   sigrok-cli tshark python3 python3-pyvisa-py python3-serial python3-crcmod
   python3-pandas python3-numpy gtkwave
+  libqt5multimedia5-plugins pulseaudio sox libsox-fmt-pulse
   libjpeg-turbo-progs ffmpeg dbus-daemon
 )
 

@@ -32,6 +32,8 @@ void i2cTraffic(SampleTruth& t, Track& scl, Track& sda, uint32_t& rng) {
   t.i2cAddress = 0x50;
   uint64_t at = bit * 2;
   while (at + bit * 40 < t.settings.sampleCount) {
+    I2cTransferTruth transfer;
+    transfer.start = at;
     // Start: SDA falls while SCL is high.
     sda.set(at, false);
     at += q;
@@ -45,6 +47,8 @@ void i2cTraffic(SampleTruth& t, Track& scl, Track& sda, uint32_t& rng) {
     auto sendByte = [&](uint8_t byte) {
       for (int i = 7; i >= 0; --i) sendBit((byte >> i) & 1);
       sendBit(false);  // acknowledge from the target
+      transfer.bytes.push_back(byte);
+      transfer.byteEnds.push_back(at);
     };
     sendByte(static_cast<uint8_t>(t.i2cAddress << 1));
     const int count = 1 + static_cast<int>(nextRandom(rng) % 3);
@@ -57,6 +61,8 @@ void i2cTraffic(SampleTruth& t, Track& scl, Track& sda, uint32_t& rng) {
     sda.set(at + q, false);
     scl.set(at + 2 * q, true);
     sda.set(at + 3 * q, true);
+    transfer.stop = at + 3 * q;
+    t.i2cTransfers.push_back(std::move(transfer));
     at += bit * 6;
   }
 }

@@ -39,11 +39,21 @@ enum SimChannel : int {
   kCounterFirst = 8,  // channels 8.. count samples (bit 0 toggles every sample)
 };
 
+// One I2C transfer as played: the sample of its START, of the end of each
+// byte's acknowledge bit and of its STOP; the address byte comes first.
+struct I2cTransferTruth {
+  uint64_t start = 0;
+  std::vector<uint8_t> bytes;
+  std::vector<uint64_t> byteEnds;
+  uint64_t stop = 0;
+};
+
 struct SampleTruth {
   CaptureSettings settings;
   std::vector<uint32_t> samples;  // bit c = level of channel c, after the channel mask
   uint8_t i2cAddress = 0;         // 7-bit address of the I2C writes
   std::vector<uint8_t> i2cBytes;  // data bytes written over I2C (all acknowledged)
+  std::vector<I2cTransferTruth> i2cTransfers;
   std::vector<uint8_t> spiMosi;
   std::vector<uint8_t> spiMiso;
   std::vector<uint8_t> uartBytes;

@@ -12,6 +12,8 @@
 #include "SimBlockLog.h"
 #include "SimDeskewCapture.h"
 #include "SimDevice.h"
+#include "SimI2CRecordCapture.h"
+#include "SimStackCabling.h"
 
 namespace simanalyzer {
 namespace {
@@ -22,6 +24,20 @@ using zqplatform::put32;
 // A host that loads the device libraries by path sees what the analyzer
 // received in "sim<index>.blocks" and compares what it converted with the
 // last capture in "sim<index>.capture".
+// Where the payload of a host command block starts: after the header of the
+// analyzer's family.
+size_t commandHeaderLength(int32_t model) {
+  if (model >= 600 && model < 700) return 172;  // packet analyzers
+  if (model >= 300 && model < 400) return 172;
+  if (model >= 400 && model < 600) return 172;
+  if (model >= 150 && model < 300) return 340;
+  return 108;
+}
+
+uint32_t get32be(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
 void logBlock(int index, const uint8_t* data, size_t size) {
   SimBlockLog::appendRecord(index, ".blocks", data, size);
 }
@@ -61,7 +77,20 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   } else if (size >= 24 && get32(data + 16) == kCommandBlockMagic) {
     block.type = data[20];
   }
-  if (block.type == 1) applySettingsBlock(data, size);
+  // The stack detection's signature block: byte 48 of the payload is 10 and
+  // the signature the analyzer is to send follows at 52, big-endian.
+  const size_t h = commandHeaderLength(device.options().modelCode);
+  const bool signature = block.type == 1 && size >= h + 60 && data[h + 48] == 10;
+  if (signature) {
+    const uint32_t value = get32be(data + h + 52);
+    SimStackCabling::instance().sendSignature(device.options().index, value);
+    std::lock_guard<std::mutex> lock(mutex_);
+    stackDetection_ = true;
+  } else if (block.type == 1) {
+    applySettingsBlock(data, size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    stackDetection_ = false;
+  }
   if (block.type >= 0)
     device.logLine("command block type " + std::to_string(block.type) + " of " + std::to_string(size) +
                    " bytes");
@@ -112,10 +141,17 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     if (bus && std::string(bus) == "microwire") settings.busScript = kBusMicrowire;
     if (bus && std::string(bus) == "safespi") settings.busScript = kBusSafeSpi;
     SampleTruth truth = CaptureEngine::capture(settings, static_cast<uint32_t>(captures() + 1));
-    // The auto deskew firmware delivers its edge records instead.
-    std::vector<uint8_t> bytes = SimDeskewCapture::IsDeskewFirmware(device.runningFirmware())
-                                     ? SimDeskewCapture::make(device.faults())
-                                     : CaptureFormatter::format(truth);
+    // The auto deskew firmware delivers its edge records instead, and the
+    // I2C-family protocol firmware its bus-event records (the wider record
+    // while the logic-analyzer channels ride along).
+    const uint32_t firmware = device.runningFirmware();
+    std::vector<uint8_t> bytes;
+    if (SimDeskewCapture::IsDeskewFirmware(firmware))
+      bytes = SimDeskewCapture::make(device.faults());
+    else if (SimI2CRecordCapture::IsI2CFamilyFirmware(firmware))
+      bytes = SimI2CRecordCapture::make(truth, timeStamps() ? 8 : 16);
+    else
+      bytes = CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);
     if (!request) device.queueIn(bytes.data(), bytes.size());
     std::lock_guard<std::mutex> lock(mutex_);
@@ -127,7 +163,14 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   }
   std::lock_guard<std::mutex> lock(mutex_);
   if (request) {
-    const std::vector<uint8_t> info = infoBlock(true, held_.size());
+    std::vector<uint8_t> info = infoBlock(true, held_.size());
+    if (stackDetection_) {
+      // Words 24-26: what the Clk-In and Trig-In inputs receive.
+      const SimStackCabling::Inputs in = SimStackCabling::instance().inputs(device.options().index);
+      put32(&info[96], in.flags);
+      put32(&info[100], in.clockSource);
+      put32(&info[104], in.triggerSource);
+    }
     device.queueIn(info.data(), info.size());
   } else if (exchange_ == Exchange::Holding) {
     device.queueIn(held_.data(), held_.size());
@@ -144,6 +187,11 @@ void SimInstrumentBulk::onBulkInIdle(SimDevice& device) {
     live_->Produce(out, 1u << 20);
   }
   if (!out.empty()) device.queueIn(out.data(), out.size());
+}
+
+bool SimInstrumentBulk::timeStamps() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return timeStamps_;
 }
 
 bool SimInstrumentBulk::streamingLive() const {

@@ -49,6 +49,8 @@ class SimInstrumentBulk : public SimBulkHandler {
   void onBulkOut(SimDevice& device, const uint8_t* data, size_t size) override;
   void onBulkInIdle(SimDevice& device) override;
   bool streamingLive() const;
+  // The last settings block turned the logic-analyzer mode off.
+  bool timeStamps() const;
 
   void setCaptureSettings(const CaptureSettings& settings);
   CaptureSettings captureSettings() const;
@@ -73,7 +75,8 @@ class SimInstrumentBulk : public SimBulkHandler {
   bool timeStamps_ = false;
   std::unique_ptr<LiveStreamGenerator> live_;
   Exchange exchange_ = Exchange::Idle;
-  std::vector<uint8_t> held_;  // the bytes of the last capture, as sent
+  std::vector<uint8_t> held_;    // the bytes of the last capture, as sent
+  bool stackDetection_ = false;  // a signature block came: report the inputs
 };
 
 }  // namespace simanalyzer

@@ -2,6 +2,7 @@
 // and start-up: it exports the entries the start-up uses, answers like a
 // library with no analyzer attached (or QRX_STANDIN_DEVICES devices), and
 // notes every call in the file named by QRX_STANDIN_JOURNAL.
+#include <time.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -172,4 +173,73 @@ STANDIN_EXPORT bool paSelectProtocol(int32_t, uint32_t id) {
 STANDIN_EXPORT bool paSetLAThresholdEx(int32_t, int32_t millivolts, uint32_t pod) {
   journal("paSetLAThresholdEx " + std::to_string(millivolts) + " " + std::to_string(pod));
   return true;
+}
+
+// The logger file reader and the three repair entries (which the real run
+// library does not export). QRX_STANDIN_LOG_DAMAGE: the code reported for
+// every ".log" file (unset: all files intact); QRX_STANDIN_LOG_REPAIR_FAIL:
+// the error code of a failing repair (unset: the repair copies the file);
+// QRX_STANDIN_LOG_REPAIR_MS: how long a repair takes.
+namespace {
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+bool EndsWithLog(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return tail == ".log";
+}
+
+}  // namespace
+
+STANDIN_EXPORT bool laLogInit(int32_t slot) {
+  journal("laLogInit " + std::to_string(slot));
+  return true;
+}
+
+STANDIN_EXPORT bool laLogClose(int32_t slot) {
+  journal("laLogClose " + std::to_string(slot));
+  return true;
+}
+
+STANDIN_EXPORT bool laLogIsCorrupted(const char* path, int32_t* code) {
+  const int damage = EnvInt("QRX_STANDIN_LOG_DAMAGE", -1);
+  if (!path || damage < 0 || !EndsWithLog(path)) return false;
+  if (code) *code = damage;
+  return true;
+}
+
+STANDIN_EXPORT bool laLogRepair(const char* source, const char* target, int32_t* errorCode,
+                                double* progress) {
+  const int ms = EnvInt("QRX_STANDIN_LOG_REPAIR_MS", 0);
+  if (ms > 0) {
+    struct timespec t = {ms / 1000, long(ms % 1000) * 1000000L};
+    nanosleep(&t, nullptr);
+  }
+  const int fail = EnvInt("QRX_STANDIN_LOG_REPAIR_FAIL", 0);
+  if (fail != 0) {
+    if (errorCode) *errorCode = fail;
+    return false;
+  }
+  FILE* in = source ? std::fopen(source, "rb") : nullptr;
+  FILE* out = in && target ? std::fopen(target, "wb") : nullptr;
+  bool ok = in && out;
+  char buffer[4096];
+  size_t n = 0;
+  while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
+  if (in) std::fclose(in);
+  if (out) ok = std::fclose(out) == 0 && ok;
+  if (progress) *progress = 1.0;
+  if (!ok && errorCode) *errorCode = 5;
+  journal(std::string("laLogRepair ") + (ok ? "ok" : "failed"));
+  return ok;
+}
+
+STANDIN_EXPORT void laLogRepairErrMsg(int32_t* errorCode, char* buffer, int32_t* size) {
+  if (!buffer || !size || *size <= 0) return;
+  std::snprintf(buffer, size_t(*size), "Stand-in repair error %d", errorCode ? *errorCode : 0);
 }

@@ -127,9 +127,9 @@ typedef void (*SystemLogCallback)(uint32_t level, const char* text, uint32_t cal
   X(Bound, bool, laLogSplitFileInfo, (const char* path, int32_t section, void* out), (path, section, out), false) \
   X(Bound, bool, laLogSplitFileRead, (const char* path, int32_t section, void* out, int32_t bytes), (path, section, out, bytes), false) \
   X(Bound, bool, laLogSetSplitBaseSize, (int32_t size), (size), false) \
-  X(HostOnly, int32_t, laLogIsCorrupted, (const char* path), (path), 0) \
-  X(HostOnly, bool, laLogRepair, (const char* path), (path), false) \
-  X(HostOnly, int32_t, laLogRepairErrMsg, (char* text, int32_t size), (text, size), 0) \
+  X(HostOnly, bool, laLogIsCorrupted, (const char* path, int32_t* code), (path, code), false) \
+  X(HostOnly, bool, laLogRepair, (const char* source, const char* target, int32_t* errorCode, double* progress), (source, target, errorCode, progress), false) \
+  X(HostOnly, void, laLogRepairErrMsg, (int32_t* errorCode, char* buffer, int32_t* size), (errorCode, buffer, size), void()) \
   X(Bound, bool, CheckID, (uint32_t id), (id), true) \
   X(Bound, bool, Px_Init, (int32_t slot), (slot), false) \
   X(Bound, bool, Px_Close, (int32_t slot), (slot), false) \

@@ -181,7 +181,8 @@ void KVLMainWindow::OnStartupBuild() {
     if (RestorePending) {
       toActivate = RestoreLastPages();
     } else {
-      toActivate = OpenStartupPage(NormalizePath(StartupFile), 0);
+      const QString path = ConvertLawForOpen(NormalizePath(StartupFile), true);
+      toActivate = path.isEmpty() ? nullptr : OpenStartupPage(path, 0);
       if (toActivate) {
         toActivate->showMaximized();
         OpenedPageCount = 1;

@@ -14,6 +14,7 @@
 #include "core/cSysEnv.h"
 #include "pages/PageHost.h"
 
+class LaSubWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QAction;
@@ -122,6 +123,22 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void LoadFile(const QString& path, int index, bool* loaded);
   QMdiSubWindow* LoadPageFile(const QString& path, int index);
   QMdiSubWindow* ReadPageFileHeader(zQDataStream& stream, const QString& path, qint64 fileLength);
+  // A legacy LAW file is first converted into the page file beside it
+  // (asking before an existing one is replaced when ask is set); returns
+  // the path to open, or an empty path when the user declined or the
+  // conversion failed (after telling why).
+  QString ConvertLawForOpen(const QString& path, bool ask);
+  // A logger recording is offered for conversion into page files first;
+  // returns the page file to open, the path itself when it is no logger
+  // recording, or an empty path when nothing is to be opened.
+  QString ConvertLoggerForOpen(const QString& path);
+  // The batch converter's page-file loader: the file's body goes into the
+  // page held by la (LA files) or pa (PA files); 1 or 2 for the page that
+  // took it, 0 when the file cannot be opened, its header is refused (a PX
+  // file has no target) or the body is not read. No device is connected.
+  int BatchLoadPageFile(const QString& path, QMdiSubWindow* la, QMdiSubWindow* pa);
+  // LoadFile once the logger check and conversion are behind.
+  void LoadCheckedFile(const QString& path, int index, bool* loaded);
   void SwitchActivePage(QMdiSubWindow* sub);
   void ReopenNextLastPage();
   // Puts path first in "Recent Files" (at most 20 entries).
@@ -152,6 +169,7 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   QStringList RecentFileList() override;
   void OpenFileFromPage(const QString& path) override;
   void ChangeLanguageFromPage(const QString& code) override { LoadLanguage(code); }
+  bool IsRemoteCommandRunning() const override { return RemoteCommandRunning; }
 
   // Written only by the GUI thread, polled by the start-up worker.
   std::atomic<bool> WindowShown{false};
@@ -271,6 +289,82 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void on_VISAMonitorSaveConfig(unsigned uiHostType, const QString& strIP, quint16 uiPort);
   void requestJSONFile(uint uiJobId, int iConfigType, qint64 i64Count);
 
+ public:
+  // Remote commands (KVLMainWindow_Remote.cpp: pre-check and dispatch; the
+  // handlers in KVLMainWindow_CmdWindow.cpp, _CmdFile.cpp, _CmdLaCapture.cpp
+  // and _CmdLaView.cpp). A handler takes the parameters and an answer text
+  // and returns 0 (done), 1 (the answer text is the reply) or a status code.
+  using RemoteHandler = int (KVLMainWindow::*)(const QStringList& iaPara, QString& strOut);
+  // 0 when the window and its current page meet the accumulated path bits,
+  // else the status code of the first requirement they miss.
+  int CheckCommandState(uint uiFlag);
+  // The handler of a function index; null for indexes without one.
+  static RemoteHandler HandlerOf(uint uiFnpIndex);
+  // Runs the command of a function index as receivedCommand does after the
+  // pre-check; 9998 when there is nothing to run.
+  int RunCommand(uint uiFnpIndex, const QStringList& iaPara, QString& strOut);
+
+  int CmdIdnQuery(const QStringList& iaPara, QString& strOut);
+  int CmdStbQuery(const QStringList& iaPara, QString& strOut);
+  int CmdWindowSizeQuery(const QStringList& iaPara, QString& strOut);
+  int CmdWindowSize(const QStringList& iaPara, QString& strOut);
+  int CmdWindowScreenQuery(const QStringList& iaPara, QString& strOut);
+  int CmdWindowScreen(const QStringList& iaPara, QString& strOut);
+  int CmdWindowHide(const QStringList& iaPara, QString& strOut);
+  int CmdWindowShow(const QStringList& iaPara, QString& strOut);
+
+  int CmdFileLoad(const QStringList& iaPara, QString& strOut);
+  int CmdFileLoadlogStarttimeQuery(const QStringList& iaPara, QString& strOut);
+  int CmdFileLoadlogEndtimeQuery(const QStringList& iaPara, QString& strOut);
+  int CmdFileLoadlogSplitcntQuery(const QStringList& iaPara, QString& strOut);
+  int CmdFileSave(const QStringList& iaPara, QString& strOut);
+  int CmdFileClose(const QStringList& iaPara, QString& strOut);
+  int CmdFileSaveimage(const QStringList& iaPara, QString& strOut);
+  int CmdFileSelectpage(const QStringList& iaPara, QString& strOut);
+  int CmdFileAddpage(const QStringList& iaPara, QString& strOut);
+
+  int CmdLaCaptureStart(const QStringList& iaPara, QString& strOut);
+  int CmdLaCaptureStop(const QStringList& iaPara, QString& strOut);
+  int CmdLaCaptureTriggeredQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCaptureProgressQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCaptureStatusQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCaptureModeQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureSampleratelistQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureSamplerateQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureSamplerate(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureChannelwidthlistQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureChannelwidth(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureTransitionalstorage(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureTriggertype(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureMode(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureLoggerdirQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureLoggerdir(const QStringList& iaPara, QString& strOut);
+  int CmdLaICaptureLoggerfileQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTriggerJsonLoad(const QStringList& iaPara, QString& strOut);
+
+  int CmdLaWaveformScale(const QStringList& iaPara, QString& strOut);
+  int CmdLaWaveformMoveto(const QStringList& iaPara, QString& strOut);
+  int CmdLaWaveformStore(const QStringList& iaPara, QString& strOut);
+  int CmdLaWaveformRestore(const QStringList& iaPara, QString& strOut);
+  int CmdLaCursorDelete(const QStringList& iaPara, QString& strOut);
+  int CmdLaCursorSearchStart(const QStringList& iaPara, QString& strOut);
+  int CmdLaCursorSearchSetByedge(const QStringList& iaPara, QString& strOut);
+  int CmdLaCursorSearchSetBytime(const QStringList& iaPara, QString& strOut);
+  int CmdLaCursorSearchSetByvaluematch(const QStringList& iaPara, QString& strOut);
+  int CmdLaCursorSearchSetSearchpulsewidth(const QStringList& iaPara, QString& strOut);
+  int CmdLaWindowsizeWaveformsize(const QStringList& iaPara, QString& strOut);
+  int CmdLaWindowsizeReportsize(const QStringList& iaPara, QString& strOut);
+
+  int CmdLaConnectionStackdso(const QStringList& iaPara, QString& strOut);
+  int CmdLaConnectionSkew(const QStringList& iaPara, QString& strOut);
+  int CmdLaConnectionExportdso(const QStringList& iaPara, QString& strOut);
+  int CmdLaConnectionUnstackdso(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchApply(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportRefresh(const QStringList& iaPara, QString& strOut);
+
+  int CmdPaCaptureStart(const QStringList& iaPara, QString& strOut);
+  int CmdPaCaptureStop(const QStringList& iaPara, QString& strOut);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -279,6 +373,10 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+  // The hidden LA page of a running logger conversion; null otherwise.
+  LaSubWindow* m_pLogCvtPage = nullptr;
 
  private:
   // First normal showing: the form's size, kept within the screen, centred.

@@ -38,7 +38,8 @@
 
 namespace {
 
-constexpr int kMaxRecentFiles = 20;
+// Not cSysEnv::kMaxRecentFiles, the most the file may list: the window keeps 20.
+constexpr int kRecentFileLimit = 20;
 
 void log(const char* text, int line) { WriteSystemLog(3, text, line); }
 
@@ -93,8 +94,10 @@ void KVLMainWindow::on_actionOpen_triggered() {
 }
 
 void KVLMainWindow::slot_actionOpenSelFile_triggered(const QString& file) {
+  const QString path = ConvertLawForOpen(NormalizePath(file), true);
+  if (path.isEmpty()) return;
   PrepareForOpen();
-  LoadFile(NormalizePath(file), PageCount(), nullptr);
+  LoadFile(path, PageCount(), nullptr);
   on_CheckToolbarEnable();
   if (LastLoadedPage)
     if (auto* page = qobject_cast<VirtualSubWindow*>(LastLoadedPage->widget())) page->RequestRestoreLayout();
@@ -102,7 +105,8 @@ void KVLMainWindow::slot_actionOpenSelFile_triggered(const QString& file) {
 
 void KVLMainWindow::onOpenFile(const QString& fileName) {
   if (!ConfirmPageLimit()) return;
-  const QString path = NormalizePath(fileName);
+  const QString path = ConvertLawForOpen(NormalizePath(fileName), true);
+  if (path.isEmpty()) return;
   PrepareForOpen();
   LoadFile(path, PageCount(), nullptr);
   on_CheckToolbarEnable();
@@ -181,13 +185,19 @@ void KVLMainWindow::AddRecentFile(const QString& path) {
   const int at = list.indexOf(path);
   if (at >= 0)
     list.removeAt(at);
-  else if (list.size() >= kMaxRecentFiles)
+  else if (list.size() >= kRecentFileLimit)
     list.removeLast();
   list.prepend(path);
   WriteRecentFiles(list);
 }
 
 void KVLMainWindow::ShowLoadError(int code) {
+  // A remote client gets the failure as its answer; no box may wait for a
+  // person inside its command.
+  if (RemoteCommandRunning) {
+    WriteSystemLog(2, QByteArray("File load error: ") + LoadErrorText(code), __LINE__);
+    return;
+  }
   QMessageBox box(QMessageBox::Critical, windowTitle(), tr(LoadErrorText(code)), QMessageBox::Ok, this);
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(200, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
@@ -206,6 +216,15 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
       QTimer::singleShot(1, Qt::VeryCoarseTimer, this, &KVLMainWindow::onResumeLast_triggered);
     return;
   }
+  const QString file = ConvertLoggerForOpen(path);
+  if (file.isEmpty()) {
+    if (loaded) *loaded = false;
+    return;
+  }
+  LoadCheckedFile(file, index, loaded);
+}
+
+void KVLMainWindow::LoadCheckedFile(const QString& path, int index, bool* loaded) {
   log("Loading file", __LINE__);
   VirtualSubWindow* previous = ActivePage();
   if (previous) previous->BeginFileLoad();
@@ -279,7 +298,9 @@ void KVLMainWindow::LoadFile(const QString& path, int index, bool* loaded) {
   StartupBuilding = false;
   QApplication::restoreOverrideCursor();
   log("Finished loading file", __LINE__);
-  if (formatChanged || changeCode != 0) {
+  if ((formatChanged || changeCode != 0) && RemoteCommandRunning) {
+    WriteSystemLog(2, "Settings Format Changed: the loaded page's settings need an update", __LINE__);
+  } else if (formatChanged || changeCode != 0) {
     QString text = tr("Please update the Settings before running new capture!!");
     if (!formatChanged && changeCode == 4950)
       text =

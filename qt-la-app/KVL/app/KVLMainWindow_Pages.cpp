@@ -32,6 +32,12 @@ bool LiveLaPageRequested = false;
 namespace {
 
 void ShowOkBox(QWidget* parent, const QString& title, const QString& text) {
+  // Inside a remote command nobody is there to press OK: the log gets it.
+  auto* window = qobject_cast<KVLMainWindow*>(parent);
+  if (window && window->RemoteCommandRunning) {
+    WriteSystemLog(2, (title + ": " + text.trimmed()).toUtf8(), __LINE__);
+    return;
+  }
   QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
   QPushButton* ok = box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole);
   ok->setIcon(QIcon(":/icon/res/XWT_BTN_OK.png"));

@@ -19,6 +19,7 @@
 #include "core/PathUtil.h"
 #include "core/ProgramConfig.h"
 #include "core/WorkDirectories.h"
+#include "core/logging/cSystemLog.h"
 #include "pages/PAWaitStopDlg.h"
 #include "pages/PageKindRegistry.h"
 #include "pages/VirtualSubWindow.h"
@@ -258,11 +259,18 @@ void KVLMainWindow::SavePage(VirtualSubWindow* page, QMdiSubWindow* sub, const S
     MarkPageSaved(sub);
   if (!FileJobOk && option.type != SAVE_AS_OPTION::PageFile && option.type != SAVE_AS_OPTION::ReportFile) {
     const QString reason = page->LastFileError();
-    QMessageBox::warning(this, tr("File Save Error!"),
-                         tr("%1 was not written.").arg(QDir::toNativeSeparators(option.path)) +
-                             (reason.isEmpty() ? QString() : "\n" + reason));
+    const QString text = tr("%1 was not written.").arg(QDir::toNativeSeparators(option.path)) +
+                         (reason.isEmpty() ? QString() : "\n" + reason);
+    // A remote client gets the failure as its answer; no box may wait for
+    // a person inside its command.
+    if (RemoteCommandRunning)
+      WriteSystemLog(2, ("File Save Error! " + text).toUtf8(), __LINE__);
+    else
+      QMessageBox::warning(this, tr("File Save Error!"), text);
   }
-  if (FileSaveError != 0) {
+  if (FileSaveError != 0 && RemoteCommandRunning) {
+    WriteSystemLog(2, ("File Save Error! " + FileSaveErrorText(FileSaveError)).toUtf8(), __LINE__);
+  } else if (FileSaveError != 0) {
     QMessageBox box(QMessageBox::Warning, tr("File Save Error!"), FileSaveErrorText(FileSaveError),
                     QMessageBox::NoButton, this);
     QPushButton* yes = box.addButton(tr("Yes"), QMessageBox::YesRole);

@@ -1,5 +1,8 @@
 #include "app/cDeviceManager.h"
 
+#include "app/cMultiDevDlg.h"
+#include "core/logging/cSystemLog.h"
+
 #include <QMessageBox>
 
 #include "device/DeviceDiscovery.h"
@@ -120,21 +123,46 @@ int QueryDevicesForPage(cDeviceManager* manager, bool interactive, bool checkSta
   manager->DeviceCount = k;
   if (k == 1 || !interactive) return manager->SelectedCount;
 
-  // Several devices and a person waiting. A remote request names its
-  // devices by serial number; without one every answering device is taken.
-  if (!manager->SerialFilter.isEmpty()) {
+  // Several devices and a person waiting: one device or a stack of two.
+  cMultiDevDlg dialog(k, manager->Devices, checkStack);
+  manager->DeviceCount = manager->SelectedCount = k;
+  if (manager->SerialFilter.isEmpty()) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     for (int& s : manager->Selected) s = 0;
     manager->SelectedCount = 0;
-    manager->LastConnectFailed = false;
-    for (const QString& serial : manager->SerialFilter) {
-      for (int j = 0; j < k; ++j) {
-        if (SerialOf(manager->Devices[j]) != serial) continue;
-        if (manager->SelectedCount < cDeviceManager::MaxSelected)
-          manager->Selected[manager->SelectedCount++] = manager->Devices[j].deviceIndex + 1;
-        break;
+    if (accepted) {
+      for (int r : dialog.GetSelectedDevices()) {
+        if (manager->SelectedCount >= cDeviceManager::MaxSelected) break;
+        manager->Selected[manager->SelectedCount++] = manager->Devices[r].deviceIndex + 1;
       }
     }
+    return manager->SelectedCount;
   }
-  (void)checkStack;
+  // A remote request names its devices by serial number.
+  for (int& s : manager->Selected) s = 0;
+  manager->SelectedCount = 0;
+  manager->LastConnectFailed = false;
+  for (const QString& serial : manager->SerialFilter) {
+    for (int j = 0; j < k; ++j) {
+      if (SerialOf(manager->Devices[j]) != serial) continue;
+      if (manager->SelectedCount < cDeviceManager::MaxSelected)
+        manager->Selected[manager->SelectedCount++] = manager->Devices[j].deviceIndex + 1;
+      break;
+    }
+  }
+  if (manager->SelectedCount > 1 && checkStack) {
+    QString message;
+    const int result = dialog.CheckStackConnection(manager->SerialFilter, 20000, &message);
+    if (result == 1) {
+      manager->LastConnectFailed = true;
+      manager->LastConnectMessage = message;
+      for (int& s : manager->Selected) s = 0;
+      manager->SelectedCount = 0;
+    } else if (result == 2) {
+      WriteSystemLog(
+          3, "*FILE:ADDPAGE LA -SN: stack connection check not available, page opened without checking",
+          __LINE__);
+    }
+  }
   return manager->SelectedCount;
 }

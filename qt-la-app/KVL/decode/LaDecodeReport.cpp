@@ -1,4 +1,5 @@
 #include "decode/LaDecodeReport.h"
+#include "decode/ReportDateTimeText.h"
 
 #include "core/EnvSettings.h"
 #include "core/ValueFormat.h"
@@ -37,7 +38,7 @@ bool HexColour(const char* p, QColor* out) {
   return ok;
 }
 
-QString CellText(const QByteArray& cell) {
+QString CellTextOf(const QByteArray& cell) {
   QByteArray s = cell;
   if (s.size() >= 2 && s.startsWith('"') && s.endsWith('"')) s = s.mid(1, s.size() - 2);
   if (s == "\\\\") return "\\";
@@ -247,28 +248,10 @@ QString LaDecodeReport::TimeText(int row) const {
     return QString::number(qint64(double(n * psPerSample_ - referenceTime_) / period));
   }
   if (dateTimeMode_) {
-    const qint64 ps = n * psPerSample_;
-    const qint64 ms = ps / 1000000000;
-    const qint64 subMs = ps % 1000000000;
-    const QDateTime at = captureStart_.addMSecs(ms);
-    QString text = at.toString("hh:mm:ss.zzz") + QString::asprintf(".%03llu.%03llu",
-                                                                   (unsigned long long)(subMs / 1000000),
-                                                                   (unsigned long long)(subMs / 1000 % 1000));
-    bool showDate = row == 0;
-    if (!showDate) {
-      const QDateTime before = captureStart_.addMSecs(PositionOf(row - 1) * psPerSample_ / 1000000000);
-      showDate = before.date() != at.date();
-    }
-    if (showDate) {
-      static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-      const QDate d = at.date();
-      text += QString(" (%1-%2-%3)")
-                  .arg(QString::fromLatin1(kMonths[d.month() - 1]))
-                  .arg(d.day(), 2, 10, QChar('0'))
-                  .arg(d.year(), 4, 10, QChar('0'));
-    }
-    return text;
+    const quint64 ps = quint64(n * psPerSample_);
+    const bool showDate =
+        row == 0 || ReportDateDiffers(captureStart_, ps, quint64(PositionOf(row - 1) * psPerSample_));
+    return ReportDateTimeText(captureStart_, ps, showDate);
   }
   return FormatTimeValue(double(n * psPerSample_ - referenceTime_), 9, false);
 }
@@ -280,14 +263,8 @@ QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
   const Line& row = rows_[size_t(index.row())];
   const int column = index.column();
   switch (role) {
-    case Qt::DisplayRole: {
-      if (column == 0) return TimeText(index.row());
-      std::vector<Cell> cells;
-      SplitCells(row, &cells);
-      if (size_t(column) >= cells.size()) return QString();
-      return CellText(QByteArray::fromRawData(cells[size_t(column)].begin,
-                                              int(cells[size_t(column)].end - cells[size_t(column)].begin)));
-    }
+    case Qt::DisplayRole:
+      return DisplayText(index.row(), column);
     case Qt::TextAlignmentRole:
       return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -306,11 +283,7 @@ QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
       return role == kPositionRole ? position : position * psPerSample_;
     }
     case kFirstRowOffsetRole:
-      if (!live_ || !store_) return qint64(0);
-      {
-        QMutexLocker lock(&store_->Mutex());
-        return store_->DroppedRows();
-      }
+      return FirstRowOffset();
     case kLockRole:
       return quint64(reinterpret_cast<quintptr>(&lock_));
     default:
@@ -323,8 +296,43 @@ QVariant LaDecodeReport::headerData(int section, Qt::Orientation orientation, in
   if (orientation == Qt::Vertical) return section + 1;
   QReadLocker locker(&lock_);
   if (section < 0 || section >= columns_.size()) return QVariant();
+  return Title(section);
+}
+
+QString LaDecodeReport::Title(int section) const {
   if (section == 0 && dateTimeMode_) return QStringLiteral("Timestamp (hh:mm:ss.ms.us.ns)");
   return columns_[section].simplified().replace("^:", "\n");
+}
+
+QString LaDecodeReport::DisplayText(int row, int column) const {
+  if (column == 0) return TimeText(row);
+  std::vector<Cell> cells;
+  SplitCells(rows_[size_t(row)], &cells);
+  if (size_t(column) >= cells.size()) return QString();
+  return CellTextOf(QByteArray::fromRawData(cells[size_t(column)].begin,
+                                            int(cells[size_t(column)].end - cells[size_t(column)].begin)));
+}
+
+bool LaDecodeReport::CellText(qint64 row, int column, QString* text) const {
+  if (row < 0 || row >= qint64(rows_.size()) || column < 0 || column >= columns_.size()) return false;
+  *text = DisplayText(int(row), column);
+  return true;
+}
+
+QString LaDecodeReport::ColumnTitle(int column) const {
+  return column >= 0 && column < columns_.size() ? Title(column) : QString();
+}
+
+bool LaDecodeReport::RowTime(qint64 row, quint64* ps) const {
+  if (row < 0 || row >= qint64(rows_.size())) return false;
+  *ps = quint64(PositionOf(int(row)) * psPerSample_);
+  return true;
+}
+
+qint64 LaDecodeReport::FirstRowOffset() const {
+  if (!live_ || !store_) return 0;
+  QMutexLocker lock(&store_->Mutex());
+  return store_->DroppedRows();
 }
 
 void LaDecodeReport::UpdateTimestampMode(const qint64* captureStartMs, qint64 sampleRate) {

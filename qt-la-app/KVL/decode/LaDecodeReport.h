@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "decode/SearchSource.h"
+
 class LiveReportStore;
 struct ReportRange;
 
@@ -19,7 +21,7 @@ struct ReportRange;
 // Information"): relative to the reference time, as date and time of day,
 // or as a sample count. The text must stay valid until the next LoadReport
 // or ClearReport.
-class LaDecodeReport : public QAbstractTableModel {
+class LaDecodeReport : public QAbstractTableModel, public SearchSource {
   Q_OBJECT
 
  public:
@@ -59,6 +61,15 @@ class LaDecodeReport : public QAbstractTableModel {
   bool SaveCsv(const QString& path, const ReportRange* range, double* progress);
   int SaveStatus() const { return saveStatus_; }
 
+  // The report as the advanced search reads it, with ReadLock() held.
+  qint64 RowCount() const override { return qint64(rows_.size()); }
+  int ColumnCount() const override { return columns_.size(); }
+  bool CellText(qint64 row, int column, QString* text) const override;
+  QString ColumnTitle(int column) const override;
+  bool RowTime(qint64 row, quint64* ps) const override;
+  qint64 FirstRowOffset() const override;
+  QReadWriteLock* ReadLock() const override { return &lock_; }
+
  private:
   struct Line {
     const char* begin;
@@ -73,6 +84,9 @@ class LaDecodeReport : public QAbstractTableModel {
   bool CellColours(const Line& row, int column, QColor* text, QColor* background) const;
   qint64 PositionOf(int row) const;
   QString TimeText(int row) const;
+  // Column 0 is the time; without the lock.
+  QString DisplayText(int row, int column) const;
+  QString Title(int section) const;
   // The time as a save writes it.
   QByteArray SavedTime(int row, quint32 options) const;
   bool Save(const QString& path, const ReportRange* range, double* progress, bool csv);

@@ -38,4 +38,7 @@ class PageHost {
   virtual void PageCaptureStopped(VirtualSubWindow* page) { (void)page; }
   // A page's language menu: "en", "zh_TW" or "zh_CN".
   virtual void ChangeLanguageFromPage(const QString& code) { (void)code; }
+  // A remote command runs: no box may wait for a person, failures go to
+  // the log and the client gets them as its answer.
+  virtual bool IsRemoteCommandRunning() const { return false; }
 };

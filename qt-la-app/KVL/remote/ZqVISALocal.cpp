@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+#include "core/logging/cSystemLog.h"
+
 namespace {
 
 // Where QLocalServer puts a socket of this name.
@@ -145,12 +147,23 @@ void ZqVISALocal::receivedResponse(uint, uint uiCmdResult, uint uiStatus, const 
   QByteArray all;
   for (const QByteArray& frame : ZqVISAFrame::ReplyFrames(uiCmdResult, uiStatus, baResponse, true))
     all += frame;
-  qint64 written = 0;
-  while (written < all.size()) {
-    const qint64 n = client_->write(all.constData() + written, all.size() - written);
-    if (n <= 0) break;
-    written += n;
+  // The socket queues what the client has not taken yet and writes it as
+  // the client reads, from the event loop; the GUI thread never waits for a
+  // client. One that stops reading is let go before its replies fill memory.
+  client_->write(all);
+  // What the kernel takes now goes at once (flush does not wait): a client
+  // that half-closes after its request still gets the reply.
+  client_->flush();
+  if (client_->bytesToWrite() > MaxUnreadBytes) {
+    const QString line = QString("ZqVISA local socket: client dropped, %1 bytes of replies unread")
+                             .arg(client_->bytesToWrite());
+    qWarning("%s", qUtf8Printable(line));
+    WriteSystemLog(2, line.toUtf8(), __LINE__);
+    ++droppedClients_;
+    QLocalSocket* socket = client_;
+    readers_.remove(socket);
+    client_ = nullptr;
+    socket->abort();
+    socket->deleteLater();
   }
-  if (client_) client_->waitForBytesWritten(30000);
-  if (client_) client_->flush();
 }

@@ -32,6 +32,13 @@ class ZqVISALocal : public QObject {
   void SetEntryPoint(int id, ZqVISACommandEntry entry);
   void SetEntryPoint(int id, ZqVISAJsonEntry entry);
 
+  // Replies a client may leave unread before it is dropped.
+  static constexpr qint64 MaxUnreadBytes = 64ll * 1024 * 1024;
+  // Connected clients (the current one and earlier ones still sending).
+  int ClientCount() const { return readers_.size(); }
+  // Clients dropped because they did not read their replies.
+  int DroppedClients() const { return droppedClients_; }
+
   // Why the last request was refused (empty when none was).
   QString LastRequestError() const { return lastRequestError_; }
 
@@ -51,6 +58,7 @@ class ZqVISALocal : public QObject {
   QString serverName_;
   QString error_;
   QString lastRequestError_;
+  int droppedClients_ = 0;
   ZqVISACommandEntry commandEntry_;
   ZqVISAJsonEntry jsonEntry_;
   QHash<QObject*, std::shared_ptr<ZqVISARequestReader>> readers_;

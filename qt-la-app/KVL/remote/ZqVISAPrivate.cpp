@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QThread>
@@ -13,11 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/logging/cSystemLog.h"
 #include "remote/ZqVISA.h"
 #include "remote/ZqVISALocal.h"
 #include "remote/ZqVISATCP.h"
 #include "remote/ZqVISATransportType.h"
-#include "core/logging/cSystemLog.h"
 
 namespace {
 
@@ -123,7 +122,7 @@ QString ZqVISAPrivate::ErrorString(int type) const {
 }
 
 uint32_t ZqVISAPrivate::newJobId(const QString& text) {
-  QMutexLocker lock(&jobMutex_);
+  std::lock_guard<std::mutex> lock(jobMutex_);
   // Jobs that are never answered keep their ids; once every id is taken the
   // oldest is given up rather than searching for a free id for ever.
   while (uint32_t(pendingJobs_.size()) >= JobIdCount && !jobOrder_.empty()) {
@@ -145,7 +144,7 @@ uint32_t ZqVISAPrivate::newJobId(const QString& text) {
 }
 
 void ZqVISAPrivate::forgetJob(uint32_t jobId) {
-  QMutexLocker lock(&jobMutex_);
+  std::lock_guard<std::mutex> lock(jobMutex_);
   if (pendingJobs_.remove(jobId) == 0) return;
   for (auto it = jobOrder_.begin(); it != jobOrder_.end(); ++it) {
     if (*it == jobId) {
@@ -155,28 +154,54 @@ void ZqVISAPrivate::forgetJob(uint32_t jobId) {
   }
 }
 
-void ZqVISAPrivate::appendLog(QStandardItemModel* model, const QStringList& cells, bool red) {
-  auto append = [model, cells, red] {
+void ZqVISAPrivate::appendLog(QStandardItemModel* model, int64_t time, const QStringList& cells, bool red) {
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    first = pendingLogRows_.empty();
+    pendingLogRows_.push_back({model, time, cells, red});
+  }
+  if (QThread::currentThread() == thread())
+    appendPendingLogRows();
+  else if (first)
+    QMetaObject::invokeMethod(this, &ZqVISAPrivate::appendPendingLogRows, Qt::QueuedConnection);
+}
+
+void ZqVISAPrivate::appendPendingLogRows() {
+  std::vector<LogRow> rows;
+  {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    rows.swap(pendingLogRows_);
+  }
+  for (const LogRow& r : rows) {
     QList<QStandardItem*> row;
-    for (const QString& cell : cells) {
+    // The time is written here, on the GUI thread: local time conversion
+    // is not for several threads at once.
+    for (const QString& cell : QStringList(timeText(r.time)) + r.cells) {
       auto* item = new QStandardItem(cell);
-      if (red) item->setForeground(QBrush(Qt::red));
+      if (r.red) item->setForeground(QBrush(Qt::red));
       row << item;
     }
-    model->appendRow(row);
-    if (model->rowCount() > MaxLogRows) model->removeRows(0, model->rowCount() - MaxLogRows);
-  };
-  if (QThread::currentThread() == thread())
-    append();
-  else
-    QMetaObject::invokeMethod(this, append, Qt::QueuedConnection);
+    r.model->appendRow(row);
+    if (r.model->rowCount() > MaxLogRows) r.model->removeRows(0, r.model->rowCount() - MaxLogRows);
+  }
+}
+
+void ZqVISAPrivate::beginReply(uint32_t jobId, int64_t time, const QString& text) {
+  ZqVISAReplyRecord& record = replies_[jobId];
+  record = ZqVISAReplyRecord();
+  record.timeStamp = time;
+  record.jobId = jobId;
+  record.commandText = text;
+  record.sequence = ++sequence_;
+  newestJob_ = jobId;
 }
 
 uint32_t ZqVISAPrivate::SubmitCommand(uint32_t& jobId, const QByteArray& bytes) {
   const int64_t now = QDateTime::currentMSecsSinceEpoch();
   const QString text = QString::fromUtf8(bytes);
   jobId = newJobId(text);
-  appendLog(inputLog_, {timeText(now), QString("ViWrite(%1, \"%2\")").arg(jobId).arg(text)}, false);
+  appendLog(inputLog_, now, {QString("ViWrite(%1, \"%2\")").arg(jobId).arg(text)}, false);
 
   QStringList keywords;
   QStringList parameters;
@@ -186,10 +211,7 @@ uint32_t ZqVISAPrivate::SubmitCommand(uint32_t& jobId, const QByteArray& bytes) 
   const uint32_t function = FindCommand(keywords, captures, bits);
   {
     std::lock_guard<std::mutex> lock(replyMutex_);
-    hasReply_ = false;
-    reply_.timeStamp = now;
-    reply_.commandText = text;
-    reply_.jobId = jobId;
+    beginReply(jobId, now, text);
   }
   emit owner_->receivedCommand(jobId, function, bits, parameters, captures);
   return 0;
@@ -198,97 +220,122 @@ uint32_t ZqVISAPrivate::SubmitCommand(uint32_t& jobId, const QByteArray& bytes) 
 uint32_t ZqVISAPrivate::SubmitJSON(uint32_t jobId, const QByteArray& document) {
   {
     std::lock_guard<std::mutex> lock(replyMutex_);
-    hasReply_ = false;
-    reply_.timeStamp = QDateTime::currentMSecsSinceEpoch();
-    reply_.jobId = jobId;
+    beginReply(jobId, QDateTime::currentMSecsSinceEpoch(), QString());
   }
   const int nul = document.indexOf('\0');
   emit owner_->receivedJSONFile(jobId, nul < 0 ? document : document.left(nul));
   return 0;
 }
 
-bool ZqVISAPrivate::waitForReply(std::unique_lock<std::mutex>& lock, int timeoutMs) {
-  if (timeoutMs < 0) {
-    replyReady_.wait(lock, [this] { return hasReply_; });
-    return true;
-  }
-  return replyReady_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return hasReply_; });
+const ZqVISAReplyRecord* ZqVISAPrivate::waitForReply(std::unique_lock<std::mutex>& lock, uint32_t jobId,
+                                                     bool newest, int timeoutMs) {
+  const ZqVISAReplyRecord* found = nullptr;
+  auto answered = [&] {
+    const auto it = replies_.find(newest ? newestJob_ : jobId);
+    found = it != replies_.end() && it->second.ready ? &it->second : nullptr;
+    return found != nullptr;
+  };
+  if (timeoutMs < 0)
+    replyReady_.wait(lock, answered);
+  else
+    replyReady_.wait_for(lock, std::chrono::milliseconds(timeoutMs), answered);
+  return found;
 }
 
 uint32_t ZqVISAPrivate::ReadReply(uint32_t jobId, char* buffer, int64_t length, int64_t* outLength) {
-  appendLog(inputLog_,
-            {timeText(QDateTime::currentMSecsSinceEpoch()), QString("ViRead(%1, %2, %3, %4)")
-                                                                .arg(jobId)
-                                                                .arg(addressText(buffer))
-                                                                .arg(length)
-                                                                .arg(addressText(outLength))},
+  appendLog(inputLog_, QDateTime::currentMSecsSinceEpoch(),
+            {QString("ViRead(%1, %2, %3, %4)")
+                 .arg(jobId)
+                 .arg(addressText(buffer))
+                 .arg(length)
+                 .arg(addressText(outLength))},
             false);
   if (length <= 0 || !buffer) return 9;
   std::unique_lock<std::mutex> lock(replyMutex_);
-  if (!waitForReply(lock, ReplyWaitMs)) return 7;
-  if (reply_.status != 0) return reply_.status;
-  const int64_t n = std::min<int64_t>(length, reply_.response.size());
+  const ZqVISAReplyRecord* reply = waitForReply(lock, jobId, false, ReplyWaitMs);
+  if (!reply) return 7;
+  if (reply->status != 0) return reply->status;
+  const int64_t n = std::min<int64_t>(length, reply->response.size());
   if (n == 0)
     buffer[0] = '\0';
   else
-    std::memcpy(buffer, reply_.response.constData(), size_t(n));
+    std::memcpy(buffer, reply->response.constData(), size_t(n));
   if (outLength) *outLength = n;
   return 0;
 }
 
 uint32_t ZqVISAPrivate::WaitStatus() {
   std::unique_lock<std::mutex> lock(replyMutex_);
-  waitForReply(lock, -1);
-  return reply_.status;
+  return waitForReply(lock, 0, true, -1)->status;
 }
 
 uint32_t ZqVISAPrivate::RequestJSON(uint32_t jobId, int32_t configType, int64_t count, char* buffer,
                                     int64_t* outLength) {
+  {
+    // A reply stored for an earlier use of the id is not this request's.
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    beginReply(jobId, QDateTime::currentMSecsSinceEpoch(), QString());
+  }
   emit owner_->requestJSONFile(jobId, configType, count);
   std::unique_lock<std::mutex> lock(replyMutex_);
-  if (!waitForReply(lock, ReplyWaitMs)) return 15;
-  if (reply_.status != 0) return reply_.status;
-  const int64_t n = buffer ? std::max<int64_t>(0, std::min<int64_t>(count, reply_.response.size())) : 0;
-  if (n > 0) std::memcpy(buffer, reply_.response.constData(), size_t(n));
+  const ZqVISAReplyRecord* reply = waitForReply(lock, jobId, false, ReplyWaitMs);
+  if (!reply) return 15;
+  if (reply->status != 0) return reply->status;
+  const int64_t n = buffer ? std::max<int64_t>(0, std::min<int64_t>(count, reply->response.size())) : 0;
+  if (n > 0) std::memcpy(buffer, reply->response.constData(), size_t(n));
   if (outLength) *outLength = n;
   return 0;
 }
 
-void ZqVISAPrivate::logReply() {
-  int64_t time = 0;
-  QString command;
-  uint32_t result = 0;
-  uint32_t status = 0;
-  QByteArray response;
+ZqVISAReplyRecord ZqVISAPrivate::storeReply(uint32_t jobId, uint32_t result, uint32_t status,
+                                            const QByteArray& response, const QString* commandText) {
+  ZqVISAReplyRecord copy;
   {
     std::lock_guard<std::mutex> lock(replyMutex_);
-    time = reply_.timeStamp;
-    command = reply_.commandText;
-    result = reply_.commandResult;
-    status = reply_.status;
-    response = reply_.response;
+    auto it = replies_.find(jobId);
+    if (it == replies_.end()) {
+      // A reply for a job this core never saw (a JSON answer under id 0):
+      // kept all the same, so that its reader finds it.
+      it = replies_.emplace(jobId, ZqVISAReplyRecord()).first;
+      it->second.jobId = jobId;
+      it->second.timeStamp = QDateTime::currentMSecsSinceEpoch();
+      it->second.sequence = ++sequence_;
+    }
+    ZqVISAReplyRecord& record = it->second;
+    record.commandResult = result;
+    record.status = status;
+    record.response = response;
+    if (commandText) record.commandText = *commandText;
+    record.ready = true;
+    copy = record;
+    answered_.emplace_back(jobId, record.sequence);
+    while (int(answered_.size()) > KeptReplies) {
+      const auto oldest = answered_.front();
+      answered_.pop_front();
+      const auto old = replies_.find(oldest.first);
+      // The id may have been given to a newer job since; that one stays.
+      if (old != replies_.end() && old->second.sequence == oldest.second && oldest.first != newestJob_)
+        replies_.erase(old);
+    }
   }
+  replyReady_.notify_all();
+  return copy;
+}
+
+void ZqVISAPrivate::logReply(const ZqVISAReplyRecord& reply) {
   QString returned;
-  if (result == 2)
-    returned = QString("Error Code: %1").arg(status);
-  else if (result == 129)
+  if (reply.commandResult == 2)
+    returned = QString("Error Code: %1").arg(reply.status);
+  else if (reply.commandResult == 129)
     returned = "Large Data";
   else
-    returned = QString::fromUtf8(response);
-  appendLog(commandLog_, {timeText(time), command, returned}, result == 2);
+    returned = QString::fromUtf8(reply.response);
+  appendLog(commandLog_, reply.timeStamp, {reply.commandText, returned}, reply.commandResult == 2);
 }
 
 void ZqVISAPrivate::StoreResponse(uint32_t jobId, uint32_t result, uint32_t status,
                                   const QByteArray& response) {
-  {
-    std::lock_guard<std::mutex> lock(replyMutex_);
-    reply_.commandResult = result;
-    reply_.status = status;
-    reply_.response = response;
-    hasReply_ = true;
-  }
-  replyReady_.notify_one();
-  logReply();
+  logReply(storeReply(jobId, result, status, response, nullptr));
   forgetJob(jobId);
   if (local_ && local_->IsListening()) local_->receivedResponse(jobId, result, status, response);
   if (tcp_ && tcp_->IsListening()) tcp_->receivedResponse(jobId, result, status, response);
@@ -296,17 +343,9 @@ void ZqVISAPrivate::StoreResponse(uint32_t jobId, uint32_t result, uint32_t stat
 
 void ZqVISAPrivate::StoreJSONResponse(uint32_t jobId, uint32_t result, uint32_t status,
                                       const QString& configType, const QByteArray& response) {
-  {
-    std::lock_guard<std::mutex> lock(replyMutex_);
-    reply_.commandResult = result;
-    reply_.status = status;
-    reply_.response = response;
-    reply_.commandText =
-        QString("JSON configuration: %1").arg(configType.isEmpty() ? QString("Unknown") : configType);
-    hasReply_ = true;
-  }
-  replyReady_.notify_one();
-  logReply();
+  const QString text =
+      QString("JSON configuration: %1").arg(configType.isEmpty() ? QString("Unknown") : configType);
+  logReply(storeReply(jobId, result, status, response, &text));
   if (local_ && local_->IsListening()) local_->receivedResponse(jobId, result, status, response);
   if (tcp_ && tcp_->IsListening()) tcp_->receivedResponse(jobId, result, status, response);
 }

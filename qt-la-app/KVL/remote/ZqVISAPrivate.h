@@ -2,14 +2,15 @@
 
 #include <QByteArray>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <vector>
 
 #include "remote/RemoteCommandRecord.h"
 #include "remote/ZqVISAReplyRecord.h"
@@ -20,10 +21,15 @@ class ZqVISALocal;
 class ZqVISATCP;
 
 // The state of the remote-control server: transports, command table, the
-// one reply slot and the two logs the monitor shows. Transports call the
-// entry points (SubmitCommand ... RequestJSON); the socket transports do so
-// on the GUI thread, an RPC library from its own threads, which then wait on
-// the reply slot.
+// replies of the jobs and the two logs the monitor shows. Transports call
+// the entry points (SubmitCommand ... RequestJSON); the socket transports do
+// so on the GUI thread, an RPC library from its own threads, which then wait
+// for their job's reply.
+//
+// Replies are kept per job id, not in one slot: a reply stored after its
+// reader gave up must not be taken for the next command's, and two library
+// clients must not read each other's. A client that sends one command and
+// reads its reply before the next sees the same as with one slot.
 class ZqVISAPrivate : public QObject {
   Q_OBJECT
  public:
@@ -70,14 +76,27 @@ class ZqVISAPrivate : public QObject {
   static constexpr int MaxLogRows = 10000;
   static constexpr uint32_t JobIdCount = 32768;
   static constexpr int ReplyWaitMs = 3000;
+  // Answered replies kept for a late or repeated read, oldest dropped first.
+  static constexpr int KeptReplies = 256;
 
  private:
   uint32_t newJobId(const QString& text);
   void forgetJob(uint32_t jobId);
-  // Appends a row on the GUI thread, whichever thread calls.
-  void appendLog(QStandardItemModel* model, const QStringList& cells, bool red);
-  bool waitForReply(std::unique_lock<std::mutex>& lock, int timeoutMs);
-  void logReply();
+  // Appends a row on the GUI thread, whichever thread calls: rows of other
+  // threads wait in a queue that the GUI thread empties.
+  // time: milliseconds since 1970, the first cell.
+  void appendLog(QStandardItemModel* model, int64_t time, const QStringList& cells, bool red);
+  void appendPendingLogRows();
+  // Starts the record of a job under the reply mutex.
+  void beginReply(uint32_t jobId, int64_t time, const QString& text);
+  // Waits for the job's reply (timeoutMs < 0: without a limit); with
+  // newest, for the reply of whichever job was submitted last.
+  const ZqVISAReplyRecord* waitForReply(std::unique_lock<std::mutex>& lock, uint32_t jobId, bool newest,
+                                        int timeoutMs);
+  // Stores a reply; returns the job's record as logged.
+  ZqVISAReplyRecord storeReply(uint32_t jobId, uint32_t result, uint32_t status, const QByteArray& response,
+                               const QString* commandText);
+  void logReply(const ZqVISAReplyRecord& reply);
 
   ZqVISA* owner_;
   QString serverName_;
@@ -88,12 +107,24 @@ class ZqVISAPrivate : public QObject {
   QStandardItemModel* commandLog_;
   QStandardItemModel* inputLog_;
 
+  struct LogRow {
+    QStandardItemModel* model;
+    int64_t time;
+    QStringList cells;
+    bool red;
+  };
+  std::mutex logMutex_;
+  std::vector<LogRow> pendingLogRows_;
+
   std::mutex replyMutex_;
   std::condition_variable replyReady_;
-  bool hasReply_ = false;
-  ZqVISAReplyRecord reply_;
+  std::map<uint32_t, ZqVISAReplyRecord> replies_;
+  std::deque<std::pair<uint32_t, uint64_t>> answered_;  // id and sequence, oldest first
+  uint64_t sequence_ = 0;
+  uint32_t newestJob_ = 0;
 
-  QMutex jobMutex_;
+  // Standard mutexes, not Qt's: a thread checker sees these.
+  std::mutex jobMutex_;
   QMap<uint32_t, QString> pendingJobs_;
   std::deque<uint32_t> jobOrder_;  // pending ids, oldest first
 };

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTcpServer>
 #include <QThread>
 
 #include "TempDir.h"
@@ -57,27 +59,99 @@ TEST(QrxRemoteTest, AnswersACommandOverTheLocalSocket) {
   ASSERT_EQ(::lstat(QFile::encodeName(socketPath).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0077, 0u);
 
-  // No command handler exists yet: a known command is answered "no handler".
-  client.write(ZqVISAFrame::CommandRequest("*IDN?"));
+  // "*IDN?" with no page open, byte for byte as a client program sends it;
+  // the answer is one status frame: failed, 1002 (no page).
+  client.write(QByteArray::fromHex("0000000005c748290000000000003e270000000a002a00490044004e003f"));
   client.flush();
+  const QByteArray expected = QByteArray::fromHex("0000000005c748290000000003b4c96e00000002000003ea");
   QByteArray reply;
   waited.restart();
-  while (reply.size() < 24 && waited.elapsed() < 30000)
+  while (reply.size() < expected.size() && waited.elapsed() < 30000)
     if (client.waitForReadyRead(200)) reply += client.readAll();
-  ASSERT_EQ(reply.size(), 24);
-  QDataStream in(reply);
-  qint64 mark = 0, kind = 0;
-  qint32 result = 0, status = 0;
-  in >> mark >> kind >> result >> status;
-  EXPECT_EQ(mark, ZqVISAFrame::Mark);
-  EXPECT_EQ(kind, ZqVISAFrame::Status);
-  EXPECT_EQ(result, 2);
-  EXPECT_EQ(status, 9998);
+  EXPECT_EQ(reply.toHex(), expected.toHex());
 
   // The program still shuts down normally with a client connected.
   ASSERT_TRUE(qrx.waitForFinished(60000));
   EXPECT_EQ(qrx.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(qrx.exitCode(), 0);
+}
+
+// A client program written with Python's standard library drives the built
+// QRX on the simulated analyzer, first over the local socket, then over TCP:
+// a new LA page, the sample rate, a capture watched until it has finished,
+// the capture saved as a waveform file and pictures, and the file opened
+// again with the same samples.
+TEST(QrxRemoteTest, APythonClientCapturesSavesAndReopensOverBothTransports) {
+  const QString client =
+      QString::fromLocal8Bit(qgetenv("QRX_SOURCE_DIR")) + "/qt-la-app/KVL/remote/tests/qrx_remote_client.py";
+  ASSERT_TRUE(QFileInfo::exists(client)) << client.toStdString();
+  for (const bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "TCP" : "local socket");
+    TempDir dir;
+    const QString home = dir.file("home");
+    const QString tmp = dir.file("tmp");
+    const QString runtime = dir.file("runtime");
+    const QString out = dir.file("out");
+    for (const QString& d : {home + "/Documents/Telvo/QRX", tmp, runtime, out, dir.file("work")})
+      QDir().mkpath(d);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A working directory of its own, so that the first start asks nothing.
+    QFile options(home + "/Documents/Telvo/QRX/EnvSettings.zqr");
+    ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+    options.write(QString("[Working Directory]\n%1/;\n").arg(dir.file("work")).toUtf8());
+    options.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("TMPDIR", tmp);
+    env.insert("ZQ_SIMULATED_ANALYZERS", "1");
+    env.insert("ZQ_SLEEP_SCALE", "0");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    QStringList arguments;
+    QStringList clientArguments{client, "--out", out, "--wait", "120"};
+    if (tcp) {
+      QTcpServer probe;
+      ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+      const quint16 port = probe.serverPort();
+      probe.close();
+      arguments << "--host"
+                << "tcp"
+                << "--port" << QString::number(port);
+      clientArguments << "--tcp" << QString("127.0.0.1:%1").arg(port);
+    } else {
+      clientArguments << "--local" << tmp + "/Telvo_QRX";
+    }
+    QProcess qrx;
+    qrx.setProcessEnvironment(env);
+    qrx.setWorkingDirectory(dir.file("work"));
+    qrx.setProcessChannelMode(QProcess::MergedChannels);
+    qrx.start(QRX_PROGRAM_FILE, arguments);
+    ASSERT_TRUE(qrx.waitForStarted());
+
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start("python3", clientArguments);
+    ASSERT_TRUE(python.waitForStarted());
+    const bool finished = python.waitForFinished(300000);
+    const QByteArray log = python.readAll();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(python.exitCode(), 0) << log.toStdString() << "\nQRX:\n" << qrx.readAll().toStdString();
+    EXPECT_TRUE(log.contains("samples equal")) << log.toStdString();
+    EXPECT_FALSE(QImage(out + "/waveform.png").isNull());
+    if (!finished) python.kill();
+    // The client holds the only connection; the local socket is there only
+    // without TCP.
+    EXPECT_EQ(QFileInfo::exists(tmp + "/Telvo_QRX"), !tcp);
+
+    qrx.terminate();
+    if (!qrx.waitForFinished(20000)) {
+      qrx.kill();
+      qrx.waitForFinished(5000);
+    }
+  }
 }
 
 }  // namespace

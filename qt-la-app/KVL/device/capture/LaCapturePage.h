@@ -123,6 +123,29 @@ class LaCapturePage {
   // The live run of the page's waveform (null when none was started).
   virtual LiveModeThreadHelper* LiveHelper() const { return nullptr; }
 
+  // Disk logging: the page shows the logger's status window. Started with
+  // the logger state, its live header and the new file (autoStopMs > 0:
+  // press Stop after that time); each poll's state and header, and whether
+  // the device stopped answering; the end, when the page keeps (opens) the
+  // file or, after the user's cancel, removes it.
+  virtual void OnLoggerStarted(int state, const QByteArray& info, const QString& file, int autoStopMs) {
+    Q_UNUSED(state);
+    Q_UNUSED(info);
+    Q_UNUSED(file);
+    Q_UNUSED(autoStopMs);
+  }
+  virtual void OnLoggerStatus(int state, const QByteArray& info, bool notResponding) {
+    Q_UNUSED(state);
+    Q_UNUSED(info);
+    Q_UNUSED(notResponding);
+  }
+  virtual void OnLoggerEnded(const QString& file) { Q_UNUSED(file); }
+  // True when the page's status window takes the automatic stop, the
+  // user's stop (pressed through it) and a cancel (requested through it).
+  virtual bool ShowsLoggerStatus() const { return false; }
+  virtual void PressLoggerStop() {}
+  virtual void RequestLoggerCancel() {}
+
   // The page's stop command (ends a live capture) and break-capture command
   // (the user's stop, which reaches XRN_LaCapture::StopCapture).
   virtual void onStopCapture() {}

@@ -356,6 +356,8 @@ class XRN_LaCapture : public QObject, public CaptureDataSource, public LiveCaptu
   void SetRemoteTriggerApply(bool on) { importedApplied_ = on; }
   // Trigger kinds whose page is a protocol (clause) trigger page.
   static bool IsProtocolClauseKind(int kind);
+  // The clause kinds and I2S: their trigger page builds the image.
+  static bool IsProtocolPageKind(int kind);
   static int TriggerModeId(int kind);
 
   // Whole setups in one step (XRN_LaCaptureQuickEnv.cpp). QuickEnvSelect

@@ -256,6 +256,9 @@ void XRN_LaCapture::checkDataReady_HDD() {
     if (s == 4) {
       if (DeviceApi::laLogGetError(int32_t(slots_[0])) == 1) loggerNotResponding_ = true;
       run_.dataComplete = true;
+    } else if (page_ && (s < 4 || s == 6)) {
+      const bool silent = loggerNotResponding_ || DeviceApi::laLogGetError(int32_t(slots_[0])) == 1;
+      page_->OnLoggerStatus(s, info, silent);
     }
   }
   if (!run_.dataComplete) {
@@ -267,6 +270,7 @@ void XRN_LaCapture::checkDataReady_HDD() {
   running_ = false;
   emit UpdateCaptureProgress(0, 4);
   emit ClearRunning();
+  if (page_) page_->OnLoggerEnded(loggerFilePath_);
 }
 
 void XRN_LaCapture::checkDataReady_LiveMode() {
@@ -352,6 +356,13 @@ void XRN_LaCapture::StopCapture() {
       for (int i = 0; i < kMaxDevices; ++i)
         if (slots_[size_t(i)] != kNoSlot) DeviceApi::laSetTrigState(int32_t(slots_[size_t(i)]), 1);
       stopRequested_ = true;
+      break;
+    case 2:
+      // The status window's Stop, so that it shows the stop as well.
+      if (page_ && page_->ShowsLoggerStatus())
+        page_->PressLoggerStop();
+      else
+        onLaLogStop();
       break;
     default:
       break;
@@ -491,7 +502,10 @@ void XRN_LaCapture::onLaLogStop() {
 
 bool XRN_LaCapture::CancelLogging() {
   if (!running_ || !HasPrimary() || settings_.storageMode != 2) return false;
-  onLaLogCancel();
+  if (page_ && page_->ShowsLoggerStatus())
+    page_->RequestLoggerCancel();
+  else
+    onLaLogCancel();
   for (int i = 0; i < kMaxDevices; ++i)
     if (slots_[size_t(i)] != kNoSlot) DeviceApi::paSetWatchDog(int32_t(slots_[size_t(i)]), 1);
   return true;

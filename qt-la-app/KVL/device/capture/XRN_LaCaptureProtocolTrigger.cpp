@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kI3CKind = 32;
+// I2S: a protocol page without a state machine.
+constexpr int kI2SKind = 10;
 
 }  // namespace
 
@@ -21,6 +23,8 @@ bool XRN_LaCapture::IsProtocolClauseKind(int k) {
   return k == 8 || k == 9 || (k >= 11 && k <= 18) || (k >= 20 && k <= 36) || k == 38 || k == 39 || k == 44 ||
          k == 45 || (k >= 47 && k <= 50) || k == 52;
 }
+
+bool XRN_LaCapture::IsProtocolPageKind(int k) { return IsProtocolClauseKind(k) || k == kI2SKind; }
 
 void XRN_LaCapture::SendProtocolImage(const ProtocolTriggerEdit& edit, bool mappingPin) {
   SetTriggerImage(reinterpret_cast<const uint8_t*>(edit.image.constData()), edit.image.size());
@@ -85,7 +89,7 @@ void XRN_LaCapture::ProtocolTriggerSetting(int k, bool ask, bool changed, int ol
 }
 
 bool XRN_LaCapture::RebuildProtocolImage(int kind, ProtocolTriggerEdit* edit) {
-  if (!page_ || !IsProtocolClauseKind(kind)) return false;
+  if (!page_ || !IsProtocolPageKind(kind)) return false;
   edit->kind = kind;
   edit->mode = ProtocolTriggerEdit::Mode::Rebuild;
   edit->record = &settings_.trigger;
@@ -116,7 +120,9 @@ bool XRN_LaCapture::RefreshI3CTrigger() {
 bool XRN_LaCapture::AdjustTriggerTimer(bool flag) {
   // Only the protocol kinds carry a clause whose timer and counter the
   // sweep moves; it works on the image that goes out at every start.
-  if (settings_.trigger.triggerType() < 8 || cmdImage_.isEmpty() || cmdImageLength_ == 0) return true;
+  if (settings_.trigger.triggerType() < 8 || settings_.trigger.triggerType() == kI2SKind ||
+      cmdImage_.isEmpty() || cmdImageLength_ == 0)
+    return true;
   return AdvTrigStep(reinterpret_cast<uint8_t*>(cmdImage_.data()), int(cmdImageLength_), &settings_.trigger,
                      flag);
 }

@@ -321,10 +321,12 @@ void XRN_LaCapture::StartCaptureLogging() {
   name[sizeof name - 1] = 0;
   loggerFilePath_ = QString::fromUtf8(name);
   QByteArray info(1024, '\0');
-  DeviceApi::laLogGetInfo(slot, info.data());
+  const int32_t state = DeviceApi::laLogGetInfo(slot, info.data());
   // The page shows the logger status window; the time limit presses its stop.
-  if (settings_.timeLimitEnabled && settings_.timeLimitMs > 0)
-    QTimer::singleShot(settings_.timeLimitMs, this, &XRN_LaCapture::onLaLogStop);
+  const int autoStop = settings_.timeLimitEnabled && settings_.timeLimitMs > 0 ? settings_.timeLimitMs : 0;
+  if (page_) page_->OnLoggerStarted(state, info, loggerFilePath_, autoStop);
+  if (autoStop > 0 && !(page_ && page_->ShowsLoggerStatus()))
+    QTimer::singleShot(autoStop, this, &XRN_LaCapture::onLaLogStop);
   running_ = true;
   dataTimer_.start(100);
   emit sig_UpdateCaptureTime(qulonglong(captureTime_));

@@ -334,7 +334,7 @@ void XRN_LaCapture::TriggerSettingFrom(int k, bool ask) {
     settings_.trigger.setTriggerPosition(position);
     ApplyTriggerSetting(true);
   };
-  if (IsProtocolClauseKind(k)) {
+  if (IsProtocolPageKind(k)) {
     ProtocolTriggerSetting(k, ask, changed, oldKind, position);
     return;
   }

@@ -61,8 +61,10 @@ TEST_F(DeviceLibraryTest, RealLibraryBindsAllNamesAndLogsThroughTheCallback) {
                         !std::strcmp(name, "laLogRepairErrMsg");
     EXPECT_EQ(DeviceApi::Entry(i) == nullptr, absent) << name;
   }
-  EXPECT_EQ(DeviceApi::laLogRepair("x"), false);
-  EXPECT_EQ(DeviceApi::laLogIsCorrupted("x"), 0);
+  int32_t code = 0;
+  double progress = 0;
+  EXPECT_EQ(DeviceApi::laLogRepair("x", "y", &code, &progress), false);
+  EXPECT_EQ(DeviceApi::laLogIsCorrupted("x", &code), false);
   EXPECT_TRUE(DeviceApi::CheckID(0x220012C)) << "the stand-in pack is open";
   EXPECT_FALSE(DeviceApi::CheckID(0xDEADBEEF));
 

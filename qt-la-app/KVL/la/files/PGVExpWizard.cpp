@@ -1,8 +1,8 @@
 #include "la/files/PGVExpWizard.h"
 
+#include "core/RecentList.h"
 #include "core/ValueFormat.h"
 #include "la/files/DG_PG_MODEL_INFO.h"
-#include "core/RecentList.h"
 #include "la/waveform/CURSOR_INFO.h"
 
 #include <QButtonGroup>

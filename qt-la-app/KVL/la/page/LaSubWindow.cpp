@@ -17,6 +17,7 @@
 #include "la/decoding/LaDecoderCatalogue.h"
 #include "la/files/LaFileConvertThread.h"
 #include "la/page/CaptureProgressDisplay.h"
+#include "la/reports/AdvSearchHandler.h"
 #include "la/settings/DeviceInfo.h"
 #include "la/settings/LaCursorMeas.h"
 #include "la/settings/ProbeInfoBlock.h"
@@ -88,7 +89,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(saveReport, &QAction::triggered, this, &LaSubWindow::onSaveReport);
   reportView_->addAction(saveReport);
   splitter_->addWidget(areaHolder_);
-  splitter_->addWidget(reportView_);
+  splitter_->addWidget(BuildReportArea());
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 1);
   layout->addWidget(splitter_, 1);
@@ -161,6 +162,7 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
 }
 
 LaSubWindow::~LaSubWindow() {
+  StopReports();
   // A generator export reads the store: it stops before the store goes.
   if (exportThread_) {
     exportAbort_ = true;
@@ -253,10 +255,12 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     if (strReportName.isEmpty() || strReportName == reportName_) {
       reportView_->SetTable(nullptr);
       reportName_.clear();
+      FitReportArea();
     }
     return;
   }
   reportName_ = strReportName;
+  measView_->hide();
   if (reportView_->Model() != pTable) {
     reportView_->SetTable(pTable);
     // Times such as "262.500000000us" must not end in an ellipsis; the rows
@@ -272,9 +276,11 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
   }
   if (reportView_->isHidden()) {
     reportView_->show();
+    FitReportArea();
     const int total = qMax(splitter_->height(), 4);
     splitter_->setSizes({total - total / 4, total / 4});
   }
+  searchHandler_->SetSearchTarget(pTable, true, strReportName);
 }
 
 void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
@@ -310,6 +316,7 @@ bool LaSubWindow::EndFileLoad() {
     area_->RebuildUserComments();
   }
   loaded_ = false;
+  ApplyLoadedMeasBlock();
   ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
 }

@@ -18,8 +18,14 @@
 #include "la/waveform/WaveformPageLink.h"
 #include "pages/VirtualSubWindow.h"
 
+class AdvSearchHandler;
 class LaCursorMeas;
+class LaMeasReport;
+class LaTransitionReport;
+class QAbstractItemModel;
+class QTableView;
 class LaFileConvertThread;
+class LaLogStatus;
 struct QuickSetParams;
 class LaToolBar;
 class QAbstractTableModel;
@@ -72,6 +78,10 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   XRN_LaCapture* Capture() const { return capture_.get(); }
   // Captures started by Go or the repeat loop.
   int CaptureCount() const { return captureCount_; }
+  // The last progress report: its status code (4 "Capture Finished" ...)
+  // and ratio.
+  int CaptureStatusCode() const { return lastProgressFlag_; }
+  double CaptureProgress() const { return lastProgress_; }
   bool IsRepeating() const { return repeat_; }
   // Whether the samples are parked in the swap file.
   bool IsSwappedOut() const { return swappedOut_; }
@@ -134,6 +144,14 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool RunDsoStackDialog(DsoStackDialogRun& run) override;
   void ShowDsoWarning(const QString& title, const QString& text) override;
   LiveModeThreadHelper* LiveHelper() const override;
+  // The LA logger's status window during disk logging (LaSubWindowLogger.cpp).
+  void OnLoggerStarted(int state, const QByteArray& info, const QString& file, int autoStopMs) override;
+  void OnLoggerStatus(int state, const QByteArray& info, bool notResponding) override;
+  void OnLoggerEnded(const QString& file) override;
+  bool ShowsLoggerStatus() const override { return logStatus_ != nullptr; }
+  void PressLoggerStop() override;
+  void RequestLoggerCancel() override;
+  LaLogStatus* LoggerStatusWindow() const { return logStatus_; }
 
  public slots:
   void onStartCapture();
@@ -241,6 +259,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   mutable QMutex dataLock_;
   bool loaded_ = false;
   QString fileError_;
+  LaLogStatus* logStatus_ = nullptr;
   QByteArray pendingLayout_;  // a layout read from a file, not yet applied
   // The window layout as last seen on the GUI thread (the body is written
   // on a file job's worker thread, which must not ask the widgets).
@@ -345,6 +364,48 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   QByteArray m_baSettingsSnapshot;
   bool m_fRebaseline = true;
   // ---- end of page operations ----
+
+  // ---- Measurement and transition reports, advanced search (LaSubWindowReports.cpp) ----
+ public:
+  LaMeasReport* MeasReport() const { return measReport_; }
+  LaTransitionReport* TransitionReport() const { return transReport_; }
+  AdvSearchHandler* SearchHandler() const { return searchHandler_; }
+  QTableView* MeasView() const { return measView_; }
+ public slots:
+  void on_tbMeasRpt_clicked();
+  // The transition report of all labels, or of the selected ones.
+  void onTransRptMenuSel(bool selectedOnly);
+  void on_AdvSearchStart(bool upward);
+  void on_AdvSearchEnd();
+  void on_AdvSearchJpTo(int index);
+  void on_DescriptionClicked();
+  void on_UserInfoChange(QString text, int row);
+  void on_UserInfoEnable(bool enable, int row);
+ signals:
+  void sigStopSearchThread();
+
+ private:
+  QWidget* BuildReportArea();
+  void FitReportArea();
+  void ShowReportTable(bool measurement);
+  void BuildUserInfoButtons();
+  void CacheMeasBlock();
+  void ApplyLoadedMeasBlock();
+  QAbstractItemModel* ShownReportTable(QString* title, bool* collectAll) const;
+  void SelectReportCell(qint64 row, int column);
+  void ReportsCaptureStarting();
+  void ReportsCaptureFinished();
+  bool ReportsBusy() const;
+  void StopReports();
+  QWidget* reportArea_ = nullptr;
+  QTableView* measView_ = nullptr;
+  LaMeasReport* measReport_ = nullptr;
+  LaTransitionReport* transReport_ = nullptr;
+  AdvSearchHandler* searchHandler_ = nullptr;
+  bool searchLive_ = false;
+  QByteArray measBlock_;         // under dataLock_: the measurement block the body writes
+  QByteArray pendingMeasBlock_;  // under dataLock_: read from a file, not yet applied
+                                 // ---- end of reports ----
 
   // ---- Tool bar acquisition choices and quick setup (LaSubWindowQuickSetup.cpp) ----
  public:

@@ -4,6 +4,7 @@
 // the waveform area. Repeat turns through page event 1005 until stopped.
 #include "la/page/LaSubWindow.h"
 #include "la/page/WaveformTrigLabels.h"
+#include "la/reports/AdvSearchHandler.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -53,6 +54,7 @@ void LaSubWindow::StartDeviceCapture() {
     return;
   }
   capturing_ = true;
+  ReportsCaptureStarting();
   generated_ = false;
   ++captureCount_;
   lastProgress_ = 0;
@@ -78,6 +80,7 @@ void LaSubWindow::StartLiveCapture() {
     return;
   }
   capturing_ = true;
+  ReportsCaptureStarting();
   generated_ = false;
   ++captureCount_;
   lastProgress_ = 0;
@@ -120,6 +123,7 @@ void LaSubWindow::on_LiveThFinished() {
 }
 
 void LaSubWindow::on_SetLivePlay(bool fLivePlay) {
+  if (fLivePlay && searchHandler_) searchHandler_->SetSearchViewChecked(false);
   if (fLivePlay && reportView_->isVisible()) reportView_->scrollToBottom();
 }
 
@@ -129,6 +133,7 @@ void LaSubWindow::StartDemoCapture() {
   // A demonstration model has no analyzer: it produces a fresh generated
   // capture and ends at once, through the same end as a device capture.
   capturing_ = true;
+  ReportsCaptureStarting();
   ++captureCount_;
   toolBar_->SetCaptureRunning(true);
   emit sig_CaptureEnable(true);
@@ -176,6 +181,7 @@ void LaSubWindow::onFinishedCapture() {
   capturing_ = false;
   finishing_ = false;
   RefreshView();
+  ReportsCaptureFinished();
   // New data run through the software filter while it is on.
   if (!repeat_ && capture_->IsSWFilterActive()) capture_->on_UpdateSWFilter();
   if (repeat_) {

@@ -5,6 +5,8 @@
 #include "device/capture/DsoStackDialogRun.h"
 #include "la/page/LaDsoDialogHooks.h"
 #include "la/page/LaSubWindow.h"
+#include "core/logging/cSystemLog.h"
+#include "pages/PageHost.h"
 
 bool LaSubWindow::RunDsoStackDialog(DsoStackDialogRun& run) {
   const LaDsoDialogHooks& hooks = DsoDialogHooks();
@@ -14,5 +16,10 @@ bool LaSubWindow::RunDsoStackDialog(DsoStackDialogRun& run) {
 }
 
 void LaSubWindow::ShowDsoWarning(const QString& title, const QString& text) {
+  PageHost* host = Host();
+  if (host && host->IsRemoteCommandRunning()) {
+    WriteSystemLog(2, (title + ": " + text).toUtf8(), __LINE__);
+    return;
+  }
   QMessageBox::warning(this, title, text);
 }

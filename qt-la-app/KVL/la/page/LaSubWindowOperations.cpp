@@ -47,7 +47,7 @@ QString LaSubWindow::WindowTitle() const {
 // A capture in progress (its controller and conversion own the store) or a
 // decode.
 bool LaSubWindow::IsBusy() const {
-  return capturing_ || exporting_ || capture_->IsRunning() || area_->IsDecodeRunning();
+  return capturing_ || exporting_ || capture_->IsRunning() || area_->IsDecodeRunning() || ReportsBusy();
 }
 
 qint64 LaSubWindow::GetSampleRate() const {

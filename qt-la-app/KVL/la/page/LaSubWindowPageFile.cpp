@@ -30,6 +30,8 @@ constexpr qint64 kOldestBodyVersion = 20150918;
 // A tagged record longer than this is damage, not data.
 constexpr qint32 kMaxTaggedBytes = 1 << 20;
 constexpr qint32 kTriggerTextTag = 259;
+// The measurement report's rows and User Info texts.
+constexpr qint32 kMeasReportTag = 260;
 constexpr qint32 kLayoutMark = 0x20240219;
 
 bool StreamOk(const zQDataStream* s) { return s->status() == QDataStream::Ok; }
@@ -104,6 +106,12 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
   WriteTagged(stream, kLayoutTag, LayoutBlock());
   const QByteArray trigger = capture_->ImportedTriggerJson();
   if (!trigger.isEmpty()) WriteTagged(stream, kTriggerTextTag, trigger);
+  QByteArray measBlock;
+  {
+    QMutexLocker lock(&dataLock_);
+    measBlock = measBlock_;
+  }
+  if (!measBlock.isEmpty()) WriteTagged(stream, kMeasReportTag, measBlock);
   *stream << kEndTag;
   ReportProgress(9500);
   if (!StreamOk(stream)) {
@@ -177,6 +185,9 @@ bool LaSubWindow::ReadBody(zQDataStream* stream) {
         layout = QByteArray(reinterpret_cast<const char*>(block.data()), kLayoutBytes);
       } else if (tag == kTriggerTextTag) {
         capture_->SetImportedTriggerJson(bytes);
+      } else if (tag == kMeasReportTag) {
+        QMutexLocker lock(&dataLock_);
+        pendingMeasBlock_ = bytes;
       }
     }
     if (!StreamOk(stream)) {

@@ -253,6 +253,9 @@ void LaCursorMove::RebuildLabelLists() {
   m_iLabelCount = area->LabelCount();
   for (int k = 0; k < m_iLabelCount; ++k) {
     const CHINFO* l = area->Label(k);
+    // A page being loaded may shrink its label table under this queued
+    // refresh; the next label change rebuilds the lists again.
+    if (!l) break;
     if (l->type == CHINFO::kDso || l->type == CHINFO::kAnalog) continue;
     const QString name = QString::fromUtf8(l->name, int(qstrnlen(l->name, sizeof l->name)));
     int n = l->channelCount;

@@ -1,4 +1,6 @@
 #include "pa/framework/PAProtocolDescriptor.h"
+#include "pa/hidoveri2c/HIDOverI2CModule.h"
+#include "pa/i2c/I2CModule.h"
 
 namespace {
 // A record whose module is not built yet: its id and required features only.
@@ -18,7 +20,7 @@ const PAProtocolDescriptor PAProtocolTable[kPAProtocolCount + 1] = {
     Pending(2000),       // UFS with the UniPro view
     Pending(0x210044C),  // eDP / DisplayPort main link with the AUX view
     Pending(0x210041A),  // SGMII / 1000BASE-X
-    Pending(600),        // I2C
+    I2CProtocolDescriptor(),
     Pending(820),        // I3C
     Pending(0x2100578),  // MCTP over SMBus/I2C
     Pending(0x21005AA),  // MCTP over I3C
@@ -36,7 +38,7 @@ const PAProtocolDescriptor PAProtocolTable[kPAProtocolCount + 1] = {
     Pending(760),        // USB 1.1
     Pending(750),        // SMBus
     Pending(710),        // PMBus
-    Pending(660),        // HID over I2C
+    HIDOverI2CProtocolDescriptor(),
     Pending(730),        // PWM
     Pending(770),        // eSPI
     Pending(790),        // USB Power Delivery

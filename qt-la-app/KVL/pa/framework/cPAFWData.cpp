@@ -68,6 +68,12 @@ qint64 cPAFWData::GetRecordCount() const {
   return (mainList_ ? mainList_->count() : 0) + (mainListBase ? mainListBase->count() : 0);
 }
 
+bool cPAFWData::ReadRecord(qint64 row, PAReportRecord* out) const {
+  if (!out || !mainList_ || row < 0 || row >= mainList_->count()) return false;
+  *out = *mainList_->at(row);
+  return true;
+}
+
 qint64 cPAFWData::GetRecordCount2() const {
   return (secondList_ ? secondList_->count() : 0) + (secondListBase ? secondListBase->count() : 0);
 }

@@ -70,6 +70,9 @@ class cPAFWData {
   void AddRecord(PAReportRecord* row);
   void AddRecord2(PAReportRecord* row);
   qint64 GetRecordCount() const;
+  // A copy of row of the list AddRecord appends to, for the filters; false
+  // outside the list.
+  bool ReadRecord(qint64 row, PAReportRecord* out) const;
   qint64 GetRecordCount2() const;
 
   void AddMarkedRow(int row);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <set>
 
 #include "remote/RemoteCommandTable.h"
@@ -95,6 +96,37 @@ TEST(RemoteCommandParserTest, EveryRecordIsFoundByItsPath) {
     EXPECT_EQ(found.bits, pathBits[r.level]);
   }
   EXPECT_EQ(seen.size(), size_t(RemoteCommandCount));
+}
+
+// The compiled table against the reference transcribed into a data file:
+// every row's path, function index, own and accumulated bits and flags.
+TEST(RemoteCommandParserTest, TableMatchesTheTranscribedReference) {
+  QFile file(REMOTE_TEST_DATA_DIR "/RemoteCommandTable.txt");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList path;
+  int rows = 0;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    const QStringList f = line.split(' ');
+    ASSERT_EQ(f.size(), 6) << line.toStdString();
+    const int row = f[0].toInt();
+    ASSERT_EQ(row, rows) << "rows out of order";
+    ASSERT_LT(row, RemoteCommandCount);
+    const RemoteCommandRecord& r = RemoteCommandTable[row];
+    SCOPED_TRACE(line.toStdString());
+    const QStringList keywords = f[1].split(':');
+    EXPECT_EQ(r.level, keywords.size() - 1);
+    EXPECT_EQ(QString::fromLatin1(r.longKeyword), keywords.last());
+    EXPECT_EQ(r.functionIndex, f[2].toUInt(nullptr, 16));
+    EXPECT_EQ(r.pathBits, f[3].toUInt(nullptr, 16));
+    EXPECT_EQ(r.flags, f[5].toUInt(nullptr, 16));
+    const Found found = find(f[1]);
+    EXPECT_EQ(found.function, f[2].toUInt(nullptr, 16));
+    EXPECT_EQ(found.bits, f[4].toUInt(nullptr, 16));
+    ++rows;
+  }
+  EXPECT_EQ(rows, RemoteCommandCount);
 }
 
 TEST(RemoteCommandParserTest, OnlyTheInternalCaptureBranchIsLeftOutOfTheTemplates) {

@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <atomic>
 #include <cstring>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "remote/RemoteCommandTable.h"
 #include "remote/ZqVISA.h"
@@ -165,6 +167,87 @@ TEST_F(ZqVISACoreTest, ClientThreadWaitsForTheGuiThreadsAnswer) {
   QCoreApplication::processEvents();  // the client thread's log rows arrive
   EXPECT_TRUE(
       core()->InputModel()->item(core()->InputModel()->rowCount() - 1, 1)->text().startsWith("ViRead("));
+}
+
+// A reply stored after its reader gave up stays with its job: the next
+// command's reader gets the next command's reply, not the late one.
+TEST_F(ZqVISACoreTest, ALateReplyIsNotTakenForTheNextCommands) {
+  char buffer[16];
+  int64_t length = 0;
+  const uint32_t slow = submit("*LA:CAPTURE:STATUS?");
+  EXPECT_EQ(core()->ReadReply(slow, buffer, sizeof buffer, &length), 7u);
+  const uint32_t next = submit("*STB?");
+  server_.storeResponse(slow, 1, 0, "Capturing");
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(core()->ReadReply(next, buffer, sizeof buffer, &length), 7u) << "the late reply was read";
+  server_.storeResponse(next, 1, 0, "1");
+  EXPECT_EQ(core()->ReadReply(next, buffer, sizeof buffer, &length), 0u);
+  EXPECT_EQ(QByteArray(buffer, int(length)), "1");
+  // The late reply is still there for its own job.
+  EXPECT_EQ(core()->ReadReply(slow, buffer, sizeof buffer, &length), 0u);
+  EXPECT_EQ(QByteArray(buffer, int(length)), "Capturing");
+  EXPECT_EQ(core()->WaitStatus(), 0u);
+}
+
+// Two library clients on their own threads, answered in the reverse order
+// of their commands: each reads its own reply, and the status of the newest
+// job is what WaitStatus returns.
+TEST_F(ZqVISACoreTest, ClientsAnsweredOutOfOrderEachReadTheirOwnReply) {
+  QObject window;
+  QList<uint> jobs;
+  QMap<uint, QString> texts;
+  QObject::connect(&server_, &ZqVISA::receivedCommand, &window,
+                   [&](uint job, uint, uint, const QStringList& parameters, const QStringList&) {
+                     jobs << job;
+                     texts[job] = parameters.value(0);
+                   });
+  struct Client {
+    QByteArray command;
+    uint32_t status = 99;
+    QByteArray answer;
+    std::atomic<bool> done{false};
+  } clients[2];
+  clients[0].command = "*WINDOW:SIZE first";
+  clients[1].command = "*WINDOW:SIZE second";
+  std::vector<std::thread> threads;
+  for (Client& c : clients) {
+    threads.emplace_back([this, &c] {
+      uint32_t job = 0;
+      core()->SubmitCommand(job, c.command);
+      char buffer[32];
+      int64_t length = 0;
+      c.status = core()->ReadReply(job, buffer, sizeof buffer, &length);
+      if (c.status == 0) c.answer = QByteArray(buffer, int(length));
+      c.done = true;
+    });
+  }
+  QElapsedTimer timer;
+  timer.start();
+  while (jobs.size() < 2 && timer.elapsed() < 2500) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(jobs.size(), 2);
+  server_.storeResponse(jobs[1], 1, 0, texts[jobs[1]].toUtf8());
+  server_.storeResponse(jobs[0], 1, 0, texts[jobs[0]].toUtf8());
+  for (std::thread& t : threads) t.join();
+  QCoreApplication::processEvents();
+  for (Client& c : clients) {
+    EXPECT_EQ(c.status, 0u);
+    EXPECT_EQ(c.answer, c.command.mid(c.command.indexOf(' ') + 1));
+  }
+}
+
+// A JSON request is answered by its own reply, never by one stored before
+// it for the same id.
+TEST_F(ZqVISACoreTest, AJsonRequestWaitsForItsOwnReply) {
+  QObject window;
+  QObject::connect(&server_, &ZqVISA::requestJSONFile, &window, [this](uint job, int type, qint64) {
+    server_.storeJSONResponse(job, 0, 0, "Trigger", QByteArray::number(type));
+  });
+  server_.storeJSONResponse(5, 2, 9995, "", {});
+  char buffer[8];
+  int64_t length = 0;
+  EXPECT_EQ(core()->RequestJSON(5, 3, sizeof buffer, buffer, &length), 0u);
+  EXPECT_EQ(QByteArray(buffer, int(length)), "3");
 }
 
 }  // namespace

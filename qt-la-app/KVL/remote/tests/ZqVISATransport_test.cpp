@@ -11,14 +11,14 @@
 
 #include <cstring>
 
-#include "remote/RemoteCommandTable.h"
 #include "TempDir.h"
+#include "remote/RemoteCommandTable.h"
 #include "remote/ZqVISA.h"
-#include "remote/tests/ZqVISAClient.h"
 #include "remote/ZqVISALocal.h"
 #include "remote/ZqVISAPrivate.h"
 #include "remote/ZqVISATCP.h"
 #include "remote/ZqVISATransportType.h"
+#include "remote/tests/ZqVISAClient.h"
 
 namespace {
 
@@ -159,6 +159,75 @@ TEST_F(ZqVISATransportTest, CommandTravelsToTheWindowAndTheReplyComesBackFramed)
       }
     }
   }
+}
+
+// A local client that sends commands and never reads its replies neither
+// holds up the GUI thread nor fills memory: its replies queue up to 64 MiB,
+// then it is let go, and the next client is served.
+TEST_F(ZqVISATransportTest, ALocalClientThatDoesNotReadIsDroppedWithoutBlocking) {
+  ASSERT_TRUE(server_->StartLocalServer());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = QFile::encodeName(socketPath());
+  ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_TRUE(waitFor([&] { return core()->LocalTransport()->ClientCount() == 1; }));
+
+  answer = {129, 0, QByteArray(4 * 1024 * 1024, 'r')};
+  const QByteArray request = ZqVISAFrame::CommandRequest("*STB?");
+  QElapsedTimer timer;
+  timer.start();
+  int sent = 0;
+  while (core()->LocalTransport()->DroppedClients() == 0 && sent < 40) {
+    ASSERT_EQ(::write(fd, request.constData(), size_t(request.size())), request.size());
+    ++sent;
+    const int before = received_.size();
+    ASSERT_TRUE(waitFor([&] { return received_.size() > before; }));
+  }
+  EXPECT_EQ(core()->LocalTransport()->DroppedClients(), 1);
+  EXPECT_LE(sent, 18);  // 64 MiB of 4 MiB replies, and what the kernel took
+  EXPECT_LT(timer.elapsed(), 5000) << "replies were written synchronously";
+  ::close(fd);
+
+  answer = {1, 0, "ok"};
+  QLocalSocket next;
+  ASSERT_TRUE(connectLocal(next));
+  QByteArray pending;
+  next.write(ZqVISAFrame::CommandRequest("*STB?"));
+  const QList<ReplyFrame> frames = readReply(next, pending);
+  ASSERT_EQ(frames.size(), 2);
+  EXPECT_EQ(frames[0].text, "ok");
+}
+
+// A client that sends its request and closes its sending side at once
+// (as `socat` does at the end of its input) still gets the reply.
+TEST_F(ZqVISATransportTest, ALocalClientThatHalfClosesGetsItsReply) {
+  ASSERT_TRUE(server_->StartLocalServer());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = QFile::encodeName(socketPath());
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  answer = {2, 1002, {}};
+  const QByteArray request =
+      QByteArray::fromHex("0000000005c748290000000000003e270000000a002a00490044004e003f");
+  ASSERT_EQ(::write(fd, request.constData(), size_t(request.size())), request.size());
+  ::shutdown(fd, SHUT_WR);
+  ASSERT_TRUE(waitFor([&] { return !received_.isEmpty(); }));
+  QByteArray reply;
+  ASSERT_TRUE(waitFor([&] {
+    char buffer[64];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) reply.append(buffer, int(n));
+    return reply.size() >= 24;
+  }));
+  EXPECT_EQ(reply.toHex(), "0000000005c748290000000003b4c96e00000002000003ea");
+  ::close(fd);
 }
 
 // Requests cut into pieces, or several in one write, are all taken in order.

@@ -168,3 +168,15 @@ bool ParseBitPatternText(BitPattern& pattern, const char* text) {
     return true;
   }
 }
+
+bool SetBitPatternFromValueMask(BitPattern& pattern, uint8_t value, uint8_t mask) {
+  const int count = pattern.bitCount > BitPattern::kMaxBits ? BitPattern::kMaxBits : pattern.bitCount;
+  for (int i = 0; i < count; ++i) {
+    const int bit = count - 1 - i;
+    if (count > 8 || !(mask & (1u << bit)))
+      pattern.bits[i] = 'X';
+    else
+      pattern.bits[i] = (value & (1u << bit)) ? '1' : '0';
+  }
+  return true;
+}

@@ -25,3 +25,10 @@ bool BitPatternToText(const BitPattern& pattern, char* out, int radix);
 // Fills the pattern (bitCount set by the caller) from a text; false when the
 // text is empty (pattern untouched) or a segment is malformed (all 'X').
 bool ParseBitPatternText(BitPattern& pattern, const char* text);
+
+// Sets characters 0 .. bitCount - 1 of the pattern from a value byte and a
+// mask byte, most significant first ('X' where the mask bit is 0). The bit
+// selector is a byte, so it serves patterns of 1 to 8 bits: a longer
+// pattern becomes all 'X', and a count of 0 or less changes nothing. The
+// count itself is kept. Always true.
+bool SetBitPatternFromValueMask(BitPattern& pattern, uint8_t value, uint8_t mask);

@@ -8,6 +8,7 @@
 #include "trigger/protocol/VirtualClauseTrig_UI.h"
 #include "trigger/protocol/i3c/I3CCommandImage.h"
 #include "trigger/record/LaTrigRecord.h"
+#include "trigger/simple/VirtualSimpleTrig_UI.h"
 
 namespace {
 
@@ -18,12 +19,20 @@ QMap<int, ProtocolTriggerPages::Factory>& Table() {
   return table;
 }
 
+QMap<int, ProtocolTriggerPages::SimpleFactory>& SimpleTable() {
+  static QMap<int, ProtocolTriggerPages::SimpleFactory> table;
+  return table;
+}
+
 }  // namespace
 
 namespace ProtocolTriggerPages {
 
 void Register(int kind, Factory factory) { Table()[kind] = std::move(factory); }
-void Unregister(int kind) { Table().remove(kind); }
+void Unregister(int kind) {
+  Table().remove(kind);
+  SimpleTable().remove(kind);
+}
 bool Has(int kind) { return Table().contains(kind); }
 
 VirtualClauseTrig_UI* Create(int kind, LaTrigRecord* record, int channelCount, QWidget* parent) {
@@ -32,7 +41,48 @@ VirtualClauseTrig_UI* Create(int kind, LaTrigRecord* record, int channelCount, Q
   return (*it)(record, channelCount, parent);
 }
 
+void RegisterSimple(int kind, SimpleFactory factory) { SimpleTable()[kind] = std::move(factory); }
+bool HasSimple(int kind) { return SimpleTable().contains(kind); }
+
+VirtualSimpleTrig_UI* CreateSimple(int kind, LaTrigRecord* record, int channelCount, QWidget* parent) {
+  auto it = SimpleTable().constFind(kind);
+  if (it == SimpleTable().constEnd() || !*it) return nullptr;
+  return (*it)(record, channelCount, parent);
+}
+
 }  // namespace ProtocolTriggerPages
+
+namespace {
+
+// A page without a state machine: its image comes from its record copy,
+// which OK (or, run without a window, the page's own controls) fills.
+ProtocolTriggerEdit::Result RunSimplePage(ProtocolTriggerEdit& edit, QWidget* parent) {
+  const bool shown = edit.mode == ProtocolTriggerEdit::Mode::Dialog;
+  std::unique_ptr<VirtualSimpleTrig_UI> page(ProtocolTriggerPages::CreateSimple(
+      edit.kind, edit.record, shown ? edit.channelCount : 0, shown ? parent : nullptr));
+  if (!page) return ProtocolTriggerEdit::Result::NoEditor;
+  switch (edit.mode) {
+    case ProtocolTriggerEdit::Mode::Dialog:
+      if (page->exec() != QDialog::Accepted) return ProtocolTriggerEdit::Result::Cancelled;
+      break;
+    case ProtocolTriggerEdit::Mode::Default:
+      page->EncodeControls();
+      break;
+    case ProtocolTriggerEdit::Mode::Rebuild:
+      page->UpdateBitTiming(edit.record);
+      break;
+  }
+  edit.image = page->BuildCmd();
+  if (edit.image.size() != page->GetCmdLength()) edit.image.clear();
+  edit.usedChannels = page->UsedChannels();
+  if (edit.mode != ProtocolTriggerEdit::Mode::Rebuild) page->SaveRecord(edit.record);
+  edit.mappingPort = false;
+  edit.mappingPortNames.clear();
+  edit.mappingChBegin = 0;
+  return ProtocolTriggerEdit::Result::Accepted;
+}
+
+}  // namespace
 
 ProtocolTriggerEdit::Result RunProtocolTriggerPage(ProtocolTriggerEdit& edit, QWidget* parent,
                                                    const TrigDecodeSource* decodeSource) {
@@ -61,6 +111,7 @@ ProtocolTriggerEdit::Result RunProtocolTriggerPage(ProtocolTriggerEdit& edit, QW
       return ProtocolTriggerEdit::Result::Accepted;
     }
   }
+  if (ProtocolTriggerPages::HasSimple(edit.kind)) return RunSimplePage(edit, parent);
   const bool shown = edit.mode == ProtocolTriggerEdit::Mode::Dialog;
   std::unique_ptr<VirtualClauseTrig_UI> page(ProtocolTriggerPages::Create(
       edit.kind, edit.record, shown ? edit.channelCount : 0, shown ? parent : nullptr));

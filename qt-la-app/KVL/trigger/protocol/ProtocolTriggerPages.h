@@ -10,6 +10,7 @@
 class QWidget;
 class TrigDecodeSource;
 class VirtualClauseTrig_UI;
+class VirtualSimpleTrig_UI;
 struct LaTrigRecord;
 
 namespace ProtocolTriggerPages {
@@ -23,6 +24,14 @@ void Unregister(int kind);
 bool Has(int kind);
 // A new page of the kind on the record, or null.
 VirtualClauseTrig_UI* Create(int kind, LaTrigRecord* record, int channelCount, QWidget* parent);
+
+// The protocol kinds whose page has no state machine (I2S): the page edits
+// a copy of the record and copies its own bytes back on OK.
+using SimpleFactory =
+    std::function<VirtualSimpleTrig_UI*(LaTrigRecord* record, int channelCount, QWidget* parent)>;
+void RegisterSimple(int kind, SimpleFactory factory);
+bool HasSimple(int kind);
+VirtualSimpleTrig_UI* CreateSimple(int kind, LaTrigRecord* record, int channelCount, QWidget* parent);
 
 }  // namespace ProtocolTriggerPages
 

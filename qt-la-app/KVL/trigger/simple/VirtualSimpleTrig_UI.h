@@ -25,6 +25,12 @@ class VirtualSimpleTrig_UI : public QDialog {
     Q_UNUSED(record);
     return 0;
   }
+  // Called before the command is rebuilt without the dialog after the
+  // sample rate changed; for a page whose fields follow the rate.
+  virtual void UpdateBitTiming(LaTrigRecord* record) { Q_UNUSED(record); }
+  // Encodes the controls into the record copy as OK does, without closing:
+  // a trigger kind chosen without asking stores what the dialog shows.
+  virtual void EncodeControls() {}
   const QList<int>& UsedChannels() const { return m_usedChannels; }
   const LaTrigRecord& record() const { return m_record; }
 
