@@ -14,6 +14,7 @@
 #include "SimDevice.h"
 #include "SimI2CRecordCapture.h"
 #include "SimI3CRecordCapture.h"
+#include "SimSMBusRecordCapture.h"
 #include "SimStackCabling.h"
 
 namespace simanalyzer {
@@ -153,6 +154,8 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
       bytes = SimI2CRecordCapture::make(truth, timeStamps() ? 8 : 16);
     else if (SimI3CRecordCapture::IsI3CFirmware(firmware))
       bytes = SimI3CRecordCapture::make(timeStamps() ? 8 : 16);
+    else if (SimSMBusRecordCapture::IsSMBusFamilyFirmware(firmware))
+      bytes = SimSMBusRecordCapture::make(truth, timeStamps() ? 8 : 16);
     else
       bytes = CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);

@@ -1,5 +1,7 @@
 #include "la/page/LaSubWindow.h"
+
 #include "core/DisplayFonts.h"
+#include "la/files/LaRptSaveThread.h"
 
 #include <QAction>
 #include <QLabel>
@@ -124,6 +126,8 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
+  connect(toolBar_, &LaToolBar::sig_bnBatchCvt_Clicked, this, &LaSubWindow::on_BatchConvert);
+  connect(toolBar_, &LaToolBar::sig_bnSaveRptClicked, this, &LaSubWindow::onSaveReport);
   connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
   connect(toolBar_, &LaToolBar::sigConnectDSO_Clicked, capture_.get(), &XRN_LaCapture::on_ConnectDSO);
   connect(toolBar_, &LaToolBar::sig_ThresholdChanged, capture_.get(),
@@ -168,6 +172,8 @@ LaSubWindow::~LaSubWindow() {
     exportAbort_ = true;
     exportThread_->wait();
   }
+  // A report save reads the report model the page owns.
+  if (reportSaveThread_) reportSaveThread_->wait();
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
   // The live run reads the controller's stream.
@@ -317,6 +323,7 @@ bool LaSubWindow::EndFileLoad() {
   }
   loaded_ = false;
   ApplyLoadedMeasBlock();
+  ApplyLoadedCustRptBlock();
   ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
 }

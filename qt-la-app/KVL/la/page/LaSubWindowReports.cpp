@@ -2,6 +2,8 @@
 // report and the advanced search over whichever report is shown.
 #include "la/page/LaSubWindow.h"
 
+#include "la/reports/LaCustomizeRptHandler.h"
+
 #include "core/pagefile/zQDataStream.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "la/reports/AdvSearchHandler.h"
@@ -53,8 +55,19 @@ QWidget* LaSubWindow::BuildReportArea() {
   connect(all, &QAction::triggered, this, [this] { onTransRptMenuSel(false); });
   connect(selected, &QAction::triggered, this, [this] { onTransRptMenuSel(true); });
   trans->setMenu(menu);
+  auto* custom = new QToolButton(reportArea_);
+  custom->setObjectName("tbCustRpt");
+  custom->setText(tr("Customized Report") + "...");
+  connect(custom, &QToolButton::clicked, this, &LaSubWindow::on_tbCustRpt_clicked);
+  custRpt_ = new LaCustomizeRptHandler(this);
+  connect(custRpt_, &LaCustomizeRptHandler::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
+  connect(custRpt_, &LaCustomizeRptHandler::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
+  connect(custRpt_, &LaCustomizeRptHandler::sig_SetToolbarDisable, toolBar_, &QWidget::setDisabled);
+  connect(reportView_->tableView()->horizontalHeader(), &QHeaderView::sectionResized, this,
+          &LaSubWindow::onReportColumnResized);
   row->addWidget(meas);
   row->addWidget(trans);
+  row->addWidget(custom);
   searchHandler_ = new AdvSearchHandler(this);
   row->addWidget(searchHandler_->CreateSearchBar(reportArea_), 1);
   searchHandler_->SetSearchTarget(nullptr, true, QString());
@@ -320,6 +333,7 @@ void LaSubWindow::ReportsCaptureStarting() {
 
 void LaSubWindow::ReportsCaptureFinished() {
   searchHandler_->EndLiveSearch();
+  StartCustomReportWhenDecoded();
   if (!measReport_) return;
   measReport_->SetWaveSource(area_->Label(0), area_->LabelCount(), area_->Cursors());
   measReport_->RefreshOrStop(false);
@@ -337,6 +351,7 @@ bool LaSubWindow::ReportsBusy() const {
 
 void LaSubWindow::StopReports() {
   emit sigStopSearchThread();
+  if (custRpt_) custRpt_->ForceStop();
   // The search reads the report tables: it ends before they go.
   searchHandler_->StopAndWait();
   delete measReport_;

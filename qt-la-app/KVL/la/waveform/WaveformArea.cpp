@@ -542,6 +542,16 @@ void WaveformArea::PrepareDecoder(int row, WaveformDecoder* d) {
   }
 }
 
+bool WaveformArea::PrepareDecoderForRow(int row, WaveformDecoder* decoder) {
+  if (!decoder || m_Catalogue.IsEmpty() || !m_pPageLink || m_pPageLink->SampleRate() == 0) return false;
+  if (row < 0 || row >= m_Rows.count || m_Rows.labels[row].type != CHINFO::kProtocol) return false;
+  WaveformDecoder* bound = m_Rows.decoders[row];
+  if (!bound || m_Rows.labels[row].decoderIndex < 0) return false;
+  PrepareDecoder(row, decoder);
+  decoder->CopyChannelSettings(bound);
+  return true;
+}
+
 void WaveformArea::StartDecode(int row) {
   if (m_Catalogue.IsEmpty() || !m_pPageLink || m_pPageLink->PeakSampleRate() == 0) return;
   bool found = false;

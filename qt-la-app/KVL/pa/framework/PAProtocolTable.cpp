@@ -2,6 +2,7 @@
 #include "pa/hidoveri2c/HIDOverI2CModule.h"
 #include "pa/i2c/I2CModule.h"
 #include "pa/i3c/I3CModule.h"
+#include "pa/smbus/SMBusModule.h"
 
 namespace {
 // A record whose module is not built yet: its id and required features only.
@@ -37,7 +38,7 @@ const PAProtocolDescriptor PAProtocolTable[kPAProtocolCount + 1] = {
     Pending(700),        // Modbus
     Pending(720),        // PROFIBUS
     Pending(760),        // USB 1.1
-    Pending(750),        // SMBus
+    SMBusProtocolDescriptor(),
     Pending(710),        // PMBus
     HIDOverI2CProtocolDescriptor(),
     Pending(730),        // PWM
