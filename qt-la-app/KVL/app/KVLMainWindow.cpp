@@ -67,6 +67,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
     dialog.ShowSettings(LoadAdvTrigParams());
     dialog.exec();
   });
+  ui_->menuTools->addAction(tr("ZqVISA Manager..."), this, &KVLMainWindow::onVISAMonitorClicked);
   connect(ui_->actionHelpAbout, &QAction::triggered, this, &KVLMainWindow::onHelpMenuAbout);
   connect(ui_->actionHelpSupport, &QAction::triggered, this, &KVLMainWindow::onHelpMenuSupport);
   connect(ui_->actionHelpZiziderovLibrary, &QAction::triggered, this,
