@@ -11,12 +11,12 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "app/InstallDsoDialogHooks.h"
 #include "app/PageKinds.h"
 #include "app/PowerEventMonitor.h"
 #include "app/ZqApplication.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
-#include "app/InstallDsoDialogHooks.h"
 #include "app/cStartupThread.h"
 #include "core/PathUtil.h"
 #include "core/Version.h"
@@ -44,6 +44,8 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   ui_->lbLAModeStyleCarrier->hide();
   ui_->lbPAModeStyleCarrier->hide();
+  // File > Close also takes the platform's close key.
+  ui_->actionClose->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
 
   log("Initializing main window", __LINE__);
   setAccessibleName("KVLMainWindow");
