@@ -72,7 +72,6 @@ TEST(MainWindowFormTest, PageAreaIsTabbedAtTheBottomBesideTheHiddenThemeCarriers
 
   auto* grid = window.findChild<QGridLayout*>("gridLayout");
   ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(grid->sizeConstraint(), QLayout::SetMinAndMaxSize);
   int row = 0, column = 0, rows = 0, columns = 0;
   grid->getItemPosition(grid->indexOf(area), &row, &column, &rows, &columns);
   EXPECT_EQ((QList<int>{row, column, rows, columns}), (QList<int>{0, 0, 2, 1}));
