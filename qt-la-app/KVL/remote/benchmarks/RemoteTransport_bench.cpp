@@ -114,7 +114,9 @@ std::vector<double> Drive(Client client) {
 
 void Report(benchmark::State& state, std::vector<double> latencies, double seconds) {
   if (latencies.size() < size_t(Commands)) {
-    state.SkipWithError("the client did not get every reply");
+    static std::string error;
+    error = "the client got " + std::to_string(latencies.size()) + " replies";
+    state.SkipWithError(error.c_str());
     return;
   }
   std::sort(latencies.begin(), latencies.end());
