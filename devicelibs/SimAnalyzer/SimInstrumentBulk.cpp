@@ -13,6 +13,8 @@
 #include "SimDeskewCapture.h"
 #include "SimDevice.h"
 #include "SimI2CRecordCapture.h"
+#include "SimI3CRecordCapture.h"
+#include "SimSMBusRecordCapture.h"
 #include "SimStackCabling.h"
 
 namespace simanalyzer {
@@ -150,6 +152,10 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
       bytes = SimDeskewCapture::make(device.faults());
     else if (SimI2CRecordCapture::IsI2CFamilyFirmware(firmware))
       bytes = SimI2CRecordCapture::make(truth, timeStamps() ? 8 : 16);
+    else if (SimI3CRecordCapture::IsI3CFirmware(firmware))
+      bytes = SimI3CRecordCapture::make(timeStamps() ? 8 : 16);
+    else if (SimSMBusRecordCapture::IsSMBusFamilyFirmware(firmware))
+      bytes = SimSMBusRecordCapture::make(truth, timeStamps() ? 8 : 16);
     else
       bytes = CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);

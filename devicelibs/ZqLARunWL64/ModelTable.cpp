@@ -54,12 +54,13 @@ const std::vector<cModelRecord>& family1() {
       makeRecord(201, "TLA-2032", 0x0, 512, 0x0, {300}, {}),
       makeRecord(203, "TLA-2064", 0x1, 1024, 0x1, {300}, {}),
       makeRecord(220, "TLA-2132W", 0x1, 2048, 0x2, {0x2200000 + 300}, {}),
-      // With the firmware of the protocol triggers the LA page offers on
-      // it: BiSS-C (630), CAN (640), DALI (650), I2S (670), DP AUX (840)
-      // and 10BASE-T1S (0x2100514). The plain ids name the trigger kinds,
-      // the grouped ones are the images this wide model loads for them.
+      // With the stack detection firmware (24) and the firmware of the
+      // protocol triggers the LA page offers on it: BiSS-C (630), CAN (640),
+      // DALI (650), I2S (670), DP AUX (840) and 10BASE-T1S (0x2100514). The
+      // plain ids name the trigger kinds, the grouped ones are the images
+      // this wide model loads for them.
       makeRecord(222, "TLA-2164W", 0x1, 4096, 0x3, {0x2200000 + 300},
-                 {630, 640, 650, 670, 840, 0x2100514, 0x2200000 + 630, 0x2200000 + 640, 0x2200000 + 650,
+                 {24, 630, 640, 650, 670, 840, 0x2100514, 0x2200000 + 630, 0x2200000 + 640, 0x2200000 + 650,
                   0x2200000 + 670, 0x2200000 + 840, 0x2200514}),
       makeRecord(225, "TLA-2264W", 0x3, 4096, 0x3, {0x2200000 + 300}, {}),
   });

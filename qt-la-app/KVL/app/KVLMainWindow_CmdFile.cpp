@@ -11,13 +11,13 @@
 
 #include "app/KVLMainWindow.h"
 #include "app/RemoteCommandPages.h"
-#include "app/SAVE_AS_OPTION.h"
 #include "app/cDeviceManager.h"
 #include "core/PathUtil.h"
 #include "core/logging/cSystemLog.h"
 #include "device/DeviceApi.h"
 #include "la/page/LaSubWindow.h"
 #include "la/waveform/WaveformArea.h"
+#include "pages/SAVE_AS_OPTION.h"
 #include "remote/RemoteParameters.h"
 
 namespace {

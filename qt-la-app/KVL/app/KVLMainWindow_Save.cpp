@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <memory>
+
 #include "app/KVLMainWindow.h"
 #include "app/PageFileJobs.h"
 #include "app/cMemManager.h"
@@ -20,8 +22,10 @@
 #include "core/ProgramConfig.h"
 #include "core/WorkDirectories.h"
 #include "core/logging/cSystemLog.h"
+#include "la/files/SaveAsSettingDlg.h"
 #include "pages/PAWaitStopDlg.h"
 #include "pages/PageKindRegistry.h"
+#include "pages/SAVE_AS_OPTION.h"
 #include "pages/VirtualSubWindow.h"
 #include "ui_KVLMainWindow.h"
 #include "widgets/FilePrompts.h"
@@ -147,38 +151,24 @@ void KVLMainWindow::onSaveAs_triggered() {
     else
       suggestion = NormalizePath(GetDocumentFolder() + "/" + suggestion);
   }
-  // The page file, or on a logic-analyzer page one of the capture's
-  // export formats (whole capture; text with a header and a time column).
-  const QString pageFilter = tr("Sylvanter files (*.KWF)");
-  QStringList filters{pageFilter};
-  const QList<QPair<QString, qint32>> exports = {
-      {tr("Transition text (*.csv)"), SAVE_AS_OPTION::TransText},
-      {tr("Sample text (*.csv)"), SAVE_AS_OPTION::SampleText},
-      {tr("Matlab file (*.m)"), SAVE_AS_OPTION::MatlabFile},
-      {tr("Binary file (*.bin)"), SAVE_AS_OPTION::BinFile},
-      {tr("Value Change Dump (*.vcd)"), SAVE_AS_OPTION::VcdFile},
-      {tr("Transition binary, 16 data bits (*.bin)"), SAVE_AS_OPTION::TrBin16},
-      {tr("Transition binary, 32 data bits (*.bin)"), SAVE_AS_OPTION::TrBin32},
-      {tr("Transition binary, 64 data bits (*.bin)"), SAVE_AS_OPTION::TrBin64},
-      {tr("Transition binary, 128 data bits (*.bin)"), SAVE_AS_OPTION::TrBin128}};
   const bool la = PageKindRegistry::Instance().IsLogicAnalyzer(page->PageKind);
-  if (la)
-    for (const auto& e : exports) filters << e.first;
-  SAVE_AS_OPTION option;
-  QString chosen = pageFilter;
-  option.path = QFileDialog::getSaveFileName(this, tr("Save As"), suggestion, filters.join(";;"), &chosen);
-  if (option.path.isEmpty()) return;
-  option.type = SAVE_AS_OPTION::PageFile;
-  for (const auto& e : exports)
-    if (la && chosen == e.first) option.type = e.second;
-  if (option.type != SAVE_AS_OPTION::PageFile) {
-    option.flags = 3;  // header line and time column
-    SaveAsWithOption(page, option, 0);
-    return;
+  const int count = la ? 0 : page->SaveRangeRecordCount();
+  std::unique_ptr<SaveAsSettingDlg> dialog;
+  if (la) {
+    bool cursors[26];
+    page->ShownCursors(cursors);
+    dialog = std::make_unique<SaveAsSettingDlg>(cursors, suggestion, this, page);
+  } else {
+    dialog = std::make_unique<SaveAsSettingDlg>(count, suggestion, this);
   }
-  const int count = page->SaveRangeRecordCount();
-  option.rangeStart = count > 0 ? 1 : -1;
-  option.rangeEnd = count > 0 ? count : -1;
+  if (dialog->exec() != QDialog::Accepted) return;
+  SAVE_AS_OPTION option;
+  option.path = dialog->ResultPath();
+  option.type = dialog->FileType();
+  option.rangeStart = dialog->RangeStart();
+  option.rangeEnd = dialog->RangeEnd();
+  option.flags = dialog->OptionFlags();
+  if (!la && count <= 0) option.rangeStart = option.rangeEnd = -1;
   SaveAsWithOption(page, option, count);
 }
 
@@ -238,7 +228,14 @@ void KVLMainWindow::SavePage(VirtualSubWindow* page, QMdiSubWindow* sub, const S
           ok = page->SaveBinFile(option.path, s, e, f);
           break;
         case SAVE_AS_OPTION::ReportFile:
+          // The page file is the save's result; the report beside it
+          // tells its own trouble through the save error box.
           ok = PageFileJobs::SavePageFileRange(page, option.path, s, e);
+          if (ok) {
+            int status = 0;
+            page->SaveReport(option, &status);
+            FileSaveError = status;
+          }
           break;
         case SAVE_AS_OPTION::VcdFile:
           ok = page->SaveVCDFile(option.path, s, e, f);

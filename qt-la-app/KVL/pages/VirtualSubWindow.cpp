@@ -51,6 +51,20 @@ bool VirtualSubWindow::SaveMatlabFile(const QString&, int, int, int) { return fa
 bool VirtualSubWindow::SaveBinFile(const QString&, int, int, int) { return false; }
 bool VirtualSubWindow::SaveTrBinFile(const QString&, int, int, int, int) { return false; }
 bool VirtualSubWindow::SaveVCDFile(const QString&, int, int, int) { return false; }
+qint64 VirtualSubWindow::EstimateTransFileSize(int, int) const { return 0; }
+qint64 VirtualSubWindow::EstimateSampleFileSize(int, int) const { return 0; }
+qint64 VirtualSubWindow::EstimateMatlabFileSize(int, int) const { return 0; }
+qint64 VirtualSubWindow::EstimateBinFileSize(int, int) const { return 0; }
+qint64 VirtualSubWindow::EstimateVCDFileSize(int, int) const { return 0; }
+
+void VirtualSubWindow::ShownCursors(bool* flags) const {
+  for (int i = 0; i < 26; ++i) flags[i] = false;
+}
+
+bool VirtualSubWindow::SaveReport(const SAVE_AS_OPTION&, int* status) {
+  if (status) *status = 3;
+  return false;
+}
 
 int VirtualSubWindow::GetProgress() const {
   const PageHost* host = Host();

@@ -8,6 +8,7 @@ class QMdiSubWindow;
 class QTimer;
 class PageHost;
 class zQDataStream;
+struct SAVE_AS_OPTION;
 
 // Base of every page of the main window's page area (logic analyzer,
 // protocol analyzer, ziziderov). It holds what the window and its file
@@ -42,6 +43,18 @@ class VirtualSubWindow : public QWidget {
   virtual bool SaveBinFile(const QString& path, int start, int end, int flags);
   virtual bool SaveTrBinFile(const QString& path, int start, int end, int width, int flags);
   virtual bool SaveVCDFile(const QString& path, int start, int end, int flags);
+  // Byte counts the Save Waveform dialog shows for a range (start and end:
+  // 0 the buffer ends, 65..90 a cursor letter); 0 when not known.
+  virtual qint64 EstimateTransFileSize(int start, int end) const;
+  virtual qint64 EstimateSampleFileSize(int start, int end) const;
+  virtual qint64 EstimateMatlabFileSize(int start, int end) const;
+  virtual qint64 EstimateBinFileSize(int start, int end) const;
+  virtual qint64 EstimateVCDFileSize(int start, int end) const;
+  // Saves the report the page shows beside a page file saved with its
+  // report; status gets the save status word (3: the page shows none).
+  virtual bool SaveReport(const SAVE_AS_OPTION& option, int* status);
+  // The 26 shown flags of cursors A..Z (none by default).
+  virtual void ShownCursors(bool* flags) const;
   // Why the page's last export failed (empty when it did not, or unknown).
   virtual QString LastFileError() const { return QString(); }
   // Writes the page body after the page-file header. start/end -1: the

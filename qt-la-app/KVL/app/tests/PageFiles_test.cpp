@@ -2,15 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QReadLocker>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
+#include "ModalDriver.h"
 #include "app/PageFileJobs.h"
 #include "core/LastEnvironmentFile.h"
 #include "core/WorkDirectories.h"
@@ -18,6 +22,7 @@
 #include "core/pagefile/PageFileWriter.h"
 #include "core/pagefile/zQDataStream.h"
 #include "device/wfm/WfmDataStore.h"
+#include "la/files/SaveAsSettingDlg.h"
 #include "la/page/LaSubWindow.h"
 #include "la/waveform/WaveformArea.h"
 #include "pa/page/PASubWindow.h"
@@ -391,6 +396,75 @@ TEST_F(PageFilesTest, SaveAsExportsReportTheirResult) {
   EXPECT_FALSE(window->FileJobOk);
   EXPECT_TRUE(warned);
   EXPECT_FALSE(la->LastFileError().isEmpty());
+}
+
+// File > Save As goes through the Save Waveform dialog: the chosen format
+// reaches its operation and the extension is completed.
+TEST_F(PageFilesTest, SaveWaveformDialogReachesTheChosenOperation) {
+  window->onAddLA_triggered();
+  auto* la = qobject_cast<LaSubWindow*>(window->PageAt(0));
+  ASSERT_NE(la, nullptr);
+  la->GenerateDemoCapture(5000, 3);
+  const qint64 records = la->SampleCount();
+  auto saveAs = [&](int format, const QString& name, int flags = -1) {
+    bool shown = false;
+    WhenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<SaveAsSettingDlg*>(modal);
+      if (!dialog) {
+        modal->close();
+        return;
+      }
+      shown = true;
+      dialog->findChild<QComboBox*>("cbFileType")->setCurrentIndex(format);
+      dialog->findChild<QComboBox*>("cbFileDir")->setEditText(path(name));
+      if (flags >= 0) dialog->findChild<QCheckBox*>("ckSaveSettingOnly")->setChecked(flags & 0x10);
+      QTest::mouseClick(dialog->findChild<QPushButton*>("bnOK"), Qt::LeftButton);
+    });
+    window->onSaveAs_triggered();
+    return shown;
+  };
+  // Timestamp binaries: one 64-bit time and the chosen data width per record.
+  const struct {
+    int format;
+    int bytes;
+  } widths[] = {{7, 2}, {8, 4}, {9, 8}, {10, 16}};
+  for (const auto& w : widths) {
+    const QString name = QString("tr%1").arg(w.format);
+    ASSERT_TRUE(saveAs(w.format, name));
+    EXPECT_TRUE(window->FileJobOk) << w.format;
+    const qint64 size = QFileInfo(path(name + ".bin")).size();
+    ASSERT_GT(size, 0) << w.format;
+    EXPECT_EQ(size % (8 + w.bytes), 0) << w.format;
+    EXPECT_LE(size / (8 + w.bytes), records) << w.format;
+  }
+  // Page file with the settings only: no captured data.
+  ASSERT_TRUE(saveAs(0, "settings", 0x10));
+  ASSERT_TRUE(window->FileJobOk);
+  bool loaded = false;
+  window->LoadFile(path("settings.KWF"), window->PageCount(), &loaded);
+  ASSERT_TRUE(loaded);
+  auto* reopened = qobject_cast<LaSubWindow*>(activePage());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->SampleCount(), 0);
+
+  // Page file and report: the page file is written; a page showing no
+  // report says so in the save error box ("Data model is empty").
+  window->mdiArea()->setActiveSubWindow(subOf(la));
+  QString boxText;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxText = box->text();
+      box->close();
+    }
+  });
+  closer.start(20);
+  ASSERT_TRUE(saveAs(5, "withreport"));
+  closer.stop();
+  EXPECT_TRUE(window->FileJobOk);
+  EXPECT_GT(QFileInfo(path("withreport.KWF")).size(), 0);
+  EXPECT_FALSE(QFileInfo::exists(path("withreport.TXT")));
+  EXPECT_EQ(boxText, "Data model is empty");
 }
 
 // A page whose save or export is still writing refuses to close.

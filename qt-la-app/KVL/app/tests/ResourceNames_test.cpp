@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "dso/dialogs/DsoDialogResources.h"
+#include "ethernet/window/media/MediaExportResources.h"
 #include "la/page/LaSubWindow.h"
 #include "la/settings/SettingsPictures.h"
 #include "pa/capture/PaCaptureResources.h"
@@ -51,6 +52,7 @@ TEST(ResourceNames, EveryPictureTheProgramNamesIsCompiledIn) {
   InitPaWidgetResources();
   InitPaCaptureResources();
   InitDsoDialogResources();
+  InitMediaExportResources();
   InitSettingsPictures();
   { LaSubWindow page; }  // the tool bar registers its pictures
   const QStringList names = NamedPictures();

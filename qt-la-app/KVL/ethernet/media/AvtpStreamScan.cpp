@@ -33,9 +33,8 @@ void AppendFrame(AvtpMediaStream& s, const QByteArray& frame, int64_t time_ps) {
   s.payload.append(frame);
 }
 
-// The folder for the cache and temporary media files: the working directory
-// or, without one, a per-user folder (0700) in the system's temporary
-// folder; "EthernetMediaExport_tmp" below it must be a real folder.
+}  // namespace
+
 QString MediaTempFolder(const QString& working_directory) {
   QString base = working_directory;
   if (base.isEmpty()) {
@@ -53,12 +52,11 @@ QString MediaTempFolder(const QString& working_directory) {
   return folder;
 }
 
-}  // namespace
-
 QVector<AvtpMediaStream> ScanAvtpStreams(QVector<EthernetMediaPacket>& packets,
                                          const std::function<void(int, int)>& progress) {
-  std::stable_sort(packets.begin(), packets.end(),
-                   [](const EthernetMediaPacket& a, const EthernetMediaPacket& b) { return a.time_ps < b.time_ps; });
+  std::stable_sort(
+      packets.begin(), packets.end(),
+      [](const EthernetMediaPacket& a, const EthernetMediaPacket& b) { return a.time_ps < b.time_ps; });
   QVector<AvtpMediaStream> streams;
   std::map<uint64_t, int> audio, video;
   std::map<int, MjpegFrameAssembler> mjpeg;
@@ -137,10 +135,11 @@ bool WriteStreamCache(const QString& path, const QVector<AvtpMediaStream>& strea
   out.setVersion(QDataStream::Qt_5_4);
   out << kCacheMagic << kCacheVersion << int32_t(streams.size());
   for (const AvtpMediaStream& s : streams) {
-    out << quint64(s.stream_id) << s.audio << quint8(s.aaf_format) << quint8(s.aaf_nsr) << quint16(s.aaf_channels)
-        << quint8(s.aaf_bit_depth) << quint16(s.aaf_stream_data_length) << quint8(s.cvf_format)
-        << quint8(s.cvf_format_subtype) << s.cvf_marker << quint16(s.cvf_stream_data_length) << qint32(s.packet_count)
-        << qint32(s.dropped_frames) << s.payload << quint32(s.frame_offsets.size());
+    out << quint64(s.stream_id) << s.audio << quint8(s.aaf_format) << quint8(s.aaf_nsr)
+        << quint16(s.aaf_channels) << quint8(s.aaf_bit_depth) << quint16(s.aaf_stream_data_length)
+        << quint8(s.cvf_format) << quint8(s.cvf_format_subtype) << s.cvf_marker
+        << quint16(s.cvf_stream_data_length) << qint32(s.packet_count) << qint32(s.dropped_frames)
+        << s.payload << quint32(s.frame_offsets.size());
     for (int32_t offset : s.frame_offsets) out << qint32(offset);
     out << quint32(s.frame_times_ps.size());
     for (int64_t t : s.frame_times_ps) out << qint64(t);

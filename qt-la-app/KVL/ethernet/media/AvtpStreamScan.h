@@ -14,6 +14,12 @@
 QVector<AvtpMediaStream> ScanAvtpStreams(QVector<EthernetMediaPacket>& packets,
                                          const std::function<void(int, int)>& progress = nullptr);
 
+// The folder for the cache and the temporary media files: "EthernetMediaExport_tmp"
+// in the working directory or, without one, in a private per-user folder
+// (0700) of the system's temporary folder. Empty when no safe folder could
+// be made.
+QString MediaTempFolder(const QString& working_directory);
+
 // The stream cache that keeps the last scan across openings of the media
 // export: its file in the working directory, or in a private per-user
 // folder when there is none. Empty when no safe folder could be made.

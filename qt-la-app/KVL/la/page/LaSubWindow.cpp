@@ -1,5 +1,7 @@
 #include "la/page/LaSubWindow.h"
+
 #include "core/DisplayFonts.h"
+#include "la/files/LaRptSaveThread.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,6 +20,8 @@
 #include "la/files/LaFileConvertThread.h"
 #include "la/page/CaptureProgressDisplay.h"
 #include "la/reports/AdvSearchHandler.h"
+#include "la/reports/LaCustomizeFetchList.h"
+#include "la/reports/LaCustomizeRptHandler.h"
 #include "la/settings/DeviceInfo.h"
 #include "la/settings/LaCursorMeas.h"
 #include "la/settings/ProbeInfoBlock.h"
@@ -124,6 +128,8 @@ LaSubWindow::LaSubWindow(QWidget* parent) : VirtualSubWindow(KindLa, parent) {
   connect(toolBar_, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
   connect(toolBar_, &LaToolBar::sig_bnStopCapture_clicked, this, [this] { onStopCapture(); });
   connect(toolBar_, &LaToolBar::sig_bnSaveAsPGVFile_Clicked, this, &LaSubWindow::on_SaveDGclicked);
+  connect(toolBar_, &LaToolBar::sig_bnBatchCvt_Clicked, this, &LaSubWindow::on_BatchConvert);
+  connect(toolBar_, &LaToolBar::sig_bnSaveRptClicked, this, &LaSubWindow::onSaveReport);
   connect(toolBar_, &LaToolBar::sig_GlitchFilter_clicked, this, &LaSubWindow::onGlitchFilterChanged);
   connect(toolBar_, &LaToolBar::sigConnectDSO_Clicked, capture_.get(), &XRN_LaCapture::on_ConnectDSO);
   connect(toolBar_, &LaToolBar::sig_ThresholdChanged, capture_.get(),
@@ -168,6 +174,10 @@ LaSubWindow::~LaSubWindow() {
     exportAbort_ = true;
     exportThread_->wait();
   }
+  // A report save reads the report model the page owns.
+  if (reportSaveThread_) reportSaveThread_->wait();
+  // A report save writes from the report models.
+  for (QThread* save : findChildren<QThread*>("reportSaveWorker", Qt::FindDirectChildrenOnly)) save->wait();
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
   // The live run reads the controller's stream.
@@ -256,6 +266,7 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
       reportView_->SetTable(nullptr);
       reportName_.clear();
       FitReportArea();
+      RebuildDecodeReportMenu(QString(), false);
     }
     return;
   }
@@ -281,6 +292,7 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     splitter_->setSizes({total - total / 4, total / 4});
   }
   searchHandler_->SetSearchTarget(pTable, true, strReportName);
+  RebuildDecodeReportMenu(reportName_, true);
 }
 
 void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
@@ -317,6 +329,7 @@ bool LaSubWindow::EndFileLoad() {
   }
   loaded_ = false;
   ApplyLoadedMeasBlock();
+  ApplyLoadedCustRptBlock();
   ScheduleRefresh();
   return took || VirtualSubWindow::EndFileLoad();
 }

@@ -14,17 +14,27 @@
 
 #include <functional>
 
+#include "core/report/cPASaveCSVDat.h"
+#include "decode/DecodeLabel.h"
 #include "device/capture/LaCapturePage.h"
 #include "la/waveform/WaveformPageLink.h"
 #include "pages/VirtualSubWindow.h"
 
 class AdvSearchHandler;
 class LaCursorMeas;
+class LaCustomizeRptHandler;
+class QTimer;
 class LaMeasReport;
 class LaTransitionReport;
 class QAbstractItemModel;
+class QAction;
+class QMenu;
+class QToolButton;
+struct RPT_SAVE_OPTION;
+struct LaCustomizeFetchList;
 class QTableView;
 class LaFileConvertThread;
+class LaRptSaveThread;
 class LaLogStatus;
 struct QuickSetParams;
 class LaToolBar;
@@ -200,6 +210,8 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // "Save DG File": the generator export wizard, then the conversion
   // thread (LaSubWindowSaveDG.cpp).
   void on_SaveDGclicked();
+  // "Batch Report Save": the batch report dialog, modal (LaSubWindowBatch.cpp).
+  void on_BatchConvert();
   // "Save Report...": asks for a file and saves the shown decode report as
   // text, or as CSV when the name ends in "csv" (LaSubWindowReportSave.cpp).
   void onSaveReport();
@@ -307,6 +319,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool exporting_ = false;
   QTimer exportTimer_;
   QPointer<LaFileConvertThread> exportThread_;
+  QPointer<LaRptSaveThread> reportSaveThread_;
   double lastProgress_ = 0;
   int lastProgressFlag_ = 4;
 
@@ -336,11 +349,23 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool SaveBinFile(const QString& path, int start, int end, int flags) override;
   bool SaveTrBinFile(const QString& path, int start, int end, int width, int flags) override;
   bool SaveVCDFile(const QString& path, int start, int end, int flags) override;
-  qint64 EstimateTransFileSize(int start, int end) const;
-  qint64 EstimateSampleFileSize(int start, int end) const;
-  qint64 EstimateMatlabFileSize(int start, int end) const;
-  qint64 EstimateBinFileSize(int start, int end) const;
-  qint64 EstimateVCDFileSize(int, int) const { return 0; }
+  qint64 EstimateTransFileSize(int start, int end) const override;
+  qint64 EstimateSampleFileSize(int start, int end) const override;
+  qint64 EstimateMatlabFileSize(int start, int end) const override;
+  qint64 EstimateBinFileSize(int start, int end) const override;
+  qint64 EstimateVCDFileSize(int, int) const override { return 0; }
+  // The shown report beside a page file saved with its report: the page
+  // file's name with ".TXT", the range between the Save As range's ends
+  // (LaSubWindowReportSave.cpp).
+  bool SaveReport(const SAVE_AS_OPTION& option, int* status) override;
+  void ShownCursors(bool* flags) const override;
+  // Saves the shown report with options on the report save worker; the
+  // page is busy until it ends. False when a save runs or nothing is shown.
+  bool StartReportSaveThread(const cPASaveCSVDat& options);
+  // The shown report's kind (2 decode) and model; null when none.
+  QAbstractItemModel* ShownReportModel(int* kind) const;
+  // The cursor times in the form the report writers read.
+  DecodeTimeMarks ReportCursorTimes() const;
   void SetProgress(int iProgress);
   // The next page check takes the settings as they are as its baseline.
   void RebaselineSettings() { m_fRebaseline = true; }
@@ -368,13 +393,32 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   // ---- Measurement and transition reports, advanced search (LaSubWindowReports.cpp) ----
  public:
   LaMeasReport* MeasReport() const { return measReport_; }
+  LaCustomizeRptHandler* CustomReport() const { return custRpt_; }
   LaTransitionReport* TransitionReport() const { return transReport_; }
   AdvSearchHandler* SearchHandler() const { return searchHandler_; }
   QTableView* MeasView() const { return measView_; }
+  // One checkable entry per bound decoder and, with decoders, a last entry
+  // for the customized report.
+  QMenu* DecodeReportMenu() const { return decodeMenu_; }
+  // Builds and shows the transition report of the given label rows.
+  void ShowTransitionReport(const std::vector<int>& labelRows);
+  // Writes the report model on a worker: the page shows "Saving Report"
+  // and ends with "Report Save Finished" or "Report Save Failed". False
+  // when a save or export already runs.
+  bool StartReportSaveThread(QAbstractItemModel* model, const RPT_SAVE_OPTION& options);
+  // The items a customized report can combine, from the last time they were
+  // listed (null before); PrepareFetchList lists them anew.
+  LaCustomizeFetchList* FetchList() const { return fetchList_.get(); }
+  void PrepareFetchList();
+  // Hands the chosen items, in their order, to the customized report and
+  // starts it; false without a list.
+  bool ApplyFetchList();
  public slots:
   void on_tbMeasRpt_clicked();
   // The transition report of all labels, or of the selected ones.
   void onTransRptMenuSel(bool selectedOnly);
+  // An entry of the decode-report menu, chosen by the user or a command.
+  void onDecodeRptMenuSel(QAction* action);
   void on_AdvSearchStart(bool upward);
   void on_AdvSearchEnd();
   void on_AdvSearchJpTo(int index);
@@ -397,7 +441,11 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void ReportsCaptureFinished();
   bool ReportsBusy() const;
   void StopReports();
+  void RebuildDecodeReportMenu(const QString& shownName, bool shown);
   QWidget* reportArea_ = nullptr;
+  QToolButton* decodeButton_ = nullptr;
+  QMenu* decodeMenu_ = nullptr;
+  std::unique_ptr<LaCustomizeFetchList> fetchList_;
   QTableView* measView_ = nullptr;
   LaMeasReport* measReport_ = nullptr;
   LaTransitionReport* transReport_ = nullptr;
@@ -405,7 +453,18 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool searchLive_ = false;
   QByteArray measBlock_;         // under dataLock_: the measurement block the body writes
   QByteArray pendingMeasBlock_;  // under dataLock_: read from a file, not yet applied
-                                 // ---- end of reports ----
+  // The customized report (LaSubWindowCustomReport.cpp).
+  void on_tbCustRpt_clicked();
+  void CacheCustRptBlock();
+  void ApplyLoadedCustRptBlock();
+  void StartCustomReportWhenDecoded();
+  void onReportColumnResized();
+  LaCustomizeRptHandler* custRpt_ = nullptr;
+  QTimer* custRptStart_ = nullptr;
+  QByteArray custRptBlock_;         // under dataLock_
+  QByteArray pendingCustRptBlock_;  // under dataLock_
+  qint64 pendingCustRptFormat_ = 0;
+  // ---- end of reports ----
 
   // ---- Tool bar acquisition choices and quick setup (LaSubWindowQuickSetup.cpp) ----
  public:

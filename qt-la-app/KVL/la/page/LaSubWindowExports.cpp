@@ -8,13 +8,19 @@
 #include "pages/PageHost.h"
 
 void LaSubWindow::CursorRange(int start, int end, quint64* startTs, quint64* endTs) const {
+  // A range end is a cursor letter's code (65..90, the Save Waveform
+  // dialog) or a 1-based cursor index; anything else is that buffer end.
+  auto cursorIndex = [](int value) {
+    if (value >= 'A' && value <= 'Z') return value - 'A';
+    if (value >= 1 && value <= CURSOR_INFO::kCount) return value - 1;
+    return -1;
+  };
   *startTs = *endTs = ~quint64(0);
-  if (start < 1 || start > CURSOR_INFO::kCount || end < 1 || end > CURSOR_INFO::kCount) return;
+  const int a = cursorIndex(start), b = cursorIndex(end);
   const LPCURSOR_INFO cursors = area_->Cursors();
-  qint64 a = cursors->time[start - 1], b = cursors->time[end - 1];
-  if (b < a) std::swap(a, b);
-  *startTs = quint64(qMax<qint64>(0, a));
-  *endTs = quint64(qMax<qint64>(0, b));
+  if (a >= 0) *startTs = quint64(qMax<qint64>(0, cursors->time[a]));
+  if (b >= 0) *endTs = quint64(qMax<qint64>(0, cursors->time[b]));
+  if (a >= 0 && b >= 0 && *endTs < *startTs) std::swap(*startTs, *endTs);
 }
 
 bool LaSubWindow::RunExport(const std::function<bool(int*, quint64, quint64, const std::atomic<bool>*)>& job,

@@ -32,6 +32,8 @@ constexpr qint32 kMaxTaggedBytes = 1 << 20;
 constexpr qint32 kTriggerTextTag = 259;
 // The measurement report's rows and User Info texts.
 constexpr qint32 kMeasReportTag = 260;
+// The customized report's columns and the widths the user gave them.
+constexpr qint32 kCustomReportTag = 261;
 constexpr qint32 kLayoutMark = 0x20240219;
 
 bool StreamOk(const zQDataStream* s) { return s->status() == QDataStream::Ok; }
@@ -80,15 +82,10 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
   reportProgress_ = withData;
   ReportProgress(0);
   *stream << kBodyVersion << zoomSel_;
-  // Cursor indexes (1-based, below 1: none) pick the stretch to keep.
+  // Cursors (letter codes or 1-based indexes; else the buffer ends) pick
+  // the stretch to keep.
   quint64 startTs = ~quint64(0), endTs = ~quint64(0);
-  if (withData && first >= 1 && first <= 26 && last >= 1 && last <= 26) {
-    const LPCURSOR_INFO cursors = area_->Cursors();
-    qint64 a = cursors->time[first - 1], b = cursors->time[last - 1];
-    if (b < a) std::swap(a, b);
-    startTs = quint64(qMax<qint64>(0, a));
-    endTs = quint64(qMax<qint64>(0, b));
-  }
+  if (withData) CursorRange(int(first), int(last), &startTs, &endTs);
   int progress = 0;
   bool stop = false;
   // A filtered capture is saved as captured, from the filter's raw blocks.
@@ -112,6 +109,12 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
     measBlock = measBlock_;
   }
   if (!measBlock.isEmpty()) WriteTagged(stream, kMeasReportTag, measBlock);
+  QByteArray custBlock;
+  {
+    QMutexLocker lock(&dataLock_);
+    custBlock = custRptBlock_;
+  }
+  if (!custBlock.isEmpty()) WriteTagged(stream, kCustomReportTag, custBlock);
   *stream << kEndTag;
   ReportProgress(9500);
   if (!StreamOk(stream)) {
@@ -188,6 +191,10 @@ bool LaSubWindow::ReadBody(zQDataStream* stream) {
       } else if (tag == kMeasReportTag) {
         QMutexLocker lock(&dataLock_);
         pendingMeasBlock_ = bytes;
+      } else if (tag == kCustomReportTag) {
+        QMutexLocker lock(&dataLock_);
+        pendingCustRptBlock_ = bytes;
+        pendingCustRptFormat_ = kBodyVersion;
       }
     }
     if (!StreamOk(stream)) {

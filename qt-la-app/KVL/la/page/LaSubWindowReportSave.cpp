@@ -1,42 +1,124 @@
-// Saving the decode report the page shows, as text or CSV.
+// Saving the report the page shows: from the report area on the report
+// save worker, or beside a page file saved with its report.
 #include "la/page/LaSubWindow.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressBar>
 
 #include "core/WorkDirectories.h"
 #include "decode/LaDecodeReport.h"
-#include "decode/ReportRange.h"
+#include "la/files/LaReportWriters.h"
+#include "la/files/LaRptSaveThread.h"
+#include "la/reports/LaMeasReport.h"
+#include "la/reports/LaTransitionReport.h"
+#include "la/waveform/WaveformArea.h"
+#include "pages/SAVE_AS_OPTION.h"
 #include "widgets/ZqTableView.h"
 
 namespace {
-// Progress codes of the page's status bar.
-constexpr int kSavingReport = 11;
-constexpr int kReportSaved = 12;
-constexpr int kReportSaveFailed = 27;
+// The options every report save of the page starts from: times with their
+// unit and the time column.
+cPASaveCSVDat PageReportOptions(const QString& path, const QAbstractItemModel* model) {
+  cPASaveCSVDat options;
+  options.strFileName = path;
+  options.bCsv = path.endsWith("csv", Qt::CaseInsensitive);
+  options.nCheckMask = cPASaveCSVDat::kTimeUnitText | cPASaveCSVDat::kTimestampInfo;
+  options.nTotalRows = model ? model->rowCount() : 0;
+  options.nTotalColumns = model ? model->columnCount() : 0;
+  return options;
+}
 }  // namespace
 
+QAbstractItemModel* LaSubWindow::ShownReportModel(int* kind) const {
+  QString title;
+  bool collectAll = true;
+  QAbstractItemModel* model = ShownReportTable(&title, &collectAll);
+  int shown = LaReportWriters::Decode;
+  if (model && model == measReport_)
+    shown = LaReportWriters::Measurement;
+  else if (model && model == transReport_)
+    shown = LaReportWriters::Transition;
+  else if (!qobject_cast<LaDecodeReport*>(model))
+    model = nullptr;
+  if (kind) *kind = shown;
+  return model;
+}
+
+DecodeTimeMarks LaSubWindow::ReportCursorTimes() const {
+  DecodeTimeMarks marks;
+  const LPCURSOR_INFO cursors = area_->Cursors();
+  for (int i = 0; i < DecodeTimeMarks::kCursorCount && i < CURSOR_INFO::kCount; ++i)
+    marks.cursor[i] = cursors->time[i];
+  return marks;
+}
+
+void LaSubWindow::ShownCursors(bool* flags) const {
+  const LPCURSOR_INFO cursors = area_->Cursors();
+  for (int i = 0; i < 26; ++i) flags[i] = i < CURSOR_INFO::kCount && cursors->enabled[i];
+}
+
 bool LaSubWindow::SaveShownReport(const QString& path) {
-  auto* report = qobject_cast<LaDecodeReport*>(reportView_->Model());
-  if (!report || path.isEmpty()) {
-    onCaptureProgress(0, kReportSaveFailed);
+  int kind = 0;
+  QAbstractItemModel* model = ShownReportModel(&kind);
+  if (!model || path.isEmpty()) {
+    onCaptureProgress(0, LaRptSaveThread::kSaveFailed);
     return false;
   }
-  ReportRange range;
-  range.options = ReportRange::kTimeColumn | ReportRange::kUnit;
-  range.defaultLastRow = report->rowCount() - 1;
-  double progress = 0;
-  onCaptureProgress(0, kSavingReport);
-  const bool csv = path.endsWith("csv", Qt::CaseInsensitive);
-  const bool saved =
-      csv ? report->SaveCsv(path, &range, &progress) : report->SaveText(path, &range, &progress);
-  onCaptureProgress(1, saved ? kReportSaved : kReportSaveFailed);
+  onCaptureProgress(0, LaRptSaveThread::kSaving);
+  int status = 0;
+  const bool saved = LaRptSaveThread::SaveReportNow(kind, model, PageReportOptions(path, model), &status,
+                                                    this, ReportCursorTimes());
+  onCaptureProgress(1, saved ? LaRptSaveThread::kFileSaved : LaRptSaveThread::kSaveFailed);
   return saved;
 }
 
+bool LaSubWindow::SaveReport(const SAVE_AS_OPTION& option, int* status) {
+  int kind = 0;
+  QAbstractItemModel* model = ShownReportModel(&kind);
+  if (!model) {
+    if (status) *status = 3;
+    return false;
+  }
+  if (model->rowCount() <= 0) return false;
+  const int dot = option.path.lastIndexOf('.');
+  const int separator = qMax(option.path.lastIndexOf('/'), option.path.lastIndexOf('\\'));
+  const QString base = dot > separator ? option.path.left(dot) : option.path;
+  cPASaveCSVDat options = PageReportOptions(
+      base + (kind == LaReportWriters::TimingCheck ? QStringLiteral(".html") : QStringLiteral(".TXT")),
+      model);
+  options.bSaveRange = true;
+  options.nRangeMode = 0;  // cursor selectors
+  options.nRangeFrom = option.rangeStart;
+  options.nRangeTo = option.rangeEnd;
+  options.bNoHeader = !(option.flags & 0x1);
+  options.nCheckMask = cPASaveCSVDat::kTimestampInfo;
+  if (option.flags & 0x4) options.nCheckMask |= cPASaveCSVDat::kTimeInSeconds;
+  if (option.flags & 0x8) options.nCheckMask |= cPASaveCSVDat::kTimeUnitText;
+  return LaRptSaveThread::SaveReportNow(kind, model, options, status, this, ReportCursorTimes());
+}
+
+bool LaSubWindow::StartReportSaveThread(const cPASaveCSVDat& options) {
+  int kind = 0;
+  QAbstractItemModel* model = ShownReportModel(&kind);
+  if (!model || reportSaveThread_ || exporting_) return false;
+  auto* thread = new LaRptSaveThread(this, kind, model, options, ReportCursorTimes());
+  reportSaveThread_ = thread;
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  connect(thread, &QThread::finished, this, &LaSubWindow::on_SaveThreadFinished);
+  connect(thread, &QThread::finished, &exportTimer_, &QTimer::stop);
+  connect(&exportTimer_, &QTimer::timeout, thread, &LaRptSaveThread::on_UpdateProgress);
+  connect(thread, &LaRptSaveThread::sig_UpdateSaveProgress, this, &LaSubWindow::onCaptureProgress);
+  SetContentEnabled(false);
+  exporting_ = true;
+  onCaptureProgress(0.0, LaRptSaveThread::kSaving);
+  thread->start(QThread::InheritPriority);
+  exportTimer_.start(200);
+  return true;
+}
+
 void LaSubWindow::onSaveReport() {
-  if (!qobject_cast<LaDecodeReport*>(reportView_->Model())) return;
+  QAbstractItemModel* model = ShownReportModel(nullptr);
+  if (!model) return;
   QString filter;
   const QString path = QFileDialog::getSaveFileName(this, tr("Save Report"), GetWorkingDirectory(),
                                                     tr("Text File (*.txt);;CSV File (*.csv)"), &filter);
@@ -44,5 +126,5 @@ void LaSubWindow::onSaveReport() {
   QString file = path;
   // A name typed without its extension takes the chosen type's.
   if (QFileInfo(file).suffix().isEmpty()) file += filter.contains("csv") ? ".csv" : ".txt";
-  SaveShownReport(file);
+  StartReportSaveThread(PageReportOptions(file, model));
 }

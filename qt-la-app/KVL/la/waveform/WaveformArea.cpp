@@ -515,6 +515,10 @@ WaveformDecoder* WaveformArea::EnsureDecoder(int row) {
   if (m_Rows.decoders[row] || !m_Catalogue.createHandler) return m_Rows.decoders[row];
   WaveformDecoder* d = m_Catalogue.createHandler();
   if (!d) return nullptr;
+  // A page file is read on a file job's thread: a decoder made there would
+  // belong to a thread that ends with the job, and its decode would never
+  // report back.
+  if (d->thread() != thread()) d->moveToThread(thread());
   m_Rows.decoders[row] = d;
   connect(d, &WaveformDecoder::sig_DecodeProgress, this, &WaveformArea::onDecodeProgressUpdate);
   connect(d, &WaveformDecoder::sig_resultReady, this, &WaveformArea::onThreadFinished, Qt::QueuedConnection);
@@ -540,6 +544,16 @@ void WaveformArea::PrepareDecoder(int row, WaveformDecoder* d) {
                  sizeof(c.decoderDisplayName) - 1);
     d->LoadPlugin(m_Catalogue.libraryPaths.value(c.decoderIndex));
   }
+}
+
+bool WaveformArea::PrepareDecoderForRow(int row, WaveformDecoder* decoder) {
+  if (!decoder || m_Catalogue.IsEmpty() || !m_pPageLink || m_pPageLink->SampleRate() == 0) return false;
+  if (row < 0 || row >= m_Rows.count || m_Rows.labels[row].type != CHINFO::kProtocol) return false;
+  WaveformDecoder* bound = m_Rows.decoders[row];
+  if (!bound || m_Rows.labels[row].decoderIndex < 0) return false;
+  PrepareDecoder(row, decoder);
+  decoder->CopyChannelSettings(bound);
+  return true;
 }
 
 void WaveformArea::StartDecode(int row) {

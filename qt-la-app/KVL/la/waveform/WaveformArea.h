@@ -14,6 +14,7 @@
 #include "la/waveform/WaveformRowModel.h"
 #include "la/waveform/WaveformViewport.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <atomic>
@@ -67,6 +69,7 @@ class WaveformArea : public QWidget, public LiveCaptureView {
 
   // Neighbours.
   void SetPageLink(WaveformPageLink* link) { m_pPageLink = link; }
+  WaveformPageLink* PageLink() const { return m_pPageLink; }
   void SetDecoderCatalogue(const DecoderCatalogue& catalogue);
   const DecoderCatalogue& Catalogue() const { return m_Catalogue; }
 
@@ -276,6 +279,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   // Replaces the rows by the saved set of that name; nothing when no set
   // has it.
   bool RecallLabelSet(const QString& name);
+  // Replaces every row by copies of labels, the decoder rows taking the
+  // decoder settings of configs (one per label; empty: the defaults). No
+  // decode starts (batch reports decode row by row).
+  void ReplaceLabels(const CHINFO* labels, int count, const QVector<QByteArray>& configs);
   void DeleteAllLabels();
   // The CSV import from a chosen file (steps after the file prompt).
   void ImportCsvFile(const QString& path);
@@ -325,6 +332,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
   WaveformDecoder* DecoderAt(int row) const {
     return row >= 0 && row < kMaxLabels ? m_Rows.decoders[row] : nullptr;
   }
+  // Configures a fresh decoder exactly like the one bound to a decoder row
+  // (channels, labels, capture, times, plug-in and its settings); false
+  // when the row is not a bound decoder row or nothing can be decoded.
+  bool PrepareDecoderForRow(int row, WaveformDecoder* decoder);
   void ClearReportSelection() { m_iSelReport = -2; }
   bool HasSelectedDecode() const { return m_iSelReport != -2; }
   int SelectedReport() const { return m_iSelReport; }

@@ -220,6 +220,31 @@ bool WaveformArea::RecallLabelSet(const QString& name) {
   return true;
 }
 
+void WaveformArea::ReplaceLabels(const CHINFO* labels, int count, const QVector<QByteArray>& configs) {
+  m_fNoAutoDecode = true;
+  m_fBulkLabelChange = true;
+  DeleteAllLabels();
+  m_fBulkLabelChange = true;
+  for (int k = 0; k < count; ++k) {
+    CHINFO record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    record.Assign(&labels[k]);
+    onAddLabel(&record);
+    record.FreeChannels();
+  }
+  for (int r = 0; r < m_Rows.count && r < configs.size(); ++r) {
+    if (m_Rows.labels[r].type != CHINFO::kProtocol || configs[r].isEmpty()) continue;
+    if (WaveformDecoder* d = EnsureDecoder(r)) {
+      PrepareDecoder(r, d);
+      d->CopyChannelSettingsFromConfig(configs[r]);
+    }
+  }
+  m_fBulkLabelChange = false;
+  m_fNoAutoDecode = false;
+  m_iSelReport = -1;
+  UpdateChannelMask();
+}
+
 void WaveformArea::onCloseLabelSaveRecallDialog() { m_fCsvStop = true; }
 
 void WaveformArea::onLableBtnImportFromCSVClicked() {

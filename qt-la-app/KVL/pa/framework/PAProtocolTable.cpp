@@ -1,6 +1,8 @@
 #include "pa/framework/PAProtocolDescriptor.h"
 #include "pa/hidoveri2c/HIDOverI2CModule.h"
 #include "pa/i2c/I2CModule.h"
+#include "pa/i3c/I3CModule.h"
+#include "pa/smbus/SMBusModule.h"
 
 namespace {
 // A record whose module is not built yet: its id and required features only.
@@ -21,7 +23,7 @@ const PAProtocolDescriptor PAProtocolTable[kPAProtocolCount + 1] = {
     Pending(0x210044C),  // eDP / DisplayPort main link with the AUX view
     Pending(0x210041A),  // SGMII / 1000BASE-X
     I2CProtocolDescriptor(),
-    Pending(820),        // I3C
+    I3CProtocolDescriptor(),
     Pending(0x2100578),  // MCTP over SMBus/I2C
     Pending(0x21005AA),  // MCTP over I3C
     Pending(0x210060E),  // LTPI
@@ -36,7 +38,7 @@ const PAProtocolDescriptor PAProtocolTable[kPAProtocolCount + 1] = {
     Pending(700),        // Modbus
     Pending(720),        // PROFIBUS
     Pending(760),        // USB 1.1
-    Pending(750),        // SMBus
+    SMBusProtocolDescriptor(),
     Pending(710),        // PMBus
     HIDOverI2CProtocolDescriptor(),
     Pending(730),        // PWM

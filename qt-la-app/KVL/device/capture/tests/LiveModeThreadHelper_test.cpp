@@ -246,6 +246,13 @@ TEST_F(LiveEngineTest, ManyDecodersDoNotStarveTheRun) {
   ASSERT_TRUE(helper.Start(&store, &view, &source, list));
   EXPECT_EQ(helper.PoolThreads(), 10) << "a thread for every task";
   ASSERT_TRUE(WaitFor([&] { return source.Drained() && view.updates.load() >= 20; }));
+  // Every decoder gets its turn at the store while the run lasts, however
+  // late a loaded machine schedules its thread.
+  EXPECT_TRUE(WaitFor([&] {
+    for (auto& d : decoders)
+      if (d->reads.load() == 0) return false;
+    return true;
+  }));
   DrainRun();
   EXPECT_EQ(finished.load(), 1);
   for (auto& d : decoders) EXPECT_GT(d->reads.load(), 0);

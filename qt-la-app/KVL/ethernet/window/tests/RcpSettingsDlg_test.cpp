@@ -77,9 +77,10 @@ TEST_F(RcpSettingsTest, MacAddressesAndDuplicateRows) {
     dlg.AddRow(c.mac, 3, "SPI", "");
     QString error;
     EXPECT_EQ(dlg.ValidateTable(&error), c.valid) << c.mac;
-    if (!c.valid)
+    if (!c.valid) {
       EXPECT_EQ(error,
                 QStringLiteral("Row 2: \"%1\" is not a MAC address (e.g. 00-04-A3-11-22-33).").arg(c.mac));
+    }
   }
   RcpSettingsDlg dlg(FilePath(), {});
   dlg.AddRow("", 5, "GPIO", "");

@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QReadLocker>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableView>
 
 #include <QTemporaryDir>
@@ -35,16 +37,21 @@
 #include "SimulatedAnalyzerSession.h"
 #include "WaitFor.h"
 #include "core/EnvSettings.h"
+#include "core/pagefile/PageFileHeader.h"
+#include "core/pagefile/PageFileWriter.h"
 #include "core/pagefile/zQDataStream.h"
 #include "decode/DecoderRegistry.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/decoding/LaWaveformDecoder.h"
 #include "la/decoding/tests/SimI2cArea.h"
+#include "la/files/BatchConvertParam.h"
+#include "la/files/BatchConvertThread.h"
 #include "la/page/LaSubWindow.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/toolbar/LaToolBarForm.h"
 #include "la/waveform/WaveformArea.h"
+#include "pages/SAVE_AS_OPTION.h"
 #include "widgets/ProtocolPickerWidget.h"
 #include "widgets/ZqDrawItemDelegate.h"
 #include "widgets/ZqTableView.h"
@@ -281,6 +288,58 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
     EXPECT_GE(lines.size(), report->SourceRowCount() + 1);
   }
   EXPECT_FALSE(page_->SaveShownReport(home_.path() + "/no/such/folder/report.csv"));
+
+  // The same report as HTML gets the comma-separated text writer.
+  ASSERT_TRUE(page_->SaveShownReport(home_.path() + "/report.html"));
+  QFile textFile(home_.path() + "/report.txt"), htmlFile(home_.path() + "/report.html");
+  ASSERT_TRUE(textFile.open(QIODevice::ReadOnly) && htmlFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(htmlFile.readAll(), textFile.readAll());
+
+  // Saved on the report save worker in numbered parts: every row once, in
+  // order, each part with its header; the page shows the end of the save.
+  {
+    const int rows = report->Model()->rowCount();
+    cPASaveCSVDat split;
+    split.strFileName = home_.path() + "/parts.csv";
+    split.bSaveSplit = true;
+    split.nLinesPerFile = qMax(1, rows / 2);
+    split.nCheckMask = cPASaveCSVDat::kTimestampInfo;
+    ASSERT_TRUE(page_->StartReportSaveThread(split));
+    EXPECT_FALSE(page_->StartReportSaveThread(split)) << "one save at a time";
+    auto* bar = page_->findChild<QProgressBar*>("pbCaptureProgress");
+    ASSERT_TRUE(WaitFor([&] { return !page_->IsBusy(); }));
+    EXPECT_EQ(bar->format(), "Report Save Finished!!");
+    const int parts = (rows + split.nLinesPerFile - 1) / split.nLinesPerFile;
+    int dataLines = 0;
+    for (int k = 0; k < parts; ++k) {
+      QFile part(home_.path() + QString("/parts_%1.csv").arg(k));
+      ASSERT_TRUE(part.open(QIODevice::ReadOnly)) << k;
+      QList<QByteArray> lines = part.readAll().split('\n');
+      if (lines.last().isEmpty()) lines.removeLast();
+      EXPECT_TRUE(lines.value(0).startsWith("Timestamp,")) << k;
+      dataLines += lines.size() - 1;
+    }
+    EXPECT_EQ(dataLines, rows);
+    EXPECT_FALSE(QFileInfo::exists(home_.path() + QString("/parts_%1.csv").arg(parts)));
+  }
+
+  // Beside a page file saved with its report: the same name with ".TXT",
+  // the header line only when the information header was asked for.
+  {
+    SAVE_AS_OPTION option;
+    option.path = home_.path() + "/withreport.KWF";
+    option.type = SAVE_AS_OPTION::ReportFile;
+    for (int flags : {0, 1}) {
+      option.flags = flags;
+      int status = -1;
+      ASSERT_TRUE(page_->SaveReport(option, &status));
+      EXPECT_EQ(status, 0);
+      QFile saved(home_.path() + "/withreport.TXT");
+      ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+      const QByteArray first = saved.readLine();
+      EXPECT_EQ(first.startsWith("Timestamp,"), flags == 1) << first.toStdString();
+    }
+  }
   WriteEnvSetting(16, 1);
 
   // Saved and opened again, the page decodes its row as before with the
@@ -326,6 +385,167 @@ TEST_F(LaPageI2CDecode, CaptureAddI2cFromTheMenuAndSeeTheTrafficLabelledAndRepor
   EXPECT_TRUE(again->IsLabelExpandable(row));
   EXPECT_FALSE(reopened.IsModified()) << "opening a page changes nothing";
   ASSERT_TRUE(WaitFor([&] { return reopened.ShownReportName() == "BUS_I2C(I2C)"; }));
+
+  // Batch reports over saved captures of this page: each report equals the
+  // page's own saved report; one-file mode joins them with separators.
+  {
+    const QString in = home_.path() + "/in", out = home_.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(in) && QDir().mkpath(out));
+    auto writePage = [&](LaSubWindow* page, const QString& path) {
+      PageFileHeader header;
+      return PageFileWriter::Write(path, header, true, [page](zQDataStream& stream) {
+        return page->SaveToStream(&stream, false, true, -1, -1, nullptr);
+      });
+    };
+    auto readAll = [](const QString& path) {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing " + path.toUtf8() + ">");
+    };
+    ASSERT_TRUE(writePage(page_.get(), in + "/cap1.KWF"));
+    ASSERT_TRUE(writePage(page_.get(), in + "/cap2.KWF"));
+    ASSERT_TRUE(page_->SaveShownReport(home_.path() + "/own.csv"));
+    const QByteArray own = readAll(home_.path() + "/own.csv");
+    ASSERT_GT(own.count('\n'), 3);
+
+    auto runBatch = [&](const BatchConvertParam& job) {
+      std::atomic<bool> stop{false};
+      QStringList errors;
+      BatchConvertThread batch(job, &stop);
+      QObject::connect(&batch, &BatchConvertThread::sig_Error, [&](int code, const QString& file) {
+        errors << QString("%1 %2").arg(code).arg(file);
+      });
+      batch.start();
+      EXPECT_TRUE(WaitFor([&] { return batch.isFinished(); }));
+      return errors;
+    };
+    BatchConvertParam job;
+    job.captures = QStringList{in + "/cap1.KWF", in + "/cap2.KWF", in + "/cap1.KWF", in + "/nothing.KWF"};
+    job.outputFolder = out + "/";
+    QStringList errors = runBatch(job);
+    EXPECT_EQ(errors, QStringList{"2 " + in + "/nothing.KWF"});
+    EXPECT_EQ(readAll(out + "/cap1._I2C.csv"), own);
+    EXPECT_EQ(readAll(out + "/cap2._I2C.csv"), own);
+    // The same capture twice: numbered, not overwritten.
+    EXPECT_EQ(readAll(out + "/cap1._I2C_1.csv"), own);
+
+    // sigrok-cli's I2C decoder finds the same addresses and bytes in the
+    // capture exported as VCD (sigrok reads one-bit wires only: the decode
+    // row's vector variable is left out for it).
+    const QString sigrok = QStandardPaths::findExecutable("sigrok-cli");
+    if (!sigrok.isEmpty()) {
+      const QString vcd = home_.path() + "/cap.vcd";
+      ASSERT_TRUE(page_->SaveVCDFile(vcd, 0, 0, 0));
+      QStringList vectors;
+      QByteArray wires;
+      for (const QByteArray& line : readAll(vcd).split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (line.startsWith("$var") && words.size() > 3 && words[2] != "1") {
+          vectors << QString::fromLatin1(words[3]);
+          continue;
+        }
+        if (words.size() == 2 && vectors.contains(QString::fromLatin1(words[1]))) continue;
+        wires += line + '\n';
+      }
+      QFile filtered(home_.path() + "/wires.vcd");
+      ASSERT_TRUE(filtered.open(QIODevice::WriteOnly));
+      filtered.write(wires);
+      filtered.close();
+      QProcess tool;
+      tool.start(sigrok, {"-i", filtered.fileName(), "-I", "vcd", "-P", "i2c:scl=CH0:sda=CH1", "-A",
+                          "i2c=address-write:data-write"});
+      ASSERT_TRUE(tool.waitForFinished(120000));
+      QStringList fromSigrok, fromReport;
+      const QByteArray decoded = tool.readAllStandardOutput();
+      for (const QByteArray& line : decoded.split('\n')) {
+        const int colon = line.lastIndexOf(": ");
+        if (line.contains("Address write")) fromSigrok << "A" + QString::fromLatin1(line.mid(colon + 2));
+        if (line.contains("Data write")) fromSigrok << "D" + QString::fromLatin1(line.mid(colon + 2));
+      }
+      const QList<QByteArray> rows = own.split('\n');
+      for (int r = 1; r < rows.size(); ++r) {
+        const QList<QByteArray> cells = rows[r].split(',');
+        if (cells.size() < 4) continue;
+        auto text = [](QByteArray cell) {
+          return QString::fromLatin1(cell.replace("=", "").replace("\"", "")).trimmed();
+        };
+        fromReport << "A" + text(cells[2]).section(' ', -1);
+        for (int c = 3; c < cells.size(); ++c)
+          if (!text(cells[c]).isEmpty()) fromReport << "D" + text(cells[c]);
+      }
+      ASSERT_FALSE(fromSigrok.isEmpty()) << tool.readAllStandardError().toStdString();
+      EXPECT_EQ(fromReport, fromSigrok);
+    }
+
+    // A legacy capture goes through its converter under a name of its own
+    // when its page-file name is taken; the existing file stays as it was
+    // and the intermediate goes at the end.
+    QFile::copy(in + "/cap1.KWF", in + "/cap3.law");
+    {
+      QFile existing(in + "/cap3.KWF");
+      ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+      existing.write("the user's own file");
+    }
+    QStringList converted;
+    BatchConvertThread::SetLegacyConverter([&](const QString& source, const QString& target) {
+      converted << target;
+      return QFile::copy(source, target);
+    });
+    job.captures = QStringList{in + "/cap3.law"};
+    job.oneFile = true;
+    errors = runBatch(job);
+    BatchConvertThread::SetLegacyConverter(nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(converted, QStringList{in + "/cap3_1.KWF"});
+    EXPECT_FALSE(QFileInfo::exists(in + "/cap3_1.KWF"));
+    EXPECT_EQ(readAll(in + "/cap3.KWF"), QByteArray("the user's own file"));
+    // One-file mode: the block, then the separator naming the capture.
+    EXPECT_EQ(readAll(out + "/I2C.csv").toStdString(),
+              (own + "//========" + (in + "/cap3.law").toUtf8()).toStdString());
+
+    job.captures = QStringList{in + "/cap1.KWF", in + "/cap2.KWF"};
+    job.separator = "//========%FileName%\\n";
+    errors = runBatch(job);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(readAll(out + "/I2C.csv"), own + "//========" + (in + "/cap1.KWF").toUtf8() + "\n" + own +
+                                             "//========" + (in + "/cap2.KWF").toUtf8() + "\n");
+    EXPECT_TRUE(QDir(out).entryList({"*_Temp*"}).isEmpty()) << "the intermediate reports are gone";
+
+    // Without the time column and the header line.
+    job.oneFile = false;
+    job.saveHeader = false;
+    job.saveTimestamp = false;
+    job.captures = QStringList{in + "/cap2.KWF"};
+    QFile::remove(out + "/cap2._I2C.csv");
+    errors = runBatch(job);
+    const QList<QByteArray> bare = readAll(out + "/cap2._I2C.csv").split('\n');
+    const QList<QByteArray> full = own.split('\n');
+    ASSERT_EQ(bare.size(), full.size() - 1);
+    EXPECT_EQ(bare[0], full[1].mid(full[1].indexOf("\",") + 2));
+
+    // A capture without decoder rows writes nothing unless the template's
+    // rows and settings are applied to it.
+    LaSubWindow bare2;
+    {
+      zQDataStream in2(&body, QIODevice::ReadOnly);
+      ASSERT_TRUE(bare2.LoadFromStream(&in2, 0));
+      in2.Close();
+    }
+    bare2.Waveform()->DeleteLabel(row);
+    ASSERT_TRUE(writePage(&bare2, in + "/rowless.KWF"));
+    job = BatchConvertParam();
+    job.outputFolder = out + "/";
+    job.captures = QStringList{in + "/rowless.KWF"};
+    errors = runBatch(job);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(out + "/rowless._I2C.csv"));
+    job.useTemplate = true;
+    job.templateFile = in + "/cap1.KWF";
+    errors = runBatch(job);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(readAll(out + "/rowless._I2C.csv"), own);
+    job.templateFile = in + "/none.KWF";
+    EXPECT_EQ(runBatch(job), QStringList{"1 " + in + "/none.KWF"});
+  }
 
   // Deleting the row withdraws its report from the view.
   area->DeleteLabel(row);
