@@ -78,6 +78,9 @@ class PASubWindow : public VirtualSubWindow {
   bool SelectContextProtocol();
   // Lets the user pick one of the device's options; false when cancelled.
   bool RunProtocolPicker();
+  // The page takes another protocol of its store (its stored settings, or
+  // the protocol's defaults); false when the context cannot select it.
+  bool ChangeProtocol(int id);
   bool ApplyDefaultParameters();
   bool StoreStatItems();
   bool LoadStatItems();

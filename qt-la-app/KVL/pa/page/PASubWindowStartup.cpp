@@ -100,14 +100,20 @@ bool PASubWindow::RunProtocolPicker() {
   if (picker.exec() != QDialog::Accepted || picker.SelectedId() == 0) return false;
   const int id = picker.SelectedId();
   if (SlotNumber[0] < kNoSlot) SelectDeviceProtocol(SlotNumber[0], uint32_t(id));
+  ChangeProtocol(id);
+  return true;
+}
+
+bool PASubWindow::ChangeProtocol(int id) {
   ProtocolId = uint(id);
-  if (SelectContextProtocol() && !store_->Has(id)) ApplyDefaultParameters();
-  const int index = store_->IndexOf(id);
+  const bool selected = SelectContextProtocol();
+  if (selected && store_ && !store_->Has(id)) ApplyDefaultParameters();
+  const int index = store_ ? store_->IndexOf(id) : -1;
   protocolLabel_->setText(index >= 0 ? store_->NameAt(index) : QStringLiteral("------"));
   RebuildResultWindows();
   SetModified(true);
   if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(WindowTitle());
-  return true;
+  return selected;
 }
 
 bool PASubWindow::ApplyDefaultParameters() {
