@@ -456,16 +456,14 @@ QString PMBusDecodeText(const QByteArray& cell, const QByteArray& previousCell, 
 bool PMBusRowDetail(zQListBase<PAReportRecord>* list, qint64 row, QString* text) {
   using Cell = cPAPMBus_FWData::Cell;
   if (!list || !text || row < 0 || row >= list->count()) return true;
-  const PAReportRecord* current = list->at(row);
-  if (!current) return true;
-  const QByteArray cell = current->cells[Cell::kDataCell].toByteArray();
-  QByteArray previous;
-  if (row > 0) {
-    if (const PAReportRecord* before = list->at(row - 1))
-      previous = before->cells[Cell::kDataCell].toByteArray();
-  }
-  const bool restartRow = current->cells[Cell::kStatusCell].toInt() != 0;
-  const bool readRow = current->cells[Cell::kRwCell].toInt() == kI2CRead;
+  // Copies: a row read from a list being appended to is only valid until
+  // the next read.
+  const PAReportRecord current = list->constAt(row);
+  const QByteArray cell = current.cells[Cell::kDataCell].toByteArray();
+  const QByteArray previous =
+      row > 0 ? list->constAt(row - 1).cells[Cell::kDataCell].toByteArray() : QByteArray();
+  const bool restartRow = current.cells[Cell::kStatusCell].toInt() != 0;
+  const bool readRow = current.cells[Cell::kRwCell].toInt() == kI2CRead;
   QByteArray data;
   if (cell.size() >= 6 && quint8(cell[0]) == 3) {
     const bool vout = quint8(cell[1]) == 0x21 || quint8(cell[1]) == 0x8B;

@@ -5,6 +5,7 @@
 #include "pa/pmbus/PMBusRowDetail.h"
 #include "pa/pmbus/cPAPMBus_FWData.h"
 #include "pa/pmbus/cPMBusParam.h"
+#include "pa/records/PADataModel.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,35 @@ TEST(PMBusSimulatorCapture, ReadVoutDecodesWithValidPec) {
   }
   EXPECT_GT(pecCells, 10);
   EXPECT_GT(voltages, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PMBusSimulatorCapture, TheReportModelShowsTheValueAsTheDataDetail) {
+  simanalyzer::SampleTruth truth;
+  truth.settings.sampleRateHz = 50000000;
+  truth.settings.sampleCount = 1u << 20;
+  I2CTestCapture capture(cPMBusParam::kProtocolId);
+  static_cast<cPMBusParam*>(capture.context.param)->SetInt(cPMBusParam::kPecAt, 1);
+  capture.bytes = simanalyzer::SimSMBusRecordCapture::make(truth, capture.RecordBytes());
+  capture.Capture(4096);
+  PADataModel model(&capture.context, nullptr, &capture.rows, 0);
+  model.SetColumns({"Timestamp", "Status", "Address(7b)", "RW", "Extended Command", "Command/Status Mask",
+                    "Data", "ASCII", "PEC", "Error", "Information"},
+                   {1, 10, 6, 10, 6, 2, 3, 2, 2, 2, 2});
+  model.doUpdateUI();
+  ASSERT_GT(model.rowCount(), 0);
+  int shown = 0;
+  for (int r = 0; r < model.rowCount(); ++r) {
+    const QString detail = model.data(model.index(r, 6), PADataModel::kDetailRole).toString();
+    if (detail.contains(QStringLiteral("Voltage(6.00 V)"))) ++shown;
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_FALSE(
+      model.data(model.index(0, 5), PADataModel::kDetailRole).toString().contains(QStringLiteral("[Raw")))
+      << "text columns keep their own detail";
 }
 
 }  // namespace
