@@ -59,10 +59,6 @@ QWidget* LaSubWindow::BuildReportArea() {
   connect(all, &QAction::triggered, this, [this] { onTransRptMenuSel(false); });
   connect(selected, &QAction::triggered, this, [this] { onTransRptMenuSel(true); });
   trans->setMenu(menu);
-  auto* custom = new QToolButton(reportArea_);
-  custom->setObjectName("tbCustRpt");
-  custom->setText(tr("Customized Report") + "...");
-  connect(custom, &QToolButton::clicked, this, &LaSubWindow::on_tbCustRpt_clicked);
   custRpt_ = new LaCustomizeRptHandler(this);
   connect(custRpt_, &LaCustomizeRptHandler::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
   connect(custRpt_, &LaCustomizeRptHandler::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
@@ -83,7 +79,6 @@ QWidget* LaSubWindow::BuildReportArea() {
   row->addWidget(meas);
   row->addWidget(trans);
   row->addWidget(decodeButton_);
-  row->addWidget(custom);
   searchHandler_ = new AdvSearchHandler(this);
   row->addWidget(searchHandler_->CreateSearchBar(reportArea_), 1);
   searchHandler_->SetSearchTarget(nullptr, true, QString());

@@ -39,6 +39,9 @@ bool PASubWindow::InitPage() {
     store_->SetName(i, options.at(i).name);
   }
   store_->SetStamp(DemoModelCode > 0 ? kDemoDeviceWord : 0);
+  // The status bar follows the page's once-a-second check, also when the
+  // main window could not finish the device's set-up.
+  StartCheckTimer();
 
   // A device that lists no options at all (the demonstration models) has
   // nothing to check the page's protocol against: the page keeps it, so
@@ -86,6 +89,7 @@ bool PASubWindow::SelectProtocol(PAProtocolContext* context, int protocolId) {
     singleTable_ = false;
     emit sig_TableView_Show(0);
   }
+  if (context == context_) SetCurrProtocolFieldInfo();
   QStringList names;
   if (views == 2) context->GetViewNames(2, &names);
   emit sig_ChangeWindowMenu(names);
