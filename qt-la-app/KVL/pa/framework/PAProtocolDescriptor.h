@@ -47,8 +47,6 @@ struct PAProtocolDescriptor {
   cPAFWData* (*GetFWData)(PAProtocolContext* context);
   bool (*AttachGraph)(PAProtocolContext* context, QWidget* graph);
   QString* (*GetDataText)(QString* out, PAProtocolContext* context, const QByteArray* bytes);
-  // Detail text of a tagged byte cell (tag 3): row gets the cell's header
-  // value, raw its payload, value points to {row, column} of the cell.
   bool (*GetRowDetail)(PAProtocolContext* context, zQListBase<PAReportRecord>* list, int row, QByteArray* raw,
                        int* value, QString* text);
   void (*ResetData)(PAProtocolContext* context);

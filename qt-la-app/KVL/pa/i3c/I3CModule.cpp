@@ -110,13 +110,10 @@ QString* I3C_GetCodeText(QString* out, PAProtocolContext*, int code) {
   return out;
 }
 
-bool I3C_GetRowDetail(PAProtocolContext* context, zQListBase<PAReportRecord>* list, int, QByteArray*,
-                      int* index, QString* text) {
+bool I3C_GetRowDetail(PAProtocolContext* context, zQListBase<PAReportRecord>* list, int row, QByteArray*,
+                      int*, QString* text) {
   if (!context || !text) return false;
-  // index: the row and the column of the opened cell.
-  const qint64 row = index ? index[0] : -1;
-  const int column = index ? index[1] : 0;
-  return I3CBuildRowDetail(Engine(context), list, row, column, text);
+  return I3CBuildRowDetail(Engine(context), list, row, cPAI3C_FWData::kRawCell + 1, text);
 }
 
 PAProtocolDescriptor I3CProtocolDescriptor() {

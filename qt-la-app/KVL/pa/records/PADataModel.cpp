@@ -241,7 +241,7 @@ QVariant PADataModel::data(const QModelIndex& index, int role) const {
     case kRawRole:
     case kDetailRole:
     case kFullTextRole:
-      return column == 0 ? TimeText(row, record.timeStamp, role) : CellText(record, row, column, role);
+      return column == 0 ? TimeText(row, record.timeStamp, role) : CellText(record, column, role);
     case Qt::DecorationRole:
       return column > 0 ? QVariant(QPixmap()) : Decoration(row, record);
     case Qt::TextAlignmentRole: {
@@ -329,7 +329,7 @@ QVariant PADataModel::TimeText(int row, quint64 stamp, int role) const {
   return FormatReportTime(t) + range;
 }
 
-QVariant PADataModel::CellText(const PAReportRecord& record, int row, int column, int role) const {
+QVariant PADataModel::CellText(const PAReportRecord& record, int column, int role) const {
   const int cell = column - 1;
   if (cell >= PAReportRecord::kCellCount || !record.cells[cell].isValid()) return QVariant();
   const int kind = context_ ? (context_->ColumnMatchKindAt(column, listId_) & 0xFF) : 0;
@@ -356,7 +356,7 @@ QVariant PADataModel::CellText(const PAReportRecord& record, int row, int column
       return DecorateValueText(NumberText(format, kind, n), flags) + QLatin1Char(' ');
     }
     case kMatchBytes:
-      return ByteText(v.toByteArray(), record, row, column, role);
+      return ByteText(v.toByteArray(), record, column, role);
     case kMatchCodeByte:
       return context_->GetCodeText(v.toInt() & 0xFF);
     case kMatchCodeNumber:
@@ -376,20 +376,9 @@ QVariant PADataModel::CellText(const PAReportRecord& record, int row, int column
   }
 }
 
-QString PADataModel::ByteText(const QByteArray& b, const PAReportRecord& record, int row, int column,
-                              int role) const {
+QString PADataModel::ByteText(const QByteArray& b, const PAReportRecord& record, int, int role) const {
   if (b.isEmpty()) return QStringLiteral("Exception");
   const quint8 tag = quint8(b[0]);
-  if (tag == 3 && b.size() >= 6 && role == kDetailRole && context_) {
-    // A protocol that keeps its packets in such cells decodes them itself;
-    // it is told the cell's row and column.
-    const int value =
-        int(quint8(b[1])) << 24 | int(quint8(b[2])) << 16 | int(quint8(b[3])) << 8 | int(quint8(b[4]));
-    QByteArray payload = b.mid(6);
-    int index[2] = {row, column};
-    QString text;
-    if (context_->GetRowDetail(reportList_, value, &payload, index, &text)) return text;
-  }
   QByteArray data;
   QByteArray flagBytes;
   if (tag == 2) {

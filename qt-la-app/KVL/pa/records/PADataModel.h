@@ -101,9 +101,8 @@ class PADataModel : public QAbstractTableModel {
  private:
   void ReadTimeMode();
   QVariant TimeText(int row, quint64 stamp, int role) const;
-  QVariant CellText(const PAReportRecord& record, int row, int column, int role) const;
-  QString ByteText(const QByteArray& bytes, const PAReportRecord& record, int row, int column,
-                   int role) const;
+  QVariant CellText(const PAReportRecord& row, int column, int role) const;
+  QString ByteText(const QByteArray& bytes, const PAReportRecord& row, int rowIndex, int role) const;
   QVariant Decoration(int row, const PAReportRecord& record) const;
   // The record of a report row, through the filter while one is applied;
   // false for a row the filter does not show.

@@ -19,9 +19,8 @@ constexpr int kRawColumn = Cell::kRawCell + 1;
 const std::array<quint8, 6> kPid = {0x04, 0x6A, 0x00, 0x01, 0x12, 0x34};
 
 QString Detail(I3CTestCapture& c, qint64 row) {
-  int index[2] = {int(row), kRawColumn};
   QString out;
-  EXPECT_TRUE(c.context.GetRowDetail(&c.rows, 0, nullptr, index, &out));
+  EXPECT_TRUE(c.context.GetRowDetail(&c.rows, int(row), nullptr, nullptr, &out));
   return out;
 }
 
