@@ -57,6 +57,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
           Qt::QueuedConnection);
   connect(ui_->actionNew_LA, &QAction::triggered, this, &KVLMainWindow::onAddLA_triggered);
   connect(ui_->actionNew_PA, &QAction::triggered, this, &KVLMainWindow::onAddPA_triggered);
+  connect(ui_->actionImport, &QAction::triggered, this, &KVLMainWindow::onImportSetting);
   connect(ui_->actionSave, &QAction::triggered, this, [this] { onSave_triggered(); });
   connect(ui_->actionSave_As, &QAction::triggered, this, &KVLMainWindow::onSaveAs_triggered);
   connect(ui_->actionSave_All, &QAction::triggered, this, [this] { onSaveAll_triggered(false); });

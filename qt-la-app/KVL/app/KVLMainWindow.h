@@ -240,6 +240,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   void on_actionOpen_triggered();
   void slot_actionOpenSelFile_triggered(const QString& file);
   void onOpenFile(const QString& fileName);
+  // File > Import: a foreign capture becomes a page file that opens as a page.
+  void onImportSetting();
   void onResumeLast_triggered();
   // The start page's edited "Recent Files" list.
   void onUpdateRecentFileList(const QStringList& iaRecentFileList);

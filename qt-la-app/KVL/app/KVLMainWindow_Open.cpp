@@ -28,6 +28,7 @@
 #include "pages/VirtualSubWindow.h"
 #include "pages/PAWaitStopDlg.h"
 #include "core/PathUtil.h"
+#include "la/import/ZqImportWizardDlg.h"
 #include "core/ProgramConfig.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
@@ -110,6 +111,19 @@ void KVLMainWindow::onOpenFile(const QString& fileName) {
   PrepareForOpen();
   LoadFile(path, PageCount(), nullptr);
   on_CheckToolbarEnable();
+}
+
+void KVLMainWindow::onImportSetting() {
+  if (deviceManager_ && deviceManager_->DemoMode) {
+    QMessageBox::warning(this, tr("Demo Mode"), tr("Import function is not supported in Demo mode!"));
+    return;
+  }
+  QString path;
+  {
+    ZqImportWizardDlg dialog(nullptr, 0, false, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetImportedFile(path)) return;
+  }
+  onOpenFile(path);
 }
 
 void KVLMainWindow::onResumeLast_triggered() {
