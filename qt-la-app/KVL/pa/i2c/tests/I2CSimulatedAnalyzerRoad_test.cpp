@@ -9,7 +9,9 @@
 #include "SimulatedAnalyzerSession.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
+#include "device/records/QRX_FW_TRIG_INFO.h"
 #include "pa/capture/PACapture.h"
+#include "pa/framework/cProtocolParam.h"
 #include "pa/i2c/cPAI2C_FWData.h"
 #include "pa/i2c/tests/I2CTestCapture.h"
 #include "pa/page/PAOptionDiscovery.h"
@@ -63,25 +65,48 @@ std::vector<uint8_t> ReadQueueUntil(int slot, size_t wanted) {
   return bytes;
 }
 
-TEST(I2CSimulatedAnalyzerRoad, TheSelectedI2CFirmwareSendsTheScriptAsRows) {
+// The page's LA-mode byte decides both the record size the module reads
+// and, through the run library's pure-LA-mode bit, the records the
+// firmware sends: with and without the channels the rows are the script's.
+class I2CSimulatedAnalyzerRoadLaMode : public ::testing::TestWithParam<bool> {};
+
+TEST_P(I2CSimulatedAnalyzerRoadLaMode, TheSelectedI2CFirmwareSendsTheScriptAsRows) {
+  const bool laMode = GetParam();
   SimulatedAnalyzerSession session;
   ASSERT_TRUE(session.Start());
   const int slot = int(session.Slot());
   ASSERT_TRUE(SelectDeviceProtocol(slot, 600));
+  constexpr quint64 kRate = 50000000;
+  // What a protocol page's capture start tells the run library.
+  ASSERT_TRUE(DeviceApi::paSetSampleRate(slot, kRate));
+  ASSERT_TRUE(DeviceApi::paEnablePureLAMode(slot, laMode));
+  ASSERT_TRUE(DeviceApi::paEnableLAMode(slot, false));
+  ASSERT_TRUE(DeviceApi::paSendCmd(slot, 1, nullptr, 0));
 
-  // The analyzer plays its script at its default settings: the first
-  // capture of the session.
-  const simanalyzer::SampleTruth truth =
-      simanalyzer::CaptureEngine::capture(simanalyzer::CaptureSettings{}, 1);
-  ASSERT_GT(truth.i2cTransfers.size(), 3u);
   I2CTestCapture capture(600);
+  static_cast<quint8*>(capture.context.GetParamArea())[cProtocolParam::kLaModeAt] = laMode ? 1 : 0;
+  ASSERT_EQ(capture.RecordBytes(), laMode ? 16 : 8);
+  simanalyzer::CaptureSettings settings;
+  settings.sampleRateHz = kRate;
+  const simanalyzer::SampleTruth truth = simanalyzer::CaptureEngine::capture(settings, 1);
+  ASSERT_GT(truth.i2cTransfers.size(), 3u);
   const std::vector<uint8_t> expected = simanalyzer::SimI2CRecordCapture::make(truth, capture.RecordBytes());
 
   ASSERT_TRUE(DeviceApi::paInitReadQueue(slot, PACapture::kQueueBlockSize, PACapture::kQueueSize));
   capture.bytes = ReadQueueUntil(slot, expected.size());
+  // It streams while it runs, as a bus does: more records follow, and its
+  // information block never reports the memory full (finished), which
+  // would end the page's run by itself.
+  EXPECT_FALSE(ReadQueueUntil(slot, 1).empty());
+  QRX_FW_TRIG_INFO info;
+  ASSERT_TRUE(ReadDeviceFwInfo(slot, info.bytes));
+  EXPECT_FALSE(info.MemoryFull());
   DeviceApi::paStop(slot);
   DeviceApi::paCloseReadQueue(slot);
-  ASSERT_EQ(capture.bytes.size(), expected.size());
+  // The firmware plays the bus again while it runs: the first capture's
+  // records come first.
+  ASSERT_GE(capture.bytes.size(), expected.size());
+  capture.bytes.resize(expected.size());
   EXPECT_EQ(capture.bytes, expected);
 
   capture.Capture(PACapture::kQueueSize);
@@ -97,6 +122,11 @@ TEST(I2CSimulatedAnalyzerRoad, TheSelectedI2CFirmwareSendsTheScriptAsRows) {
     for (size_t b = 1; b < t.bytes.size(); ++b) EXPECT_EQ(quint8(data[int(b)]), t.bytes[b]);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(LaChannels, I2CSimulatedAnalyzerRoadLaMode, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithLaChannels" : "ProtocolOnly");
+                         });
 
 // The other protocols of the model take the same road: what their module
 // reads is what the analyzer's firmware of that protocol sends.
@@ -122,6 +152,8 @@ TEST_P(SimulatedAnalyzerProtocolRoad, TheSelectedFirmwareSendsItsRecordsAndTheMo
   capture.bytes = ReadQueueUntil(slot, expected.size());
   DeviceApi::paStop(slot);
   DeviceApi::paCloseReadQueue(slot);
+  ASSERT_GE(capture.bytes.size(), expected.size());
+  capture.bytes.resize(expected.size());
   EXPECT_EQ(capture.bytes, expected);
   capture.Capture(PACapture::kQueueSize);
   EXPECT_GT(capture.RowCount(), 3);
