@@ -7,7 +7,8 @@
 
 namespace {
 enum CallSite : uint32_t { kSitePackLibrary = 101, kSitePackFile = 102, kSiteDevices = 103 };
-}
+constexpr int kPacketFamily = 11;
+}  // namespace
 
 cDeviceTable::cDeviceTable() : fileLogger_(new cLALogger) { FreeAllSlots(); }
 
@@ -39,6 +40,23 @@ bool cDeviceTable::Initialise(int familyType) {
   binding_ = std::make_unique<cPktDevBinding>(familyType);
   int count = binding_->RefreshDeviceCount();
   if (familyType == 1) familyType = binding_->GetRegisteredFamily();
+  if (familyType == 1 && count == 0) {
+    // The packet analyzers (model 600) are a family of their own, which
+    // the logic-analyzer family does not list: a host that starts with it
+    // finds them only when no logic analyzer answers.
+    binding_.reset();
+    binding_ = std::make_unique<cPktDevBinding>(kPacketFamily);
+    count = binding_->RefreshDeviceCount();
+    if (count > 0) {
+      if (pack_->FW_Close) pack_->FW_Close();
+      const char* name = PackFileForFamily(kPacketFamily);
+      if (pack_->FW_Init(name) == 0) {
+        runlog::LogFormat(runlog::kLevel, kSitePackFile, "Failed to load firmware pack: %s", name);
+        return false;
+      }
+      familyType = kPacketFamily;
+    }
+  }
   if (familyType == 4 && count == 0) {
     // The old binding stops the USB manager when it goes, so it goes
     // before the new one starts it again.

@@ -15,6 +15,7 @@
 #include "pages/SAVE_AS_OPTION.h"
 
 class LaSubWindow;
+class PASubWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QAction;
@@ -294,8 +295,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
  public:
   // Remote commands (KVLMainWindow_Remote.cpp: pre-check and dispatch; the
   // handlers in KVLMainWindow_CmdWindow.cpp, _CmdFile.cpp, _CmdLaCapture.cpp
-  // and _CmdLaView.cpp). A handler takes the parameters and an answer text
-  // and returns 0 (done), 1 (the answer text is the reply) or a status code.
+  // _CmdLaView.cpp, _CmdLaReports.cpp and _CmdPaSettings.cpp). A handler takes the parameters and an answer
+  // text and returns 0 (done), 1 (the answer text is the reply) or a status code.
   using RemoteHandler = int (KVLMainWindow::*)(const QStringList& iaPara, QString& strOut);
   // 0 when the window and its current page meet the accumulated path bits,
   // else the status code of the first requirement they miss.
@@ -357,6 +358,35 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   int CmdLaWindowsizeWaveformsize(const QStringList& iaPara, QString& strOut);
   int CmdLaWindowsizeReportsize(const QStringList& iaPara, QString& strOut);
 
+  // Report tables (KVLMainWindow_CmdLaReports.cpp).
+  int CmdLaDecodereportNameQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportCountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportRowcountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportColumncountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportDataQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportSave(const QStringList& iaPara, QString& strOut);
+  int CmdLaDecodereportSelect(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportRowcountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportColumncountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportDataQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportSave(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportSelect(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportColumnheaderQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaTransitionreportCursorpositionQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportRowcountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportColumncountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportDataQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportSave(const QStringList& iaPara, QString& strOut);
+  int CmdLaMeasurementreportColumnheaderQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportColumnheaderQuery(const QStringList& iaPara, QString& strOut);
+
+  // Customized-report fetch list (KVLMainWindow_CmdLaFetch.cpp).
+  int CmdLaCustomizedreportFetchPrepare(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchLabellistQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchColumnlistQuery(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchClearselect(const QStringList& iaPara, QString& strOut);
+  int CmdLaCustomizedreportFetchSelect(const QStringList& iaPara, QString& strOut);
+
   int CmdLaConnectionStackdso(const QStringList& iaPara, QString& strOut);
   int CmdLaConnectionSkew(const QStringList& iaPara, QString& strOut);
   int CmdLaConnectionExportdso(const QStringList& iaPara, QString& strOut);
@@ -366,6 +396,20 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
 
   int CmdPaCaptureStart(const QStringList& iaPara, QString& strOut);
   int CmdPaCaptureStop(const QStringList& iaPara, QString& strOut);
+  // Protocol and settings of a PA page (KVLMainWindow_CmdPaSettings.cpp).
+  int CmdPaCaptureStatusQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaProtocolQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaProtocolListQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaSettingJsonLoad(const QStringList& iaPara, QString& strOut);
+  int CmdPaSettingJsonSave(const QStringList& iaPara, QString& strOut);
+  int CmdPaSettingFwparamQuery(const QStringList& iaPara, QString& strOut);
+  // The statistics tree of a PA page (KVLMainWindow_CmdPaStatistics.cpp).
+  int CmdPaStatisticsCountQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaStatisticsDataQuery(const QStringList& iaPara, QString& strOut);
+  int CmdPaStatisticsRecordQuery(const QStringList& iaPara, QString& strOut);
+  // The settings import of "*PA:SETTING:JSON:LOAD": 0 or the status code;
+  // a document refused before the protocol changes leaves the page as it was.
+  int ApplyPaSettingsJson(PASubWindow* page, const QByteArray& bytes);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -280,9 +280,9 @@ int KVLMainWindow::CmdLaMeasurementreportRefresh(const QStringList&, QString&) {
 }
 
 int KVLMainWindow::CmdLaCustomizedreportFetchApply(const QStringList&, QString&) {
-  // A fetch selection is made by "*LA:CUSTOMIZEDREPORT:FETCH:SELECT",
-  // which this program does not offer yet: no page holds one.
-  return 1029;
+  LaSubWindow* page = RemoteLaPage(this);
+  if (!page) return 1002;
+  return page->ApplyFetchList() ? 0 : 1029;
 }
 
 int KVLMainWindow::CmdPaCaptureStart(const QStringList&, QString&) {

@@ -10,6 +10,19 @@
 
 int QueriedDeviceFamily = 1;
 
+namespace {
+
+// The family whose model table knows device i: 2, else 1, else the packet
+// analyzers' 11; 0 when none does.
+int AnsweringFamily(int i) {
+  DeviceModelInfo probe{};
+  for (int family : {2, 1, 11})
+    if (GetDeviceModelInfo(i, &probe, family)) return family;
+  return 0;
+}
+
+}  // namespace
+
 cDeviceManager::cDeviceManager(QObject* parent) : QObject(parent) {}
 
 bool cDeviceManager::LastConnectResult(QString* message) {
@@ -27,9 +40,8 @@ bool cDeviceManager::SelectDevicesBySerial(const QStringList& requested) {
   if (count <= 0) return false;
   DemoMode = false;
   for (int i = 0; i < count; ++i) {
-    DeviceModelInfo probe{};
-    const bool family2 = GetDeviceModelInfo(i, &probe, 2);
-    if (family2 || GetDeviceModelInfo(i, &probe, 1)) QueriedDeviceFamily = family2 ? 2 : 1;
+    const int family = AnsweringFamily(i);
+    if (family != 0) QueriedDeviceFamily = family;
   }
   // A stack of several analyzers takes only stack-capable ones.
   QStringList found;
@@ -91,9 +103,8 @@ int QueryDevicesForPage(cDeviceManager* manager, bool interactive, bool checkSta
   manager->DemoMode = false;
 
   for (int i = 0; i < count; ++i) {
-    DeviceModelInfo probe{};
-    const bool family2 = GetDeviceModelInfo(i, &probe, 2);
-    if (family2 || GetDeviceModelInfo(i, &probe, 1)) QueriedDeviceFamily = family2 ? 2 : 1;
+    const int family = AnsweringFamily(i);
+    if (family != 0) QueriedDeviceFamily = family;
   }
   int k = 0;
   for (int i = 0; i < count; ++i) {

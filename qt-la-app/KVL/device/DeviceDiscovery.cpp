@@ -102,6 +102,8 @@ int QueryFirstDeviceModel(int count, DeviceModelInfo* record) {
   for (int i = 0; i < count; ++i) {
     if (GetDeviceModelInfo(i, record, 1)) return 1;
     if (GetDeviceModelInfo(i, record, 2)) return 2;
+    // The packet analyzers' models are only in their own family's table.
+    if (GetDeviceModelInfo(i, record, 11)) return 11;
   }
   return -1;
 }

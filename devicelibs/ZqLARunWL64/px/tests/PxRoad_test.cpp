@@ -122,6 +122,21 @@ uint64_t u64At(const uint8_t* p) {
   return v;
 }
 
+TEST(PxRoad, AHostThatStartsTheLogicAnalyzerFamilyStillFindsThePacketAnalyzer) {
+  PacketRoadHost host;
+  ASSERT_NE(host.handle, nullptr) << ::dlerror();
+  ASSERT_TRUE(host.Init(1));
+  host.initialised = true;
+  EXPECT_EQ(host.paDevQueryCnt(), 1);
+  EXPECT_TRUE(logged("LA driver: 1 device(s) ready"));
+  ASSERT_TRUE(host.paConnectDev(0, 0, 11));
+  // The packet family's pack serves the analyzer: it lists the modes.
+  int32_t count = 0;
+  ASSERT_TRUE(host.paGetInfo(0, 1, &count));
+  EXPECT_GT(count, 0);
+  EXPECT_TRUE(host.paDisConnectDev(0, false));
+}
+
 TEST(PxRoad, TheRunLibraryUnderInitElevenCommandsThePacketAnalyzer) {
   PacketRoadHost host;
   ASSERT_NE(host.handle, nullptr) << ::dlerror();
@@ -206,7 +221,8 @@ TEST(PxRoad, LoggerRecordsTheGeneratedStreamIntoTheLogFile) {
   constexpr uint64_t kTotal = 10u << 20;
   constexpr uint32_t kSeed = 0x5EED;
   uint32_t serial = 0;
-  uint32_t stream[7] = {simanalyzer::kSimCmdStream, 16, 0, uint32_t(kTotal), uint32_t(kTotal >> 32), kSeed, 1};
+  uint32_t stream[7] = {simanalyzer::kSimCmdStream, 16,    0, uint32_t(kTotal),
+                        uint32_t(kTotal >> 32),     kSeed, 1};
   ASSERT_EQ(host.Px_Write(0, stream, sizeof(stream), &serial), 0);
 
   uint8_t header[146] = {};

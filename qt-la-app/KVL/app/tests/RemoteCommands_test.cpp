@@ -187,10 +187,10 @@ TEST_F(RemoteCommandsTest, CommandsArePreCheckedAgainstTheCurrentPage) {
   auto* laPage = qobject_cast<LaSubWindow*>(activePage());
   ASSERT_NE(laPage, nullptr);
   EXPECT_EQ(status("*LA:MEASUREMENTREPORT:REFRESH"), 0u);
-  EXPECT_EQ(status("*LA:MEASUREMENTREPORT:ROWCOUNT?"), 9998u);  // passes the check
+  EXPECT_EQ(status("*LA:MEASUREMENTREPORT:ROWCOUNT?"), 0u);  // passes the check
   EXPECT_EQ(status("*LA:TRANSITIONREPORT:ROWCOUNT?"), 1018u);
   laPage->onTransRptMenuSel(false);
-  EXPECT_EQ(status("*LA:TRANSITIONREPORT:ROWCOUNT?"), 9998u);
+  EXPECT_EQ(status("*LA:TRANSITIONREPORT:ROWCOUNT?"), 0u);
   EXPECT_EQ(status("*LA:MEASUREMENTREPORT:ROWCOUNT?"), 1019u);
   EXPECT_EQ(status("*LA:DECODEREPORT:NAME?"), 1007u);
 
@@ -479,7 +479,7 @@ TEST_F(RemoteCommandsTest, CaptureSettingsOfAnLaPage) {
   EXPECT_EQ(exported.result, 1u);
   EXPECT_EQ(exported.bytes, "");
   EXPECT_EQ(run("*LA:CONNECTION:UNSTACKDSO").result, 1u);
-  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:APPLY"), 1029u);
+  EXPECT_EQ(status("*LA:CUSTOMIZEDREPORT:FETCH:APPLY"), 1029u);  // nothing prepared
 
   const QString json = folder.path() + "/trigger.json";
   QFile bomOnly(json);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -39,6 +40,11 @@ struct AvtpMediaStream {
 
   // Frame `index`'s bytes; empty outside the frame list.
   QByteArray FrameBytes(int index) const;
+
+  // The picture size of a video stream: from the first H.264 sequence
+  // parameter set in the first 4 MiB, or from the image header of frame 0
+  // for other formats. (0, 0) when no size is found.
+  QSize DetectVideoSize() const;
 
   // A stream stops growing before its payload and 32-bit frame offsets
   // would pass 2 GiB; later frames count as dropped and audio ends there.

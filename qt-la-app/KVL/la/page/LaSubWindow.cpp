@@ -20,6 +20,8 @@
 #include "la/files/LaFileConvertThread.h"
 #include "la/page/CaptureProgressDisplay.h"
 #include "la/reports/AdvSearchHandler.h"
+#include "la/reports/LaCustomizeFetchList.h"
+#include "la/reports/LaCustomizeRptHandler.h"
 #include "la/settings/DeviceInfo.h"
 #include "la/settings/LaCursorMeas.h"
 #include "la/settings/ProbeInfoBlock.h"
@@ -174,6 +176,8 @@ LaSubWindow::~LaSubWindow() {
   }
   // A report save reads the report model the page owns.
   if (reportSaveThread_) reportSaveThread_->wait();
+  // A report save writes from the report models.
+  for (QThread* save : findChildren<QThread*>("reportSaveWorker", Qt::FindDirectChildrenOnly)) save->wait();
   // The controller and its conversion thread write into the waveform
   // area's store: they go before the area (a child widget) does.
   // The live run reads the controller's stream.
@@ -262,6 +266,7 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
       reportView_->SetTable(nullptr);
       reportName_.clear();
       FitReportArea();
+      RebuildDecodeReportMenu(QString(), false);
     }
     return;
   }
@@ -287,6 +292,7 @@ void LaSubWindow::onReportWindowUpdate(QString strReportName, QAbstractTableMode
     splitter_->setSizes({total - total / 4, total / 4});
   }
   searchHandler_->SetSearchTarget(pTable, true, strReportName);
+  RebuildDecodeReportMenu(reportName_, true);
 }
 
 void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {

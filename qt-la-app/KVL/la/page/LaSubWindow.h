@@ -27,6 +27,11 @@ class QTimer;
 class LaMeasReport;
 class LaTransitionReport;
 class QAbstractItemModel;
+class QAction;
+class QMenu;
+class QToolButton;
+struct RPT_SAVE_OPTION;
+struct LaCustomizeFetchList;
 class QTableView;
 class LaFileConvertThread;
 class LaRptSaveThread;
@@ -392,10 +397,28 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   LaTransitionReport* TransitionReport() const { return transReport_; }
   AdvSearchHandler* SearchHandler() const { return searchHandler_; }
   QTableView* MeasView() const { return measView_; }
+  // One checkable entry per bound decoder and, with decoders, a last entry
+  // for the customized report.
+  QMenu* DecodeReportMenu() const { return decodeMenu_; }
+  // Builds and shows the transition report of the given label rows.
+  void ShowTransitionReport(const std::vector<int>& labelRows);
+  // Writes the report model on a worker: the page shows "Saving Report"
+  // and ends with "Report Save Finished" or "Report Save Failed". False
+  // when a save or export already runs.
+  bool StartReportSaveThread(QAbstractItemModel* model, const RPT_SAVE_OPTION& options);
+  // The items a customized report can combine, from the last time they were
+  // listed (null before); PrepareFetchList lists them anew.
+  LaCustomizeFetchList* FetchList() const { return fetchList_.get(); }
+  void PrepareFetchList();
+  // Hands the chosen items, in their order, to the customized report and
+  // starts it; false without a list.
+  bool ApplyFetchList();
  public slots:
   void on_tbMeasRpt_clicked();
   // The transition report of all labels, or of the selected ones.
   void onTransRptMenuSel(bool selectedOnly);
+  // An entry of the decode-report menu, chosen by the user or a command.
+  void onDecodeRptMenuSel(QAction* action);
   void on_AdvSearchStart(bool upward);
   void on_AdvSearchEnd();
   void on_AdvSearchJpTo(int index);
@@ -418,7 +441,11 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   void ReportsCaptureFinished();
   bool ReportsBusy() const;
   void StopReports();
+  void RebuildDecodeReportMenu(const QString& shownName, bool shown);
   QWidget* reportArea_ = nullptr;
+  QToolButton* decodeButton_ = nullptr;
+  QMenu* decodeMenu_ = nullptr;
+  std::unique_ptr<LaCustomizeFetchList> fetchList_;
   QTableView* measView_ = nullptr;
   LaMeasReport* measReport_ = nullptr;
   LaTransitionReport* transReport_ = nullptr;

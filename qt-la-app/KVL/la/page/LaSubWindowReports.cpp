@@ -2,18 +2,22 @@
 // report and the advanced search over whichever report is shown.
 #include "la/page/LaSubWindow.h"
 
+#include "la/reports/LaCustomizeFetchList.h"
 #include "la/reports/LaCustomizeRptHandler.h"
 
 #include "core/pagefile/zQDataStream.h"
 #include "device/capture/XRN_LaCapture.h"
 #include "la/reports/AdvSearchHandler.h"
 #include "la/reports/AdvSearchWidget.h"
+#include "la/reports/LaCustomizeRptHandler.h"
 #include "la/reports/LaMeasReport.h"
 #include "la/reports/LaMeasRptItemDelegate.h"
 #include "la/reports/LaTransitionReport.h"
 #include "la/toolbar/LaToolBar.h"
 #include "la/waveform/WaveformArea.h"
 #include "widgets/ZqTableView.h"
+
+#include <algorithm>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,19 +59,26 @@ QWidget* LaSubWindow::BuildReportArea() {
   connect(all, &QAction::triggered, this, [this] { onTransRptMenuSel(false); });
   connect(selected, &QAction::triggered, this, [this] { onTransRptMenuSel(true); });
   trans->setMenu(menu);
-  auto* custom = new QToolButton(reportArea_);
-  custom->setObjectName("tbCustRpt");
-  custom->setText(tr("Customized Report") + "...");
-  connect(custom, &QToolButton::clicked, this, &LaSubWindow::on_tbCustRpt_clicked);
   custRpt_ = new LaCustomizeRptHandler(this);
   connect(custRpt_, &LaCustomizeRptHandler::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
   connect(custRpt_, &LaCustomizeRptHandler::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
   connect(custRpt_, &LaCustomizeRptHandler::sig_SetToolbarDisable, toolBar_, &QWidget::setDisabled);
   connect(reportView_->tableView()->horizontalHeader(), &QHeaderView::sectionResized, this,
           &LaSubWindow::onReportColumnResized);
+  decodeButton_ = new QToolButton(reportArea_);
+  decodeButton_->setObjectName("pbDecodeRpt");
+  decodeButton_->setText(tr("Decode Report"));
+  decodeButton_->setPopupMode(QToolButton::InstantPopup);
+  decodeMenu_ = new QMenu(decodeButton_);
+  decodeMenu_->setObjectName("mnDecodeReport");
+  connect(decodeMenu_, &QMenu::triggered, this, &LaSubWindow::onDecodeRptMenuSel);
+  // The menu follows the decoders bound at the moment it opens.
+  connect(decodeMenu_, &QMenu::aboutToShow, this,
+          [this] { RebuildDecodeReportMenu(reportName_, reportView_->Model() != nullptr); });
+  decodeButton_->setMenu(decodeMenu_);
   row->addWidget(meas);
   row->addWidget(trans);
-  row->addWidget(custom);
+  row->addWidget(decodeButton_);
   searchHandler_ = new AdvSearchHandler(this);
   row->addWidget(searchHandler_->CreateSearchBar(reportArea_), 1);
   searchHandler_->SetSearchTarget(nullptr, true, QString());
@@ -96,7 +107,12 @@ QWidget* LaSubWindow::BuildReportArea() {
   });
   connect(area_, &WaveformArea::sig_LabelUpdate, this, [this] {
     if (measReport_) measReport_->SetWaveSource(area_->Label(0), area_->LabelCount(), area_->Cursors());
+    RebuildDecodeReportMenu(reportName_, reportView_->Model() != nullptr);
   });
+  // Decoders bound, renamed or removed (also by a page file) change the
+  // reports the menu offers.
+  connect(area_, &WaveformArea::sig_DecodeLabelUpdate, this,
+          [this] { RebuildDecodeReportMenu(reportName_, reportView_->Model() != nullptr); });
   FitReportArea();
   return reportArea_;
 }
@@ -229,10 +245,6 @@ void LaSubWindow::ApplyLoadedMeasBlock() {
 }
 
 void LaSubWindow::onTransRptMenuSel(bool selectedOnly) {
-  if (!transReport_) transReport_ = new LaTransitionReport(this);
-  const qint64 start = area_->CaptureTimeMs();
-  transReport_->UpdateTimestampMode(&start, SampleRate());
-  transReport_->Clear();
   std::vector<int> list;
   if (selectedOnly) {
     int* rows = area_->SelectedLabelIndexes();
@@ -241,12 +253,74 @@ void LaSubWindow::onTransRptMenuSel(bool selectedOnly) {
   } else {
     for (int i = 0; i < area_->LabelCount(); ++i) list.push_back(i);
   }
+  ShowTransitionReport(list);
+}
+
+void LaSubWindow::ShowTransitionReport(const std::vector<int>& labelRows) {
+  if (!transReport_) transReport_ = new LaTransitionReport(this);
+  const qint64 start = area_->CaptureTimeMs();
+  transReport_->UpdateTimestampMode(&start, SampleRate());
+  transReport_->Clear();
+  std::vector<int> list;
+  for (int row : labelRows)
+    if (row >= 0 && row < area_->LabelCount()) list.push_back(row);
   list.push_back(-1);
   transReport_->ResetData(area_->DataStore(), area_->Label(0), list.data(), qint64(area_->TriggerTimestamp()),
                           IsStateMode());
   onReportWindowUpdate(QStringLiteral("Transition Report"), transReport_, nullptr);
   for (int c = 0; c < transReport_->columnCount(); ++c) reportView_->setColumnWidth(c, 110);
   searchHandler_->SetSearchTarget(transReport_, true, QStringLiteral("Transition Report"));
+}
+
+void LaSubWindow::PrepareFetchList() {
+  fetchList_ = std::make_unique<LaCustomizeFetchList>();
+  fetchList_->entries = LaCustomizeRptHandler::ListAvailableColumns(area_);
+}
+
+bool LaSubWindow::ApplyFetchList() {
+  if (!fetchList_) return false;
+  QList<CustRptColumn> chosen;
+  for (const CustRptColumn& c : fetchList_->entries)
+    if (c.order >= 0) chosen << c;
+  std::sort(chosen.begin(), chosen.end(),
+            [](const CustRptColumn& a, const CustRptColumn& b) { return a.order < b.order; });
+  custRpt_->SetSelection(chosen);
+  custRpt_->StartReport(area_);
+  return true;
+}
+
+void LaSubWindow::RebuildDecodeReportMenu(const QString& shownName, bool shown) {
+  if (!decodeMenu_) return;
+  const QStringList names = area_->GetDecodeDisplayNames();
+  decodeMenu_->clear();
+  for (const QString& name : names) {
+    QAction* entry = decodeMenu_->addAction(name);
+    entry->setCheckable(true);
+    entry->setChecked(shown && name == shownName);
+  }
+  const bool customizedShown = shown && shownName == QLatin1String(LaCustomizeRptHandler::kReportName);
+  if (!names.isEmpty()) {
+    QAction* customized = decodeMenu_->addAction(tr("Customized Report") + "...");
+    customized->setCheckable(true);
+    customized->setChecked(customizedShown);
+  }
+  decodeButton_->setEnabled(!names.isEmpty());
+  const bool decodeShown = shown && (names.contains(shownName) || customizedShown);
+  decodeButton_->setText(decodeShown ? shownName : tr("Decode Report"));
+}
+
+void LaSubWindow::onDecodeRptMenuSel(QAction* action) {
+  const QList<QAction*> entries = decodeMenu_->actions();
+  const int position = entries.indexOf(action);
+  if (position < 0) return;
+  // The last entry is the customized report with its settings dialog.
+  if (position == entries.size() - 1) {
+    action->setChecked(false);
+    on_tbCustRpt_clicked();
+    return;
+  }
+  area_->SelectDecodeReport(action->text());
+  for (QAction* entry : entries) entry->setChecked(entry == action);
 }
 
 QAbstractItemModel* LaSubWindow::ShownReportTable(QString* title, bool* collectAll) const {

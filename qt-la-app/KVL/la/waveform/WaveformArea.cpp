@@ -515,6 +515,10 @@ WaveformDecoder* WaveformArea::EnsureDecoder(int row) {
   if (m_Rows.decoders[row] || !m_Catalogue.createHandler) return m_Rows.decoders[row];
   WaveformDecoder* d = m_Catalogue.createHandler();
   if (!d) return nullptr;
+  // A page file is read on a file job's thread: a decoder made there would
+  // belong to a thread that ends with the job, and its decode would never
+  // report back.
+  if (d->thread() != thread()) d->moveToThread(thread());
   m_Rows.decoders[row] = d;
   connect(d, &WaveformDecoder::sig_DecodeProgress, this, &WaveformArea::onDecodeProgressUpdate);
   connect(d, &WaveformDecoder::sig_resultReady, this, &WaveformArea::onThreadFinished, Qt::QueuedConnection);

@@ -2,6 +2,8 @@
 // merge, split, duplicate and delete.
 #include "la/waveform/WaveformArea.h"
 
+#include <QThread>
+
 #include "la/waveform/WaveformDecoder.h"
 #include "la/waveform/WaveformPalette.h"
 #include "widgets/ChannelLabel.h"
@@ -219,6 +221,10 @@ void WaveformArea::DuplicateSelectedLabels() {
 }
 
 void WaveformArea::RelayoutLabels() {
+  // A page loaded on a file job's thread changes its rows there; their
+  // widgets are made and placed by the GUI thread's refresh after the job
+  // (widgets made on another thread cannot join this one's window).
+  if (QThread::currentThread() != thread()) return;
   const int count = m_Rows.count;
   while (int(m_LabelWidgets.size()) > count) {
     delete m_LabelWidgets.back();

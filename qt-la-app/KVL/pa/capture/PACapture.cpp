@@ -342,6 +342,18 @@ void PACapture::OnPauseUIState() {
   WithUi([](PACaptureUI* ui) { ui->OnPauseStateFromOtherThread(); });
 }
 
+void PACapture::SetUiPaused(bool paused) {
+  WithUi([paused](PACaptureUI* ui) {
+    if (ui->pauseFlag.load() != paused) ui->OnPauseStateFromOtherThread();
+  });
+}
+
+bool PACapture::IsUiPaused() {
+  bool paused = false;
+  WithUi([&](PACaptureUI* ui) { paused = ui->pauseFlag.load(); });
+  return paused;
+}
+
 void PACapture::CaptutrUIStopped() {
   std::unique_lock<std::mutex> lock(uiMutex_);
   ui_ = nullptr;

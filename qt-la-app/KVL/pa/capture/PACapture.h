@@ -125,6 +125,12 @@ class PACapture : public QObject {
   void CaptutrUIStopped();
   void OnPauseState();
   void OnPauseUIState();
+  // Pauses or resumes the decode worker; unlike the toggle above, a call
+  // that finds the worker already in that state (or no worker yet) leaves
+  // it as it is.
+  void SetUiPaused(bool paused);
+  // The decode worker is paused (a logger run keeps it so).
+  bool IsUiPaused();
   void RunMonitorLoop();
   void RunCaptureLoop(bool fReadData);
   void RunMonitorLoopEndProc();

@@ -15,6 +15,12 @@ bool IsProtocolAvailable(int protocolId, int featureMask) {
   return false;
 }
 
+bool IsProtocolAvailable(int protocolId) {
+  for (const PAProtocolDescriptor* d = PAProtocolTable; d->ProtocolId != 0; ++d)
+    if (d->ProtocolId == protocolId) return true;
+  return false;
+}
+
 int ProtocolChannelCount(int protocolId) {
   static const int table[][2] = {
       {770, 12},       {780, 16}, {790, 21}, {600, 18}, {820, 18}, {0x2100578, 18}, {0x21005AA, 18},

@@ -7,6 +7,9 @@
 // Whether the protocol is in the table and offered to a device with these
 // feature bits.
 bool IsProtocolAvailable(int protocolId, int featureMask);
+// Whether the built-in protocol table holds the protocol, whatever the
+// device offers.
+bool IsProtocolAvailable(int protocolId);
 // Probe channels the protocol uses; 0 for one not listed.
 int ProtocolChannelCount(int protocolId);
 // The id that page files of older versions carry, mapped to today's.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
 #include <QHeaderView>
@@ -11,7 +12,6 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QProgressBar>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextBrowser>
@@ -24,12 +24,19 @@
 
 #include "ZqLARunCodes.h"
 #include "core/EnvSettings.h"
+#include "core/lists/zQListFileExt.h"
 #include "device/DeviceApi.h"
+#include "pa/PAReportRecord.h"
 #include "pa/dialogs/PADeviceDlg.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/PAProtocolSettingStore.h"
+#include "pa/framework/cPAFWData.h"
+#include "pa/page/PARangeStatistics.h"
 #include "pa/page/PASubWindowForm.h"
 #include "pa/page/cRecordList.h"
+#include "pa/records/PABookmark.h"
+#include "pa/records/PADataModel.h"
+#include "pa/records/PAFilterModel.h"
 
 namespace {
 
@@ -72,14 +79,13 @@ PASubWindow::PASubWindow(QWidget* parent, int kind, const PAProtocolDescriptor* 
     browser->setOpenExternalLinks(false);
   }
 
-  model_ = new QStandardItemModel(0, 4, this);
-  model_->setHorizontalHeaderLabels({tr("#"), tr("Time"), tr("Event"), tr("Data")});
+  CreateReportTables();
 
   refreshTimer_ = new QTimer(this);
   connect(refreshTimer_, &QTimer::timeout, this, &PASubWindow::UpdateDataModelUI);
   statusTimer_ = new QTimer(this);
   statusTimer_->setInterval(1000);
-  connect(statusTimer_, &QTimer::timeout, this, &PASubWindow::UpdateCaptureProgress);
+  connect(statusTimer_, &QTimer::timeout, this, &PASubWindow::UpdateStatusBar);
   CreateStatusWidgets();
   SetupToolBar();
   connect(this, &PASubWindow::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
@@ -115,6 +121,24 @@ PASubWindow::~PASubWindow() {
   // The capture thread uses the context: it is stopped and joined first.
   statusTimer_->stop();
   EndCaptureThread();
+  for (PAFilterModel* filter : filterModel_) filter->StopHideItems();
+  for (QTableView* view : {ui_->tableView, ui_->tableView_2}) view->setModel(nullptr);
+  for (int t = 0; t < 2; ++t) {
+    delete filterModel_[t];
+    delete dataModel_[t];
+    filterModel_[t] = nullptr;
+    dataModel_[t] = nullptr;
+  }
+  if (context_->IsReady() && context_->GetFWData())
+    context_->GetFWData()->SetReportLists(nullptr, nullptr, nullptr, nullptr);
+  delete reportList_[0];
+  delete reportList_[1];
+  delete rangeStatistics_;
+  delete currentStatItem_;
+  for (auto& marks : shownBookmarks_) qDeleteAll(marks);
+  // The filter widget not shown in the dock has no parent.
+  for (QWidget* widget : filterWidget_)
+    if (widget && !widget->parent()) delete widget;
   FreeResultWindows();
   delete store_;
   delete context_;
@@ -194,15 +218,18 @@ void PASubWindow::ApplyRangeControls() {
   ui_->enableRangeCheckBox->setText(QStringLiteral("Display range"));
   ui_->rangeStartEdit->setPlaceholderText(QStringLiteral("start of line"));
   ui_->rangeEndEdit->setPlaceholderText(QStringLiteral("end of line"));
-  connect(ui_->enableRangeCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
-    ui_->rangeStartEdit->setEnabled(checked);
-    ui_->rangeEndEdit->setEnabled(checked);
-  });
+  ui_->rangeStartEdit->setEnabled(false);
+  ui_->rangeEndEdit->setEnabled(false);
+  connect(ui_->enableRangeCheckBox, &QCheckBox::toggled, this, &PASubWindow::onEnableRangeToggled);
   rangeTimer_ = new QTimer(this);
+  rangeTimer_->setObjectName("rangeTimer");
   rangeTimer_->setSingleShot(true);
   rangeTimer_->setInterval(kDisplayRangeDelayMs);
-  for (QLineEdit* edit : {ui_->rangeStartEdit, ui_->rangeEndEdit})
+  connect(rangeTimer_, &QTimer::timeout, this, &PASubWindow::onRangeEditApply);
+  for (QLineEdit* edit : {ui_->rangeStartEdit, ui_->rangeEndEdit}) {
     connect(edit, &QLineEdit::textChanged, rangeTimer_, static_cast<void (QTimer::*)()>(&QTimer::start));
+    connect(edit, &QLineEdit::editingFinished, this, &PASubWindow::onRangeEditApply);
+  }
 }
 
 void PASubWindow::SetupToolBar() {
@@ -224,6 +251,12 @@ void PASubWindow::SetupToolBar() {
   stopAction_->setObjectName("actionStop");
   stopAction_->setEnabled(false);
   connect(stopAction_, &QAction::triggered, this, [this] { StopCapture(false); });
+  bar->addSeparator();
+  // The fields the report search looks in.
+  searchFieldCombo_ = new QComboBox(bar);
+  searchFieldCombo_->setObjectName("searchFieldCombo");
+  searchFieldCombo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  bar->addWidget(searchFieldCombo_);
   connect(this, &PASubWindow::sig_SetEnableCaptureBtn, this, &PASubWindow::OnSetEnableCaptureBtn);
   // Stop conditions found while the page checks its run.
   connect(this, &VirtualSubWindow::sig_StopCapture, this,
@@ -281,8 +314,6 @@ bool PASubWindow::IsPaSupported() {
   return value > 0;
 }
 
-void PASubWindow::SetModel() { ui_->tableView->setModel(model_); }
-
 void PASubWindow::BreakBackgroundThread() {}
 
 bool PASubWindow::CheckPageSupported(QString* title, QString* text) {
@@ -323,19 +354,8 @@ void PASubWindow::ScheduleRefresh() {
 }
 
 void PASubWindow::RefreshView() {
-  QList<QStringList> rows;
-  {
-    QMutexLocker lock(&dataLock_);
-    rows = records_[0];
-  }
-  model_->removeRows(0, model_->rowCount());
-  for (int i = 0; i < rows.size() && i < 10000; ++i) {
-    QList<QStandardItem*> items;
-    for (const QString& cell : rows.at(i)) items.append(new QStandardItem(cell));
-    model_->appendRow(items);
-  }
-  ui_->tableView->setModel(model_);
   const QString device = SlotNumber[0] < kNoSlot ? tr("device slot %1").arg(SlotNumber[0]) : tr("no device");
   deviceLabel_->setText(device);
-  packetLabel_->setText(rows.isEmpty() ? tr("Packet:---") : tr("Packet: %1").arg(rows.size()));
+  contentChanged_ = true;
+  UpdateDataModelUI();
 }

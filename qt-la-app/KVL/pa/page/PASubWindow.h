@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QModelIndex>
 #include <QMutex>
 #include <QPointer>
 #include <QStringList>
@@ -16,18 +17,28 @@
 #include "pages/VirtualSubWindow.h"
 
 class PACapture;
+class PADataModel;
+class PAFilterModel;
+struct PABookmark;
 class PAProtocolContext;
+class PARangeStatistics;
+class PAReportRecord;
+struct PTC_STAT;
+template <typename T>
+class zQListFileExt;
 class PAProtocolSettingStore;
 class QAction;
 class QIntValidator;
 class QLabel;
 class QMainWindow;
 class QProgressBar;
-class QStandardItemModel;
+class QComboBox;
 class QTableView;
 class QThread;
 class QTimer;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class cRecordList;
 struct PASubWindowForm;
 class EthernetReportDlg;
@@ -78,6 +89,9 @@ class PASubWindow : public VirtualSubWindow {
   bool SelectContextProtocol();
   // Lets the user pick one of the device's options; false when cancelled.
   bool RunProtocolPicker();
+  // The page takes another protocol of its store (its stored settings, or
+  // the protocol's defaults); false when the context cannot select it.
+  bool ChangeProtocol(int id);
   bool ApplyDefaultParameters();
   bool StoreStatItems();
   bool LoadStatItems();
@@ -89,7 +103,68 @@ class PASubWindow : public VirtualSubWindow {
   // Row counts of the two record lists (the range of a Save As).
   int MainRecordCount() const;
   int SecondRecordCount() const;
+  // Appends a row whose cells hold the texts, in cell order.
   void AddRecord(int list, const QStringList& cells);
+  void AddRecord(int list, const PAReportRecord& row);
+  // The texts of a row's cells up to its last non-empty one.
+  QStringList RowTexts(int list, qint64 row) const;
+
+  // Report tables: the page's two report lists with the mutexes the decoder
+  // engine appends under, the table models over them and their filters.
+  zQListFileExt<PAReportRecord>* ReportList(int table) const { return reportList_[table & 1]; }
+  QMutex* ReportListMutex(int table) const { return &listMutex_[table & 1]; }
+  PADataModel* DataModel(int table) const { return dataModel_[table & 1]; }
+  PAFilterModel* FilterModel(int table) const { return filterModel_[table & 1]; }
+  QWidget* FilterWidget(int table) const { return filterWidget_[table & 1]; }
+  QObject* RuntimeWidget() const { return runtimeWidget_; }
+  QTableView* TableView(int table) const;
+  int CurrentTable() const { return singleTable_ ? 0 : currentTable_; }
+  // Makes a table the current one: its header bold blue, the other plain.
+  void SetCurrentTable(int table);
+  bool IsFollowingLatest(int table) const { return followLatest_[table & 1]; }
+  bool IsContentChanged() const { return contentChanged_; }
+
+  // Model wiring.
+  void SetCurrProtocolFieldInfo();
+  void UpdateWaveformLabels(bool fDoAnalysis);
+  void UpdateSearchFieldList();
+  QStringList SearchFields() const;
+  void RefreshTables();
+  void RefreshResultListColumns();
+  void ReloadProtocolFilter();
+  void UpdatePaActions();
+  bool CurrentTableHasRows();
+  void ResetResultWindowRows(int kind);
+  void UseShownBookmarkList(int table);
+  bool StoreCurrentFilter();
+  void ClearStoredFilterEnable();
+  bool AnyFilterEnabled();
+  // What the tool bar shows: the PCAP save action, the row total.
+  bool IsPcapSaveEnabled() const { return pcapSaveEnabled_; }
+  bool ArePaActionsVisible() const { return paActionsVisible_; }
+  bool HasRowsShown() const { return hasRows_; }
+  int RowTotal() const { return rowTotal_; }
+
+  // Statistics and status bar.
+  int DisplayRowCount();
+  void ResetAllResultWindows();
+  void ResetAllResultWindowsQuiet();
+  void UpdateBufferingProgress();
+  void ShowBufferingProgress();
+  void UpdateDeviceProgress();
+  // The table the statistics result windows count their rows in.
+  int StatisticsResultTable() const { return resultTable_[2]; }
+  qint64 RangeStart() const { return rangeStart_; }
+  qint64 RangeEnd() const { return rangeEnd_; }
+  const QTreeWidgetItem* CurrentStatItem() const { return currentStatItem_; }
+  QString ElapsedText() const { return elapsedText_; }
+  QLabel* PacketLabel() const { return packetLabel_; }
+  QLabel* TimeLabel() const { return timeLabel_; }
+  QProgressBar* BufferingBar() const { return bufferingBar_; }
+  QProgressBar* DeviceBar() const { return deviceBar_; }
+  QProgressBar* HideItemsBar() const { return hideItemsBar_; }
+  // Resets the call counter the logger modes' device bar refresh shares.
+  static void ResetDeviceProgressCalls();
 
   // Result windows.
   static QString ResultWindowTitle(int kind);
@@ -148,6 +223,12 @@ class PASubWindow : public VirtualSubWindow {
   // The protocol's stored settings record (40960 bytes, zero when none).
   QByteArray StoredSettings() const;
   QByteArray CurrentSettings();
+  // What turning the page into an LA page takes from the protocol: its
+  // id, the settings record's sample rate (16), int at 24, flag at 8 and
+  // short at 10, and the channel pairs of its first LA decoder (at most
+  // 128 numbers, the rest -1).
+  bool GetConvertInfo(int* protocolId, quint64* sampleRate, int* value24, short* channelPairs, bool* flag8,
+                      short* value10);
 
   bool IsCaptureRunning() const { return running_.load(); }
   bool IsCaptureThreadFinished() const { return threadFinished_.load(); }
@@ -174,6 +255,14 @@ class PASubWindow : public VirtualSubWindow {
   static void SetDiskSpaceTest(std::function<bool()> test);
   static void SetAvailableMemoryTest(std::function<qint64()> mb);
   static void SetStopWaitLimitMs(int ms);
+  // Replaces the unload and reload of the device library after a failed
+  // reconnection (null: the real one).
+  static void SetDeviceLibraryReload(std::function<void()> reload);
+  // The serial text of a lost device the page reconnects by; empty when
+  // none was lost.
+  QString ReconnectSerial() const { return reconnectSerial_; }
+  // The once-a-second check: device loss and return, the status bar.
+  void OnCheckTimer() override;
 
  signals:
   void sig_TableView_Show(int);
@@ -181,6 +270,19 @@ class PASubWindow : public VirtualSubWindow {
   void sig_SetEnableCaptureBtn(bool);
   void sig_DoDir_PauseCaptureRunning(bool*, bool);
   void sig_ShowWarning(QString strTitle, QString stText);
+  // The filter dock's buttons, handed to the protocol's filter widgets.
+  void sig_FilterApplyClick();
+  void sig_FilterClearClick();
+  void sig_FilterApplyOnly();
+  void sig_FilterUpdate2UI();
+  void sig_DataChange();
+  void sig_UpdateStatistics();
+  void sig_UpdateStatusBar();
+  void sig_OnUpdateResultWinData();
+  // The waveform labels of the protocol: 32 label bytes, the number of
+  // decoders, their 392-byte records, names and display texts.
+  void ChannelLabelChanged(QByteArray labels, int decoders, QByteArray records, QStringList names,
+                           QStringList texts, bool analysis);
   // A capture did not end within the wait limit.
   void sig_CaptureStuck();
 
@@ -216,6 +318,34 @@ class PASubWindow : public VirtualSubWindow {
   void on_ShowExtraRuntimeWnd(int iIndex);
   void UpdateDataModelUI();
 
+  void SetModelConnect();
+  void SetGraphModelConnect();
+  void ResetFilterModel();
+  void ResetFilterSettings();
+  void OnFilterApply();
+  void OnFilterClear();
+  void OnNeedRepiant();
+  void OnScrollBarPress();
+  void OnScrollBarRelease();
+  void OnScrollBarTriggered(int iAction);
+  void ClearGraphicItem();
+  void RestoreGraphicItem();
+  void ApplyCurrFilter() {}
+  void On_DataChange();
+  void onRuntimeWidgetSettingChanged();
+  void onRuntimeWidgetUpdateFocusRow(int row);
+
+  QList<PTC_STAT*>* UpdateStatistics();
+  QList<PTC_STAT*>* UpdateStatisticsByRange();
+  void ClearStatistics(int iIdx);
+  void ClearStatResultUI();
+  void onNavTreeWidget_Changed();
+  void on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int column);
+  void on_statTreeWidget_clicked(const QModelIndex&) {}
+  void onEnableRangeToggled(bool checked);
+  void onRangeEditApply();
+  void UpdateStatusBar();
+
  protected:
   void changeEvent(QEvent* event) override;
 
@@ -231,6 +361,14 @@ class PASubWindow : public VirtualSubWindow {
   void ApplyRangeControls();
   bool WriteBody(zQDataStream* stream, bool withRecords, int first, int last);
   void RefreshView();
+  void CreateReportTables();
+  void ConnectRuntimeWidget();
+  void RefreshStatisticsResultRows();
+  // Connects the page again to the lost device once it is back.
+  void TryReconnect();
+  // Points the first statistics result window at the current table.
+  void AlignStatisticsResultTable();
+  QByteArray StoredFilter(int table) const;
   // Refreshes the view when called on the GUI thread.
   void ScheduleRefresh();
   // Asks the window that holds the page to auto-save it.
@@ -252,7 +390,31 @@ class PASubWindow : public VirtualSubWindow {
   QAction* protocolAction_ = nullptr;
   QAction* runAction_ = nullptr;
   QAction* stopAction_ = nullptr;
-  QStandardItemModel* model_;
+  zQListFileExt<PAReportRecord>* reportList_[2] = {};
+  mutable QMutex listMutex_[2];
+  PADataModel* dataModel_[2] = {};
+  PAFilterModel* filterModel_[2] = {};
+  QWidget* filterWidget_[2] = {};
+  QObject* runtimeWidget_ = nullptr;
+  QComboBox* searchFieldCombo_ = nullptr;
+  int currentTable_ = 0;
+  int graphMode_ = 0;
+  bool contentChanged_ = false;
+  bool searchFieldBusy_ = false;
+  bool pcapSaveEnabled_ = false;
+  bool paActionsVisible_ = false;
+  bool hasRows_ = false;
+  int rowTotal_ = 0;
+  // Statistics.
+  PARangeStatistics* rangeStatistics_ = nullptr;
+  qint64 rangeStart_ = 0;
+  qint64 rangeEnd_ = 0;
+  QTreeWidgetItem* currentStatItem_ = nullptr;
+  // The table the first result window of each kind shows.
+  int resultTable_[kResultKinds] = {};
+  QList<PABookmark*> shownBookmarks_[2];
+  QString elapsedText_;
+  QString reconnectSerial_;
 
   QLabel* packetLabel_ = nullptr;
   QLabel* connectionLabel_ = nullptr;
@@ -305,8 +467,6 @@ class PASubWindow : public VirtualSubWindow {
   bool liveUpdate_[2] = {true, true};
   bool followLatest_[2] = {true, true};
 
-  mutable QMutex dataLock_;
-  QList<QStringList> records_[2];
   bool loaded_ = false;
   EthRptSession ethSession_;
   QPointer<EthernetReportDlg> ethReport_;

@@ -12,22 +12,27 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <cstring>
 
 #include "ZqLARunCodes.h"
+#include "core/lists/zQListFileExt.h"
 #include "core/pagefile/zQDataStream.h"
 #include "device/DeviceApi.h"
 #include "device/DeviceDiscovery.h"
 #include "device/capture/DeviceCapabilities.h"
+#include "pa/PAReportRecord.h"
 #include "pa/capture/PACapture.h"
+#include "pa/capture/PALaDecoderRecord.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/PAProtocolLookups.h"
 #include "pa/framework/PAProtocolSettingStore.h"
 #include "pa/page/PASubWindowForm.h"
+#include "pa/records/PADataModel.h"
+#include "pa/records/PAFilterModel.h"
 #include "pages/PageHost.h"
 #include "zqplatform/MemoryStatus.h"
 
@@ -132,6 +137,34 @@ QByteArray PASubWindow::CurrentSettings() {
   return record;
 }
 
+bool PASubWindow::GetConvertInfo(int* protocolId, quint64* sampleRate, int* value24, short* channelPairs,
+                                 bool* flag8, short* value10) {
+  const QByteArray record = CurrentSettings();
+  if (protocolId) *protocolId = int(ProtocolId);
+  if (flag8) *flag8 = record.at(8) != 0;
+  if (value24) *value24 = qFromLittleEndian<qint32>(record.constData() + 24);
+  if (value10) *value10 = qFromLittleEndian<qint16>(record.constData() + 10);
+  if (sampleRate) *sampleRate = qFromLittleEndian<quint64>(record.constData() + 16);
+  if (!channelPairs) return true;
+  constexpr int kChannels = PALaDecoderRecord::kSlots;
+  for (int k = 0; k < kChannels; ++k) channelPairs[k] = -1;
+  // 16 decoder records, then the names at 8192 and the display texts at
+  // 8704 of the decoder buffer.
+  QByteArray decoders(16384, '\0');
+  std::memset(decoders.data() + PALaDecoderRecord::kSlotsAt, 0xFF, size_t(2 * kChannels));
+  QString names[16], texts[16];
+  texts[0] = QStringLiteral("Decode");
+  context_->MakeLADecoders(decoders.data(), 8192, names, texts);
+  PALaDecoderRecord first;
+  std::memcpy(first.bytes, decoders.constData(), sizeof first.bytes);
+  for (int k = 0; k + 1 < kChannels; k += 2) {
+    if (first.Slot(k) == -1) break;
+    channelPairs[k] = first.Slot(k);
+    channelPairs[k + 1] = first.Slot(k + 1);
+  }
+  return true;
+}
+
 int PASubWindow::StoredLabelChoice() const { return store_ ? store_->LAModeFlag(int(ProtocolId)) : 0; }
 
 bool PASubWindow::IsHighRateCapture() {
@@ -170,19 +203,24 @@ void PASubWindow::SetTablesEnabled(bool enabled) {
 }
 
 void PASubWindow::ClearReport() {
-  {
-    QMutexLocker lock(&dataLock_);
-    records_[0].clear();
-    records_[1].clear();
+  bool filtering[2] = {};
+  for (int t = 0; t < 2; ++t) {
+    filtering[t] = filterModel_[t]->HasHideWorker();
+    if (filtering[t]) filterModel_[t]->StopHideItems();
+    {
+      QMutexLocker lock(&listMutex_[t]);
+      reportList_[t]->Clear();
+    }
+    dataModel_[t]->Reset();
   }
   if (context_->IsReady()) context_->ResetData();
+  for (int t = 0; t < 2; ++t)
+    if (filtering[t]) filterModel_[t]->StartHideItems();
 }
 
 void PASubWindow::ResetBookmarkLists() {
   // Bookmarks point at rows of the report just flushed.
 }
-
-void PASubWindow::UpdateDataModelUI() { ScheduleRefresh(); }
 
 void PASubWindow::onCapturePause() {
   if (refreshTimer_->isActive())
@@ -237,7 +275,7 @@ void PASubWindow::StartCapture() {
   connect(capture_, &PACapture::AddRow, this, &PASubWindow::AddRow, Qt::DirectConnection);
   connect(capture_, &PACapture::AddRowWfm, this, &PASubWindow::AddRowWfm, Qt::DirectConnection);
   connect(capture_, &PACapture::EndAdd, this, &PASubWindow::EndAddRow, Qt::QueuedConnection);
-  connect(capture_, &PACapture::DataChange, this, &PASubWindow::UpdateDataModelUI, Qt::QueuedConnection);
+  connect(capture_, &PACapture::DataChange, this, &PASubWindow::OnNeedRepiant, Qt::QueuedConnection);
   connect(capture_, &PACapture::sigDataLost, this, &PASubWindow::OnDataLost, Qt::QueuedConnection);
   connect(capture_, &PACapture::sig_SetCaptureForceStop, this, &PASubWindow::onSetCaptureForceStop,
           Qt::QueuedConnection);
@@ -282,8 +320,11 @@ void PASubWindow::StartCapture() {
   if (demo) AppendMarkerRow(QStringLiteral("Demo mode"), quint64(-1));
 
   dataLost_ = 0;
+  elapsedText_.clear();
+  ClearStatistics(-1);
   followLatest_[0] = followLatest_[1] = true;
   liveUpdate_[0] = liveUpdate_[1] = true;
+  for (PADataModel* model : dataModel_) model->liveUpdates = true;
   threadFinished_.store(false);
   forcedStopPresent_ = false;
   limitReached_ = false;
@@ -412,11 +453,8 @@ bool PASubWindow::GetRepeatPlan(int* repeatCount) {
 }
 
 void PASubWindow::UpdateCaptureProgress() {
-  if (capture_ && SlotNumber[0] < kNoSlot) {
-    QRX_FW_TRIG_INFO info{};
-    if (DeviceApi::paGetInfo(SlotNumber[0], zqlarun::kInfoFirmwareInfo, info.bytes)) liveTrigInfo_ = info;
-    if (liveTrigInfo_.FirstMarkerValid()) deviceMemoryFill_ = liveTrigInfo_.FillPercent(ringSize_);
-  }
+  UpdateBufferingProgress();
+  UpdateDeviceProgress();
   if (capture_) CheckCaptureLimits();
 }
 
@@ -482,18 +520,26 @@ bool PASubWindow::PauseCaptureRunning() {
   onCapturePause();
   SetTablesEnabled(false);
   liveUpdate_[0] = liveUpdate_[1] = false;
-  if (capture_) capture_->OnPauseUIState();
+  for (PADataModel* model : dataModel_) model->liveUpdates = false;
+  // A toggle would resume a decode worker that started after the pause
+  // request, or that a logger run keeps paused, instead of pausing it, and
+  // the worker would feed the protocol while its report is flushed.
+  const bool uiWasPaused = capture_ && capture_->IsUiPaused();
+  if (capture_) capture_->SetUiPaused(true);
 
   AutoSave(false);
   ClearReport();
   AppendMarkerRow(QStringLiteral("Repetitive %1 times").arg(AutoSaveCounter + 1), quint64(-1));
 
-  if (capture_) capture_->OnPauseUIState();
+  if (capture_) capture_->SetUiPaused(uiWasPaused);
   const bool follow[2] = {followLatest_[0], followLatest_[1]};
   ResetBookmarkLists();
   // Both tables follow the run again; a two-view protocol's second table
   // would otherwise stay frozen after the first repetition.
   liveUpdate_[0] = liveUpdate_[1] = true;
+  for (PADataModel* model : dataModel_) model->liveUpdates = true;
+  ReloadProtocolFilter();
+  RefreshTables();
   SetTablesEnabled(true);
   onCapturePause();
   followLatest_[0] = follow[0];
@@ -637,12 +683,18 @@ void PASubWindow::on_ShowExtraRuntimeWnd(int iIndex) {
 }
 
 void PASubWindow::AppendMarkerRow(const QString& text, quint64 header) {
-  (void)header;  // -1: the row has no time
-  const int columns = qMax(1, model_->columnCount());
-  QStringList cells;
-  for (int c = 0; c < columns; ++c) cells.append(QString());
-  cells[columns - 1] = QStringLiteral("*** ") + text;
-  for (int t = 0; t < tableCount_ && t < 2; ++t) AddRecord(t, cells);
+  if (!dataModel_[0] || graphMode_ != 0) return;
+  for (int t = 0; t < (singleTable_ ? 1 : qMin(tableCount_, 2)); ++t) {
+    PAReportRecord row;
+    row.timeStamp = header;  // all ones: the row has no time
+    row.flags = 1;
+    // The text goes into the table's last column.
+    const int columns = context_->ColumnCount(t);
+    const int cell = qBound(0, columns - 2, PAReportRecord::kCellCount - 1);
+    row.cells[cell] = QStringLiteral("*** ") + text;
+    AddRecord(t, row);
+  }
+  contentChanged_ = true;
   SetModified(true);
   ScheduleRefresh();
 }

@@ -46,16 +46,11 @@ bool FrameOfRow(const QStringList& cells, EthernetReportPacket* packet) {
 
 void PASubWindow::CollectReportPackets(EthernetReportPacketList& out,
                                        const std::function<void(int, int)>& progress) {
-  QList<QStringList> rows;
-  {
-    QMutexLocker lock(&dataLock_);
-    rows = records_[0];
-  }
-  const int total = rows.size();
+  const int total = MainRecordCount();
   for (int i = 0; i < total; ++i) {
     if (i % 2000 == 0 && progress) progress(i, total);
     EthernetReportPacket packet;
-    if (!FrameOfRow(rows[i], &packet)) continue;
+    if (!FrameOfRow(RowTexts(0, i), &packet)) continue;
     packet.row = i + 1;
     out.append(packet);
   }
@@ -63,15 +58,14 @@ void PASubWindow::CollectReportPackets(EthernetReportPacketList& out,
 }
 
 QString PASubWindow::ReportDataKey() const {
-  QMutexLocker lock(&dataLock_);
-  const QList<QStringList>& rows = records_[0];
-  if (rows.isEmpty()) return QString();
+  const int rows = MainRecordCount();
+  if (rows == 0) return QString();
   return QStringLiteral("%1|%2|%3|%4|%5|%6")
       .arg(0)
       .arg(0)
-      .arg(rows.size())
-      .arg(qHash(rows.first().join(QChar(0x1F))))
-      .arg(qHash(rows.last().join(QChar(0x1F))))
+      .arg(rows)
+      .arg(qHash(RowTexts(0, 0).join(QChar(0x1F))))
+      .arg(qHash(RowTexts(0, rows - 1).join(QChar(0x1F))))
       .arg(FilePath());
 }
 

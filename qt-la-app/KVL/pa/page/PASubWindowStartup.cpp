@@ -39,6 +39,9 @@ bool PASubWindow::InitPage() {
     store_->SetName(i, options.at(i).name);
   }
   store_->SetStamp(DemoModelCode > 0 ? kDemoDeviceWord : 0);
+  // The status bar follows the page's once-a-second check, also when the
+  // main window could not finish the device's set-up.
+  StartCheckTimer();
 
   // A device that lists no options at all (the demonstration models) has
   // nothing to check the page's protocol against: the page keeps it, so
@@ -86,6 +89,7 @@ bool PASubWindow::SelectProtocol(PAProtocolContext* context, int protocolId) {
     singleTable_ = false;
     emit sig_TableView_Show(0);
   }
+  if (context == context_) SetCurrProtocolFieldInfo();
   QStringList names;
   if (views == 2) context->GetViewNames(2, &names);
   emit sig_ChangeWindowMenu(names);
@@ -100,14 +104,20 @@ bool PASubWindow::RunProtocolPicker() {
   if (picker.exec() != QDialog::Accepted || picker.SelectedId() == 0) return false;
   const int id = picker.SelectedId();
   if (SlotNumber[0] < kNoSlot) SelectDeviceProtocol(SlotNumber[0], uint32_t(id));
+  ChangeProtocol(id);
+  return true;
+}
+
+bool PASubWindow::ChangeProtocol(int id) {
   ProtocolId = uint(id);
-  if (SelectContextProtocol() && !store_->Has(id)) ApplyDefaultParameters();
-  const int index = store_->IndexOf(id);
+  const bool selected = SelectContextProtocol();
+  if (selected && store_ && !store_->Has(id)) ApplyDefaultParameters();
+  const int index = store_ ? store_->IndexOf(id) : -1;
   protocolLabel_->setText(index >= 0 ? store_->NameAt(index) : QStringLiteral("------"));
   RebuildResultWindows();
   SetModified(true);
   if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(WindowTitle());
-  return true;
+  return selected;
 }
 
 bool PASubWindow::ApplyDefaultParameters() {

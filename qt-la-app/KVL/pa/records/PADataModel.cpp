@@ -318,6 +318,9 @@ QVariant PADataModel::CellText(const PAReportRecord& record, int column, int rol
   const int kind = context_ ? (context_->ColumnMatchKindAt(column, listId_) & 0xFF) : 0;
   const int format = column < valueFormats_.size() ? valueFormats_[column] : 0;
   const QVariant& v = record.cells[cell];
+  // A row without a time is a marker the page wrote ("*** Capture
+  // Started"): its text shows as text whatever the column holds.
+  if (record.timeStamp == kNoTime && v.type() == QVariant::String) return v;
   switch (kind) {
     case kMatchText:
       return v.toString();

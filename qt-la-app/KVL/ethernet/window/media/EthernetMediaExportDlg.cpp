@@ -70,8 +70,13 @@ EthernetMediaExportDlg::EthernetMediaExportDlg(MediaPacketSource source, const Q
   for (const auto& [text, bits] : depths) ui_->m_pAudioBitDepthCombo->addItem(tr(text), bits);
   ui_->m_pAudioBitDepthCombo->setCurrentIndex(1);
 
+  video_play_timer_ = new QTimer(this);
+  video_play_timer_->setInterval(200);
   audio_position_timer_ = new QTimer(this);
   audio_position_timer_->setInterval(50);
+  sync_tick_timer_ = new QTimer(this);
+  sync_tick_timer_->setInterval(33);
+  SetClock({});
   ui_->m_pSyncInfoLabel->setWordWrap(true);
 
   connect(ui_->m_pAnalyzeBtn, &QPushButton::clicked, this, &EthernetMediaExportDlg::OnAnalyzeClicked);
@@ -79,6 +84,14 @@ EthernetMediaExportDlg::EthernetMediaExportDlg(MediaPacketSource source, const Q
           &EthernetMediaExportDlg::OnAudioSelectionChanged);
   connect(ui_->m_pVideoListWidget, &QListWidget::currentRowChanged, this,
           &EthernetMediaExportDlg::OnVideoSelectionChanged);
+  connect(ui_->m_pFrameSlider, &QSlider::valueChanged, this, &EthernetMediaExportDlg::OnFrameSliderChanged);
+  connect(ui_->m_pVideoPlayBtn, &QPushButton::clicked, this, &EthernetMediaExportDlg::OnVideoPlayToggled);
+  connect(video_play_timer_, &QTimer::timeout, this, &EthernetMediaExportDlg::OnVideoPlayTimerTick);
+  connect(ui_->m_pWidthSpin, qOverload<int>(&QSpinBox::valueChanged), this,
+          &EthernetMediaExportDlg::OnRawSizeChanged);
+  connect(ui_->m_pHeightSpin, qOverload<int>(&QSpinBox::valueChanged), this,
+          &EthernetMediaExportDlg::OnRawSizeChanged);
+  connect(ui_->m_pVideoAutoCheck, &QCheckBox::toggled, this, &EthernetMediaExportDlg::OnVideoAutoToggled);
   connect(ui_->m_pExportBtn, &QPushButton::clicked, this, &EthernetMediaExportDlg::OnExportClicked);
   connect(ui_->m_pCloseBtn, &QPushButton::clicked, this, &QDialog::close);
   connect(ui_->m_pAudioAutoCheck, &QCheckBox::toggled, this, &EthernetMediaExportDlg::OnAudioAutoToggled);
@@ -106,11 +119,26 @@ EthernetMediaExportDlg::EthernetMediaExportDlg(MediaPacketSource source, const Q
   connect(ui_->m_pZoomOutBtn, &QPushButton::clicked, this, &EthernetMediaExportDlg::OnZoomOut);
   connect(ui_->m_pZoomFitBtn, &QPushButton::clicked, this, &EthernetMediaExportDlg::OnZoomFit);
   connect(ui_->m_pTabWidget, &QTabWidget::currentChanged, this, &EthernetMediaExportDlg::OnTabChanged);
+  connect(ui_->m_pSyncAudioCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          &EthernetMediaExportDlg::OnSyncSelectionChanged);
+  connect(ui_->m_pSyncVideoCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          &EthernetMediaExportDlg::OnSyncSelectionChanged);
+  connect(ui_->m_pSyncPlayBtn, &QToolButton::clicked, this, &EthernetMediaExportDlg::OnSyncPlayToggled);
+  connect(ui_->bnSyncStart, &QToolButton::clicked, this, &EthernetMediaExportDlg::OnSyncBeginToggled);
+  connect(ui_->bnSyncLast, &QToolButton::clicked, this, &EthernetMediaExportDlg::OnSyncEndToggled);
+  connect(sync_tick_timer_, &QTimer::timeout, this, &EthernetMediaExportDlg::OnSyncTick);
+  connect(ui_->m_pSyncSeekSlider, &QSlider::sliderPressed, this,
+          &EthernetMediaExportDlg::OnSyncSeekSliderPressed);
+  connect(ui_->m_pSyncSeekSlider, &QSlider::sliderReleased, this,
+          &EthernetMediaExportDlg::OnSyncSeekSliderReleased);
+  connect(ui_->m_pSyncSeekSlider, &QSlider::valueChanged, this,
+          &EthernetMediaExportDlg::OnSyncSeekSliderMoved);
   ui_->m_pWidthSpin->setEnabled(false);
   ui_->m_pHeightSpin->setEnabled(false);
   ui_->bnSyncStart->setEnabled(false);
   ui_->bnSyncLast->setEnabled(false);
 
+  FillSyncCombos();
   QVector<AvtpMediaStream> cached;
   if (ReadStreamCache(StreamCachePath(working_directory_), cached)) {
     streams_ = std::move(cached);
@@ -127,6 +155,7 @@ EthernetMediaExportDlg::EthernetMediaExportDlg(MediaPacketSource source, const Q
 EthernetMediaExportDlg::~EthernetMediaExportDlg() {
   StopAllPlayback();
   DeleteAudioOutput();
+  DeleteSyncAudioOutput();
   delete ui_;
   ui_ = nullptr;
   // Large streams are freed, and the temporary WAV files deleted, after the
@@ -220,6 +249,7 @@ void EthernetMediaExportDlg::FillStreamLists() {
       video_indices_.push_back(i);
     }
   }
+  FillSyncCombos();
 }
 
 int EthernetMediaExportDlg::SelectedStreamIndex() const {
@@ -229,22 +259,20 @@ int EthernetMediaExportDlg::SelectedStreamIndex() const {
   return row >= 0 && row < indices.size() ? indices[row] : -1;
 }
 
-void EthernetMediaExportDlg::OnVideoSelectionChanged() {
-  if (ui_->m_pTabWidget->currentIndex() == 1) ui_->m_pExportBtn->setEnabled(SelectedStreamIndex() >= 0);
-}
-
 void EthernetMediaExportDlg::OnTabChanged(int index) {
-  // The synchronized export needs the A/V sync timeline, which is not
-  // built from this window yet.
   if (index == kSyncTab) {
-    ui_->m_pExportBtn->setEnabled(false);
+    ui_->m_pExportBtn->setEnabled(SyncVideoIndex() >= 0 && !sync_.frame_times.isEmpty());
     return;
   }
+  StopSyncPlayback();
   ui_->m_pExportBtn->setEnabled(SelectedStreamIndex() >= 0);
 }
 
 void EthernetMediaExportDlg::OnExportClicked() {
-  if (ui_->m_pTabWidget->currentIndex() == kSyncTab) return;
+  if (ui_->m_pTabWidget->currentIndex() == kSyncTab) {
+    ExportSync();
+    return;
+  }
   const int i = SelectedStreamIndex();
   if (i < 0 || i >= streams_.size()) return;
   const AvtpMediaStream& stream = streams_[i];

@@ -7,6 +7,7 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QDialog>
+#include <QImage>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -20,6 +21,10 @@ class MediaAudioSink;
 class QBuffer;
 class QTimer;
 
+// Milliseconds on a steady clock; the sync playback measures elapsed time
+// with it.
+using MediaClock = std::function<int64_t()>;
+
 // Fills the packet vector with the page's Ethernet frames, telling
 // (done, total) rows as it goes.
 using MediaPacketSource =
@@ -29,7 +34,9 @@ using MediaPacketSource =
 // of a capture, listens to the audio and exports streams as files. The
 // streams of the last analysis are kept in a cache file and listed again
 // when the window opens. Audio plays through a temporary WAV file per
-// stream, deleted when the window closes.
+// stream, deleted when the window closes. The Video tab previews the
+// frames of a video stream; the A/V Sync tab puts one audio and one video
+// stream on a common timeline, plays them together and exports them as AVI.
 class EthernetMediaExportDlg : public QDialog {
   Q_OBJECT
 
@@ -57,11 +64,42 @@ class EthernetMediaExportDlg : public QDialog {
   int64_t audio_position() const { return audio_position_; }
   const QString& temp_wav_path() const { return temp_wav_path_; }
 
+  // The common timeline of the A/V Sync tab, in milliseconds from the
+  // earlier stream's start.
+  struct SyncTimeline {
+    int64_t audio_start = 0;
+    int64_t video_start = 0;
+    int64_t audio_duration = 0;
+    int64_t total = 0;
+    int64_t video_end = 0;
+    int64_t frame_interval = 0;
+    QVector<int64_t> frame_times;
+  };
+
+  int SyncAudioIndex() const;
+  int SyncVideoIndex() const;
+  const SyncTimeline& sync_timeline() const { return sync_; }
+  const QString& sync_warning() const { return sync_warning_; }
+  int64_t SyncNow() const;
+  bool sync_playing() const { return sync_playing_; }
+  int64_t sync_audio_start() const { return sync_audio_start_; }
+  MediaAudioSink* sync_audio_sink() const { return sync_audio_output_; }
+  int last_sync_frame() const { return last_sync_frame_; }
+  QTimer* video_play_timer() const { return video_play_timer_; }
+  QTimer* sync_tick_timer() const { return sync_tick_timer_; }
+  bool WriteAviFile(const QString& path, QString& error) const;
+  // Replaces the steady clock of the sync playback (tests move their own).
+  void SetClock(MediaClock clock);
+
  private slots:
   void OnAnalyzeClicked();
   void OnExportClicked();
   void OnAudioSelectionChanged();
   void OnVideoSelectionChanged();
+  void OnFrameSliderChanged(int value);
+  void OnVideoPlayToggled();
+  void OnVideoPlayTimerTick();
+  void OnRawSizeChanged();
   void OnAudioStateChanged(QAudio::State state);
   void OnAudioParamsChanged();
   void OnAudioPlayToggled();
@@ -78,6 +116,15 @@ class EthernetMediaExportDlg : public QDialog {
   void OnTabChanged(int index);
   void OnAudioAutoToggled(bool checked);
   void OnChannelSelectionChanged();
+  void OnVideoAutoToggled(bool checked);
+  void OnSyncSelectionChanged();
+  void OnSyncPlayToggled();
+  void OnSyncBeginToggled();
+  void OnSyncEndToggled();
+  void OnSyncTick();
+  void OnSyncSeekSliderPressed();
+  void OnSyncSeekSliderReleased();
+  void OnSyncSeekSliderMoved(int value);
 
  private:
   void FillStreamLists();
@@ -96,6 +143,23 @@ class EthernetMediaExportDlg : public QDialog {
   void RestoreAudioParams();
   void ReloadAudioStream(bool new_selection);
   void ShowPlaybackFailed();
+
+  const AvtpMediaStream* SelectedVideoStream() const;
+  void ShowVideoFrame(int index);
+  void UpdateVideoSizeFields(const AvtpMediaStream* stream);
+  QImage RawFrameImage(const AvtpMediaStream& stream, const QByteArray& bytes) const;
+  void ExportSync();
+
+  void FillSyncCombos();
+  void AnalyzeSync();
+  void RefreshSyncPreview();
+  void ShowSyncFrame(int64_t ms);
+  void StartSyncPlayback(int64_t ms);
+  void StopSyncPlayback();
+  void StartSyncAudio(int64_t ms);
+  void DeleteSyncAudioOutput();
+  void UpdateSyncPosition(int64_t ms);
+  int64_t ClockNow() const;
 
   EthernetMediaExportForm* ui_ = nullptr;
   MediaPacketSource source_;
@@ -116,4 +180,28 @@ class EthernetMediaExportDlg : public QDialog {
   QString playback_error_;
   std::unique_ptr<MediaAudioDevice> own_audio_device_;
   MediaAudioDevice* audio_device_ = nullptr;
+
+  QTimer* video_play_timer_ = nullptr;
+
+  QTimer* sync_tick_timer_ = nullptr;
+  MediaAudioSink* sync_audio_output_ = nullptr;
+  QBuffer* sync_audio_buffer_ = nullptr;
+  QByteArray sync_pcm_;
+  bool sync_pcm_prepared_ = false;
+  QAudioFormat sync_format_;
+  int32_t sync_rate_ = 0;
+  int32_t sync_channels_ = 0;
+  int32_t sync_bits_ = 0;
+  MediaClock clock_;
+  int64_t sync_clock_start_ = 0;
+  int64_t sync_clock_base_ = 0;
+  bool sync_playing_ = false;
+  bool sync_slider_held_ = false;
+  int64_t sync_position_ = 0;
+  // -1: not started; -2: tried and failed, not retried until a restart.
+  int64_t sync_audio_start_ = -1;
+  SyncTimeline sync_;
+  QString sync_warning_;
+  // A frame index, -2 for black, -1 for none.
+  int last_sync_frame_ = -1;
 };

@@ -387,7 +387,9 @@ void EthernetMediaExportDlg::OnChannelSelectionChanged() {
 }
 
 void EthernetMediaExportDlg::StopAllPlayback() {
+  if (video_play_timer_->isActive()) video_play_timer_->stop();
   if (audio_position_timer_->isActive()) audio_position_timer_->stop();
   if (audio_output_ && audio_output_->State() != QAudio::StoppedState) audio_output_->Stop();
+  StopSyncPlayback();
   ui_->m_pVideoPlayBtn->setIcon(Icon(kRunIcon));
 }

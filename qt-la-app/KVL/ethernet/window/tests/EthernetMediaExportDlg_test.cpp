@@ -212,10 +212,10 @@ TEST_F(MediaExportTest, FormTreeTextsAndDefaults) {
   EXPECT_EQ(ui.m_pAudioAutoCheck->text(), QStringLiteral("Auto"));
   EXPECT_TRUE(ui.m_pProgressBar->isHidden());
   EXPECT_EQ(ui.m_pInfoLabel->font().family(), QStringLiteral("Arial"));
-  // The size spins say "auto" at 0.
+  // The size spins say "None" at 0 while no video stream is selected.
   for (QSpinBox* spin : {ui.m_pWidthSpin, ui.m_pHeightSpin}) {
     EXPECT_EQ(spin->value(), 0);
-    EXPECT_EQ(spin->text(), QStringLiteral("auto"));
+    EXPECT_EQ(spin->text(), QStringLiteral("None"));
     EXPECT_EQ(spin->maximum(), 16384);
     EXPECT_FALSE(spin->isEnabled());
   }
@@ -287,7 +287,7 @@ TEST_F(MediaExportTest, NothingToScanSaysSo) {
 TEST_F(MediaExportTest, ExportsProposeTheStreamsNameAndWriteTheFiles) {
   auto dlg = Analyzed();
   EthernetMediaExportForm& ui = *dlg->form();
-  EXPECT_FALSE(ui.m_pExportBtn->isEnabled()) << "nothing selected on the A/V Sync tab";
+  EXPECT_TRUE(ui.m_pExportBtn->isEnabled()) << "the A/V Sync tab chose the MJPEG stream by itself";
   SelectAudio(*dlg, 0);
   ASSERT_TRUE(ui.m_pExportBtn->isEnabled());
   SaveAnswer wav;

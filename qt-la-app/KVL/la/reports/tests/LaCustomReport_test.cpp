@@ -19,13 +19,17 @@
 #include "la/waveform/WaveformArea.h"
 #include "widgets/ZqTableView.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -207,9 +211,18 @@ TEST_F(CustomReportOnPage, DecoderColumnsAndALabelMergeByTime) {
     EXPECT_EQ(dialog->lbColumnUsed->text(), "Column Selected:2");
     QTest::mouseClick(dialog->bnOK, Qt::LeftButton);
   });
-  auto* button = page_->findChild<QToolButton*>("tbCustRpt");
+  // The decode-report menu's last entry opens the settings.
+  auto* button = page_->findChild<QToolButton*>("pbDecodeRpt");
   ASSERT_NE(button, nullptr);
-  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return button->isEnabled(); }));
+  auto* menu = page_->findChild<QMenu*>("mnDecodeReport");
+  ASSERT_NE(menu, nullptr);
+  QMetaObject::invokeMethod(menu, "aboutToShow");
+  ASSERT_FALSE(menu->actions().isEmpty());
+  QAction* last = menu->actions().last();
+  EXPECT_EQ(last->text(), "Customized Report...");
+  QMetaObject::invokeMethod(menu, "triggered", Q_ARG(QAction*, last));
+  ASSERT_TRUE(WaitFor([&] { return shown; }));
   ASSERT_TRUE(shown);
   LaCustomizeRptHandler* handler = page_->CustomReport();
   ASSERT_EQ(handler->Selection().size(), 2);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <QtEndian>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -16,10 +19,12 @@
 #include "ZqLARunCodes.h"
 #include "device/DeviceApi.h"
 #include "pa/capture/PACapture.h"
+#include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/PAProtocolSettingStore.h"
 #include "pa/framework/tests/PATestModule.h"
 #include "pa/page/PASubWindow.h"
 #include "pa/page/PASubWindowForm.h"
+#include "pa/records/PAFilterModel.h"
 #include "pages/PageHost.h"
 
 namespace {
@@ -52,6 +57,10 @@ class TestHost : public QWidget, public PageHost {
 };
 
 decltype(DeviceApi::table.paGetInfo) simGetInfo = nullptr;
+// Reads of the device's trigger information block, and whether its marker
+// is taken out.
+std::atomic<int> trigInfoReads{0};
+std::atomic<bool> trigInfoWithoutMarker{false};
 
 // The simulated probe's answers, plus a main list that offers protocol 600.
 bool GetInfo(int32_t slot, int32_t item, void* buffer) {
@@ -66,7 +75,12 @@ bool GetInfo(int32_t slot, int32_t item, void* buffer) {
     qToLittleEndian<int32_t>(600, record + 20);
     return true;
   }
-  return simGetInfo(slot, item, buffer);
+  const bool ok = simGetInfo(slot, item, buffer);
+  if (item == zqlarun::kInfoFirmwareInfo) {
+    ++trigInfoReads;
+    if (trigInfoWithoutMarker) std::memset(buffer, 0, 4);
+  }
+  return ok;
 }
 
 // Settings-record offsets the page's run control reads.
@@ -96,6 +110,7 @@ class PASubWindowCaptureTest : public ::testing::Test {
     PASubWindow::SetDiskSpaceTest([this] { return diskSpace; });
   }
   void TearDown() override {
+    trigInfoWithoutMarker = false;
     host.reset();
     PASubWindow::SetDiskSpaceTest(nullptr);
     PASubWindow::SetStopWaitLimitMs(30000);
@@ -162,6 +177,13 @@ TEST_F(PASubWindowCaptureTest, ARunGoesFromStartedToStoppedAndTheWorkerGoesAfter
   const QStringList rows = MarkerTexts();
   EXPECT_EQ(rows.first(), QStringLiteral("*** Capture Started"));
   EXPECT_EQ(rows.last(), QStringLiteral("*** Capture Stopped"));
+  // Between them the rows the protocol module decoded from the device's
+  // records, as many as the decoder wrote to the page's report list.
+  ASSERT_GT(rows.size(), 2);
+  EXPECT_EQ(rows.size(), page->MainRecordCount());
+  EXPECT_FALSE(rows.at(1).startsWith(QStringLiteral("***")));
+  page->UpdateStatusBar();
+  EXPECT_EQ(page->PacketLabel()->text(), QStringLiteral("Packet: %1 (E:0)").arg(rows.size() - 2));
   EXPECT_TRUE(WaitFor([&] { return host->stops == 1; }));
   EXPECT_TRUE(page->HasForcedStopCopy()) << "the worker's forced-stop block is kept";
   EXPECT_EQ(host->saves, 0) << "no repetition, no auto-save";
@@ -184,7 +206,8 @@ TEST_F(PASubWindowCaptureTest, ThreeRepetitionsSaveFlushAndResumeBothTablesThenE
     SCOPED_TRACE(step);
     page->CheckCaptureLimits();
     EXPECT_EQ(host->saves, step - 1);
-    EXPECT_EQ(MarkerTexts(), QStringList{QStringLiteral("*** Repetitive %1 times").arg(step)});
+    // The flushed report starts again with the repetition's marker.
+    EXPECT_EQ(MarkerTexts().value(0), QStringLiteral("*** Repetitive %1 times").arg(step));
     EXPECT_TRUE(page->IsTableLive(0));
     EXPECT_TRUE(page->IsTableLive(1)) << "the second table follows the run again";
     EXPECT_TRUE(page->Form()->tableView_2->isEnabled());
@@ -210,7 +233,8 @@ TEST_F(PASubWindowCaptureTest, ALoggerAtItsRecordLimitFlushesAndGoesOn) {
     EXPECT_TRUE(page->IsLimitReached());
   }
   EXPECT_EQ(host->saves, 3);
-  EXPECT_EQ(MarkerTexts(), QStringList{QStringLiteral("*** Repetitive 4 times")});
+  // The flushed report starts with the marker; the run's rows follow it.
+  EXPECT_EQ(MarkerTexts().value(0), QStringLiteral("*** Repetitive 4 times"));
   page->StopCapture(false);
   EXPECT_EQ(page->CaptureWorker(), nullptr);
 }
@@ -299,4 +323,84 @@ TEST_F(PASubWindowCaptureTest, ALoggerFileStepSavesAndFlushesUnlessItIsTheLastFi
   EXPECT_EQ(host->loggerSaves, 2);
   EXPECT_EQ(MarkerTexts(), QStringList{QStringLiteral("*** Repetitive 2 times")})
       << "the last file keeps its rows";
+}
+
+TEST_F(PASubWindowCaptureTest, TheDeviceBarShowsTheDeviceMemoryOnlyForABlockWithItsMarker) {
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return probe->Delivered(0).size() >= 4 * 4096; }));
+  page->UpdateDeviceProgress();
+  EXPECT_FALSE(page->DeviceBar()->isHidden());
+  EXPECT_TRUE(page->DeviceBar()->format().startsWith(QStringLiteral("Device memory ")));
+  EXPECT_TRUE(page->DeviceBar()->styleSheet().startsWith(QStringLiteral("border:1px solid grey")));
+  trigInfoWithoutMarker = true;
+  page->UpdateDeviceProgress();
+  EXPECT_TRUE(page->DeviceBar()->isHidden());
+  trigInfoWithoutMarker = false;
+  page->UpdateDeviceProgress();
+  EXPECT_FALSE(page->DeviceBar()->isHidden());
+  page->StopCapture(false);
+  page->UpdateDeviceProgress();
+  EXPECT_TRUE(page->DeviceBar()->isHidden()) << "no run, no bar";
+}
+
+TEST_F(PASubWindowCaptureTest, LoggerModesReadTheDeviceBlockOnEverySecondCallOnly) {
+  Set32(kMode, 1);
+  // A logger run without its log file ends through its record limit.
+  record[kLineStop] = 1;
+  Set32(kLineCustom, 1);
+  Start();
+  PASubWindow::ResetDeviceProgressCalls();
+  const int before = trigInfoReads.load();
+  for (int i = 0; i < 6; ++i) page->UpdateDeviceProgress();
+  EXPECT_EQ(trigInfoReads.load() - before, 3);
+  page->CheckCaptureLimits();
+  ASSERT_TRUE(page->IsLimitReached());
+  page->StopCapture(false);
+  ASSERT_EQ(page->CaptureWorker(), nullptr);
+}
+
+TEST_F(PASubWindowCaptureTest, TheAnalyzerModeReadsTheDeviceBlockOnEveryCall) {
+  Start();
+  const int mode0 = trigInfoReads.load();
+  for (int i = 0; i < 4; ++i) page->UpdateDeviceProgress();
+  EXPECT_EQ(trigInfoReads.load() - mode0, 4);
+  page->StopCapture(false);
+}
+
+TEST_F(PASubWindowCaptureTest, TheElapsedTimeRunsWithTheCaptureAndStaysAfterIt) {
+  Start();
+  page->UpdateStatusBar();
+  EXPECT_TRUE(page->TimeLabel()->text().startsWith(QStringLiteral("00:00:")));
+  page->StopCapture(false);
+  const QString last = page->ElapsedText();
+  EXPECT_FALSE(last.isEmpty());
+  page->UpdateStatusBar();
+  EXPECT_EQ(page->TimeLabel()->text(), last);
+}
+
+TEST_F(PASubWindowCaptureTest, FeedRefreshFilterAndStatisticsRunTogether) {
+  Start();
+  // The filter hides odd rows; its worker decides the rows as they come.
+  QByteArray blob(32768, '\0');
+  const int size = page->Context()->GetFilterData(blob.data(), blob.size(), 0);
+  ASSERT_GT(size, 8);
+  qToLittleEndian<qint32>(1, blob.data() + 4);
+  ASSERT_TRUE(page->Context()->SetFilterData(blob.constData(), 0));
+  page->OnFilterApply();
+  ASSERT_FALSE(page->FilterModel(0)->IsPassThrough());
+  // The page's timers as they run during a capture: table refresh (with
+  // the statistics behind it) and the status bar.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        page->RefreshTables();
+        page->UpdateStatusBar();
+        return page->MainRecordCount() > 2000 && page->Form()->tableView->model()->rowCount() > 500;
+      },
+      20000));
+  page->StopCapture(false);
+  EXPECT_EQ(page->CaptureWorker(), nullptr);
+  page->OnFilterClear();
+  EXPECT_TRUE(page->FilterModel(0)->IsPassThrough());
+  page->RefreshTables();
+  EXPECT_EQ(page->Form()->tableView->model()->rowCount(), page->MainRecordCount());
 }
