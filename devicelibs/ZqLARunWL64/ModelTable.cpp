@@ -37,9 +37,15 @@ cModelRecord makeRecord(uint32_t code, const char* name, uint32_t flags, uint32_
     size_t own = 0, extra = 0;
     while (r.ownKindIds[own] != 0) ++own;
     while (r.additionalIds[extra] != 0) ++extra;
+    auto listed = [](const uint32_t* ids, size_t n, uint32_t id) {
+      for (size_t i = 0; i < n; ++i)
+        if (ids[i] == id) return true;
+      return false;
+    };
     for (const cProtocolFirmware& p : kProtocolFirmware) {
       r.ownKindIds[own++] = p.protocolId;
-      if (group != 0) r.additionalIds[extra++] = group + p.protocolId;
+      if (group != 0 && !listed(r.additionalIds, extra, group + p.protocolId))
+        r.additionalIds[extra++] = group + p.protocolId;
     }
   }
   return r;
@@ -68,14 +74,34 @@ const std::vector<cModelRecord>& family1() {
       makeRecord(203, "TLA-2064", 0x1, 1024, 0x1, {300}, {}),
       makeRecord(220, "TLA-2132W", 0x1, 2048, 0x2, {0x2200000 + 300}, {}),
       // With the stack detection firmware (24) and the firmware of the
-      // protocol triggers the LA page offers on it: BiSS-C (630), CAN (640),
-      // DALI (650), I2S (670), DP AUX (840) and 10BASE-T1S (0x2100514). The
+      // triggers the LA page offers on it: parallel clause (400), I2C (600),
+      // BiSS-C (630), CAN (640), DALI (650), HID over I2C (660), I2S (670),
+      // MIPI I3C (820), DP AUX (840) and 10BASE-T1S (0x2100514). The
       // plain ids name the trigger kinds, the grouped ones are the images
       // this wide model loads for them. It is also a protocol analyzer:
       // I2C, HID over I2C, PMBus, SMBus and I3C.
       makeRecord(222, "TLA-2164W", 0x1, 4096, 0x3, {0x2200000 + 300},
-                 {24, 630, 640, 650, 670, 840, 0x2100514, 0x2200000 + 630, 0x2200000 + 640, 0x2200000 + 650,
-                  0x2200000 + 670, 0x2200000 + 840, 0x2200514},
+                 {24,
+                  400,
+                  600,
+                  630,
+                  640,
+                  650,
+                  660,
+                  670,
+                  820,
+                  840,
+                  0x2100514,
+                  0x2200000 + 400,
+                  0x2200000 + 600,
+                  0x2200000 + 630,
+                  0x2200000 + 640,
+                  0x2200000 + 650,
+                  0x2200000 + 660,
+                  0x2200000 + 670,
+                  0x2200000 + 820,
+                  0x2200000 + 840,
+                  0x2200514},
                  true),
       makeRecord(225, "TLA-2264W", 0x3, 4096, 0x3, {0x2200000 + 300}, {}),
   });
