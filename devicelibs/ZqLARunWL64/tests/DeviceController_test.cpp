@@ -387,7 +387,7 @@ TEST(DeviceController, ProtocolFirmwareIsSelectedByItsIdAndOnlyWhereOffered) {
         check(s.paSelectProtocol(0, id), "protocol %u selected", id);
         check(s.simLines("FPGA running").size() == loads + 1, "the image of protocol %u was downloaded", id);
       }
-      check(!s.paSelectProtocol(0, 610), "a protocol the model does not offer is refused");
+      check(!s.paSelectProtocol(0, 990), "a protocol the model does not offer is refused");
       check(s.paSelectProtocol(0, 300), "the LA mode still loads");
     }
   });
