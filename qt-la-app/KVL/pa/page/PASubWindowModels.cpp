@@ -337,6 +337,7 @@ void PASubWindow::UseShownBookmarkList(int table) {
   const int t = table == 1 ? 1 : 0;
   qDeleteAll(shownBookmarks_[t]);
   shownBookmarks_[t].clear();
+  bookmarksInUse_[t] = &shownBookmarks_[t];
   dataModel_[t]->SetBookmarkList(&shownBookmarks_[t]);
 }
 
@@ -364,6 +365,7 @@ void PASubWindow::OnFilterClear() {
     // before it changes.
     for (int t = 0; t < (singleTable_ ? 1 : tableCount_); ++t) filterModel_[t]->StopHideItems();
     ClearStoredFilterEnable();
+    RebuildShownBookmarks();
     emit sig_DataChange();
   }
   UpdatePaActions();
