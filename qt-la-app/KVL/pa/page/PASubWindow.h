@@ -187,6 +187,12 @@ class PASubWindow : public VirtualSubWindow {
   int QueryRecordIndex(const QModelIndex& index, int kind, int table);
   void RebuildShownBookmarks();
   void UpdateBookmarkActions();
+  // Current-row handling of the current table: header, detail text,
+  // selection.
+  void OnCurrentRowChanged(const QModelIndex& index, bool tableSwitched);
+  // The hint a hovered cell of a table gets: the row's detail text cut
+  // after 21 lines; empty where no hint is shown.
+  QString RowHintText(int table, const QModelIndex& index) const;
 
   PASubWindowForm* Form() const { return ui_; }
   QMainWindow* Frame() const { return frame_; }
@@ -322,6 +328,15 @@ class PASubWindow : public VirtualSubWindow {
   void doLineAddBMK();
   void doLineDelBMK();
   void doLineDelAllBMK();
+  void on_TableViewcurrentChanged(const QModelIndex& currentIdx, const QModelIndex& previous);
+  void on_TableView2currentChanged(const QModelIndex& currentIdx, const QModelIndex& previous);
+  void TableViewDBClicked(const QModelIndex& index);
+  void TableView2DBClicked(const QModelIndex& index);
+  void TableViewDBClicked_Proc(const QModelIndex& qModelIndex, int iRptIdx);
+  void on_tableView_entered(const QModelIndex& index);
+  void on_tableView_2_entered(const QModelIndex& index);
+  void on_TableViewHintTimer();
+  void on_TableView2HintTimer();
 
   void onCaptureStart();
   void onCapturePause();
@@ -395,6 +410,11 @@ class PASubWindow : public VirtualSubWindow {
   void ConnectBookmarkActions(int table);
   bool IsTableFilterEnabled(int table);
   void RefreshBookmarkWindows();
+  void CurrentChanged(int table, const QModelIndex& current);
+  void OnTableEntered(const QModelIndex& index, int table);
+  void ShowRowHint(int table);
+  // Connects the current-row slots to a table's selection model.
+  void ConnectTableSelection(int table);
   // Index of a row of the result window of that kind and id (the first
   // window of the kind when no window has the id).
   QModelIndex ResultIndex(int kind, int id, int row) const;
@@ -449,6 +469,10 @@ class PASubWindow : public VirtualSubWindow {
   QList<PABookmark*> bookmarks_[2];
   QList<PABookmark*> shownBookmarks_[2];
   QList<PABookmark*>* bookmarksInUse_[2] = {&bookmarks_[0], &bookmarks_[1]};
+  // Set while one table's selection moves on behalf of the other.
+  bool navigating_ = false;
+  QPersistentModelIndex lastHovered_[2];
+  QTimer* hintTimer_[2] = {};
   QString elapsedText_;
   QString reconnectSerial_;
 

@@ -208,6 +208,7 @@ void PASubWindow::ResetFilterModel() {
     if (filter->sourceModel() != dataModel_[t]) filter->setSourceModel(dataModel_[t]);
     filter->setDynamicSortFilter(false);
     if (!loaded_) TableView(t)->setModel(filter);
+    ConnectTableSelection(t);
     filter->SetSourceList(dataModel_[t]->ReportList());
   }
   if (cPAFWData* engine = context_->GetFWData())
