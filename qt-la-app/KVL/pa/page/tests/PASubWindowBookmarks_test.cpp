@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "WaitFor.h"
+#include "core/pagefile/zQDataStream.h"
 #include "pa/PAReportRecord.h"
 #include "pa/framework/PAProtocolContext.h"
 #include "pa/framework/cCommonFilterDlg.h"
@@ -277,6 +278,61 @@ TEST_F(PAPageBookmarks, ABookmarkListRowLeadsToItsRecordUnlessTheFilterHidesIt) 
   EXPECT_EQ(page->onGotoRecord(rows->index(1, 0), 3, 0, true), -1);
   EXPECT_EQ(page->TableView(0)->currentIndex().row(), 10) << "the table stays";
   EXPECT_EQ(rows->index(1, 0).data().toString(), QStringLiteral("0"));
+}
+
+TEST_F(PAPageBookmarks, ThePageBodyKeepsTheBookmarksOfTheRowsItSaves) {
+  AddRows(0, 300);
+  AddRows(1, 10);
+  for (int r : {3, 150, 199, 200}) page->onBMKOper(0, 5, r, 0);
+  page->onBMKOper(0, 5, 9, 1);
+  QByteArray whole, range;
+  {
+    zQDataStream out(&whole, QIODevice::WriteOnly);
+    ASSERT_TRUE(page->SaveToStream(&out, false, true, -1, -1, nullptr));
+  }
+  {
+    // Records 101..200, 1-based: rows 100..199.
+    zQDataStream out(&range, QIODevice::WriteOnly);
+    ASSERT_TRUE(page->SaveToStream(&out, false, true, 101, 200, nullptr));
+  }
+  struct Case {
+    QByteArray* body;
+    int rows;
+    QList<int> marks0;
+    QList<int> marks1;
+  };
+  const Case cases[] = {{&whole, 300, {3, 150, 199, 200}, {9}}, {&range, 100, {50, 99}, {}}};
+  for (const Case& c : cases) {
+    SetUp();
+    zQDataStream in(c.body, QIODevice::ReadOnly);
+    ASSERT_TRUE(page->LoadFromStream(&in, 0));
+    page->RefreshTables();
+    EXPECT_EQ(page->MainRecordCount(), c.rows);
+    EXPECT_EQ(Lines(page->Bookmarks(0)), c.marks0);
+    EXPECT_EQ(Lines(page->Bookmarks(1)), c.marks1);
+    EXPECT_EQ(BookmarkWindow(0)->RowCount(), c.marks0.size());
+  }
+}
+
+TEST_F(PAPageBookmarks, ABodyWithoutBookmarksLoadsAndABadBookmarkCountFails) {
+  QByteArray plain;
+  {
+    zQDataStream out(&plain, QIODevice::WriteOnly);
+    out << qint64(20190319) << QByteArray() << qint32(0) << qint32(0);
+  }
+  zQDataStream in(&plain, QIODevice::ReadOnly);
+  EXPECT_TRUE(page->LoadFromStream(&in, 0));
+  EXPECT_TRUE(page->Bookmarks(0).isEmpty());
+
+  for (qint32 count : {-1, 257, 5}) {
+    QByteArray bad;
+    {
+      zQDataStream out(&bad, QIODevice::WriteOnly);
+      out << qint64(20190320) << QByteArray() << qint32(0) << qint32(0) << count;
+    }
+    zQDataStream badIn(&bad, QIODevice::ReadOnly);
+    EXPECT_FALSE(page->LoadFromStream(&badIn, 0)) << count << ": too many, negative or cut short";
+  }
 }
 
 #include "PASubWindowBookmarks_test.moc"
