@@ -193,6 +193,8 @@ class PASubWindow : public VirtualSubWindow {
   // The hint a hovered cell of a table gets: the row's detail text cut
   // after 21 lines; empty where no hint is shown.
   QString RowHintText(int table, const QModelIndex& index) const;
+  // The current row's cell texts, each followed by ", ", to the clipboard.
+  void CopyCurrentRow();
 
   PASubWindowForm* Form() const { return ui_; }
   QMainWindow* Frame() const { return frame_; }
@@ -337,6 +339,7 @@ class PASubWindow : public VirtualSubWindow {
   void on_tableView_2_entered(const QModelIndex& index);
   void on_TableViewHintTimer();
   void on_TableView2HintTimer();
+  void doCopyAction();
 
   void onCaptureStart();
   void onCapturePause();
@@ -390,6 +393,8 @@ class PASubWindow : public VirtualSubWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // Key C copies the current row.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateStatusWidgets();

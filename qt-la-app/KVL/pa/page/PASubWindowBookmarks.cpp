@@ -61,6 +61,10 @@ void PASubWindow::ConnectBookmarkActions(int table) {
   const int t = table & 1;
   // The actions act on the table whose menu opened: that table is the
   // current one once the user clicked into it.
+  connect(copyAction_[t], &QAction::triggered, this, [this, t] {
+    SetCurrentTable(t);
+    doCopyAction();
+  });
   connect(bookmarkActions_[t][0], &QAction::triggered, this, [this, t] {
     SetCurrentTable(t);
     doLineAddBMK();

@@ -4,9 +4,13 @@
 
 #include "pa/page/PASubWindow.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMutexLocker>
 #include <QTableView>
 #include <QTextBrowser>
@@ -194,4 +198,24 @@ void PASubWindow::ShowRowHint(int table) {
   QFont font(QStringLiteral("Courier"), 10);
   QToolTip::setFont(font);
   QToolTip::showText(QCursor::pos(), text, TableView(t));
+}
+
+void PASubWindow::doCopyAction() { CopyCurrentRow(); }
+
+void PASubWindow::CopyCurrentRow() {
+  const int t = CurrentTable();
+  QTableView* view = TableView(t);
+  const QModelIndex current = view->currentIndex();
+  if (reportList_[t]->count() == 0 || !current.isValid() || !view->model()) return;
+  const int columns =
+      context_ && context_->IsReady() ? context_->ColumnCount(t) : view->model()->columnCount();
+  QString text;
+  for (int c = 0; c < columns; ++c)
+    text += view->model()->index(current.row(), c).data(Qt::DisplayRole).toString() + QStringLiteral(", ");
+  QGuiApplication::clipboard()->setText(text);
+}
+
+void PASubWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_C) CopyCurrentRow();
+  VirtualSubWindow::keyPressEvent(event);
 }

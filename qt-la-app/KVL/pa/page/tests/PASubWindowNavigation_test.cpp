@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -117,4 +120,28 @@ TEST_F(PAPageNavigation, HintsShowOnDataCellsPastRowZeroCutAfterTwentyOneLines) 
   const QString shortHint = page->RowHintText(0, page->FilterModel(0)->index(1, 3));
   EXPECT_FALSE(shortHint.isEmpty());
   EXPECT_FALSE(shortHint.endsWith(QStringLiteral("...")));
+}
+
+TEST_F(PAPageNavigation, KeyCAndCopyPutTheCurrentRowsCellsOnTheClipboard) {
+  Page(600);
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  QTest::keyClick(page.get(), Qt::Key_C);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")) << "no rows: nothing copied";
+
+  AddRows(0, 5, 1000);
+  QTest::keyClick(page.get(), Qt::Key_C);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"))
+      << "no current row: nothing copied";
+
+  page->TableView(0)->selectRow(2);
+  QAbstractItemModel* rows = page->TableView(0)->model();
+  QString expected;
+  for (int c = 0; c < rows->columnCount(); ++c) expected += rows->index(2, c).data().toString() + ", ";
+  ASSERT_TRUE(expected.contains(QStringLiteral("rec 2")));
+  QTest::keyClick(page.get(), Qt::Key_C);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+
+  QGuiApplication::clipboard()->setText(QString());
+  page->ContextActions(0).value(0)->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), expected) << "the context menu's Copy";
 }
