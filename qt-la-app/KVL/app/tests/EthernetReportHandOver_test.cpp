@@ -43,7 +43,7 @@ TEST_F(PageWindowTest, EthernetReportOfAPaPage) {
   AddEthernetRows(page, 40);
 
   EthernetReportPacketList collected;
-  page->CollectReportPackets(collected, {});
+  page->CollectReportPackets(page->PacketTable(), "Ethernet Report", collected, {});
   ASSERT_EQ(collected.size(), 40);
   EXPECT_EQ(collected[0].ethertype, 0x0800);
   EXPECT_EQ(collected[0].row, before + 1);
