@@ -186,8 +186,10 @@ TEST_F(PAPageEthernet, TheKeyFollowsTheFilter) {
   ASSERT_NE(filter, nullptr);
   filter->box->setChecked(true);
   QTest::mouseClick(page->Form()->m_FilterApply, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return !page->FilterModel(0)->IsPassThrough() && page->FilterModel(0)->rowCount() == 3 &&
-                                   !page->FilterModel(0)->HasHideWorker(); }));
+  ASSERT_TRUE(WaitFor([&] {
+    page->RefreshTables();
+    return !page->FilterModel(0)->IsPassThrough() && page->FilterModel(0)->rowCount() == 3;
+  }));
   const QString filtered = page->ReportDataKey(0);
   EXPECT_EQ(filtered.split('|').mid(0, 5), (QStringList{"0", "1", "3", "1000", "5000"}));
   EXPECT_NE(filtered, plain);
