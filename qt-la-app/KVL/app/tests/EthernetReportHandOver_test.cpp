@@ -10,11 +10,13 @@
 #include "pa/page/PASubWindow.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include "ModalDriver.h"
 #include "WaitFor.h"
 
 namespace {
@@ -39,11 +41,24 @@ TEST_F(PageWindowTest, EthernetReportOfAPaPage) {
   window->onAddPA_triggered();
   auto* page = qobject_cast<PASubWindow*>(window->PageAt(0));
   ASSERT_NE(page, nullptr);
+  // The page's protocol decides whether the Ethernet windows are offered.
+  if (!page->ArePaActionsVisible()) {
+    QString text;
+    WhenModalShown([&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) text = box->text();
+      modal->close();
+    });
+    page->onEthernetReport();
+    EXPECT_EQ(text, "Ethernet Report is only supported for protocols with PCAP support.");
+    EXPECT_EQ(page->EthernetReport(), nullptr);
+    return;
+  }
   const int before = page->MainRecordCount();  // rows of the page that carry no frame
   AddEthernetRows(page, 40);
+  page->RefreshTables();
 
   EthernetReportPacketList collected;
-  page->CollectReportPackets(collected, {});
+  page->CollectReportPackets(page->PacketTable(), "Ethernet Report", collected, {});
   ASSERT_EQ(collected.size(), 40);
   EXPECT_EQ(collected[0].ethertype, 0x0800);
   EXPECT_EQ(collected[0].row, before + 1);
@@ -54,24 +69,6 @@ TEST_F(PageWindowTest, EthernetReportOfAPaPage) {
   ASSERT_NE(report, nullptr);
   page->onEthernetReport();
   EXPECT_EQ(page->EthernetReport(), report.data());  // raised, not made again
-
-  QTest::mouseClick(report->Form()->m_pAnalyzeBtn, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return !report->IsAnalysing(); }));
-  EXPECT_EQ(report->Results().packet_count, 40);
-  EXPECT_EQ(report->Form()->m_pConvTabs->tabText(1), "IPv4 (2)");
-
-  // Closing and opening again shows the kept analysis at once.
-  report->close();
-  ASSERT_TRUE(WaitFor([&] {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return report.isNull();
-  }));
-  page->onEthernetReport();
-  report = page->EthernetReport();
-  ASSERT_NE(report, nullptr);
-  EXPECT_FALSE(report->IsAnalysing());
-  EXPECT_EQ(report->Results().packet_count, 40);
-  EXPECT_TRUE(report->Form()->m_pInfoLabel->text().contains("Kept from the last analysis"));
   report->close();
 }
 

@@ -107,6 +107,8 @@ PASubWindow::PASubWindow(QWidget* parent, int kind, const PAProtocolDescriptor* 
   navSaveButton_->setIcon(QIcon(":/icon/res/XWT_Save.png"));
   navSaveButton_->setEnabled(false);
   navSaveButton_->show();
+  navSaveButton_->setEnabled(true);
+  connect(navSaveButton_, &QToolButton::clicked, this, &PASubWindow::on_NavSaveBtnClicked);
 
   ApplyRangeControls();
 
@@ -259,6 +261,7 @@ void PASubWindow::SetupToolBar() {
   searchFieldCombo_->setObjectName("searchFieldCombo");
   searchFieldCombo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   bar->addWidget(searchFieldCombo_);
+  SetupEthernetActions();
   connect(this, &PASubWindow::sig_SetEnableCaptureBtn, this, &PASubWindow::OnSetEnableCaptureBtn);
   // Stop conditions found while the page checks its run.
   connect(this, &VirtualSubWindow::sig_StopCapture, this,

@@ -13,6 +13,8 @@
 #include "device/records/QRX_FW_TRIG_INFO.h"
 #include "ethernet/analysis/EthRptSession.h"
 #include "ethernet/dissect/EthernetReportPacket.h"
+#include "ethernet/media/AvtpMediaStream.h"
+#include "core/report/cPASaveCSVDat.h"
 #include "pa/framework/PAProtocolDescriptor.h"
 #include "pages/VirtualSubWindow.h"
 
@@ -34,6 +36,7 @@ class QMainWindow;
 class QProgressBar;
 class QComboBox;
 class QTableView;
+class QTextStream;
 class QThread;
 class QTimer;
 class QToolButton;
@@ -207,14 +210,51 @@ class PASubWindow : public VirtualSubWindow {
   QString TableLabel(int table) const { return tableLabel_[table & 1]; }
   QList<QAction*> ContextActions(int table) const;
 
-  // The Ethernet frames of the main report list for the Ethernet report: a
-  // row gives a frame when the cells (1, 2, 3, 4) or (0, 1, 2, 7) hold
-  // destination, source, EtherType and hexadecimal payload; frames are
-  // numbered by their row.
-  void CollectReportPackets(EthernetReportPacketList& out, const std::function<void(int, int)>& progress);
-  // "list|second|count|first|last|page file"; empty without rows.
-  QString ReportDataKey() const;
+  // The Ethernet frames of a packet table's source rows (the shown rows
+  // while a filter is in effect): a row gives a frame when the cells
+  // (1, 2, 3, 4) or (0, 1, 2, 7) hold destination, source, EtherType and
+  // payload; frames are numbered by their position in the source rows.
+  using ReportPacketSource = std::function<void(EthernetReportPacketList&, const std::function<void(int, int)>&)>;
+  ReportPacketSource MakeReportPacketSource(int table, const QString& title);
+  void CollectReportPackets(int table, const QString& title, EthernetReportPacketList& out,
+                            const std::function<void(int, int)>& progress);
+  void CollectMediaPackets(int table, QVector<EthernetMediaPacket>& out, const std::function<void(int, int)>& progress);
+  // "table|filtered|count|first time|last time|page file"; empty without
+  // source rows.
+  QString ReportDataKey(int table) const;
+  // The table whose rows are the frames: table 1 for the SGMII module,
+  // else the current one.
+  int PacketTable() const;
   EthernetReportDlg* EthernetReport() const;
+
+  // Report export: the table it writes (table 0 while one table is shown)
+  // and its columns (the time stamp and every column with a width).
+  int ExportTable() const;
+  QList<int> ExportColumns() const;
+  // Writes one TXT/CSV file: the header line and count rows from first;
+  // false when the table has no rows or the volume runs short of space.
+  bool WriteReportText(QTextStream& out, bool csv, bool advanced, bool separate, int first, int count,
+                       const QList<int>& columns, int maxChars, const QString& path);
+  // The save job (the wait dialog's worker thread); false when a part
+  // failed.
+  bool SaveReportFiles(const cPASaveCSVDat& options);
+  void RunReportSave(const cPASaveCSVDat& options);
+  void RequestExportStop() { exportStop_.store(true); }
+  // Free bytes of the volume of path (negative: not valid or not ready);
+  // tests replace the probe.
+  void SetFreeSpaceProbe(std::function<qint64(const QString&)> probe) { freeSpaceProbe_ = std::move(probe); }
+  const cPASaveCSVDat& SaveCsvOptions() const { return saveCsvOptions_; }
+  void NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int iIdx, int iCnt, QList<PTC_STAT*>* pList);
+  // The navigator's statistics as CSV; false (nothing written) with fewer
+  // than two items or a file that does not open.
+  bool SaveNavigatorCsv(const QString& path);
+  quint64 PacketTimeUs(quint64 timeStamp, int table) const;
+  QByteArray BuildEthernetFrame(const PAReportRecord* record, int lastColumn, bool* ok) const;
+  bool WritePcap(const QString& path);
+  bool WritePcapng(const QString& path);
+  // Writes path by its extension, else by the selected filter (with the
+  // extension appended); a failure is shown.
+  bool SavePacketFile(QString path, const QString& selectedFilter);
 
   QByteArray ProtocolContext;
   // Device model name of the last connection through the device list.
@@ -317,6 +357,11 @@ class PASubWindow : public VirtualSubWindow {
   void onTableView_Show(int iMode);
   // Opens the page's Ethernet report window, or raises the open one.
   void onEthernetReport();
+  void onExportAvtpMedia();
+  void onRcpSettings();
+  void on_SaveCSV();
+  void on_NavSaveBtnClicked();
+  void on_SavePCAP();
 
   // Navigation and bookmarks.
   int onGotoRecord(const QModelIndex& index, int iType, int iID, bool fDoit);
@@ -401,6 +446,9 @@ class PASubWindow : public VirtualSubWindow {
   void CreateContextActions();
   void RetranslateContextActions();
   void SetupToolBar();
+  void SetupEthernetActions();
+  qint64 FreeBytes(const QString& path) const;
+  bool ForEachPacket(const std::function<void(quint64, const QByteArray&)>& frame) const;
   void RetranslateToolBar();
   void PrepareResultWindows();
   void FreeResultWindows();
@@ -535,4 +583,11 @@ class PASubWindow : public VirtualSubWindow {
   bool loaded_ = false;
   EthRptSession ethSession_;
   QPointer<EthernetReportDlg> ethReport_;
+  QAction* ethernetMenuAction_ = nullptr;
+  QAction* savePcapAction_ = nullptr;
+  cPASaveCSVDat saveCsvOptions_;
+  std::atomic<bool> exportStop_{false};
+  std::atomic<int> exportProgress_{0};
+  std::function<qint64(const QString&)> freeSpaceProbe_;
+  QString navExportPath_;
 };

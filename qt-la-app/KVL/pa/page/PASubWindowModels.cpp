@@ -521,6 +521,8 @@ void PASubWindow::ReloadProtocolFilter() {
 void PASubWindow::UpdatePaActions() {
   paActionsVisible_ = context_->HasPcapSupport();
   pcapSaveEnabled_ = paActionsVisible_ && CurrentTableHasRows();
+  if (ethernetMenuAction_) ethernetMenuAction_->setVisible(paActionsVisible_);
+  if (savePcapAction_) savePcapAction_->setVisible(paActionsVisible_);
 }
 
 bool PASubWindow::CurrentTableHasRows() {
