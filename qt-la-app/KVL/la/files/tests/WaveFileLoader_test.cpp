@@ -6,6 +6,7 @@
 #include "core/pagefile/zQDataStream.h"
 #include "device/wfm/WfmDataStore.h"
 #include "la/files/ReadTimingCheckSettings.h"
+#include "la/page/LaSubWindow.h"
 #include "la/waveform/WaveformArea.h"
 
 #include <QApplication>
@@ -102,6 +103,38 @@ void WriteFamily1(zQDataStream& s, const Spec& f) {
   if (v >= 116) s << false << qint32(0);
   if (v >= 118) s << QString("x") << qint32(1);
   if (v >= 124) s.writeRawData(QByteArray(128, char(0xEE)).constData(), 128);
+}
+
+void WriteFamily0(zQDataStream& s, const Spec& f) {
+  const qint32 v = f.captureVersion;
+  s << qint32(0) << v << qint32(21) << qint32(22) << qint64(25);
+  if (v != 100) s << qint32(26);
+  uchar rec[2288] = {};
+  qToLittleEndian<qint32>(f.captureRateIndex, rec + 28);
+  s.writeRawData(reinterpret_cast<const char*>(rec), 2288);
+  if (v >= 108) s << qint64(888);
+  if (v >= 102) s.writeRawData(QByteArray(24, 'b').constData(), 24);
+  if (v >= 103) WriteTrigTable(s);
+  if (v >= 105) s << qint64(27);
+  if (v >= 110) s << qint64(28) << qint64(29);
+  if (v >= 107) s << true << qint32(0);
+  s << qint64(0) << qint32(0) << qint32(f.scopeCounts.size() / 2);
+  // Below 111 every entry with points holds two bytes a point.
+  std::vector<qint64> counts = f.scopeCounts;
+  for (const qint64 c : counts) {
+    s << 1.0 << 2.0 << 3.0 << 4.0 << qint32(0) << qint32(0);
+    if (v >= 106)
+      s << c;
+    else
+      s << qint32(c);
+    s << qint64(0) << qint16(0) << qint16(0);
+    if (v >= 111) s << qint32(c % 2 ? 3 : 0);
+  }
+  for (const qint64 c : counts) {
+    const int bytes = int(c) * (v < 111 ? 2 : (c % 2 ? 2 : 1));
+    s.writeRawData(QByteArray(bytes, 'y').constData(), bytes);
+  }
+  if (v >= 111) s << "scope";
 }
 
 void WriteFamily4(zQDataStream& s, qint32 v) {
@@ -207,6 +240,8 @@ QByteArray Build(const Spec& f) {
     f.capture(s);
   else if (family == 1 && version >= 8)
     WriteFamily1(s, f);
+  else if ((family == 0 || family == 10) && version >= 8)
+    WriteFamily0(s, f);
   else if (family == 4 && version >= 8)
     WriteFamily4(s, f.captureVersion);
   // Cursor measurement: 12 pairs, two of them out of range.
@@ -322,6 +357,27 @@ TEST_F(WaveFileLoaderTest, HeaderAndBodyChecks) {
       {"family 1 version 100", [](Spec& f) { f.captureVersion = 100; }, true},
       {"family 1 version 111", [](Spec& f) { f.captureVersion = 111; }, true},
       {"family 1 version 118", [](Spec& f) { f.captureVersion = 118; }, true},
+      {"page code 18, family 0 version 100",
+       [](Spec& f) {
+         f.pageCode = 18;
+         f.captureVersion = 100;
+         f.scopeCounts = {0, 3, 4, 5};
+       },
+       true},
+      {"page code 18, family 0 version 106",
+       [](Spec& f) {
+         f.pageCode = 18;
+         f.captureVersion = 106;
+         f.scopeCounts = {0, 3, 4, 5};
+       },
+       true},
+      {"page code 20, family 10 version 111",
+       [](Spec& f) {
+         f.pageCode = 20;
+         f.captureVersion = 111;
+         f.scopeCounts = {0, 3, 4, 5};
+       },
+       true},
       {"page code 19, family 4 version 101",
        [](Spec& f) {
          f.pageCode = 19;
@@ -530,6 +586,38 @@ TEST_F(WaveFileLoaderTest, TheAreaTakesLabelsDecodersViewAndCursors) {
   EXPECT_EQ(area.Cursors()->time[2], 123456);
   EXPECT_FALSE(area.Cursors()->enabled[1]);
   EXPECT_EQ(area.DataStore()->Count(), samplesBefore);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WaveFileLoaderTest, ThePageTakesTheHeaderValuesAndLabelsFromTheLoader) {
+  LaSubWindow page;
+  QByteArray none;
+  zQDataStream unused(&none, QIODevice::ReadOnly);
+  const int labelsBefore = page.Waveform()->LabelCount();
+
+  // A damaged file changes nothing of the page.
+  Spec bad;
+  bad.date = 20150917;
+  page.SetFilePath(Write(Build(bad)), 0);
+  page.ForeignFamily = true;
+  EXPECT_FALSE(page.LoadFromStream(&unused, 0));
+  EXPECT_EQ(page.Waveform()->LabelCount(), labelsBefore);
+
+  page.SetFilePath(Write(Build(Spec())), 0);
+  ASSERT_TRUE(page.LoadFromStream(&unused, 0));
+  EXPECT_EQ(page.ProtocolId, 301u);
+  EXPECT_EQ(page.StoredItem5, 5);
+  EXPECT_EQ(page.VirtualSubWindow::ModelCode, 0x1234);
+  EXPECT_EQ(page.StoredProgramVersion, 0x20208u);
+  EXPECT_EQ(page.SlotCount, 2);
+  EXPECT_EQ(page.FileSerial[0], "SER-A");
+  EXPECT_EQ(page.FileSerial[1], "SER-B");
+  EXPECT_EQ(page.ZoomSelection(), 3);
+  ASSERT_EQ(page.Waveform()->LabelCount(), 2);
+  EXPECT_STREQ(page.Waveform()->Label(0)->name, "L0");
 }
 
 }  // namespace
