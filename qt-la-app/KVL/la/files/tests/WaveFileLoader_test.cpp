@@ -475,7 +475,7 @@ TEST_F(WaveFileLoaderTest, EveryCutAndFlippedByteFailsCleanly) {
   f.labels = 1;
   f.scopeCounts = {2, 3};
   const QByteArray whole = Build(f);
-  for (int cut = 0; cut < whole.size(); cut += 1 + cut / 64) {
+  for (int cut = 0; cut < whole.size(); ++cut) {
     WaveFileLoader l;
     // The tagged blocks may end at any point.
     if (!l.Load(Write(whole.left(cut)))) {
@@ -483,7 +483,7 @@ TEST_F(WaveFileLoaderTest, EveryCutAndFlippedByteFailsCleanly) {
     }
   }
   int loaded = 0;
-  for (int i = 0; i < whole.size(); i += 1 + i / 128) {
+  for (int i = 0; i < whole.size(); ++i) {
     QByteArray bad = whole;
     bad[i] = char(bad[i] ^ 0xFF);
     WaveFileLoader l;
