@@ -343,6 +343,9 @@ TEST_F(WaveFileLoaderTest, HeaderAndBodyChecks) {
   } cases[] = {
       {"version 13", [](Spec& f) { f.headerWord = 13 | 0x8000; }, false},
       {"version 12, compressed", [](Spec& f) { f.headerWord = 12; }, true},
+      {"header version 4, old type text", [](Spec& f) { f.headerWord = 4 | 0x8000; }, true},
+      {"header version 7, no page code", [](Spec& f) { f.headerWord = 7; }, true},
+      {"header version 10, compressed", [](Spec& f) { f.headerWord = 10; }, true},
       {"stored size 0", [](Spec& f) { f.storedSize = 0; }, true},
       {"stored size right", [](Spec& f) { f.storedSize = -1; }, true},
       {"stored size wrong", [](Spec& f) { f.storedSize = 40; }, false},
