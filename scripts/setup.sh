@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-liberation
   sigrok-cli tshark python3 python3-pyvisa-py python3-serial python3-crcmod
-  python3-pandas python3-numpy gtkwave octave
+  python3-pandas python3-numpy python3-grpcio python3-protobuf gtkwave octave
   libqt5multimedia5-plugins pulseaudio sox libsox-fmt-pulse
   libjpeg-turbo-progs ffmpeg dbus-daemon
 )

@@ -55,13 +55,33 @@ const std::vector<cModelRecord>& family1() {
       makeRecord(203, "TLA-2064", 0x1, 1024, 0x1, {300}, {}),
       makeRecord(220, "TLA-2132W", 0x1, 2048, 0x2, {0x2200000 + 300}, {}),
       // With the stack detection firmware (24) and the firmware of the
-      // protocol triggers the LA page offers on it: BiSS-C (630), CAN (640),
-      // DALI (650), I2S (670), DP AUX (840) and 10BASE-T1S (0x2100514). The
+      // triggers the LA page offers on it: parallel clause (400), I2C (600),
+      // BiSS-C (630), CAN (640), DALI (650), HID over I2C (660), I2S (670),
+      // MIPI I3C (820), DP AUX (840) and 10BASE-T1S (0x2100514). The
       // plain ids name the trigger kinds, the grouped ones are the images
       // this wide model loads for them.
       makeRecord(222, "TLA-2164W", 0x1, 4096, 0x3, {0x2200000 + 300},
-                 {24, 630, 640, 650, 670, 840, 0x2100514, 0x2200000 + 630, 0x2200000 + 640, 0x2200000 + 650,
-                  0x2200000 + 670, 0x2200000 + 840, 0x2200514}),
+                 {24,
+                  400,
+                  600,
+                  630,
+                  640,
+                  650,
+                  660,
+                  670,
+                  820,
+                  840,
+                  0x2100514,
+                  0x2200000 + 400,
+                  0x2200000 + 600,
+                  0x2200000 + 630,
+                  0x2200000 + 640,
+                  0x2200000 + 650,
+                  0x2200000 + 660,
+                  0x2200000 + 670,
+                  0x2200000 + 820,
+                  0x2200000 + 840,
+                  0x2200514}),
       makeRecord(225, "TLA-2264W", 0x3, 4096, 0x3, {0x2200000 + 300}, {}),
   });
   return table;

@@ -11,12 +11,12 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "app/InstallDsoDialogHooks.h"
 #include "app/PageKinds.h"
 #include "app/PowerEventMonitor.h"
 #include "app/ZqApplication.h"
 #include "app/cDeviceManager.h"
 #include "app/cMemManager.h"
-#include "app/InstallDsoDialogHooks.h"
 #include "app/cStartupThread.h"
 #include "core/PathUtil.h"
 #include "core/Version.h"
@@ -44,6 +44,8 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   ui_->lbLAModeStyleCarrier->hide();
   ui_->lbPAModeStyleCarrier->hide();
+  // File > Close also takes the platform's close key.
+  ui_->actionClose->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
 
   log("Initializing main window", __LINE__);
   setAccessibleName("KVLMainWindow");
@@ -68,6 +70,7 @@ KVLMainWindow::KVLMainWindow(const RemoteServerStart* start, QWidget* parent)
     dialog.ShowSettings(LoadAdvTrigParams());
     dialog.exec();
   });
+  ui_->menuTools->addAction(tr("ZqVISA Manager..."), this, &KVLMainWindow::onVISAMonitorClicked);
   connect(ui_->actionHelpAbout, &QAction::triggered, this, &KVLMainWindow::onHelpMenuAbout);
   connect(ui_->actionHelpSupport, &QAction::triggered, this, &KVLMainWindow::onHelpMenuSupport);
   connect(ui_->actionHelpZiziderovLibrary, &QAction::triggered, this,

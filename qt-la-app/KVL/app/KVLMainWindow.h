@@ -31,6 +31,7 @@ class kvlStartMenu;
 class cMemManager;
 class zQDataStream;
 class VirtualSubWindow;
+class ZqVISAMonitorDlg;
 namespace Ui {
 class KVLMainWindow;
 }
@@ -193,6 +194,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // The page (its capture controller) that last reported a stacked
   // oscilloscope.
   QPointer<QObject> StackDsoPage;
+  // The open remote-control monitor, null when there is none.
+  QPointer<ZqVISAMonitorDlg> VisaMonitorDialog;
   QTabBar* mdiTabBar = nullptr;
   QSystemTrayIcon* trayIcon = nullptr;
   // Free bytes of the volume of a folder; tests replace it.
@@ -290,6 +293,8 @@ class KVLMainWindow : public QMainWindow, public cSysEnv, public PageHost {
   // settings, kept in UserEnv_LA.zqr (host types: 4 TCP, 8 gRPC).
   void on_VISAMonitorSaveCommand(const QStringList& strCommands);
   void on_VISAMonitorSaveConfig(unsigned uiHostType, const QString& strIP, quint16 uiPort);
+  // Opens the remote-control monitor "ZqVISA Manager", or raises the open one.
+  void onVISAMonitorClicked();
   void requestJSONFile(uint uiJobId, int iConfigType, qint64 i64Count);
 
  public:

@@ -17,6 +17,7 @@
 #include "la/reports/LaTransitionReport.h"
 #include "remote/RemoteCommandTable.h"
 #include "remote/ZqVISA.h"
+#include "remote/ZqVISAMonitorDlg.h"
 #include "remote/ZqVISAPrivate.h"
 #include "trigger/json/JsonSchemaTable.h"
 #include "widgets/ZqTableView.h"
@@ -92,6 +93,25 @@ void KVLMainWindow::on_VISAMonitorSaveConfig(unsigned uiHostType, const QString&
   file.WriteString("LA_ZQVISA_HOST", host);
   file.WriteString("LA_ZQVISA_IP", strIP);
   file.WriteInt("LA_ZQVISA_PORT", int(uiPort));
+}
+
+void KVLMainWindow::onVISAMonitorClicked() {
+  if (VisaMonitorDialog) {
+    VisaMonitorDialog->raise();
+    VisaMonitorDialog->activateWindow();
+    return;
+  }
+  VisaMonitorDialog = new ZqVISAMonitorDlg(this);
+  VisaMonitorDialog->setWindowTitle(tr("ZqVISA Manager"));
+  int hostType = 0;
+  QString ip;
+  short port = 0;
+  if (ReadVisaConfig(&hostType, &ip, &port)) VisaMonitorDialog->SetConfig(uint(hostType), ip, quint16(port));
+  const QStringList history = ReadVisaCommandHistory();
+  if (!history.isEmpty()) VisaMonitorDialog->SetCommandList(history);
+  connect(VisaMonitorDialog, &ZqVISAMonitorDlg::saveCommand, this, &KVLMainWindow::on_VISAMonitorSaveCommand);
+  connect(VisaMonitorDialog, &ZqVISAMonitorDlg::saveConfig, this, &KVLMainWindow::on_VISAMonitorSaveConfig);
+  VisaMonitorDialog->show();
 }
 
 void KVLMainWindow::HandOverCommandTable() {

@@ -28,7 +28,8 @@ constexpr int kChooserPageLimit = 4;
 
 void KVLMainWindow::CreateStartPage() {
   startPage = new kvlStartMenu(this);
-  ui_->centralLayout->addWidget(startPage);
+  // The start page takes the page area's cell while no page is open.
+  ui_->gridLayout->addWidget(startPage, 0, 0, 2, 1);
   startPage->hide();
   connect(startPage, &kvlStartMenu::sig_AddPA, this, &KVLMainWindow::onAddPA_triggered);
   connect(startPage, &kvlStartMenu::sig_AddLA, this, &KVLMainWindow::onAddLA_triggered);

@@ -15,6 +15,8 @@
 #include "core/logging/cSystemLog.h"
 #include "remote/ZqVISA.h"
 #include "remote/ZqVISALocal.h"
+#include "remote/ZqVISARPC.h"
+#include "remote/ZqVISARPCHandlers.h"
 #include "remote/ZqVISATCP.h"
 #include "remote/ZqVISATransportType.h"
 
@@ -84,17 +86,25 @@ bool ZqVISAPrivate::StartTCP(const QString& address, quint16 port) {
   return tcp_->Start(address, port);
 }
 
-bool ZqVISAPrivate::StartRPC(quint16 port) {
-  // The library is only ever taken from the program's own folder.
-  const QString library = QCoreApplication::applicationDirPath() + "/libZqRPC64.so";
-  if (!QFileInfo(library).isFile()) {
-    WriteSystemLog(2, QString("RPC server not started: %1 is missing").arg(library).toUtf8(), __LINE__);
-    return false;
-  }
-  WriteSystemLog(
-      2, QString("RPC server not started on port %1: this version has no RPC transport").arg(port).toUtf8(),
-      __LINE__);
-  return false;
+bool ZqVISAPrivate::StartRPC(quint16 port, const QString& address) {
+  if (IsListening(ZqVISATransport::RPC)) return false;
+  Stop(ZqVISATransport::RPC);
+  delete rpc_;
+  // Only ever the library of the program's own folder, by absolute path.
+  const QString library =
+      rpcLibraryPath_.isEmpty() ? QCoreApplication::applicationDirPath() + "/libZqRPC64.so" : rpcLibraryPath_;
+  rpc_ = new ZqVISARPC(library, this);
+  rpc_->SetHandlerFunction(ZQRPC_HANDLER_WRITE, reinterpret_cast<void*>(&ZqVISARPCHandlers::Write));
+  rpc_->SetHandlerFunction(ZQRPC_HANDLER_READ, reinterpret_cast<void*>(&ZqVISARPCHandlers::Read));
+  rpc_->SetHandlerFunction(ZQRPC_HANDLER_WAIT_STATUS,
+                           reinterpret_cast<void*>(&ZqVISARPCHandlers::WaitStatus));
+  rpc_->SetHandlerFunction(ZQRPC_HANDLER_SEND_JSON, reinterpret_cast<void*>(&ZqVISARPCHandlers::SendJson));
+  rpc_->SetHandlerFunction(ZQRPC_HANDLER_REQUEST_JSON,
+                           reinterpret_cast<void*>(&ZqVISARPCHandlers::RequestJson));
+  const bool started = rpc_->Start(port, address);
+  if (!started)
+    WriteSystemLog(2, QString("RPC server not started: %1").arg(rpc_->ErrorString()).toUtf8(), __LINE__);
+  return started;
 }
 
 void ZqVISAPrivate::Stop(int type) {
@@ -106,18 +116,33 @@ void ZqVISAPrivate::Stop(int type) {
     tcp_->Stop();
     delete tcp_;
     tcp_ = nullptr;
+  } else if (type == ZqVISATransport::RPC && rpc_) {
+    // The library's threads may wait for replies the GUI thread, busy here,
+    // would store: release them so that the library can end its threads.
+    {
+      std::lock_guard<std::mutex> lock(replyMutex_);
+      releasing_ = true;
+    }
+    replyReady_.notify_all();
+    rpc_->Stop();
+    delete rpc_;
+    rpc_ = nullptr;
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    releasing_ = false;
   }
 }
 
 bool ZqVISAPrivate::IsListening(int type) const {
   if (type == ZqVISATransport::Local) return local_ && local_->IsListening();
   if (type == ZqVISATransport::TCP) return tcp_ && tcp_->IsListening();
+  if (type == ZqVISATransport::RPC) return rpc_ && rpc_->IsListening();
   return false;
 }
 
 QString ZqVISAPrivate::ErrorString(int type) const {
   if (type == ZqVISATransport::Local && local_) return local_->ErrorString();
   if (type == ZqVISATransport::TCP && tcp_) return tcp_->ErrorString();
+  if (type == ZqVISATransport::RPC && rpc_) return rpc_->ErrorString();
   return QString();
 }
 
@@ -233,7 +258,7 @@ const ZqVISAReplyRecord* ZqVISAPrivate::waitForReply(std::unique_lock<std::mutex
   auto answered = [&] {
     const auto it = replies_.find(newest ? newestJob_ : jobId);
     found = it != replies_.end() && it->second.ready ? &it->second : nullptr;
-    return found != nullptr;
+    return found != nullptr || releasing_;
   };
   if (timeoutMs < 0)
     replyReady_.wait(lock, answered);
@@ -266,7 +291,9 @@ uint32_t ZqVISAPrivate::ReadReply(uint32_t jobId, char* buffer, int64_t length, 
 
 uint32_t ZqVISAPrivate::WaitStatus() {
   std::unique_lock<std::mutex> lock(replyMutex_);
-  return waitForReply(lock, 0, true, -1)->status;
+  const ZqVISAReplyRecord* reply = waitForReply(lock, 0, true, -1);
+  // Released by a stopping transport before any reply came.
+  return reply ? reply->status : ZqVISARPCHandlers::NoCore;
 }
 
 uint32_t ZqVISAPrivate::RequestJSON(uint32_t jobId, int32_t configType, int64_t count, char* buffer,

@@ -19,6 +19,7 @@ class QStandardItemModel;
 class ZqVISA;
 class ZqVISALocal;
 class ZqVISATCP;
+class ZqVISARPC;
 
 // The state of the remote-control server: transports, command table, the
 // replies of the jobs and the two logs the monitor shows. Transports call
@@ -43,7 +44,12 @@ class ZqVISAPrivate : public QObject {
 
   bool StartLocal();
   bool StartTCP(const QString& address, quint16 port);
-  bool StartRPC(quint16 port);
+  // The library transport listens on the loopback address unless the user
+  // names another.
+  bool StartRPC(quint16 port, const QString& address = QStringLiteral("127.0.0.1"));
+  // The library the transport loads; by default libZqRPC64.so in the
+  // program's folder.
+  void SetRPCLibraryPath(const QString& path) { rpcLibraryPath_ = path; }
   void Stop(int type);
   bool IsListening(int type) const;
   QString ErrorString(int type) const;
@@ -51,6 +57,7 @@ class ZqVISAPrivate : public QObject {
   QStandardItemModel* InputModel() const { return inputLog_; }
   ZqVISALocal* LocalTransport() const { return local_; }
   ZqVISATCP* TCPTransport() const { return tcp_; }
+  ZqVISARPC* RPCTransport() const { return rpc_; }
 
   // Entry points; each returns 0 or a status code.
   uint32_t SubmitCommand(uint32_t& jobId, const QByteArray& text);
@@ -102,6 +109,8 @@ class ZqVISAPrivate : public QObject {
   QString serverName_;
   ZqVISALocal* local_ = nullptr;
   ZqVISATCP* tcp_ = nullptr;
+  ZqVISARPC* rpc_ = nullptr;
+  QString rpcLibraryPath_;
   const RemoteCommandRecord* table_ = nullptr;
   int tableCount_ = 0;
   QStandardItemModel* commandLog_;
@@ -122,6 +131,9 @@ class ZqVISAPrivate : public QObject {
   std::deque<std::pair<uint32_t, uint64_t>> answered_;  // id and sequence, oldest first
   uint64_t sequence_ = 0;
   uint32_t newestJob_ = 0;
+  // Set while the library transport stops: its threads waiting for a reply
+  // give up, so that the library can join them.
+  bool releasing_ = false;
 
   // Standard mutexes, not Qt's: a thread checker sees these.
   std::mutex jobMutex_;

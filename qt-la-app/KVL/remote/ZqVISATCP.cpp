@@ -66,6 +66,9 @@ void ZqVISATCP::slotConnectionEstablished() {
   while (server_ && server_->hasPendingConnections()) {
     QTcpSocket* socket = server_->nextPendingConnection();
     if (!socket) return;
+    // A reply goes out as separate frames; without this the second would
+    // wait for the client's delayed acknowledgement of the first.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Later clients take over the replies; an earlier one may still send.
     client_ = socket;
     readers_.insert(socket, std::make_shared<ZqVISARequestReader>(false));

@@ -154,4 +154,71 @@ TEST(QrxRemoteTest, APythonClientCapturesSavesAndReopensOverBothTransports) {
   }
 }
 
+// "--host grpc": the built QRX serves a gRPC client from its own folder's
+// libZqRPC64.so on the loopback address and records that address; with
+// the port taken it falls back to the local socket.
+TEST(QrxRemoteTest, ServesGrpcOnTheLoopbackAddressOrFallsBackToTheLocalSocket) {
+  for (const bool portTaken : {false, true}) {
+    SCOPED_TRACE(portTaken ? "port taken" : "port free");
+    TempDir dir;
+    const QString home = dir.file("home");
+    const QString tmp = dir.file("tmp");
+    const QString runtime = dir.file("runtime");
+    for (const QString& d : {home + "/Documents/Telvo/QRX", tmp, runtime, dir.file("work")}) QDir().mkpath(d);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile options(home + "/Documents/Telvo/QRX/EnvSettings.zqr");
+    ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+    options.write(QString("[Working Directory]\n%1/;\n").arg(dir.file("work")).toUtf8());
+    options.close();
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = holder.serverPort();
+    if (!portTaken) holder.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("TMPDIR", tmp);
+    env.insert("ZQ_SIMULATED_ANALYZERS", "1");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    QProcess qrx;
+    qrx.setProcessEnvironment(env);
+    qrx.setWorkingDirectory(dir.file("work"));
+    qrx.setProcessChannelMode(QProcess::MergedChannels);
+    qrx.start(QRX_PROGRAM_FILE, {"--host", "GRPC", "--port", QString::number(port)});
+    ASSERT_TRUE(qrx.waitForStarted());
+
+    if (portTaken) {
+      QElapsedTimer waited;
+      waited.start();
+      while (!QFileInfo::exists(tmp + "/Telvo_QRX") && waited.elapsed() < 60000) QThread::msleep(50);
+      EXPECT_TRUE(QFileInfo::exists(tmp + "/Telvo_QRX")) << "no local socket after the failed gRPC start";
+    } else {
+      QProcess python;
+      QProcessEnvironment pyenv = QProcessEnvironment::systemEnvironment();
+      pyenv.insert("PYTHONPATH", QRX_RPC_PYTHON_DIR);
+      python.setProcessEnvironment(pyenv);
+      python.start("/usr/bin/python3", {QString::fromLocal8Bit(qgetenv("QRX_SOURCE_DIR")) +
+                                            "/qt-la-app/KVL/remote/tests/zqvisa_grpc_client.py",
+                                        QString::number(port), "query", "*IDN?"});
+      ASSERT_TRUE(python.waitForFinished(90000));
+      EXPECT_EQ(python.readAllStandardOutput().trimmed(), "1002")
+          << python.readAllStandardError().toStdString();
+      EXPECT_FALSE(QFileInfo::exists(tmp + "/Telvo_QRX"));
+      QFile settings(home + "/Documents/Telvo/QRX/UserEnv_LA.zqr");
+      ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+      const QByteArray text = settings.readAll().replace("\r", "");
+      EXPECT_TRUE(text.contains("[LA_ZQVISA_HOST]\ngRPC;")) << text.toStdString();
+      EXPECT_TRUE(text.contains("[LA_ZQVISA_IP]\n127.0.0.1;")) << text.toStdString();
+    }
+    qrx.terminate();
+    if (!qrx.waitForFinished(20000)) {
+      qrx.kill();
+      qrx.waitForFinished(5000);
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "pa/hidoveri2c/HIDOverI2CModule.h"
 #include "pa/i2c/I2CModule.h"
 #include "pa/i3c/I3CModule.h"
+#include "pa/pmbus/PMBusModule.h"
 #include "pa/smbus/SMBusModule.h"
 
 namespace {
@@ -39,7 +40,7 @@ const PAProtocolDescriptor PAProtocolTable[kPAProtocolCount + 1] = {
     Pending(720),        // PROFIBUS
     Pending(760),        // USB 1.1
     SMBusProtocolDescriptor(),
-    Pending(710),        // PMBus
+    PMBusProtocolDescriptor(),
     HIDOverI2CProtocolDescriptor(),
     Pending(730),        // PWM
     Pending(770),        // eSPI

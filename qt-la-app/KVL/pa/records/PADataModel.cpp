@@ -231,6 +231,11 @@ QVariant PADataModel::data(const QModelIndex& index, int role) const {
   if (LockedRowCount() <= row) return QVariant();
   PAReportRecord record;
   if (!LookUpRow(row, &record)) return QVariant();
+  if (role == kDetailRole && column > 0 && context_ &&
+      (context_->ColumnMatchKindAt(column, listId_) & 0xFF) == kMatchBytes) {
+    const QString detail = ProtocolDetail(row);
+    if (!detail.isEmpty()) return detail;
+  }
   switch (role) {
     case Qt::DisplayRole:
     case kRawRole:
@@ -270,6 +275,18 @@ bool PADataModel::LookUpRow(int row, PAReportRecord* out) const {
   }
   *out = reportList_->constAt(row);
   return true;
+}
+
+QString PADataModel::ProtocolDetail(int row) const {
+  QString text;
+  if (filterModel_ && !filterModel_->IsPassThrough()) {
+    const int shown = filterModel_->SourceToShownRow(row);
+    zQListFileExt<PAReportRecord>* copies = filterModel_->ShownList();
+    if (shown >= 0 && shown < copies->count()) context_->GetRowDetail(copies, shown, nullptr, nullptr, &text);
+  } else if (reportList_ && row >= 0 && row < reportList_->count()) {
+    context_->GetRowDetail(reportList_, row, nullptr, nullptr, &text);
+  }
+  return text;
 }
 
 quint64 PADataModel::PreviousTime(int row) const {

@@ -107,6 +107,9 @@ class PADataModel : public QAbstractTableModel {
   // The record of a report row, through the filter while one is applied;
   // false for a row the filter does not show.
   bool LookUpRow(int row, PAReportRecord* out) const;
+  // The protocol's own detail text of a row's byte cell; empty when the
+  // protocol has none.
+  QString ProtocolDetail(int row) const;
   quint64 PreviousTime(int row) const;
   void MakeOwnList();
 
