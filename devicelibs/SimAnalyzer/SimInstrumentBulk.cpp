@@ -44,6 +44,12 @@ void logBlock(int index, const uint8_t* data, size_t size) {
   SimBlockLog::appendRecord(index, ".blocks", data, size);
 }
 
+// The protocol-analyzer firmware whose bus-event records the captures carry.
+bool IsProtocolFirmware(uint32_t firmware) {
+  return SimI2CRecordCapture::IsI2CFamilyFirmware(firmware) || SimI3CRecordCapture::IsI3CFirmware(firmware) ||
+         SimSMBusRecordCapture::IsSMBusFamilyFirmware(firmware);
+}
+
 void logCapture(int index, const std::vector<uint8_t>& bytes) {
   SimBlockLog::replace(index, ".capture", bytes.data(), bytes.size());
 }
@@ -118,6 +124,10 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   }
   if (type != kControlWordType) return;
   if (exchange == Exchange::Live) return;
+  // Protocol firmware streams while the bus runs: each control word after
+  // a sent capture plays the bus again, its memory never reports finished
+  // (full), and the host stops it.
+  const bool protocol = IsProtocolFirmware(device.runningFirmware());
   if (exchange == Exchange::Idle && !request && size >= 23 && (data[21] & kLiveFlag) != 0) {
     LiveStreamSettings live;
     live.sampleRateHz = settings.sampleRateHz;
@@ -135,7 +145,7 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
                    (live.timeStamps ? " in time-stamp records" : ""));
     return;
   }
-  if (exchange == Exchange::Idle) {
+  if (exchange == Exchange::Idle || (protocol && exchange == Exchange::Sent && !request)) {
     // ZQ_SIM_BUS=espi, microwire or safespi plays that bus instead of I2C,
     // SPI and UART.
     const char* bus = std::getenv("ZQ_SIM_BUS");
@@ -151,11 +161,11 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
     if (SimDeskewCapture::IsDeskewFirmware(firmware))
       bytes = SimDeskewCapture::make(device.faults());
     else if (SimI2CRecordCapture::IsI2CFamilyFirmware(firmware))
-      bytes = SimI2CRecordCapture::make(truth, timeStamps() ? 8 : 16);
+      bytes = SimI2CRecordCapture::make(truth, protocolRecordBytes());
     else if (SimI3CRecordCapture::IsI3CFirmware(firmware))
-      bytes = SimI3CRecordCapture::make(timeStamps() ? 8 : 16);
+      bytes = SimI3CRecordCapture::make(protocolRecordBytes());
     else if (SimSMBusRecordCapture::IsSMBusFamilyFirmware(firmware))
-      bytes = SimSMBusRecordCapture::make(truth, timeStamps() ? 8 : 16);
+      bytes = SimSMBusRecordCapture::make(truth, protocolRecordBytes());
     else
       bytes = CaptureFormatter::format(truth);
     logCapture(device.options().index, bytes);
@@ -169,7 +179,7 @@ void SimInstrumentBulk::onBulkOut(SimDevice& device, const uint8_t* data, size_t
   }
   std::lock_guard<std::mutex> lock(mutex_);
   if (request) {
-    std::vector<uint8_t> info = infoBlock(true, held_.size());
+    std::vector<uint8_t> info = infoBlock(!protocol, held_.size());
     if (stackDetection_) {
       // Words 24-26: what the Clk-In and Trig-In inputs receive.
       const SimStackCabling::Inputs in = SimStackCabling::instance().inputs(device.options().index);
@@ -200,6 +210,11 @@ bool SimInstrumentBulk::timeStamps() const {
   return timeStamps_;
 }
 
+int SimInstrumentBulk::protocolRecordBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return laChannelsInRecords_ ? 16 : 8;
+}
+
 bool SimInstrumentBulk::streamingLive() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return exchange_ == Exchange::Live;
@@ -226,6 +241,9 @@ void SimInstrumentBulk::applySettingsBlock(const uint8_t* block, size_t size) {
   if (mask != 0) settings_.channelMask = mask;
   // The mode byte: bit 4 set is LA mode off, the time-stamp storage.
   if (size > 46) timeStamps_ = (block[46] & 0x10) != 0;
+  // Bit 5, the pure LA mode: the protocol firmware's records carry the
+  // channels beside the protocol.
+  if (size > 46) laChannelsInRecords_ = (block[46] & 0x20) != 0;
 }
 
 std::vector<ReceivedBlock> SimInstrumentBulk::blocks() const {

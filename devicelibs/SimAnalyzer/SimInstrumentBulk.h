@@ -51,6 +51,10 @@ class SimInstrumentBulk : public SimBulkHandler {
   bool streamingLive() const;
   // The last settings block turned the logic-analyzer mode off.
   bool timeStamps() const;
+  // The record size of the protocol firmware: 16 bytes while the last
+  // settings block asks for the logic-analyzer channels beside the protocol
+  // (its pure-LA-mode bit; before any settings block too), else 8.
+  int protocolRecordBytes() const;
 
   void setCaptureSettings(const CaptureSettings& settings);
   CaptureSettings captureSettings() const;
@@ -73,6 +77,7 @@ class SimInstrumentBulk : public SimBulkHandler {
   int captures_ = 0;
   enum class Exchange { Idle, Holding, Sent, Live };
   bool timeStamps_ = false;
+  bool laChannelsInRecords_ = true;
   std::unique_ptr<LiveStreamGenerator> live_;
   Exchange exchange_ = Exchange::Idle;
   std::vector<uint8_t> held_;    // the bytes of the last capture, as sent

@@ -10,7 +10,8 @@ namespace {
 // each is expanded by its sample-rate variants. System ids are appended as
 // they are.
 cModelRecord makeRecord(uint32_t code, const char* name, uint32_t flags, uint32_t memory, uint8_t features,
-                        std::initializer_list<uint32_t> ownKind, std::initializer_list<uint32_t> additional) {
+                        std::initializer_list<uint32_t> ownKind, std::initializer_list<uint32_t> additional,
+                        bool protocolAnalyzer = false) {
   cModelRecord r{};
   r.modelCode = code;
   r.name = name;
@@ -29,6 +30,24 @@ cModelRecord makeRecord(uint32_t code, const char* name, uint32_t flags, uint32_
   };
   expand(ownKind, r.ownKindIds);
   expand(additional, r.additionalIds);
+  if (protocolAnalyzer) {
+    // The protocol firmware under the ids the pages select it by, and the
+    // images a wide model loads for them (its group plus the protocol id).
+    const uint32_t group = ownKind.size() > 0 ? *ownKind.begin() & 0xFFFF0000u : 0;
+    size_t own = 0, extra = 0;
+    while (r.ownKindIds[own] != 0) ++own;
+    while (r.additionalIds[extra] != 0) ++extra;
+    auto listed = [](const uint32_t* ids, size_t n, uint32_t id) {
+      for (size_t i = 0; i < n; ++i)
+        if (ids[i] == id) return true;
+      return false;
+    };
+    for (const cProtocolFirmware& p : kProtocolFirmware) {
+      r.ownKindIds[own++] = p.protocolId;
+      if (group != 0 && !listed(r.additionalIds, extra, group + p.protocolId))
+        r.additionalIds[extra++] = group + p.protocolId;
+    }
+  }
   return r;
 }
 
@@ -59,7 +78,8 @@ const std::vector<cModelRecord>& family1() {
       // BiSS-C (630), CAN (640), DALI (650), HID over I2C (660), I2S (670),
       // MIPI I3C (820), DP AUX (840) and 10BASE-T1S (0x2100514). The
       // plain ids name the trigger kinds, the grouped ones are the images
-      // this wide model loads for them.
+      // this wide model loads for them. It is also a protocol analyzer:
+      // I2C, HID over I2C, PMBus, SMBus and I3C.
       makeRecord(222, "TLA-2164W", 0x1, 4096, 0x3, {0x2200000 + 300},
                  {24,
                   400,
@@ -81,7 +101,8 @@ const std::vector<cModelRecord>& family1() {
                   0x2200000 + 670,
                   0x2200000 + 820,
                   0x2200000 + 840,
-                  0x2200514}),
+                  0x2200514},
+                 true),
       makeRecord(225, "TLA-2264W", 0x3, 4096, 0x3, {0x2200000 + 300}, {}),
   });
   return table;
@@ -175,4 +196,10 @@ bool CopyModelName(int familyCode, uint32_t modelCode, char* out) {
   if (!r || !out) return false;
   std::memcpy(out, r->name, std::strlen(r->name) + 1);
   return true;
+}
+
+const char* ProtocolFirmwareName(uint32_t id) {
+  for (const cProtocolFirmware& p : kProtocolFirmware)
+    if (p.protocolId == id) return p.name;
+  return nullptr;
 }

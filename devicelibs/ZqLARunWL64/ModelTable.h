@@ -40,3 +40,19 @@ bool CopyModelName(int familyCode, uint32_t modelCode, char* out);
 // offsets to the base).
 constexpr uint32_t kPlainRateOffsets[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 51, 52, 53, 54, 55};
 constexpr uint32_t kGroupedRateOffsets[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+
+// The protocol-analyzer firmware a model may offer: the protocol id a
+// protocol-analyzer page selects, listed as it is among the model's
+// own-kind ids (protocol firmware has no sample-rate variants), and the name
+// its pack entry carries, which the page shows as the option.
+struct cProtocolFirmware {
+  uint32_t protocolId;
+  const char* name;
+};
+constexpr cProtocolFirmware kProtocolFirmware[] = {
+    {600, "I2C"}, {660, "HID over I2C"}, {710, "PMBus"}, {750, "SMBus"}, {820, "I3C"},
+};
+
+// The pack-entry name of a protocol-analyzer firmware id, or null for any
+// other id.
+const char* ProtocolFirmwareName(uint32_t id);

@@ -39,9 +39,10 @@ constexpr ChannelRow kChannelCounts[] = {
 
 // Protocol ids a family offers for selection (the protocol list items).
 const std::vector<uint32_t>& protocolIds(int family, uint32_t model) {
-  // LA modes, then the protocol trigger firmware the LA page offers.
-  static const std::vector<uint32_t> kLegacy = {300, 301, 302, 303, 304, 305, 306, 400,      600,
-                                                630, 640, 650, 660, 670, 820, 840, 0x2100514};
+  // LA modes, then the trigger firmware the LA page offers.
+  static const std::vector<uint32_t> kLegacy = {
+      300, 301, 302, 303, 304, 305, 306, 400, 600, 630, 640, 650, 660, 670, 820, 840, 0x2100514,
+  };
   static const std::vector<uint32_t> kModel203 = {300, 301, 302};
   static const std::vector<uint32_t> kVn = {1300, 1301, 1302};
   static const std::vector<uint32_t> kMso = {2230, 2730};

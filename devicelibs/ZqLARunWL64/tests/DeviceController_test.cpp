@@ -270,13 +270,27 @@ TEST(DeviceController, InformationItemsReportModelFirmwareAndSettings) {
       const int32_t got = intItem(s, c.item, c.input);
       check(got == c.expected, "item %d (input %d): %d, expected %d", c.item, c.input, got, c.expected);
     }
+    // The catalogue of the protocol-analyzer connection: the model's
+    // protocol firmware by name, without its LA modes.
     const int32_t count = intItem(s, 1);
-    check(count > 0, "the catalogue of connect mode 1 lists the LA entries (%d)", count);
+    struct Option {
+      const char* name;
+      uint32_t id;
+    };
+    const Option options[] = {
+        {"HID over I2C", 660}, {"I2C", 600}, {"I3C", 820}, {"PMBus", 710}, {"SMBus", 750}};
+    check(count == 5, "the catalogue lists the five protocols (%d)", count);
     uint8_t entry[24] = {};
-    check(s.paGetInfo(0, 2, entry), "first catalogue entry");
-    uint32_t id;
-    std::memcpy(&id, entry + 20, 4);
-    check((id & 0xFFFF0000) == 0x2200000, "wide-model ids (0x%X)", id);
+    for (int i = 0; i < count && i < 5; ++i) {
+      std::memset(entry, 0, sizeof entry);
+      std::memcpy(entry, &i, 4);
+      check(s.paGetInfo(0, 2, entry), "catalogue entry %d", i);
+      uint32_t id;
+      std::memcpy(&id, entry + 20, 4);
+      const char* name = reinterpret_cast<const char*>(entry + 4);
+      check(std::strcmp(name, options[i].name) == 0 && id == options[i].id,
+            "entry %d: '%s' %u, expected '%s' %u", i, name, id, options[i].name, options[i].id);
+    }
     std::memcpy(entry, &count, 4);
     check(!s.paGetInfo(0, 2, entry), "index = count is outside the list");
     char serial[64] = {};
@@ -357,6 +371,37 @@ TEST(DeviceController, FirmwareChangeDownloadsOnceAndRefusesACorruptImage) {
     std::remove(corrupt.c_str());
     std::remove(list.c_str());
     std::remove((list + ".log").c_str());
+  });
+}
+
+// A protocol-analyzer page selects a protocol by its plain id; the wide
+// model loads its own image of it, and a model without protocol firmware
+// offers no option at all.
+TEST(DeviceController, ProtocolFirmwareIsSelectedByItsIdAndOnlyWhereOffered) {
+  inFreshProcess([] {
+    {
+      Session s;
+      check(s.paConnectDev(0, 0, 1), "connect");
+      for (uint32_t id : {600u, 660u, 710u, 750u, 820u}) {
+        const size_t loads = s.simLines("FPGA running").size();
+        check(s.paSelectProtocol(0, id), "protocol %u selected", id);
+        check(s.simLines("FPGA running").size() == loads + 1, "the image of protocol %u was downloaded", id);
+      }
+      check(!s.paSelectProtocol(0, 990), "a protocol the model does not offer is refused");
+      check(s.paSelectProtocol(0, 300), "the LA mode still loads");
+    }
+  });
+}
+
+TEST(DeviceController, AModelWithoutProtocolFirmwareOffersNoProtocol) {
+  inFreshProcess([] {
+    {
+      Session s(Environment{{"ZQ_SIM_MODEL", "220"}});
+      check(s.paConnectDev(0, 0, 1), "connect model 220");
+      int32_t count = -1;
+      check(s.paGetInfo(0, 1, &count) && count == 0, "model 220 offers no protocol (%d options)", count);
+      check(s.paSelectProtocol(0, 300), "its LA mode loads");
+    }
   });
 }
 

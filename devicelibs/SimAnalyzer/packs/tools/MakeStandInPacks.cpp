@@ -57,19 +57,41 @@ int main(int argc, char* argv[]) {
   for (const PackPlan& plan : plans) {
     FwPackWriter writer;
     std::set<uint32_t> written;
+    // A protocol entry carries the protocol's name; the others a prefix
+    // and their id.
     auto add = [&](uint32_t id, uint8_t type, const char* prefix, bool withDemo) {
       if (!written.insert(id).second) return;
       FwPackWriter::Entry entry;
       entry.uniqueId = id;
-      entry.name = entryName(prefix, id);
+      entry.name =
+          ProtocolFirmwareName(id) && type == kCaptureMode ? std::string(prefix) : entryName(prefix, id);
       entry.type = type;
       entry.image = standin::firmwareImage(id, type);
       if (withDemo) entry.demo = demo;
       writer.add(std::move(entry));
     };
+    // A protocol-analyzer page lists the entries of its connect mode: on a
+    // model with protocol firmware those are the protocols, and its LA
+    // modes (and every model's that shares them) belong to the LA mode.
+    std::set<uint32_t> laModes;
     for (int family : plan.families) {
       for (const cModelRecord* model = GetModelTable(family); model && model->modelCode != 0; ++model) {
-        for (const uint32_t* id = model->ownKindIds; *id != 0; ++id) add(*id, kCaptureMode, "LA", true);
+        bool protocols = false;
+        for (const uint32_t* id = model->ownKindIds; *id != 0; ++id)
+          protocols |= ProtocolFirmwareName(*id) != nullptr;
+        if (!protocols) continue;
+        for (const uint32_t* id = model->ownKindIds; *id != 0; ++id)
+          if (!ProtocolFirmwareName(*id)) laModes.insert(*id);
+      }
+    }
+    for (int family : plan.families) {
+      for (const cModelRecord* model = GetModelTable(family); model && model->modelCode != 0; ++model) {
+        for (const uint32_t* id = model->ownKindIds; *id != 0; ++id) {
+          if (const char* protocol = ProtocolFirmwareName(*id))
+            add(*id, kCaptureMode, protocol, true);
+          else
+            add(*id, laModes.count(*id) ? kOtherMode : kCaptureMode, "LA", true);
+        }
         for (const uint32_t* id = model->additionalIds; *id != 0; ++id) add(*id, kOtherMode, "AUX", true);
       }
     }

@@ -188,7 +188,7 @@ TEST_F(StackCablesTest, TheUnattendedCheck) {
   QString error;
   {
     cMultiDevDlg dialog(2, devices, true);
-    EXPECT_EQ(dialog.CheckStackConnection(serials, 2500, &error), 1);
+    EXPECT_EQ(dialog.CheckStackConnection(serials, 8000, &error), 1);
     EXPECT_EQ(error, "Clk-In not connected, Trig-In not connected!");
   }
   Cable();

@@ -136,6 +136,7 @@ PASubWindow::~PASubWindow() {
   delete rangeStatistics_;
   delete currentStatItem_;
   for (auto& marks : shownBookmarks_) qDeleteAll(marks);
+  for (auto& marks : bookmarks_) qDeleteAll(marks);
   // The filter widget not shown in the dock has no parent.
   for (QWidget* widget : filterWidget_)
     if (widget && !widget->parent()) delete widget;
@@ -193,6 +194,7 @@ void PASubWindow::CreateContextActions() {
     view->addAction(copyAction_[t]);
     view->addAction(separator_[t]);
     view->addActions(bookmarkActions_[t]);
+    ConnectBookmarkActions(t);
   }
   RetranslateContextActions();
 }

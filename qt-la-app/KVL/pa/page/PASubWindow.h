@@ -174,6 +174,28 @@ class PASubWindow : public VirtualSubWindow {
   void RebuildResultWindows();
   const QList<cRecordList*>& ResultWindows(int kind) const { return resultWindows_[kind]; }
 
+  // Bookmarks: per table the full list, the list of the bookmarks the
+  // filter shows, and the one of the two in use (what the table marks).
+  static constexpr int kBookmarkLimit = 256;
+  const QList<PABookmark*>& Bookmarks(int table) const { return bookmarks_[table & 1]; }
+  const QList<PABookmark*>& ShownBookmarks(int table) const { return shownBookmarks_[table & 1]; }
+  const QList<PABookmark*>& BookmarksInUse(int table) const { return *bookmarksInUse_[table & 1]; }
+  // The current table's filter is switched on.
+  bool IsFilterEnabled();
+  // Record index of the result row of index of that kind; 0 for a row
+  // that maps to none.
+  int QueryRecordIndex(const QModelIndex& index, int kind, int table);
+  void RebuildShownBookmarks();
+  void UpdateBookmarkActions();
+  // Current-row handling of the current table: header, detail text,
+  // selection.
+  void OnCurrentRowChanged(const QModelIndex& index, bool tableSwitched);
+  // The hint a hovered cell of a table gets: the row's detail text cut
+  // after 21 lines; empty where no hint is shown.
+  QString RowHintText(int table, const QModelIndex& index) const;
+  // The current row's cell texts, each followed by ", ", to the clipboard.
+  void CopyCurrentRow();
+
   PASubWindowForm* Form() const { return ui_; }
   QMainWindow* Frame() const { return frame_; }
   PAProtocolContext* Context() const { return context_; }
@@ -296,6 +318,29 @@ class PASubWindow : public VirtualSubWindow {
   // Opens the page's Ethernet report window, or raises the open one.
   void onEthernetReport();
 
+  // Navigation and bookmarks.
+  int onGotoRecord(const QModelIndex& index, int iType, int iID, bool fDoit);
+  int onGotoRecord(const QModelIndex& index, int iType, int iID);
+  void onIsBookmark(bool& fBMKState, const QModelIndex& index, int iType, int iID);
+  void onBMKOper(int iOper, int iType, int iLine, int iID);
+  void onQueryDisplayData(QVariant& out, const QModelIndex& iSrcIdx, int iType, int iID);
+  void onGotoRec(int iRec, int iID);
+  void onGotoRec(int iRec);
+  void ToBottom(bool fBottom);
+  void doLineAddBMK();
+  void doLineDelBMK();
+  void doLineDelAllBMK();
+  void on_TableViewcurrentChanged(const QModelIndex& currentIdx, const QModelIndex& previous);
+  void on_TableView2currentChanged(const QModelIndex& currentIdx, const QModelIndex& previous);
+  void TableViewDBClicked(const QModelIndex& index);
+  void TableView2DBClicked(const QModelIndex& index);
+  void TableViewDBClicked_Proc(const QModelIndex& qModelIndex, int iRptIdx);
+  void on_tableView_entered(const QModelIndex& index);
+  void on_tableView_2_entered(const QModelIndex& index);
+  void on_TableViewHintTimer();
+  void on_TableView2HintTimer();
+  void doCopyAction();
+
   void onCaptureStart();
   void onCapturePause();
   void SetCaptureRunning();
@@ -348,6 +393,8 @@ class PASubWindow : public VirtualSubWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // Key C copies the current row.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateStatusWidgets();
@@ -364,6 +411,18 @@ class PASubWindow : public VirtualSubWindow {
   void CreateReportTables();
   void ConnectRuntimeWidget();
   void RefreshStatisticsResultRows();
+  void ConnectResultWindow(cRecordList* window);
+  void ConnectBookmarkActions(int table);
+  bool IsTableFilterEnabled(int table);
+  void RefreshBookmarkWindows();
+  void CurrentChanged(int table, const QModelIndex& current);
+  void OnTableEntered(const QModelIndex& index, int table);
+  void ShowRowHint(int table);
+  // Connects the current-row slots to a table's selection model.
+  void ConnectTableSelection(int table);
+  // Index of a row of the result window of that kind and id (the first
+  // window of the kind when no window has the id).
+  QModelIndex ResultIndex(int kind, int id, int row) const;
   // Connects the page again to the lost device once it is back.
   void TryReconnect();
   // Points the first statistics result window at the current table.
@@ -412,7 +471,13 @@ class PASubWindow : public VirtualSubWindow {
   QTreeWidgetItem* currentStatItem_ = nullptr;
   // The table the first result window of each kind shows.
   int resultTable_[kResultKinds] = {};
+  QList<PABookmark*> bookmarks_[2];
   QList<PABookmark*> shownBookmarks_[2];
+  QList<PABookmark*>* bookmarksInUse_[2] = {&bookmarks_[0], &bookmarks_[1]};
+  // Set while one table's selection moves on behalf of the other.
+  bool navigating_ = false;
+  QPersistentModelIndex lastHovered_[2];
+  QTimer* hintTimer_[2] = {};
   QString elapsedText_;
   QString reconnectSerial_;
 

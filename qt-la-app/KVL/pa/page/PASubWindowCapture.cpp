@@ -218,10 +218,6 @@ void PASubWindow::ClearReport() {
     if (filtering[t]) filterModel_[t]->StartHideItems();
 }
 
-void PASubWindow::ResetBookmarkLists() {
-  // Bookmarks point at rows of the report just flushed.
-}
-
 void PASubWindow::onCapturePause() {
   if (refreshTimer_->isActive())
     refreshTimer_->stop();

@@ -208,6 +208,7 @@ void PASubWindow::ResetFilterModel() {
     if (filter->sourceModel() != dataModel_[t]) filter->setSourceModel(dataModel_[t]);
     filter->setDynamicSortFilter(false);
     if (!loaded_) TableView(t)->setModel(filter);
+    ConnectTableSelection(t);
     filter->SetSourceList(dataModel_[t]->ReportList());
   }
   if (cPAFWData* engine = context_->GetFWData())
@@ -337,6 +338,7 @@ void PASubWindow::UseShownBookmarkList(int table) {
   const int t = table == 1 ? 1 : 0;
   qDeleteAll(shownBookmarks_[t]);
   shownBookmarks_[t].clear();
+  bookmarksInUse_[t] = &shownBookmarks_[t];
   dataModel_[t]->SetBookmarkList(&shownBookmarks_[t]);
 }
 
@@ -364,6 +366,7 @@ void PASubWindow::OnFilterClear() {
     // before it changes.
     for (int t = 0; t < (singleTable_ ? 1 : tableCount_); ++t) filterModel_[t]->StopHideItems();
     ClearStoredFilterEnable();
+    RebuildShownBookmarks();
     emit sig_DataChange();
   }
   UpdatePaActions();

@@ -82,6 +82,7 @@ cRecordList* PASubWindow::CreateResultWindow(int kind, QTableView* view) {
   const QList<QDockWidget*> group = frame_->tabifiedDockWidgets(ui_->waveWidget);
   if (!group.isEmpty()) last = group.last();
   resultWindows_[kind].append(window);
+  ConnectResultWindow(window);
   // A window deleted elsewhere leaves its list, and its id is free again.
   connect(window, &QObject::destroyed, this,
           [this, kind, window] { resultWindows_[kind].removeAll(window); });
