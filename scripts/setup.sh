@@ -11,7 +11,7 @@ packages=(
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-liberation
-  sigrok-cli tshark python3 python3-pyvisa-py python3-serial python3-crcmod
+  sigrok-cli tshark python3 python3-pyvisa-py python3-serial python3-crcmod python3-crccheck
   python3-pandas python3-numpy python3-grpcio python3-protobuf gtkwave octave
   libqt5multimedia5-plugins pulseaudio sox libsox-fmt-pulse
   libjpeg-turbo-progs ffmpeg dbus-daemon

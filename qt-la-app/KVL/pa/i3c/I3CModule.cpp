@@ -3,6 +3,7 @@
 #include "pa/i2c/I2CFamilyEntries.h"
 #include "pa/i3c/I3CFilterWidget.h"
 #include "pa/i3c/I3CNameTables.h"
+#include "pa/i3c/I3CRowDetail.h"
 #include "pa/i3c/I3CSetDlg.h"
 #include "pa/i3c/cI3CFilter.h"
 #include "pa/i3c/cI3CParam.h"
@@ -109,6 +110,12 @@ QString* I3C_GetCodeText(QString* out, PAProtocolContext*, int code) {
   return out;
 }
 
+bool I3C_GetRowDetail(PAProtocolContext* context, zQListBase<PAReportRecord>* list, int row, QByteArray*,
+                      int*, QString* text) {
+  if (!context || !text) return false;
+  return I3CBuildRowDetail(Engine(context), list, row, cPAI3C_FWData::kRawCell + 1, text);
+}
+
 PAProtocolDescriptor I3CProtocolDescriptor() {
   using namespace I2CFamilyEntries;
   PAProtocolDescriptor d{};
@@ -132,6 +139,7 @@ PAProtocolDescriptor I3CProtocolDescriptor() {
   d.GetCodeText = I3C_GetCodeText;
   d.MakeLADecoders = MakeLADecoders;
   d.GetFWData = GetFWData;
+  d.GetRowDetail = I3C_GetRowDetail;
   d.ResetData = ResetData;
   return d;
 }
