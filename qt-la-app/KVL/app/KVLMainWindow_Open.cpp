@@ -403,7 +403,11 @@ QMdiSubWindow* KVLMainWindow::ReadPageFileHeader(zQDataStream& stream, const QSt
   hooks.isProtocolKnown = [](qint32 id) { return DeviceApi::CheckID(uint32_t(id)); };
   const PageFileHeader::Status status = header.Read(stream, path, fileLength, hooks);
   pageFileVersion = header.version;
-  if (status != PageFileHeader::Status::Ok) {
+  // An LA page of another device family: the page's family reader reads
+  // the file by itself.
+  const bool foreign =
+      status == PageFileHeader::Status::Foreign && header.pageKind == PageFileHeader::kLogicAnalyzer;
+  if (status != PageFileHeader::Status::Ok && !foreign) {
     WriteSystemLog(3, PageFileHeader::StatusText(status).toUtf8(), __LINE__);
     return nullptr;
   }
@@ -411,6 +415,11 @@ QMdiSubWindow* KVLMainWindow::ReadPageFileHeader(zQDataStream& stream, const QSt
   auto* page = candidate ? qobject_cast<VirtualSubWindow*>(candidate->widget()) : nullptr;
   if (!page) return nullptr;
   page->SetFilePath(path, PageCount());
+  page->ForeignFamily = foreign;
+  if (foreign) {
+    page->PageKind = header.pageKind;
+    return candidate;
+  }
   page->PageKind = header.pageKind;
   for (int i = 0; i < VirtualSubWindow::kMaxSlots; ++i) page->FileSerial[i] = header.serials[i];
   page->ProtocolId = quint32(header.protocolId);

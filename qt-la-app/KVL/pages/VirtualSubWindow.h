@@ -124,6 +124,9 @@ class VirtualSubWindow : public QWidget {
   bool Untitled = true;
   bool Saving = false;
   bool Imported = false;
+  // The file's page was written for another device family: the body is
+  // read from the file by the family reader, not from the page stream.
+  bool ForeignFamily = false;
   bool KeepPartial = false;
   bool NeverStored = true;
   bool SettingsFormatChanged = false;

@@ -253,6 +253,7 @@ class LaSubWindow : public VirtualSubWindow, public WaveformPageLink, public LaC
   bool WriteBody(zQDataStream* stream, bool withData, qint64 first, qint64 last,
                  std::atomic<bool>* forceStop);
   bool ReadBody(zQDataStream* stream);
+  bool ReadForeignBody();
   bool ReadSwap(zQDataStream* stream);
   bool SwapOut(bool release);
   bool SwapIn();

@@ -127,6 +127,7 @@ bool LaSubWindow::WriteBody(zQDataStream* stream, bool withData, qint64 first, q
 bool LaSubWindow::LoadFromStream(zQDataStream* stream, int mode) {
   if (!stream) return false;
   if (mode != 0) return ReadSwap(stream);
+  if (ForeignFamily) return ReadForeignBody();
   return ReadBody(stream);
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 class QAbstractTableModel;
+class WaveFileLoader;
 class ChannelLabel;
 class QAction;
 class QPainter;
@@ -142,6 +143,10 @@ class WaveformArea : public QWidget, public LiveCaptureView {
                  quint64 i64StartTS = ~quint64(0), quint64 i64EndTS = ~quint64(0), int iSWFliterSize = 0,
                  bool* pfForceStop = nullptr);
   bool onLoadLAW(zQDataStream* pDataStream, int* pFileLoadProgress, bool* pfForceStop);
+  // Takes the waveform settings a loader kept from another device family's
+  // page file: labels, decoder channels, view and cursors. Samples, notes
+  // and capture settings stay.
+  bool onLoadForeignLAW(const WaveFileLoader* pWaveFileLoader);
   bool onCvtSaveLAW(zQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int* piProgress);
   bool SaveSWFilterData(zQDataStream* pDataStream, bool fClear, int* progress, bool fFromFilterFiles);
   bool LoadSampleData(zQDataStream* pDataStream, int* progress);

@@ -123,6 +123,12 @@ void Advance(int* progress, int by) {
 }
 }  // namespace
 
+bool WaveformPageFileSection::UnpackLabelRecord(const uchar* in, CHINFO* label) { return UnpackLabel(in, label); }
+
+void WaveformPageFileSection::UnpackCursorBlock(const uchar* in, CURSOR_INFO* cursors) {
+  UnpackCursors(in, cursors);
+}
+
 bool WaveformPageFileSection::Fail(const QString& why) {
   a_.m_strFileError = why;
   a_.m_fStopRequest = false;

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 
 class WaveformArea;
+struct CHINFO;
+struct CURSOR_INFO;
 class zQDataStream;
 
 // The waveform area's section of page files (the newest version written,
@@ -24,6 +26,11 @@ class WaveformPageFileSection {
   bool ConvertSave(zQDataStream* s, uint firmwareId, bool mappingMode, int* progress);
   bool SaveFilteredSamples(zQDataStream* s, bool clear, int* progress, bool fromFilterFiles);
   bool LoadSamples(zQDataStream* s, int* progress);
+
+  // The stored 96-byte label record and 240-byte cursor block, shared with
+  // the reader of other device families' page files.
+  static bool UnpackLabelRecord(const uchar* in, CHINFO* label);
+  static void UnpackCursorBlock(const uchar* in, CURSOR_INFO* cursors);
 
  private:
   bool WriteSampleRange(zQDataStream* s, qint64 first, qint64 last, quint64 startTs, quint64 endTs,
