@@ -18,7 +18,7 @@ TEST(SimSMBusRecordCapture, PecIsTheSmbusCrc) {
   EXPECT_EQ(SimSMBusRecordCapture::Pec({}), 0x00);
 }
 
-TEST(SimSMBusRecordCapture, EveryTransferEndsWithItsPec) {
+TEST(SimSMBusRecordCapture, EveryTransferEndsWithAValidPec) {
   SampleTruth truth;
   truth.settings.sampleCount = 1u << 22;
   for (int recordBytes : {8, 16}) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-struct Spec {
+struct FileShape {
   qint32 headerWord = 12 | 0x8000;
   qint32 pageCode = 17;
   qint64 storedSize = 0;  // -1: patch the real size
@@ -68,7 +68,7 @@ void WriteScope(zQDataStream& s, const std::vector<qint64>& counts, bool wide, b
 }
 
 // The family-1 block as the writer of its block versions laid it out.
-void WriteFamily1(zQDataStream& s, const Spec& f) {
+void WriteFamily1(zQDataStream& s, const FileShape& f) {
   const qint32 v = f.captureVersion;
   s << qint32(1) << v << qint32(11);
   if (v >= 102) s << qint32(12);
@@ -105,7 +105,7 @@ void WriteFamily1(zQDataStream& s, const Spec& f) {
   if (v >= 124) s.writeRawData(QByteArray(128, char(0xEE)).constData(), 128);
 }
 
-void WriteFamily0(zQDataStream& s, const Spec& f) {
+void WriteFamily0(zQDataStream& s, const FileShape& f) {
   const qint32 v = f.captureVersion;
   s << qint32(0) << v << qint32(21) << qint32(22) << qint64(25);
   if (v != 100) s << qint32(26);
@@ -170,7 +170,7 @@ void WriteFamily4(zQDataStream& s, qint32 v) {
   s << qint64(0) << qint32(0) << qint32(0) << "end";
 }
 
-QByteArray Build(const Spec& f) {
+QByteArray Build(const FileShape& f) {
   QByteArray bytes;
   zQDataStream s(&bytes, QIODevice::WriteOnly);
   const qint32 version = f.headerWord & 0x7FFF;
@@ -288,14 +288,14 @@ class WaveFileLoaderTest : public ::testing::Test {
     file.write(bytes);
     return path;
   }
-  bool Load(const Spec& f, WaveFileLoader* loader) { return loader->Load(Write(Build(f))); }
+  bool Load(const FileShape& f, WaveFileLoader* loader) { return loader->Load(Write(Build(f))); }
 
   QTemporaryDir dir;
   int counter = 0;
 };
 
 TEST_F(WaveFileLoaderTest, KeepsTheSettingsOfAFamilyOneFileAndSkipsItsData) {
-  Spec f;
+  FileShape f;
   f.scopeCounts = {3, 4, 5, 6};  // kinds 3 (2 bytes a point) and 0 alternate
   WaveFileLoader l;
   ASSERT_TRUE(Load(f, &l)) << l.Error().toStdString();
@@ -338,65 +338,65 @@ TEST_F(WaveFileLoaderTest, KeepsTheSettingsOfAFamilyOneFileAndSkipsItsData) {
 TEST_F(WaveFileLoaderTest, HeaderAndBodyChecks) {
   struct Case {
     const char* name;
-    std::function<void(Spec&)> change;
+    std::function<void(FileShape&)> change;
     bool ok;
   } cases[] = {
-      {"version 13", [](Spec& f) { f.headerWord = 13 | 0x8000; }, false},
-      {"version 12, compressed", [](Spec& f) { f.headerWord = 12; }, true},
-      {"header version 4, old type text", [](Spec& f) { f.headerWord = 4 | 0x8000; }, true},
-      {"header version 7, no page code", [](Spec& f) { f.headerWord = 7; }, true},
-      {"header version 10, compressed", [](Spec& f) { f.headerWord = 10; }, true},
-      {"stored size 0", [](Spec& f) { f.storedSize = 0; }, true},
-      {"stored size right", [](Spec& f) { f.storedSize = -1; }, true},
-      {"stored size wrong", [](Spec& f) { f.storedSize = 40; }, false},
-      {"date 20150917", [](Spec& f) { f.date = 20150917; }, false},
-      {"date 20150918, no zoom", [](Spec& f) { f.date = 20150918; }, true},
-      {"date 20150923, int32 zoom", [](Spec& f) { f.date = 20150923; }, true},
-      {"page code 22, no capture block", [](Spec& f) { f.pageCode = 22; }, true},
-      {"section 100, 16-byte samples", [](Spec& f) { f.sectionVersion = 100; }, true},
-      {"section 108", [](Spec& f) { f.sectionVersion = 108; }, false},
-      {"samples past the end", [](Spec& f) { f.samples = 0x7FFFFFFF; }, false},
-      {"settings only", [](Spec& f) { f.withSamples = false; }, true},
-      {"family 1 version 100", [](Spec& f) { f.captureVersion = 100; }, true},
-      {"family 1 version 111", [](Spec& f) { f.captureVersion = 111; }, true},
-      {"family 1 version 118", [](Spec& f) { f.captureVersion = 118; }, true},
+      {"version 13", [](FileShape& f) { f.headerWord = 13 | 0x8000; }, false},
+      {"version 12, compressed", [](FileShape& f) { f.headerWord = 12; }, true},
+      {"header version 4, old type text", [](FileShape& f) { f.headerWord = 4 | 0x8000; }, true},
+      {"header version 7, no page code", [](FileShape& f) { f.headerWord = 7; }, true},
+      {"header version 10, compressed", [](FileShape& f) { f.headerWord = 10; }, true},
+      {"stored size 0", [](FileShape& f) { f.storedSize = 0; }, true},
+      {"stored size right", [](FileShape& f) { f.storedSize = -1; }, true},
+      {"stored size wrong", [](FileShape& f) { f.storedSize = 40; }, false},
+      {"date 20150917", [](FileShape& f) { f.date = 20150917; }, false},
+      {"date 20150918, no zoom", [](FileShape& f) { f.date = 20150918; }, true},
+      {"date 20150923, int32 zoom", [](FileShape& f) { f.date = 20150923; }, true},
+      {"page code 22, no capture block", [](FileShape& f) { f.pageCode = 22; }, true},
+      {"section 100, 16-byte samples", [](FileShape& f) { f.sectionVersion = 100; }, true},
+      {"section 108", [](FileShape& f) { f.sectionVersion = 108; }, false},
+      {"samples past the end", [](FileShape& f) { f.samples = 0x7FFFFFFF; }, false},
+      {"settings only", [](FileShape& f) { f.withSamples = false; }, true},
+      {"family 1 version 100", [](FileShape& f) { f.captureVersion = 100; }, true},
+      {"family 1 version 111", [](FileShape& f) { f.captureVersion = 111; }, true},
+      {"family 1 version 118", [](FileShape& f) { f.captureVersion = 118; }, true},
       {"page code 18, family 0 version 100",
-       [](Spec& f) {
+       [](FileShape& f) {
          f.pageCode = 18;
          f.captureVersion = 100;
          f.scopeCounts = {0, 3, 4, 5};
        },
        true},
       {"page code 18, family 0 version 106",
-       [](Spec& f) {
+       [](FileShape& f) {
          f.pageCode = 18;
          f.captureVersion = 106;
          f.scopeCounts = {0, 3, 4, 5};
        },
        true},
       {"page code 20, family 10 version 111",
-       [](Spec& f) {
+       [](FileShape& f) {
          f.pageCode = 20;
          f.captureVersion = 111;
          f.scopeCounts = {0, 3, 4, 5};
        },
        true},
       {"page code 19, family 4 version 101",
-       [](Spec& f) {
+       [](FileShape& f) {
          f.pageCode = 19;
          f.captureVersion = 101;
        },
        true},
       {"page code 19, family 4 version 106",
-       [](Spec& f) {
+       [](FileShape& f) {
          f.pageCode = 19;
          f.captureVersion = 106;
        },
        true},
-      {"a sample width past the file", [](Spec& f) { f.width = 0x40000000; }, false},
+      {"a sample width past the file", [](FileShape& f) { f.width = 0x40000000; }, false},
   };
   for (const Case& c : cases) {
-    Spec f;
+    FileShape f;
     c.change(f);
     WaveFileLoader l;
     EXPECT_EQ(Load(f, &l), c.ok) << c.name << ": " << l.Error().toStdString();
@@ -406,7 +406,7 @@ TEST_F(WaveFileLoaderTest, HeaderAndBodyChecks) {
       EXPECT_FALSE(l.Error().isEmpty()) << c.name;
     }
   }
-  Spec f;
+  FileShape f;
   f.headerWord = 12 | 0x8000;
   WaveFileLoader l;
   ASSERT_TRUE(Load(f, &l));
@@ -432,7 +432,7 @@ TEST_F(WaveFileLoaderTest, FamilyCodesSelectTheirReaders) {
 }
 
 TEST_F(WaveFileLoaderTest, MoreThan260LabelsKeep260) {
-  Spec f;
+  FileShape f;
   f.labels = 263;
   WaveFileLoader l;
   ASSERT_TRUE(Load(f, &l)) << l.Error().toStdString();
@@ -443,7 +443,7 @@ TEST_F(WaveFileLoaderTest, MoreThan260LabelsKeep260) {
 
 TEST_F(WaveFileLoaderTest, OscilloscopeEntriesSkipExactlyTheirData) {
   for (qint32 v : {105, 106, 122, 123, 124}) {
-    Spec f;
+    FileShape f;
     f.captureVersion = v;
     f.scopeCounts = {0, 1, 7, 1000};
     WaveFileLoader l;
@@ -474,7 +474,7 @@ TEST_F(WaveFileLoaderTest, CaptureRecordCorrections) {
 }
 
 TEST_F(WaveFileLoaderTest, EveryCutAndFlippedByteFailsCleanly) {
-  Spec f;
+  FileShape f;
   f.labels = 1;
   f.scopeCounts = {2, 3};
   const QByteArray whole = Build(f);
@@ -496,7 +496,7 @@ TEST_F(WaveFileLoaderTest, EveryCutAndFlippedByteFailsCleanly) {
 }
 
 TEST_F(WaveFileLoaderTest, ACutBeforeTheTaggedBlocksFails) {
-  const QByteArray whole = Build(Spec());
+  const QByteArray whole = Build(FileShape());
   WaveFileLoader l;
   EXPECT_FALSE(l.Load(Write(whole.left(whole.size() / 2))));
   EXPECT_FALSE(l.Load(dir.filePath("missing.KWF")));
@@ -576,7 +576,7 @@ TEST(ReadTimingCheckSettingsTest, ReadsVersions256To263AndRefusesOthers) {
 }
 
 TEST_F(WaveFileLoaderTest, TheAreaTakesLabelsDecodersViewAndCursors) {
-  Spec f;
+  FileShape f;
   WaveFileLoader l;
   ASSERT_TRUE(Load(f, &l)) << l.Error().toStdString();
   WaveformArea area(1, 16, 4);
@@ -602,14 +602,14 @@ TEST_F(WaveFileLoaderTest, ThePageTakesTheHeaderValuesAndLabelsFromTheLoader) {
   const int labelsBefore = page.Waveform()->LabelCount();
 
   // A damaged file changes nothing of the page.
-  Spec bad;
+  FileShape bad;
   bad.date = 20150917;
   page.SetFilePath(Write(Build(bad)), 0);
   page.ForeignFamily = true;
   EXPECT_FALSE(page.LoadFromStream(&unused, 0));
   EXPECT_EQ(page.Waveform()->LabelCount(), labelsBefore);
 
-  page.SetFilePath(Write(Build(Spec())), 0);
+  page.SetFilePath(Write(Build(FileShape())), 0);
   ASSERT_TRUE(page.LoadFromStream(&unused, 0));
   EXPECT_EQ(page.ProtocolId, 301u);
   EXPECT_EQ(page.StoredItem5, 5);
