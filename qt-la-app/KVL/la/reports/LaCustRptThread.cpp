@@ -120,7 +120,6 @@ void LaCustRptThread::run() {
         if (src.reader.HasText() && !src.reader.AtEnd()) anyDecoderLeft = true;
       const bool labelsLeft = labels && !samples.AtEnd();
       if (!anyDecoderLeft && !labelsLeft) break;
-      if (!anyDecoderLeft && !labels) break;
       qint64 k = lastTime;
       bool first = true;
       for (Source& src : sources) {
@@ -130,7 +129,6 @@ void LaCustRptThread::run() {
         first = false;
       }
       if (labelsLeft && samples.CurrentTime() < k) k = samples.CurrentTime();
-      if (!anyDecoderLeft && labelsLeft) k = samples.CurrentTime();
       std::vector<bool> contributes(sources.size(), false);
       for (size_t s = 0; s < sources.size(); ++s)
         contributes[s] =

@@ -20,14 +20,6 @@ constexpr qint32 kRecordBytes = 96;
 constexpr qint32 kMaxRecords = 4096;
 constexpr qint64 kWidthsFormat = 20181225;
 
-QString LabelNameOf(const CHINFO& l) {
-  return QString::fromUtf8(l.name, int(qstrnlen(l.name, sizeof l.name)));
-}
-
-QByteArray DecoderFieldOf(const CHINFO& l) {
-  return QByteArray(l.decoderName, int(qstrnlen(l.decoderName, sizeof l.decoderName)));
-}
-
 }  // namespace
 
 LaCustomizeRptHandler::LaCustomizeRptHandler(QObject* page) : QObject(page), page_(page) {}
@@ -97,7 +89,7 @@ void LaCustomizeRptHandler::StartReport(WaveformArea* area) {
     input->columns << col;
     int row = -1;
     for (int r = 0; r < area->LabelCount(); ++r)
-      if (LabelNameOf(*area->Label(r)) == col.LabelName()) {
+      if (LaCustomizeRptSettingDlg::LabelName(*area->Label(r)) == col.LabelName()) {
         row = r;
         break;
       }
@@ -111,7 +103,7 @@ void LaCustomizeRptHandler::StartReport(WaveformArea* area) {
       continue;
     }
     const CHINFO& l = *area->Label(row);
-    const QByteArray field = DecoderFieldOf(l);
+    const QByteArray field = LaCustomizeRptSettingDlg::DecoderField(l);
     const QString display = DisplayNameForDecoder(QString::fromLatin1(field));
     const bool sameDecoder = field == col.DecoderName() || display == QString::fromLatin1(col.DecoderName());
     if (!sameDecoder || l.type != CHINFO::kProtocol) {
@@ -227,10 +219,12 @@ QList<CustRptColumn> LaCustomizeRptHandler::ListAvailableColumns(WaveformArea* a
     const CHINFO& l = *area->Label(r);
     if (l.type < 0) continue;
     if (l.type == CHINFO::kChannel || l.type == CHINFO::kBus) {
-      list << CustRptColumn::Label(LabelNameOf(l), DecoderFieldOf(l), -1);
+      list << CustRptColumn::Label(LaCustomizeRptSettingDlg::LabelName(l),
+                                   LaCustomizeRptSettingDlg::DecoderField(l), -1);
     } else if (l.type == CHINFO::kProtocol) {
       for (const QString& column : LaCustomizeRptSettingDlg::DecoderColumns(area, r))
-        list << CustRptColumn::Decoder(LabelNameOf(l), DecoderFieldOf(l), column, -1);
+        list << CustRptColumn::Decoder(LaCustomizeRptSettingDlg::LabelName(l),
+                                       LaCustomizeRptSettingDlg::DecoderField(l), column, -1);
     }
   }
   return list;

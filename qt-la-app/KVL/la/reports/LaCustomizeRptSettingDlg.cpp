@@ -14,17 +14,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString LabelNameOf(const CHINFO& l) {
+QString LaCustomizeRptSettingDlg::LabelName(const CHINFO& l) {
   return QString::fromUtf8(l.name, int(qstrnlen(l.name, sizeof l.name)));
 }
 
-QString DecoderFieldOf(const CHINFO& l) {
-  return QString::fromLatin1(l.decoderName, int(qstrnlen(l.decoderName, sizeof l.decoderName)));
+QByteArray LaCustomizeRptSettingDlg::DecoderField(const CHINFO& l) {
+  return QByteArray(l.decoderName, int(qstrnlen(l.decoderName, sizeof l.decoderName)));
 }
-
-}  // namespace
 
 LaCustomizeRptSettingDlg::LaCustomizeRptSettingDlg(WaveformArea* area, QWidget* parent)
     : QDialog(parent), area_(area) {
@@ -103,18 +99,19 @@ void LaCustomizeRptSettingDlg::FillColumnTree() {
     const CHINFO& l = *area_->Label(r);
     if (l.type < 0) continue;
     if (l.type == CHINFO::kChannel || l.type == CHINFO::kBus) {
-      auto* item = new QTreeWidgetItem(twSetup, {LabelNameOf(l)});
+      auto* item = new QTreeWidgetItem(twSetup, {LabelName(l)});
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(0, Qt::Unchecked);
       item->setData(0, kKindRole, 1);
     } else if (l.type == CHINFO::kProtocol) {
       const QStringList columns = DecoderColumns(area_, r);
       if (columns.isEmpty()) continue;
-      auto* group = new QTreeWidgetItem(twSetup, {LabelNameOf(l) + "(" + DecoderFieldOf(l) + ")"});
+      auto* group =
+          new QTreeWidgetItem(twSetup, {LabelName(l) + "(" + QString::fromLatin1(DecoderField(l)) + ")"});
       group->setFlags(group->flags() | Qt::ItemIsUserCheckable);
       group->setCheckState(0, Qt::Unchecked);
-      group->setData(0, kLabelRole, LabelNameOf(l));
-      group->setData(0, kDecoderRole, DecoderFieldOf(l));
+      group->setData(0, kLabelRole, LabelName(l));
+      group->setData(0, kDecoderRole, QString::fromLatin1(DecoderField(l)));
       group->setData(0, kKindRole, 0);
       for (const QString& column : columns) {
         auto* child = new QTreeWidgetItem(group, {column});

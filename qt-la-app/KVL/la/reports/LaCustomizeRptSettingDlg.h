@@ -1,6 +1,7 @@
 #pragma once
 
 #include "la/reports/CustRptColumn.h"
+#include "la/waveform/CHINFO.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,6 +28,9 @@ class LaCustomizeRptSettingDlg : public QDialog {
 
   void ApplySelection(const QList<CustRptColumn>& records);
   QList<CustRptColumn> GetSelection() const;
+  // A label's name and its decoder field as the records keep them.
+  static QString LabelName(const CHINFO& label);
+  static QByteArray DecoderField(const CHINFO& label);
   // The report columns of a decoder row; empty when none can be found.
   static QStringList DecoderColumns(WaveformArea* area, int row);
 
